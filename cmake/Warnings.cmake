@@ -1,0 +1,18 @@
+# Every first-party target calls kz2_warnings(); warnings are errors.
+function(kz2_warnings target)
+    target_compile_options(${target} PRIVATE
+        -Wall -Wextra -Wpedantic -Werror
+        -Wshadow=local -Wnon-virtual-dtor -Woverloaded-virtual -Wcast-qual
+        -Wno-missing-field-initializers)
+endfunction()
+
+# Sources of one folder, picked up as files are added.
+function(kz2_sources out)
+    set(all)
+    foreach(dir IN LISTS ARGN)
+        file(GLOB_RECURSE found CONFIGURE_DEPENDS
+            ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.c)
+        list(APPEND all ${found})
+    endforeach()
+    set(${out} ${all} PARENT_SCOPE)
+endfunction()

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "Base/Ref.h"
+#include "Math/Geometry.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace eng {
+
+class ActionManager;
+class EventDispatcher;
+class Renderer;
+class Scene;
+class Scheduler;
+
+// Owns the frame. One fixed order a frame: input (delivered by the host before `mainLoop`),
+// actions, per-frame updates by priority, keyed timers, the main-thread queue, a pending scene
+// swap, drawing, the autorelease pool.
+class Director {
+public:
+    static Director* getInstance();
+
+    Scheduler* getScheduler() const;
+    ActionManager* getActionManager() const;
+    EventDispatcher* getEventDispatcher() const;
+    // Null when headless: drawing is skipped, everything else runs.
+    Renderer* getRenderer() const;
+    void setRenderer(Renderer* renderer);
+
+    void runWithScene(Scene* scene);
+    // Replaced at the next draw; the old scene is held and drawn until then.
+    void replaceScene(Scene* scene);
+    Scene* getRunningScene() const;
+    Scene* getNextScene() const;
+
+    // Stops actions and timers; drawing, input, the main-thread queue and the host go on.
+    void pause();
+    void resume();
+    bool isPaused() const;
+
+    // Design resolution with fixed width: the visible height follows the frame's aspect ratio.
+    void setFrameSize(Size pixels);
+    void setDesignResolutionSize(Size design);
+    Size getFrameSize() const;
+    Size getWinSize() const;
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const;
+    // Window pixels to design points (y up), the one transform for drawing and input.
+    Vec2 convertToGL(Vec2 windowPixel) const;
+
+    // One frame. `measuredSeconds` is the host's clock; the reported delta is normalised:
+    // near 1/60 s it is exactly 1/60, never 0, never above 1/20, and 1/60 after a pause or load.
+    void mainLoop(float measuredSeconds);
+    // The next frame reports 1/60 s (after a blocking load or a return from the background).
+    void resetDeltaTime();
+    float getDeltaTime() const;
+    std::uint64_t getTotalFrames() const;
+    // A draw asked for outside the frame (from an input callback, say).
+    void drawScene();
+
+    // Ends the scenes and clears the caches' hold on the scene graph.
+    void end();
+
+private:
+    Director();
+    ~Director();
+    struct State;
+    std::unique_ptr<State> _state;
+};
+
+} // namespace eng
