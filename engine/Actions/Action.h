@@ -47,6 +47,9 @@ protected:
     float _duration = 0;
 };
 
+// Progress of an interval: elapsed / duration clamped to [0, 1], and 1 for durations of 0 or less.
+float intervalProgress(float elapsed, float duration);
+
 // Steps through its duration: the first step consumes no time, then update(elapsed / duration)
 // clamped to [0, 1]; done when the elapsed time reaches the duration. Zero and negative durations
 // finish at the first step.

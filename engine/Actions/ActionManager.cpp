@@ -1,0 +1,257 @@
+#include "Actions/ActionManager.h"
+
+#include "Actions/Action.h"
+#include "Scene/Node.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+namespace eng {
+namespace {
+
+// One target's actions. While the target is being stepped, removals only clear slots, so the
+// indices of the running loop stay valid whatever the callbacks do.
+struct Element {
+    RefPtr<Node> target;
+    std::vector<RefPtr<Action>> actions;
+    bool paused = false;
+    int locks = 0;
+};
+
+std::size_t countLive(const Element& element)
+{
+    return static_cast<std::size_t>(std::count_if(
+        element.actions.begin(), element.actions.end(), [](const RefPtr<Action>& a) { return a; }));
+}
+
+} // namespace
+
+struct ActionManager::State {
+    // Insertion order decides the stepping order of targets.
+    std::vector<std::shared_ptr<Element>> elements;
+    std::unordered_map<const Node*, std::shared_ptr<Element>> byTarget;
+
+    Element* find(const Node* target) const
+    {
+        auto found = byTarget.find(target);
+        return found == byTarget.end() ? nullptr : found->second.get();
+    }
+
+    // Drops the target's element once it holds nothing and nobody is stepping it. The target is
+    // released last, after the element has left the tables: its destructor calls back in here.
+    void prune(Element* element)
+    {
+        if (element->locks > 0) {
+            return;
+        }
+        std::erase_if(element->actions, [](const RefPtr<Action>& a) { return !a; });
+        if (!element->actions.empty()) {
+            return;
+        }
+        auto found = byTarget.find(element->target.get());
+        if (found == byTarget.end() || found->second.get() != element) {
+            return;
+        }
+        std::shared_ptr<Element> keep = found->second;
+        byTarget.erase(found);
+        std::erase(elements, keep);
+        RefPtr<Node> target = std::move(keep->target);
+        keep.reset();
+        target.reset();
+    }
+
+    // Clears one slot and stops its action; the action stays alive until its stop returns.
+    void removeAt(Element* element, std::size_t index)
+    {
+        RefPtr<Action> action = std::move(element->actions[index]);
+        element->actions[index] = nullptr;
+        if (action) {
+            action->stop();
+        }
+    }
+};
+
+ActionManager::ActionManager()
+    : _state(std::make_unique<State>())
+{
+}
+
+ActionManager::~ActionManager()
+{
+    // Releasing a target may run its destructor, which looks itself up here: empty the tables one
+    // element at a time.
+    while (!_state->elements.empty()) {
+        std::shared_ptr<Element> element = _state->elements.back();
+        _state->elements.pop_back();
+        _state->byTarget.erase(element->target.get());
+        element->actions.clear();
+        element->target = nullptr;
+    }
+}
+
+void ActionManager::addAction(Action* action, Node* target, bool paused)
+{
+    if (!action || !target) {
+        return;
+    }
+    Element* element = _state->find(target);
+    if (!element) {
+        auto created = std::make_shared<Element>();
+        created->target = target;
+        created->paused = paused;
+        _state->elements.push_back(created);
+        _state->byTarget.emplace(target, created);
+        element = created.get();
+    } else if (paused) {
+        element->paused = true;
+    }
+    auto& actions = element->actions;
+    if (std::find(actions.begin(), actions.end(), action) != actions.end()) {
+        return;
+    }
+    actions.emplace_back(action);
+    // Starting reads the target's current values; stepping waits for the next update.
+    action->startWithTarget(target);
+}
+
+void ActionManager::removeAction(Action* action)
+{
+    if (!action) {
+        return;
+    }
+    Node* target = action->getOriginalTarget();
+    Element* element = _state->find(target);
+    if (!element) {
+        return;
+    }
+    auto& actions = element->actions;
+    auto found = std::find(actions.begin(), actions.end(), action);
+    if (found == actions.end()) {
+        return;
+    }
+    _state->removeAt(element, static_cast<std::size_t>(found - actions.begin()));
+    _state->prune(element);
+}
+
+void ActionManager::removeAllActionsFromTarget(Node* target)
+{
+    Element* element = _state->find(target);
+    if (!element) {
+        return;
+    }
+    // A stop may start new actions on this target; those stay.
+    std::shared_ptr<Element> keep = _state->byTarget[target];
+    keep->locks++;
+    std::size_t count = keep->actions.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        _state->removeAt(keep.get(), i);
+    }
+    keep->locks--;
+    _state->prune(keep.get());
+}
+
+void ActionManager::removeActionByTag(int tag, Node* target)
+{
+    Element* element = _state->find(target);
+    if (!element) {
+        return;
+    }
+    auto& actions = element->actions;
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+        if (actions[i] && actions[i]->getTag() == tag) {
+            _state->removeAt(element, i);
+            _state->prune(element);
+            return;
+        }
+    }
+}
+
+void ActionManager::removeAllActionsByTag(int tag, Node* target)
+{
+    Element* element = _state->find(target);
+    if (!element) {
+        return;
+    }
+    std::shared_ptr<Element> keep = _state->byTarget[target];
+    keep->locks++;
+    for (std::size_t i = 0; i < keep->actions.size(); ++i) {
+        if (keep->actions[i] && keep->actions[i]->getTag() == tag) {
+            _state->removeAt(keep.get(), i);
+        }
+    }
+    keep->locks--;
+    _state->prune(keep.get());
+}
+
+Action* ActionManager::getActionByTag(int tag, const Node* target) const
+{
+    if (const Element* element = _state->find(target)) {
+        for (const auto& action : element->actions) {
+            if (action && action->getTag() == tag) {
+                return action.get();
+            }
+        }
+    }
+    return nullptr;
+}
+
+std::size_t ActionManager::numberOfRunningActionsInTarget(const Node* target) const
+{
+    const Element* element = _state->find(target);
+    return element ? countLive(*element) : 0;
+}
+
+std::size_t ActionManager::numberOfRunningActionsByTag(const Node* target, int tag) const
+{
+    const Element* element = _state->find(target);
+    if (!element) {
+        return 0;
+    }
+    return static_cast<std::size_t>(std::count_if(element->actions.begin(), element->actions.end(),
+        [tag](const RefPtr<Action>& a) { return a && a->getTag() == tag; }));
+}
+
+void ActionManager::pauseTarget(Node* target)
+{
+    if (Element* element = _state->find(target)) {
+        element->paused = true;
+    }
+}
+
+void ActionManager::resumeTarget(Node* target)
+{
+    if (Element* element = _state->find(target)) {
+        element->paused = false;
+    }
+}
+
+void ActionManager::update(float dt)
+{
+    // Targets and actions added during this update wait for the next one.
+    std::vector<std::shared_ptr<Element>> elements = _state->elements;
+    for (const auto& element : elements) {
+        if (element->paused || !element->target) {
+            continue;
+        }
+        // Callbacks may remove or release the target: it stays alive until its step ends.
+        RefPtr<Node> target = element->target;
+        element->locks++;
+        std::size_t count = element->actions.size();
+        for (std::size_t i = 0; i < count && !element->paused; ++i) {
+            RefPtr<Action> action = element->actions[i];
+            if (!action) {
+                continue;
+            }
+            action->step(dt);
+            // The slot is empty if the action was removed (and stopped) during its own step.
+            if (element->actions[i] == action && action->isDone()) {
+                _state->removeAt(element.get(), i);
+            }
+        }
+        element->locks--;
+        _state->prune(element.get());
+    }
+}
+
+} // namespace eng
