@@ -1,11 +1,23 @@
 #pragma once
 
+#include "Math/Geometry.h"
+
 #include <memory>
+#include <vector>
 
 namespace eng {
 
+class Event;
 class EventListener;
 class Node;
+
+enum class TouchPhase { Began, Moved, Ended, Cancelled };
+
+// One finger of a touch event: in window pixels (y down) when queued, design points when dispatched.
+struct TouchPoint {
+    int id = 0;
+    Vec2 location;
+};
 
 // Delivers touches and controller events. Order: negative fixed priorities, then scene-graph
 // listeners front to back, then positive fixed priorities. A listener disabled or removed during
@@ -17,16 +29,30 @@ public:
     EventDispatcher(const EventDispatcher&) = delete;
     EventDispatcher& operator=(const EventDispatcher&) = delete;
 
+    // A listener is registered once; a second registration is reported and ignored.
     void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
+    // Priority 0 belongs to the scene graph and is refused.
     void addEventListenerWithFixedPriority(EventListener* listener, int priority);
     void removeEventListener(EventListener* listener);
     void removeEventListenersForTarget(Node* target, bool recursive = false);
     void pauseEventListenersForTarget(Node* target, bool recursive = false);
     void resumeEventListenersForTarget(Node* target, bool recursive = false);
     void removeAllEventListeners();
+    bool hasEventListener(const EventListener* listener) const;
 
     // While false (during a fade) touches are swallowed before any listener.
     void setTouchesEnabled(bool enabled);
+    bool isTouchesEnabled() const;
+
+    // Touches in design points, delivered now.
+    void dispatchTouches(TouchPhase phase, const std::vector<TouchPoint>& touches);
+    // Controller events, delivered now to the controller listeners in order.
+    void dispatchEvent(Event& event);
+
+    // Safe from any thread: the host and test runners queue raw window-pixel touches here.
+    void queueTouches(TouchPhase phase, std::vector<TouchPoint> windowPixels);
+    // Delivers what was queued, converting pixels with the director; called at the start of a frame.
+    void dispatchQueuedInput();
 
 private:
     struct State;

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <utility>
+#include <vector>
+
+namespace eng {
+
+class Controller;
+class Node;
+class Touch;
+
+// What a listener callback is handed besides its own arguments. A callback may stop the event:
+// no later listener receives it.
+class Event {
+public:
+    enum class Type { Touch, Controller, Keyboard, Custom };
+
+    explicit Event(Type type)
+        : _type(type)
+    {
+    }
+    virtual ~Event() = default;
+
+    Type getType() const { return _type; }
+    void stopPropagation() { _stopped = true; }
+    bool isStopped() const { return _stopped; }
+    // The node of the scene-graph listener being called, or null for a fixed-priority one.
+    Node* getCurrentTarget() const { return _currentTarget; }
+    void setCurrentTarget(Node* target) { _currentTarget = target; }
+
+private:
+    Type _type;
+    bool _stopped = false;
+    Node* _currentTarget = nullptr;
+};
+
+class EventTouch : public Event {
+public:
+    enum class EventCode { Began, Moved, Ended, Cancelled };
+
+    EventTouch(EventCode code, std::vector<Touch*> touches)
+        : Event(Type::Touch)
+        , _code(code)
+        , _touches(std::move(touches))
+    {
+    }
+    EventCode getEventCode() const { return _code; }
+    const std::vector<Touch*>& getTouches() const { return _touches; }
+
+private:
+    EventCode _code;
+    std::vector<Touch*> _touches;
+};
+
+class EventController : public Event {
+public:
+    enum class ControllerEventType { Connection, ButtonStatusChanged, AxisStatusChanged };
+
+    static EventController connection(Controller* controller, bool connected)
+    {
+        EventController event(ControllerEventType::Connection, controller, 0);
+        event._connected = connected;
+        return event;
+    }
+    static EventController button(Controller* controller, int keyCode, bool pressed)
+    {
+        EventController event(ControllerEventType::ButtonStatusChanged, controller, keyCode);
+        event._pressed = pressed;
+        return event;
+    }
+    static EventController axis(Controller* controller, int axisCode)
+    {
+        return EventController(ControllerEventType::AxisStatusChanged, controller, axisCode);
+    }
+
+    ControllerEventType getControllerEventType() const { return _controllerEventType; }
+    Controller* getController() const { return _controller; }
+    // The key code of a button event or the axis code of an axis event.
+    int getKeyCode() const { return _code; }
+    bool isConnected() const { return _connected; }
+    bool isPressed() const { return _pressed; }
+
+private:
+    ControllerEventType _controllerEventType;
+    Controller* _controller;
+    int _code;
+    bool _connected = false;
+    bool _pressed = false;
+
+    EventController(ControllerEventType type, Controller* controller, int code)
+        : Event(Type::Controller)
+        , _controllerEventType(type)
+        , _controller(controller)
+        , _code(code)
+    {
+    }
+};
+
+} // namespace eng

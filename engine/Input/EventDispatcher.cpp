@@ -1,0 +1,490 @@
+#include "Input/EventDispatcher.h"
+
+#include "Base/Report.h"
+#include "Input/Event.h"
+#include "Input/EventListener.h"
+#include "Input/Touch.h"
+#include "Scene/Director.h"
+#include "Scene/Node.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <unordered_map>
+
+namespace eng {
+
+namespace {
+
+// Where a scene-graph listener's node stands in drawing order; later means nearer the viewer.
+struct DrawPosition {
+    float globalZ = 0;
+    std::size_t rootRank = 0;
+    std::size_t visitIndex = 0;
+};
+
+// Numbers the nodes of a tree in the order that `Node::visit` draws them, hidden subtrees included.
+void numberInDrawingOrder(Node* node, std::unordered_map<const Node*, std::size_t>& order)
+{
+    node->sortAllChildren();
+    auto& children = node->getChildren();
+    auto& inner = node->getProtectedChildren();
+    std::size_t child = 0;
+    std::size_t innerChild = 0;
+    for (; innerChild < inner.size() && inner[innerChild]->getLocalZOrder() < 0; ++innerChild) {
+        numberInDrawingOrder(inner[innerChild], order);
+    }
+    for (; child < children.size() && children[child]->getLocalZOrder() < 0; ++child) {
+        numberInDrawingOrder(children[child], order);
+    }
+    order.emplace(node, order.size());
+    for (; innerChild < inner.size(); ++innerChild) {
+        numberInDrawingOrder(inner[innerChild], order);
+    }
+    for (; child < children.size(); ++child) {
+        numberInDrawingOrder(children[child], order);
+    }
+}
+
+Node* rootOf(Node* node)
+{
+    while (node->getParent()) {
+        node = node->getParent();
+    }
+    return node;
+}
+
+bool isShownWithAncestors(const Node* node)
+{
+    for (; node; node = node->getParent()) {
+        if (!node->isVisible()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool isDescendantOrSelf(const Node* node, const Node* ancestor)
+{
+    for (; node; node = node->getParent()) {
+        if (node == ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+EventTouch::EventCode eventCodeOf(TouchPhase phase)
+{
+    switch (phase) {
+    case TouchPhase::Began:
+        return EventTouch::EventCode::Began;
+    case TouchPhase::Moved:
+        return EventTouch::EventCode::Moved;
+    case TouchPhase::Ended:
+        return EventTouch::EventCode::Ended;
+    case TouchPhase::Cancelled:
+        break;
+    }
+    return EventTouch::EventCode::Cancelled;
+}
+
+} // namespace
+
+struct EventDispatcher::State {
+    std::vector<RefPtr<EventListener>> listeners;
+    std::uint64_t additions = 0;
+    int dispatchDepth = 0;
+    bool touchesEnabled = true;
+
+    std::map<int, RefPtr<Touch>> activeTouches;
+    // Claimers of each active touch, by touch id.
+    std::map<int, std::vector<RefPtr<EventListener>>> claims;
+
+    std::mutex queueMutex;
+    std::vector<std::function<void(EventDispatcher&)>> queue;
+
+    void add(EventListener* listener, Node* node, int priority);
+    void unregister(EventListener* listener);
+    void compactIfIdle();
+    std::vector<RefPtr<EventListener>> ordered(EventListener::Type type) const;
+    void dispatchOneByOne(EventTouch::EventCode code, std::vector<Touch*>& touches, EventTouch& event);
+    void dispatchAllAtOnce(EventTouch::EventCode code, const std::vector<Touch*>& touches, EventTouch& event);
+};
+
+namespace {
+
+bool canReceive(const EventListener& listener)
+{
+    return listener.isRegistered() && listener.isEnabled() && !listener.isPaused();
+}
+
+} // namespace
+
+void EventDispatcher::State::add(EventListener* listener, Node* node, int priority)
+{
+    if (listener->_registered || std::any_of(listeners.begin(), listeners.end(), [&](const auto& held) {
+            return held.get() == listener;
+        })) {
+        report("EventDispatcher: a listener can be registered only once");
+        return;
+    }
+    listener->_registered = true;
+    listener->_node = node;
+    listener->_fixedPriority = priority;
+    listener->_paused = node && !node->isRunning();
+    listener->_orderOfAddition = ++additions;
+    listeners.emplace_back(listener);
+}
+
+void EventDispatcher::State::unregister(EventListener* listener)
+{
+    listener->_registered = false;
+    listener->_node = nullptr;
+    for (auto& [id, claimers] : claims) {
+        std::erase_if(claimers, [&](const auto& held) { return held.get() == listener; });
+    }
+}
+
+void EventDispatcher::State::compactIfIdle()
+{
+    if (dispatchDepth == 0) {
+        std::erase_if(listeners, [](const auto& held) { return !held->isRegistered(); });
+    }
+}
+
+// Negative fixed priorities, the scene graph front to back, then positive fixed priorities.
+std::vector<RefPtr<EventListener>> EventDispatcher::State::ordered(EventListener::Type type) const
+{
+    std::vector<RefPtr<EventListener>> fixed;
+    std::vector<std::pair<DrawPosition, RefPtr<EventListener>>> graph;
+    std::vector<Node*> roots;
+    std::unordered_map<const Node*, std::size_t> drawOrder;
+    for (const auto& listener : listeners) {
+        if (listener->getType() != type || !canReceive(*listener)) {
+            continue;
+        }
+        Node* node = listener->getAssociatedNode();
+        if (!node) {
+            fixed.push_back(listener);
+            continue;
+        }
+        Node* root = rootOf(node);
+        auto rank = std::find(roots.begin(), roots.end(), root);
+        if (rank == roots.end()) {
+            numberInDrawingOrder(root, drawOrder);
+            rank = roots.insert(roots.end(), root);
+        }
+        graph.push_back(
+            {{node->getGlobalZOrder(), static_cast<std::size_t>(rank - roots.begin()), drawOrder.at(node)},
+                listener});
+    }
+    std::stable_sort(fixed.begin(), fixed.end(),
+        [](const auto& a, const auto& b) { return a->getFixedPriority() < b->getFixedPriority(); });
+    // Drawn last is touched first: higher global z, then later in the tree.
+    std::stable_sort(graph.begin(), graph.end(), [](const auto& a, const auto& b) {
+        const DrawPosition& p = a.first;
+        const DrawPosition& q = b.first;
+        if (p.globalZ != q.globalZ) {
+            return p.globalZ > q.globalZ;
+        }
+        if (p.rootRank != q.rootRank) {
+            return p.rootRank < q.rootRank;
+        }
+        return p.visitIndex > q.visitIndex;
+    });
+    std::vector<RefPtr<EventListener>> result;
+    auto firstPositive = std::find_if(
+        fixed.begin(), fixed.end(), [](const auto& listener) { return listener->getFixedPriority() > 0; });
+    result.insert(result.end(), fixed.begin(), firstPositive);
+    for (auto& entry : graph) {
+        result.push_back(std::move(entry.second));
+    }
+    result.insert(result.end(), firstPositive, fixed.end());
+    return result;
+}
+
+void EventDispatcher::State::dispatchOneByOne(
+    EventTouch::EventCode code, std::vector<Touch*>& touches, EventTouch& event)
+{
+    auto order = ordered(EventListener::Type::TouchOneByOne);
+    std::erase_if(touches, [&](Touch* touch) {
+        bool swallowed = false;
+        auto& claimers = claims[touch->getId()];
+        for (const auto& held : order) {
+            auto& listener = static_cast<EventListenerTouchOneByOne&>(*held);
+            // Re-checked before every call: an earlier callback may have removed or disabled it.
+            Node* node = listener.getAssociatedNode();
+            if (!canReceive(listener) || (node && !isShownWithAncestors(node))) {
+                continue;
+            }
+            bool claimed = std::any_of(
+                claimers.begin(), claimers.end(), [&](const auto& c) { return c.get() == &listener; });
+            event.setCurrentTarget(node);
+            if (code == EventTouch::EventCode::Began) {
+                if (listener.onTouchBegan && listener.onTouchBegan(touch, &event)
+                    && listener.isRegistered()) {
+                    claimers.emplace_back(&listener);
+                    claimed = true;
+                }
+            } else if (claimed) {
+                auto& callback = code == EventTouch::EventCode::Moved ? listener.onTouchMoved
+                    : code == EventTouch::EventCode::Ended            ? listener.onTouchEnded
+                                                                      : listener.onTouchCancelled;
+                if (callback) {
+                    callback(touch, &event);
+                }
+            }
+            if ((claimed && listener.isSwallowTouches()) || event.isStopped()) {
+                swallowed = true;
+                break;
+            }
+        }
+        return swallowed;
+    });
+}
+
+void EventDispatcher::State::dispatchAllAtOnce(
+    EventTouch::EventCode code, const std::vector<Touch*>& touches, EventTouch& event)
+{
+    if (touches.empty() || event.isStopped()) {
+        return;
+    }
+    for (const auto& held : ordered(EventListener::Type::TouchAllAtOnce)) {
+        auto& listener = static_cast<EventListenerTouchAllAtOnce&>(*held);
+        Node* node = listener.getAssociatedNode();
+        if (!canReceive(listener) || (node && !isShownWithAncestors(node))) {
+            continue;
+        }
+        event.setCurrentTarget(node);
+        auto& callback = code == EventTouch::EventCode::Began ? listener.onTouchesBegan
+            : code == EventTouch::EventCode::Moved            ? listener.onTouchesMoved
+            : code == EventTouch::EventCode::Ended            ? listener.onTouchesEnded
+                                                              : listener.onTouchesCancelled;
+        if (callback) {
+            callback(touches, &event);
+        }
+        if (event.isStopped()) {
+            return;
+        }
+    }
+}
+
+EventDispatcher::EventDispatcher()
+    : _state(std::make_unique<State>())
+{
+}
+
+EventDispatcher::~EventDispatcher()
+{
+    for (auto& listener : _state->listeners) {
+        listener->_registered = false;
+        listener->_node = nullptr;
+    }
+}
+
+void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node)
+{
+    if (!listener || !node) {
+        report("EventDispatcher: a scene-graph listener needs a listener and a node");
+        return;
+    }
+    _state->add(listener, node, 0);
+}
+
+void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int priority)
+{
+    if (!listener || priority == 0) {
+        report("EventDispatcher: a fixed-priority listener needs a listener and a priority other than 0");
+        return;
+    }
+    _state->add(listener, nullptr, priority);
+}
+
+void EventDispatcher::removeEventListener(EventListener* listener)
+{
+    if (!listener || !hasEventListener(listener)) {
+        return;
+    }
+    // Holds the listener while it is taken out: the list may own its last reference.
+    RefPtr<EventListener> keep(listener);
+    _state->unregister(listener);
+    _state->compactIfIdle();
+}
+
+namespace {
+
+template<class Action>
+void forTargetListeners(
+    std::vector<RefPtr<EventListener>>& listeners, const Node* target, bool recursive, Action action)
+{
+    for (auto& listener : listeners) {
+        const Node* node = listener->getAssociatedNode();
+        if (listener->isRegistered() && node
+            && (node == target || (recursive && isDescendantOrSelf(node, target)))) {
+            action(*listener);
+        }
+    }
+}
+
+} // namespace
+
+void EventDispatcher::removeEventListenersForTarget(Node* target, bool recursive)
+{
+    if (!target) {
+        return;
+    }
+    // Unregistering may free a callback's captures, never a listener: the list still holds it.
+    forTargetListeners(
+        _state->listeners, target, recursive, [&](EventListener& l) { _state->unregister(&l); });
+    _state->compactIfIdle();
+}
+
+void EventDispatcher::pauseEventListenersForTarget(Node* target, bool recursive)
+{
+    forTargetListeners(_state->listeners, target, recursive, [](EventListener& l) { l._paused = true; });
+}
+
+void EventDispatcher::resumeEventListenersForTarget(Node* target, bool recursive)
+{
+    forTargetListeners(_state->listeners, target, recursive, [](EventListener& l) { l._paused = false; });
+}
+
+void EventDispatcher::removeAllEventListeners()
+{
+    for (auto& listener : _state->listeners) {
+        _state->unregister(listener.get());
+    }
+    _state->claims.clear();
+    _state->compactIfIdle();
+}
+
+bool EventDispatcher::hasEventListener(const EventListener* listener) const
+{
+    return listener && listener->isRegistered()
+        && std::any_of(_state->listeners.begin(), _state->listeners.end(),
+            [&](const auto& held) { return held.get() == listener; });
+}
+
+void EventDispatcher::setTouchesEnabled(bool enabled)
+{
+    _state->touchesEnabled = enabled;
+}
+
+bool EventDispatcher::isTouchesEnabled() const
+{
+    return _state->touchesEnabled;
+}
+
+void EventDispatcher::dispatchTouches(TouchPhase phase, const std::vector<TouchPoint>& points)
+{
+    State& s = *_state;
+    std::vector<RefPtr<Touch>> held;
+    for (const TouchPoint& point : points) {
+        if (phase == TouchPhase::Began) {
+            // A new touch-down on an id still open means its end was lost: forget its claims.
+            s.claims.erase(point.id);
+            held.emplace_back(Touch::create(point.id, point.location));
+            s.activeTouches[point.id] = held.back();
+            continue;
+        }
+        auto found = s.activeTouches.find(point.id);
+        if (found == s.activeTouches.end()) {
+            continue;
+        }
+        found->second->moveTo(point.location);
+        held.push_back(found->second);
+        if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {
+            s.activeTouches.erase(found);
+        }
+    }
+    if (held.empty()) {
+        return;
+    }
+    std::vector<Touch*> touches;
+    for (auto& touch : held) {
+        touches.push_back(touch.get());
+    }
+    if (s.touchesEnabled) {
+        EventTouch event(eventCodeOf(phase), touches);
+        ++s.dispatchDepth;
+        s.dispatchOneByOne(eventCodeOf(phase), touches, event);
+        s.dispatchAllAtOnce(eventCodeOf(phase), touches, event);
+        --s.dispatchDepth;
+    }
+    if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {
+        for (auto& touch : held) {
+            s.claims.erase(touch->getId());
+        }
+    }
+    s.compactIfIdle();
+}
+
+void EventDispatcher::dispatchEvent(Event& event)
+{
+    if (event.getType() != Event::Type::Controller) {
+        return;
+    }
+    State& s = *_state;
+    ++s.dispatchDepth;
+    for (const auto& held : s.ordered(EventListener::Type::Controller)) {
+        auto& listener = static_cast<EventListenerController&>(*held);
+        if (!canReceive(listener)) {
+            continue;
+        }
+        event.setCurrentTarget(listener.getAssociatedNode());
+        auto& e = static_cast<EventController&>(event);
+        Controller* controller = e.getController();
+        switch (e.getControllerEventType()) {
+        case EventController::ControllerEventType::Connection:
+            if (auto& callback = e.isConnected() ? listener.onConnected : listener.onDisconnected) {
+                callback(controller, &event);
+            }
+            break;
+        case EventController::ControllerEventType::ButtonStatusChanged:
+            // The controller's key status already holds the new state when the event is sent.
+            if (auto& callback = e.isPressed() ? listener.onKeyDown : listener.onKeyUp) {
+                callback(controller, e.getKeyCode(), &event);
+            }
+            break;
+        case EventController::ControllerEventType::AxisStatusChanged:
+            if (listener.onAxisEvent) {
+                listener.onAxisEvent(controller, e.getKeyCode(), &event);
+            }
+            break;
+        }
+        if (event.isStopped()) {
+            break;
+        }
+    }
+    --s.dispatchDepth;
+    s.compactIfIdle();
+}
+
+void EventDispatcher::queueTouches(TouchPhase phase, std::vector<TouchPoint> windowPixels)
+{
+    std::lock_guard lock(_state->queueMutex);
+    _state->queue.emplace_back(
+        [phase, points = std::move(windowPixels)](EventDispatcher& dispatcher) mutable {
+            auto* director = Director::getInstance();
+            for (TouchPoint& point : points) {
+                point.location = director->convertToGL(point.location);
+            }
+            dispatcher.dispatchTouches(phase, points);
+        });
+}
+
+void EventDispatcher::dispatchQueuedInput()
+{
+    std::vector<std::function<void(EventDispatcher&)>> pending;
+    {
+        std::lock_guard lock(_state->queueMutex);
+        pending.swap(_state->queue);
+    }
+    for (auto& deliver : pending) {
+        deliver(*this);
+    }
+}
+
+} // namespace eng

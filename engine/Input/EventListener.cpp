@@ -1,0 +1,37 @@
+#include "Input/EventListener.h"
+
+#include "Input/Touch.h"
+
+namespace eng {
+
+Touch* Touch::create(int id, Vec2 location)
+{
+    auto* touch = new Touch();
+    touch->initWithLocation(id, location);
+    touch->autorelease();
+    return touch;
+}
+
+bool Touch::initWithLocation(int id, Vec2 location)
+{
+    _id = id;
+    _location = _previousLocation = _startLocation = location;
+    return true;
+}
+
+EventListenerTouchOneByOne* EventListenerTouchOneByOne::create()
+{
+    return createAutoreleased<EventListenerTouchOneByOne>();
+}
+
+EventListenerTouchAllAtOnce* EventListenerTouchAllAtOnce::create()
+{
+    return createAutoreleased<EventListenerTouchAllAtOnce>();
+}
+
+EventListenerController* EventListenerController::create()
+{
+    return createAutoreleased<EventListenerController>();
+}
+
+} // namespace eng
