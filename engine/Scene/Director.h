@@ -14,6 +14,21 @@ class Renderer;
 class Scene;
 class Scheduler;
 
+// Frames are paced at 60 a second. The reported delta is exactly 1/60 s near that, never 0 (nor
+// negative or not a number), and never above 1/20 s.
+inline constexpr float FrameSeconds = 1.0f / 60.0f;
+inline constexpr float LongestFrameSeconds = 1.0f / 20.0f;
+float normalizeDeltaTime(float measuredSeconds);
+
+// How the design resolution sits in the frame: fixed width, the visible height following the
+// frame's aspect. A frame wider than the design's aspect shows the design with bars at the sides.
+struct ViewGeometry {
+    Rect viewport; // frame pixels, y up, where the design is drawn
+    float scale = 1; // frame pixels per design point
+    Size visibleSize; // design points
+};
+ViewGeometry fitFixedWidth(Size framePixels, Size design);
+
 // Owns the frame. One fixed order a frame: input (delivered by the host before `mainLoop`),
 // actions, per-frame updates by priority, keyed timers, the main-thread queue, a pending scene
 // swap, drawing, the autorelease pool.
@@ -46,8 +61,13 @@ public:
     Size getWinSize() const;
     Size getVisibleSize() const;
     Vec2 getVisibleOrigin() const;
-    // Window pixels to design points (y up), the one transform for drawing and input.
+    // Window pixels (y down from the top-left) to design points (y up). Drawing uses the inverse
+    // of the same transform, so what is drawn and what is touched agree.
     Vec2 convertToGL(Vec2 windowPixel) const;
+    // Design points to frame pixels (y up): the renderer's view of the screen.
+    AffineTransform getDesignToFrameTransform() const;
+    // Frame pixels (y up) that the design covers: the renderer's viewport.
+    Rect getViewport() const;
 
     // One frame. `measuredSeconds` is the host's clock; the reported delta is normalised:
     // near 1/60 s it is exactly 1/60, never 0, never above 1/20, and 1/60 after a pause or load.

@@ -35,7 +35,9 @@ public:
     using Node::addChild;
 
     // One pass per camera. During a fade only the default camera draws.
-    void render(Renderer& renderer, bool defaultCameraOnly = false);
+    virtual void render(Renderer& renderer, bool defaultCameraOnly = false);
+    // A transition enters and exits the scenes on either side of it itself.
+    virtual bool isTransition() const { return false; }
 
 private:
     RefPtr<Camera> _defaultCamera;

@@ -1,0 +1,292 @@
+#include "Scene/Director.h"
+
+#include "Actions/ActionManager.h"
+#include "Input/EventDispatcher.h"
+#include "Render/Renderer.h"
+#include "Scene/Scene.h"
+#include "Scene/Scheduler.h"
+
+#include <cmath>
+
+namespace eng {
+namespace {
+
+// A measured frame within this share of 1/60 s is display jitter, not a slower frame.
+constexpr float FrameJitterShare = 0.2f;
+constexpr Size DefaultDesignSize {640, 960}; // points
+
+} // namespace
+
+float normalizeDeltaTime(float measuredSeconds)
+{
+    if (!std::isfinite(measuredSeconds) || measuredSeconds <= 0) {
+        return FrameSeconds;
+    }
+    if (std::fabs(measuredSeconds - FrameSeconds) <= FrameSeconds * FrameJitterShare) {
+        return FrameSeconds;
+    }
+    return std::min(measuredSeconds, LongestFrameSeconds);
+}
+
+ViewGeometry fitFixedWidth(Size framePixels, Size design)
+{
+    ViewGeometry view;
+    if (framePixels.empty() || design.empty()) {
+        view.viewport = {0, 0, std::max(framePixels.width, 0.0f), std::max(framePixels.height, 0.0f)};
+        view.visibleSize = design;
+        return view;
+    }
+    float designAspect = design.height / design.width;
+    float frameAspect = framePixels.height / framePixels.width;
+    if (frameAspect < designAspect) {
+        // Too wide: the whole design height fits, centred between bars.
+        view.scale = framePixels.height / design.height;
+        float width = design.width * view.scale;
+        view.viewport = {(framePixels.width - width) / 2, 0, width, framePixels.height};
+        view.visibleSize = design;
+    } else {
+        view.scale = framePixels.width / design.width;
+        view.viewport = {0, 0, framePixels.width, framePixels.height};
+        view.visibleSize = {design.width, framePixels.height / view.scale};
+    }
+    return view;
+}
+
+struct Director::State {
+    Scheduler scheduler;
+    ActionManager actionManager;
+    EventDispatcher eventDispatcher;
+    Renderer* renderer = nullptr;
+
+    RefPtr<Scene> runningScene;
+    RefPtr<Scene> nextScene;
+
+    bool paused = false;
+    bool resetDelta = true;
+    float deltaTime = FrameSeconds;
+    std::uint64_t totalFrames = 0;
+
+    Size design = DefaultDesignSize;
+    Size frame = DefaultDesignSize;
+    ViewGeometry view = fitFixedWidth(DefaultDesignSize, DefaultDesignSize);
+
+    void swapScenes();
+};
+
+Director* Director::getInstance()
+{
+    // Never destroyed: statics that hold nodes outlive it at process exit.
+    static auto* director = new Director();
+    return director;
+}
+
+Director::Director()
+    : _state(std::make_unique<State>())
+{
+}
+
+Director::~Director() = default;
+
+Scheduler* Director::getScheduler() const
+{
+    return &_state->scheduler;
+}
+
+ActionManager* Director::getActionManager() const
+{
+    return &_state->actionManager;
+}
+
+EventDispatcher* Director::getEventDispatcher() const
+{
+    return &_state->eventDispatcher;
+}
+
+Renderer* Director::getRenderer() const
+{
+    return _state->renderer;
+}
+
+void Director::setRenderer(Renderer* renderer)
+{
+    _state->renderer = renderer;
+}
+
+// --------------------------------------------------------------------------------- scenes
+
+void Director::runWithScene(Scene* scene)
+{
+    replaceScene(scene);
+}
+
+void Director::replaceScene(Scene* scene)
+{
+    if (scene) {
+        _state->nextScene = scene;
+    }
+}
+
+Scene* Director::getRunningScene() const
+{
+    return _state->runningScene.get();
+}
+
+Scene* Director::getNextScene() const
+{
+    return _state->nextScene.get();
+}
+
+void Director::State::swapScenes()
+{
+    if (!nextScene) {
+        return;
+    }
+    RefPtr<Scene> incoming = std::move(nextScene);
+    RefPtr<Scene> outgoing = runningScene;
+    if (incoming == outgoing) {
+        return;
+    }
+    // A transition enters its incoming scene itself and, when it hands over, exits the outgoing one:
+    // the scenes on either side of it are not entered or exited again here.
+    bool incomingIsTransition = incoming->isTransition();
+    bool outgoingIsTransition = outgoing && outgoing->isTransition();
+    if (outgoing && !incomingIsTransition) {
+        outgoing->onExitTransitionDidStart();
+        outgoing->onExit();
+    }
+    runningScene = incoming;
+    if (!outgoingIsTransition) {
+        incoming->onEnter();
+        incoming->onEnterTransitionDidFinish();
+    }
+}
+
+// ---------------------------------------------------------------------------------- pause
+
+void Director::pause()
+{
+    _state->paused = true;
+    _state->scheduler.setTimersEnabled(false);
+}
+
+void Director::resume()
+{
+    if (!_state->paused) {
+        return;
+    }
+    _state->paused = false;
+    _state->scheduler.setTimersEnabled(true);
+    resetDeltaTime();
+}
+
+bool Director::isPaused() const
+{
+    return _state->paused;
+}
+
+// ------------------------------------------------------------------------------- geometry
+
+void Director::setFrameSize(Size pixels)
+{
+    _state->frame = pixels;
+    _state->view = fitFixedWidth(_state->frame, _state->design);
+}
+
+void Director::setDesignResolutionSize(Size design)
+{
+    _state->design = design;
+    _state->view = fitFixedWidth(_state->frame, _state->design);
+}
+
+Size Director::getFrameSize() const
+{
+    return _state->frame;
+}
+
+Size Director::getWinSize() const
+{
+    return _state->view.visibleSize;
+}
+
+Size Director::getVisibleSize() const
+{
+    return _state->view.visibleSize;
+}
+
+Vec2 Director::getVisibleOrigin() const
+{
+    return {};
+}
+
+AffineTransform Director::getDesignToFrameTransform() const
+{
+    const ViewGeometry& view = _state->view;
+    return {view.scale, 0, 0, view.scale, view.viewport.origin.x, view.viewport.origin.y};
+}
+
+Rect Director::getViewport() const
+{
+    return _state->view.viewport;
+}
+
+Vec2 Director::convertToGL(Vec2 windowPixel) const
+{
+    Vec2 framePixel {windowPixel.x, _state->frame.height - windowPixel.y};
+    return getDesignToFrameTransform().inverse().apply(framePixel);
+}
+
+// ---------------------------------------------------------------------------------- frame
+
+void Director::mainLoop(float measuredSeconds)
+{
+    auto& state = *_state;
+    state.deltaTime = state.resetDelta ? FrameSeconds : normalizeDeltaTime(measuredSeconds);
+    state.resetDelta = false;
+    if (!state.paused) {
+        state.actionManager.update(state.deltaTime);
+    }
+    state.scheduler.update(state.deltaTime);
+    drawScene();
+    AutoreleasePool::instance().drain();
+    ++state.totalFrames;
+}
+
+void Director::resetDeltaTime()
+{
+    _state->resetDelta = true;
+}
+
+float Director::getDeltaTime() const
+{
+    return _state->deltaTime;
+}
+
+std::uint64_t Director::getTotalFrames() const
+{
+    return _state->totalFrames;
+}
+
+void Director::drawScene()
+{
+    auto& state = *_state;
+    state.swapScenes();
+    if (state.renderer && state.runningScene) {
+        // Held for the draw: a draw callback may replace the scene.
+        RefPtr<Scene> scene = state.runningScene;
+        scene->render(*state.renderer);
+    }
+}
+
+void Director::end()
+{
+    auto& state = *_state;
+    state.nextScene = nullptr;
+    if (RefPtr<Scene> scene = std::move(state.runningScene)) {
+        scene->onExitTransitionDidStart();
+        scene->onExit();
+        scene->cleanup();
+    }
+    AutoreleasePool::instance().drain();
+}
+
+} // namespace eng
