@@ -146,16 +146,14 @@ void Director::State::swapScenes()
     if (incoming == outgoing) {
         return;
     }
-    // A transition enters its incoming scene itself and, when it hands over, exits the outgoing one:
-    // the scenes on either side of it are not entered or exited again here.
-    bool incomingIsTransition = incoming->isTransition();
-    bool outgoingIsTransition = outgoing && outgoing->isTransition();
-    if (outgoing && !incomingIsTransition) {
+    // A transition exits the scene it fades out itself, at its end, and enters the scene it fades
+    // in at its start: that one is running already when the transition hands over.
+    if (outgoing && !incoming->isTransition() && outgoing->isRunning()) {
         outgoing->onExitTransitionDidStart();
         outgoing->onExit();
     }
     runningScene = incoming;
-    if (!outgoingIsTransition) {
+    if (!incoming->isRunning()) {
         incoming->onEnter();
         incoming->onEnterTransitionDidFinish();
     }
@@ -242,6 +240,7 @@ void Director::mainLoop(float measuredSeconds)
     auto& state = *_state;
     state.deltaTime = state.resetDelta ? FrameSeconds : normalizeDeltaTime(measuredSeconds);
     state.resetDelta = false;
+    state.eventDispatcher.dispatchQueuedInput();
     if (!state.paused) {
         state.actionManager.update(state.deltaTime);
     }

@@ -1,0 +1,42 @@
+#pragma once
+
+namespace eng {
+
+// What the game asks of the drawing surface; the host reads it before it makes the context.
+struct GLContextAttrs {
+    int redBits = 8;
+    int greenBits = 8;
+    int blueBits = 8;
+    int alphaBits = 8;
+    int depthBits = 24;
+    int stencilBits = 8;
+    bool multisampling = false;
+};
+
+// The game's side of the host: one object for the life of the process. The host makes the window
+// and the director's frame, then calls these; it stops stepping frames while in the background.
+class Application {
+public:
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+    virtual ~Application();
+
+    // The object made last, or null before one is made.
+    static Application* getInstance();
+
+    // Before the context exists: the game sets the attributes it wants.
+    virtual void initGLContextAttrs() { }
+    static void setGLContextAttrs(const GLContextAttrs& attrs);
+    static GLContextAttrs getGLContextAttrs();
+
+    // False stops the host.
+    virtual bool applicationDidFinishLaunching() = 0;
+    virtual void applicationDidEnterBackground() = 0;
+    virtual void applicationWillEnterForeground() = 0;
+    virtual void applicationScreenSizeChanged(int /*widthPixels*/, int /*heightPixels*/) { }
+
+protected:
+    Application();
+};
+
+} // namespace eng
