@@ -1,0 +1,292 @@
+#include "Files/FileUtils.h"
+
+#include "Base/Report.h"
+#include "Files/PropertyList.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace eng {
+namespace {
+
+std::string withTrailingSlash(std::string path)
+{
+    if (!path.empty() && path.back() != '/') {
+        path += '/';
+    }
+    return path;
+}
+
+std::string joined(const std::string& folder, std::string_view name)
+{
+    if (folder.empty()) {
+        return std::string(name);
+    }
+    return withTrailingSlash(folder) + std::string(name);
+}
+
+bool isRegularFile(const std::string& path)
+{
+    struct stat status { };
+    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+std::string defaultWritablePath()
+{
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data == '/') {
+        return joined(data, "kz2/");
+    }
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return joined(home, ".local/share/kz2/");
+    }
+    return "kz2/";
+}
+
+bool makeFolder(const std::string& path)
+{
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    if (error) {
+        reportf("{}: cannot create the folder: {}", path, error.message());
+        return false;
+    }
+    return true;
+}
+
+bool writeAll(int descriptor, const void* bytes, std::size_t size)
+{
+    const auto* next = static_cast<const char*>(bytes);
+    while (size > 0) {
+        auto written = ::write(descriptor, next, size);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return false;
+        }
+        next += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+std::string folderOf(const std::string& path)
+{
+    auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Syncing the folder makes the rename itself survive a power cut. Some file systems refuse to
+// sync a folder; the new file is in place by then, so that is no failure.
+void syncFolder(const std::string& folder)
+{
+    int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor >= 0) {
+        ::fsync(descriptor);
+        ::close(descriptor);
+    }
+}
+
+} // namespace
+
+FileUtils& FileUtils::getInstance()
+{
+    static FileUtils instance;
+    return instance;
+}
+
+FileUtils::FileUtils()
+    : _writablePath(defaultWritablePath())
+{
+}
+
+void FileUtils::setAssetRoot(std::string path)
+{
+    std::unique_lock lock(_mutex);
+    _assetRoot = std::move(path);
+}
+
+std::string FileUtils::getAssetRoot() const
+{
+    std::shared_lock lock(_mutex);
+    return _assetRoot;
+}
+
+void FileUtils::setSearchPaths(std::vector<std::string> paths)
+{
+    std::unique_lock lock(_mutex);
+    _searchPaths = std::move(paths);
+}
+
+void FileUtils::addSearchPath(std::string path, bool front)
+{
+    std::unique_lock lock(_mutex);
+    _searchPaths.insert(front ? _searchPaths.begin() : _searchPaths.end(), std::move(path));
+}
+
+std::vector<std::string> FileUtils::getSearchPaths() const
+{
+    std::shared_lock lock(_mutex);
+    return _searchPaths;
+}
+
+void FileUtils::setWritablePath(std::string path)
+{
+    path = withTrailingSlash(std::move(path));
+    makeFolder(path);
+    std::unique_lock lock(_mutex);
+    _writablePath = std::move(path);
+}
+
+std::string FileUtils::getWritablePath() const
+{
+    std::shared_lock lock(_mutex);
+    return _writablePath;
+}
+
+std::string FileUtils::fullPathForFilename(std::string_view filename) const
+{
+    if (filename.empty()) {
+        return {};
+    }
+    if (filename.front() == '/') {
+        std::string path(filename);
+        return isRegularFile(path) ? path : std::string();
+    }
+    std::shared_lock lock(_mutex);
+    for (const auto& searchPath : _searchPaths) {
+        auto folder
+            = !searchPath.empty() && searchPath.front() == '/' ? searchPath : joined(_assetRoot, searchPath);
+        auto path = joined(folder, filename);
+        if (isRegularFile(path)) {
+            return path;
+        }
+    }
+    auto path = joined(_assetRoot, filename);
+    return isRegularFile(path) ? path : std::string();
+}
+
+bool FileUtils::isFileExist(std::string_view filename) const
+{
+    return !fullPathForFilename(filename).empty();
+}
+
+bool FileUtils::readWhole(const std::string& fullPath, std::string& contents) const
+{
+    contents.clear();
+    int descriptor = ::open(fullPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        reportf("{}: cannot open: {}", fullPath, std::strerror(errno));
+        return false;
+    }
+    char buffer[1 << 16];
+    for (;;) {
+        auto got = ::read(descriptor, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            reportf("{}: cannot read: {}", fullPath, std::strerror(errno));
+            ::close(descriptor);
+            contents.clear();
+            return false;
+        }
+        if (got == 0) {
+            break;
+        }
+        contents.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(descriptor);
+    return true;
+}
+
+std::vector<std::uint8_t> FileUtils::getDataFromFile(std::string_view filename) const
+{
+    auto text = getStringFromFile(filename);
+    return {text.begin(), text.end()};
+}
+
+std::string FileUtils::getStringFromFile(std::string_view filename) const
+{
+    auto path = fullPathForFilename(filename);
+    std::string contents;
+    if (!path.empty()) {
+        readWhole(path, contents);
+    }
+    return contents;
+}
+
+ValueMap FileUtils::getValueMapFromFile(std::string_view filename) const
+{
+    auto path = fullPathForFilename(filename);
+    std::string text;
+    if (path.empty() || !readWhole(path, text)) {
+        return {};
+    }
+    return valueMapFromPropertyList(text, path);
+}
+
+ValueVector FileUtils::getValueVectorFromFile(std::string_view filename) const
+{
+    auto path = fullPathForFilename(filename);
+    std::string text;
+    if (path.empty() || !readWhole(path, text)) {
+        return {};
+    }
+    return valueVectorFromPropertyList(text, path);
+}
+
+bool FileUtils::writeDataToFile(const void* bytes, std::size_t size, const std::string& fullPath) const
+{
+    auto folder = folderOf(fullPath);
+    auto slash = fullPath.find_last_of('/');
+    auto name = slash == std::string::npos ? fullPath : fullPath.substr(slash + 1);
+    auto temporary = joined(folder, "." + name + ".XXXXXX");
+    int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (descriptor < 0) {
+        reportf("{}: cannot write: {}", fullPath, std::strerror(errno));
+        return false;
+    }
+    bool written = writeAll(descriptor, bytes, size) && ::fsync(descriptor) == 0;
+    int error = errno;
+    if (::close(descriptor) != 0 && written) {
+        written = false;
+        error = errno;
+    }
+    if (written && ::rename(temporary.c_str(), fullPath.c_str()) != 0) {
+        written = false;
+        error = errno;
+    }
+    if (!written) {
+        ::unlink(temporary.c_str());
+        reportf("{}: cannot write: {}", fullPath, std::strerror(error));
+        return false;
+    }
+    syncFolder(folder);
+    return true;
+}
+
+bool FileUtils::writeDataToFile(const std::vector<std::uint8_t>& bytes, const std::string& fullPath) const
+{
+    return writeDataToFile(bytes.data(), bytes.size(), fullPath);
+}
+
+bool FileUtils::writeStringToFile(std::string_view text, const std::string& fullPath) const
+{
+    return writeDataToFile(text.data(), text.size(), fullPath);
+}
+
+bool FileUtils::writeValueMapToFile(const ValueMap& map, const std::string& fullPath) const
+{
+    return writeStringToFile(propertyListFromValueMap(map), fullPath);
+}
+
+} // namespace eng

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "Files/Value.h"
+
+#include <cstdint>
+#include <mutex>
+#include <shared_mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+// Finds and reads the game's files and writes its saves. A relative name is looked for in each
+// search path in turn and then under the asset root, which always comes last. Every member is safe
+// to call from worker threads.
+//
+// A missing file reads as empty without a report (a first start has no saves); a file that is
+// there but cannot be read or parsed gives one report naming it.
+class FileUtils {
+public:
+    static FileUtils& getInstance();
+
+    // Where the content builder's output lies; the host sets it from `--assets`.
+    void setAssetRoot(std::string path);
+    std::string getAssetRoot() const;
+
+    // Absolute paths stand as they are, relative ones are taken under the asset root.
+    void setSearchPaths(std::vector<std::string> paths);
+    void addSearchPath(std::string path, bool front = false);
+    std::vector<std::string> getSearchPaths() const;
+
+    // The folder of saves, with a trailing slash. Setting it creates the folder. Until the host
+    // sets it, it is `$XDG_DATA_HOME/kz2/` (or `~/.local/share/kz2/`).
+    void setWritablePath(std::string path);
+    std::string getWritablePath() const;
+
+    // The path of the first existing regular file of that name, or empty.
+    std::string fullPathForFilename(std::string_view filename) const;
+    bool isFileExist(std::string_view filename) const;
+
+    std::vector<std::uint8_t> getDataFromFile(std::string_view filename) const;
+    std::string getStringFromFile(std::string_view filename) const;
+    ValueMap getValueMapFromFile(std::string_view filename) const;
+    ValueVector getValueVectorFromFile(std::string_view filename) const;
+
+    // Replaces the file at `fullPath` atomically: a temporary file in the same folder is written
+    // and synced, then renamed over the old one, and the folder is synced. On any failure (a full
+    // disk, a missing folder) the old file is left as it was, one report names the file, and the
+    // answer is false.
+    bool writeDataToFile(const void* bytes, std::size_t size, const std::string& fullPath) const;
+    bool writeDataToFile(const std::vector<std::uint8_t>& bytes, const std::string& fullPath) const;
+    bool writeStringToFile(std::string_view text, const std::string& fullPath) const;
+    bool writeValueMapToFile(const ValueMap& map, const std::string& fullPath) const;
+
+private:
+    FileUtils();
+    // Reads the whole file at a full path; false when it is missing or unreadable.
+    bool readWhole(const std::string& fullPath, std::string& contents) const;
+
+    mutable std::shared_mutex _mutex;
+    std::string _assetRoot;
+    std::vector<std::string> _searchPaths;
+    std::string _writablePath;
+};
+
+} // namespace eng

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "Files/Value.h"
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+// The engine's key-value store: one property list under the writable path, read on first use and
+// written only by `flush`. Getters convert leniently and answer the default for an absent key.
+// Texts keep their line feeds and blanks exactly.
+//
+// A file that is there but cannot be read is moved aside (to a name ending in ".unreadable") with a
+// report, so that the next flush does not destroy what may still be recovered by hand.
+class UserDefaults {
+public:
+    static UserDefaults& getInstance();
+
+    // A store of its own at that path; the engine's one lives at the writable path.
+    explicit UserDefaults(std::string filePath);
+
+    bool getBoolForKey(std::string_view key, bool fallback = false);
+    int getIntegerForKey(std::string_view key, int fallback = 0);
+    float getFloatForKey(std::string_view key, float fallback = 0.0f);
+    double getDoubleForKey(std::string_view key, double fallback = 0.0);
+    std::string getStringForKey(std::string_view key, std::string_view fallback = {});
+
+    void setBoolForKey(std::string_view key, bool value);
+    void setIntegerForKey(std::string_view key, int value);
+    void setFloatForKey(std::string_view key, float value);
+    void setDoubleForKey(std::string_view key, double value);
+    void setStringForKey(std::string_view key, std::string_view value);
+    void deleteValueForKey(std::string_view key);
+
+    // Writes the store the safe way (see `FileUtils::writeDataToFile`); false when that failed.
+    bool flush();
+
+    const std::string& filePath() const { return _filePath; }
+
+private:
+    // The stored value, or null when absent. Called with the lock held.
+    const Value* find(std::string_view key);
+    void store(std::string_view key, Value value);
+    void loadOnce();
+    void setAside();
+
+    std::mutex _mutex;
+    std::string _filePath;
+    bool _loaded = false;
+    ValueMap _values;
+};
+
+} // namespace eng

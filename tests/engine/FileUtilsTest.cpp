@@ -1,0 +1,158 @@
+#include "Files/FileUtils.h"
+
+#include "FilesTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <csignal>
+#include <fstream>
+#include <sys/resource.h>
+#include <thread>
+
+namespace eng {
+namespace {
+
+using test::ReportCapture;
+using test::TemporaryFolder;
+
+void writeFile(const std::string& path, const std::string& contents)
+{
+    std::ofstream(path, std::ios::binary) << contents;
+}
+
+// Points the engine's file utilities at a scratch tree, and back afterwards.
+class FileUtilsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        _savedRoot = files.getAssetRoot();
+        _savedPaths = files.getSearchPaths();
+        std::filesystem::create_directories(folder / "assets/res");
+        std::filesystem::create_directories(folder / "saves");
+        files.setAssetRoot(folder / "assets");
+        files.setSearchPaths({});
+    }
+    void TearDown() override
+    {
+        files.setAssetRoot(_savedRoot);
+        files.setSearchPaths(_savedPaths);
+    }
+
+    FileUtils& files = FileUtils::getInstance();
+    TemporaryFolder folder;
+
+private:
+    std::string _savedRoot;
+    std::vector<std::string> _savedPaths;
+};
+
+TEST_F(FileUtilsTest, SearchPathsComeBeforeTheAssetRoot)
+{
+    writeFile(folder / "assets/res/values.plist", "asset");
+    writeFile(folder / "assets/res/only-asset.txt", "asset");
+    std::filesystem::create_directories(folder / "saves/res");
+    writeFile(folder / "saves/res/values.plist", "saved");
+    files.setSearchPaths({folder / "saves/"});
+
+    EXPECT_EQ(files.getStringFromFile("res/values.plist"), "saved");
+    EXPECT_EQ(files.fullPathForFilename("res/only-asset.txt"), folder / "assets/res/only-asset.txt");
+    EXPECT_EQ(files.fullPathForFilename(folder / "assets/res/only-asset.txt"),
+        folder / "assets/res/only-asset.txt");
+    // A relative search path is taken under the asset root.
+    files.setSearchPaths({"res"});
+    EXPECT_EQ(files.getStringFromFile("values.plist"), "asset");
+}
+
+TEST_F(FileUtilsTest, MissingFilesReadEmptyWithoutReports)
+{
+    ReportCapture capture;
+    EXPECT_EQ(files.fullPathForFilename("res/none.plist"), "");
+    EXPECT_EQ(files.fullPathForFilename("res"), "") << "a folder is not a file";
+    EXPECT_EQ(files.fullPathForFilename(""), "");
+    EXPECT_FALSE(files.isFileExist("res/none.plist"));
+    EXPECT_TRUE(files.getValueMapFromFile("res/none.plist").empty());
+    EXPECT_TRUE(files.getDataFromFile("res/none.plist").empty());
+    EXPECT_TRUE(capture.reports.empty());
+}
+
+TEST_F(FileUtilsTest, ValueMapsSurviveTheFile)
+{
+    ReportCapture capture;
+    ValueMap map {{"score", Value(1200)}, {"name", Value("chick\n")}};
+    ASSERT_TRUE(files.writeValueMapToFile(map, folder / "saves/progress.plist"));
+    EXPECT_EQ(files.getValueMapFromFile(folder / "saves/progress.plist"), map);
+    EXPECT_EQ(folder.names(), (std::vector<std::string> {"assets", "saves"}));
+    EXPECT_TRUE(capture.reports.empty());
+
+    writeFile(folder / "saves/broken.plist", "<plist><dict><key>a</key>");
+    EXPECT_TRUE(files.getValueMapFromFile(folder / "saves/broken.plist").empty());
+    ASSERT_EQ(capture.reports.size(), 1U);
+    EXPECT_NE(capture.reports[0].find("broken.plist"), std::string::npos);
+}
+
+TEST_F(FileUtilsTest, FailedWriteLeavesTheOldFile)
+{
+    const auto path = folder / "saves/progress.evm";
+    ASSERT_TRUE(files.writeStringToFile("old contents", path));
+
+    // A file size limit makes writes fail as a full disk does.
+    constexpr rlim_t LimitBytes = 64;
+    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved {};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit limited = saved;
+    limited.rlim_cur = LimitBytes;
+    ::setrlimit(RLIMIT_FSIZE, &limited);
+    bool written;
+    {
+        ReportCapture capture;
+        written = files.writeStringToFile(std::string(4096, 'x'), path);
+        EXPECT_EQ(capture.reports.size(), 1U);
+    }
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(files.getStringFromFile(path), "old contents");
+    EXPECT_EQ(std::filesystem::directory_iterator(folder / "saves")->path().filename(), "progress.evm");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder / "saves"), {}), 1);
+
+    ReportCapture capture;
+    EXPECT_FALSE(files.writeStringToFile("x", folder / "no-such-folder/file"));
+    EXPECT_EQ(capture.reports.size(), 1U);
+}
+
+TEST_F(FileUtilsTest, WorkerThreadsReadWhileTheMainThreadWrites)
+{
+    ReportCapture capture;
+    constexpr int Rounds = 50;
+    const auto path = folder / "saves/shared.plist";
+    ASSERT_TRUE(files.writeValueMapToFile({{"round", Value(0)}}, path));
+    std::vector<std::thread> readers;
+    std::atomic<int> torn {0};
+    for (int reader = 0; reader < 4; ++reader) {
+        readers.emplace_back([&] {
+            for (int round = 0; round < Rounds; ++round) {
+                // Every read sees one whole version: writes replace the file, never rewrite it.
+                if (files.getValueMapFromFile(path).count("round") != 1) {
+                    ++torn;
+                }
+                files.fullPathForFilename("res/none.plist");
+            }
+        });
+    }
+    for (int round = 1; round <= Rounds; ++round) {
+        files.writeValueMapToFile({{"round", Value(round)}}, path);
+        files.addSearchPath(folder / "saves/");
+        files.setSearchPaths({});
+    }
+    for (auto& reader : readers) {
+        reader.join();
+    }
+    EXPECT_EQ(torn.load(), 0);
+    EXPECT_TRUE(capture.reports.empty());
+}
+
+} // namespace
+} // namespace eng
