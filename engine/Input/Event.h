@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -13,7 +14,7 @@ class Touch;
 // no later listener receives it.
 class Event {
 public:
-    enum class Type { Touch, Controller, Keyboard, Custom };
+    enum class Type { Touch, Controller, Custom };
 
     explicit Event(Type type)
         : _type(type)
@@ -94,6 +95,23 @@ private:
         , _code(code)
     {
     }
+};
+
+// A named event that the engine or the game sends; what `userData` points to is agreed per name.
+class EventCustom : public Event {
+public:
+    EventCustom(std::string eventName, void* userData)
+        : Event(Type::Custom)
+        , _eventName(std::move(eventName))
+        , _userData(userData)
+    {
+    }
+    const std::string& getEventName() const { return _eventName; }
+    void* getUserData() const { return _userData; }
+
+private:
+    std::string _eventName;
+    void* _userData;
 };
 
 } // namespace eng

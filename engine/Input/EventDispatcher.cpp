@@ -1,6 +1,7 @@
 #include "Input/EventDispatcher.h"
 
 #include "Base/Report.h"
+#include "Input/Controller.h"
 #include "Input/Event.h"
 #include "Input/EventListener.h"
 #include "Input/Touch.h"
@@ -462,6 +463,26 @@ void EventDispatcher::dispatchEvent(Event& event)
     s.compactIfIdle();
 }
 
+void EventDispatcher::dispatchCustomEvent(const std::string& eventName, void* userData)
+{
+    State& s = *_state;
+    EventCustom event(eventName, userData);
+    ++s.dispatchDepth;
+    for (const auto& held : s.ordered(EventListener::Type::Custom)) {
+        auto& listener = static_cast<EventListenerCustom&>(*held);
+        if (!canReceive(listener) || listener.getEventName() != eventName || !listener.onEvent) {
+            continue;
+        }
+        event.setCurrentTarget(listener.getAssociatedNode());
+        listener.onEvent(&event);
+        if (event.isStopped()) {
+            break;
+        }
+    }
+    --s.dispatchDepth;
+    s.compactIfIdle();
+}
+
 void EventDispatcher::queueTouches(TouchPhase phase, std::vector<TouchPoint> windowPixels)
 {
     std::lock_guard lock(_state->queueMutex);
@@ -473,6 +494,37 @@ void EventDispatcher::queueTouches(TouchPhase phase, std::vector<TouchPoint> win
             }
             dispatcher.dispatchTouches(phase, points);
         });
+}
+
+void EventDispatcher::queueControllerConnected(int hostHandle, std::string name)
+{
+    std::lock_guard lock(_state->queueMutex);
+    _state->queue.emplace_back([hostHandle, name = std::move(name)](EventDispatcher& dispatcher) mutable {
+        Controller::connect(dispatcher, hostHandle, std::move(name));
+    });
+}
+
+void EventDispatcher::queueControllerDisconnected(int hostHandle)
+{
+    std::lock_guard lock(_state->queueMutex);
+    _state->queue.emplace_back(
+        [hostHandle](EventDispatcher& dispatcher) { Controller::disconnect(dispatcher, hostHandle); });
+}
+
+void EventDispatcher::queueControllerButton(int hostHandle, int keyCode, bool pressed, float value)
+{
+    std::lock_guard lock(_state->queueMutex);
+    _state->queue.emplace_back([=](EventDispatcher& dispatcher) {
+        Controller::changeButton(dispatcher, hostHandle, keyCode, pressed, value);
+    });
+}
+
+void EventDispatcher::queueControllerAxis(int hostHandle, int axisCode, float value)
+{
+    std::lock_guard lock(_state->queueMutex);
+    _state->queue.emplace_back([=](EventDispatcher& dispatcher) {
+        Controller::changeAxis(dispatcher, hostHandle, axisCode, value);
+    });
 }
 
 void EventDispatcher::dispatchQueuedInput()

@@ -3,6 +3,7 @@
 #include "Math/Geometry.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace eng {
@@ -48,9 +49,16 @@ public:
     void dispatchTouches(TouchPhase phase, const std::vector<TouchPoint>& touches);
     // Controller events, delivered now to the controller listeners in order.
     void dispatchEvent(Event& event);
+    // Custom events reach the custom listeners of that name.
+    void dispatchCustomEvent(const std::string& eventName, void* userData = nullptr);
 
     // Safe from any thread: the host and test runners queue raw window-pixel touches here.
     void queueTouches(TouchPhase phase, std::vector<TouchPoint> windowPixels);
+    // Controller changes from the host, by its own device handle; see `Controller`.
+    void queueControllerConnected(int hostHandle, std::string name);
+    void queueControllerDisconnected(int hostHandle);
+    void queueControllerButton(int hostHandle, int keyCode, bool pressed, float value);
+    void queueControllerAxis(int hostHandle, int axisCode, float value);
     // Delivers what was queued, converting pixels with the director; called at the start of a frame.
     void dispatchQueuedInput();
 

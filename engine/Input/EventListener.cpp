@@ -34,4 +34,20 @@ EventListenerController* EventListenerController::create()
     return createAutoreleased<EventListenerController>();
 }
 
+EventListenerCustom* EventListenerCustom::create(
+    std::string eventName, std::function<void(EventCustom*)> callback)
+{
+    auto* listener = new EventListenerCustom();
+    listener->initWithName(std::move(eventName), std::move(callback));
+    listener->autorelease();
+    return listener;
+}
+
+bool EventListenerCustom::initWithName(std::string eventName, std::function<void(EventCustom*)> callback)
+{
+    _eventName = std::move(eventName);
+    onEvent = std::move(callback);
+    return true;
+}
+
 } // namespace eng

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace eng {
@@ -18,7 +19,7 @@ class Touch;
 // priority: ordered by drawing, paused while the node is out of the scene) or with a fixed priority.
 class EventListener : public Ref {
 public:
-    enum class Type { TouchOneByOne, TouchAllAtOnce, Controller };
+    enum class Type { TouchOneByOne, TouchAllAtOnce, Controller, Custom };
 
     Type getType() const { return _type; }
     // A disabled listener stays registered and receives nothing.
@@ -104,6 +105,26 @@ public:
         : EventListener(Type::Controller)
     {
     }
+};
+
+class EventCustom;
+
+// Events of one name sent through `EventDispatcher::dispatchCustomEvent`.
+class EventListenerCustom : public EventListener {
+public:
+    static EventListenerCustom* create(std::string eventName, std::function<void(EventCustom*)> callback);
+    bool initWithName(std::string eventName, std::function<void(EventCustom*)> callback);
+
+    const std::string& getEventName() const { return _eventName; }
+    std::function<void(EventCustom*)> onEvent;
+
+    EventListenerCustom()
+        : EventListener(Type::Custom)
+    {
+    }
+
+private:
+    std::string _eventName;
 };
 
 } // namespace eng
