@@ -1,0 +1,95 @@
+#pragma once
+
+#include <SDL_gamecontroller.h>
+#include <SDL_joystick.h>
+#include <SDL_keycode.h>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace kz2::desktop {
+
+// The game's controller key and axis codes.
+enum class ControllerCode : int {
+    LeftStickX = 1000,
+    LeftStickY = 1001,
+    RightStickX = 1002,
+    RightStickY = 1003,
+    ButtonA = 1004,
+    ButtonB = 1005,
+    ButtonX = 1007,
+    ButtonY = 1008,
+    DpadUp = 1010,
+    DpadDown = 1011,
+    DpadLeft = 1012,
+    DpadRight = 1013,
+    LeftShoulder = 1015,
+    RightShoulder = 1016,
+    LeftTrigger = 1017,
+    RightTrigger = 1018,
+    LeftThumb = 1019,
+    RightThumb = 1020,
+    Start = 1021,
+    Select = 1022,
+};
+
+struct ControllerEvent {
+    enum class Kind : std::uint8_t { Connected, Disconnected, ButtonDown, ButtonUp, Axis };
+    Kind kind = Kind::Connected;
+    ControllerCode code = ControllerCode::LeftStickX;
+    float value = 0; // axis events: -1 to 1, up and right positive; triggers 0 to 1
+    bool operator==(const ControllerEvent&) const = default;
+};
+
+// The game listens to controller 0 only, so the keyboard and every real controller are presented
+// as that one device: it is connected while any of them is (the keyboard from its first mapped key
+// press on), a button is down while any source holds it, and a stick takes the value of the source
+// that moved it last. Events are produced only on change.
+class ControllerHub {
+public:
+    static constexpr int Device = 0;
+
+    void keyDown(SDL_Keycode key, bool repeat);
+    void keyUp(SDL_Keycode key);
+    // Focus went elsewhere: nothing the keyboard held stays held.
+    void releaseKeyboard();
+
+    void padAdded(SDL_JoystickID pad);
+    void padRemoved(SDL_JoystickID pad);
+    void padButton(SDL_JoystickID pad, SDL_GameControllerButton button, bool down);
+    void padAxis(SDL_JoystickID pad, SDL_GameControllerAxis axis, std::int16_t raw);
+
+    bool isConnected() const { return _keyboardSeen || !_pads.empty(); }
+    std::vector<ControllerEvent> takeEvents() { return std::exchange(_events, {}); }
+
+private:
+    static constexpr SDL_JoystickID KeyboardSource = -1; // SDL instance ids are never negative
+    static constexpr std::size_t AxisCount = 6;
+    using Holder = std::pair<SDL_JoystickID, int>; // source and the key or button it holds
+    using AxisValues = std::array<float, AxisCount>;
+
+    void connectSource(SDL_JoystickID source);
+    void press(ControllerCode code, Holder holder);
+    void release(ControllerCode code, Holder holder);
+    void releaseAllOf(SDL_JoystickID source);
+    void moveAxis(SDL_JoystickID source, std::size_t axis, float value);
+    void updateKeyboardStick();
+
+    bool _keyboardSeen = false;
+    std::set<SDL_JoystickID> _pads;
+    std::map<ControllerCode, std::set<Holder>> _held;
+    std::map<SDL_JoystickID, AxisValues> _axes;
+    AxisValues _sent {};
+    std::set<SDL_Keycode> _keysDown;
+    std::vector<ControllerEvent> _events;
+};
+
+// Pure arithmetic of a real stick: the raw value with a dead zone around rest, rescaled so that
+// just past the dead zone is near 0 and a full push is 1.
+float stickValue(std::int16_t raw);
+
+} // namespace kz2::desktop

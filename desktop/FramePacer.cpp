@@ -1,0 +1,81 @@
+#include "FramePacer.h"
+
+#include <algorithm>
+
+namespace kz2::desktop {
+namespace {
+
+constexpr double FramePeriod = 1.0 / FramePacer::FramesPerSecond; // seconds
+constexpr double RefreshTolerance = 0.1; // fraction of a period that a 60 Hz display may differ by
+constexpr double ShortSwap = 0.8; // fraction of a period: a swap that came back sooner did not wait
+constexpr int ShortSwapsToGiveUp = 3; // in a row, before vsync is taken to be gone
+constexpr double MaxLag = 3 * FramePeriod; // seconds behind the deadline after which pacing restarts
+
+FramePacer::Clock::duration period()
+{
+    return std::chrono::duration_cast<FramePacer::Clock::duration>(FramePacer::Seconds(FramePeriod));
+}
+
+} // namespace
+
+FramePacer::Mode decidePacing(std::vector<double> swapIntervals)
+{
+    if (swapIntervals.empty()) {
+        return FramePacer::Mode::Timer;
+    }
+    auto middle = swapIntervals.begin() + static_cast<std::ptrdiff_t>(swapIntervals.size() / 2);
+    std::nth_element(swapIntervals.begin(), middle, swapIntervals.end());
+    double deviation = std::abs(*middle - FramePeriod) / FramePeriod;
+    return deviation <= RefreshTolerance ? FramePacer::Mode::Vsync : FramePacer::Mode::Timer;
+}
+
+double measuredSeconds(FramePacer::Clock::time_point previous, FramePacer::Clock::time_point now)
+{
+    return std::max(0.0, FramePacer::Seconds(now - previous).count());
+}
+
+FramePacer::FramePacer(bool vsyncAccepted, Clock::time_point start)
+    : _mode(vsyncAccepted ? Mode::Probing : Mode::Timer)
+    , _deadline(start)
+    , _lastSwapEnd(start)
+{
+}
+
+FramePacer::Clock::time_point FramePacer::frameDone(Clock::time_point swapEnd)
+{
+    double interval = Seconds(swapEnd - _lastSwapEnd).count();
+    _lastSwapEnd = swapEnd;
+    if (_mode == Mode::Probing) {
+        // No sleeping while probing, or the sleep itself would look like a 60 Hz refresh.
+        _swapIntervals.push_back(interval);
+        if (_swapIntervals.size() >= ProbeFrames) {
+            _mode = decidePacing(std::move(_swapIntervals));
+            _swapIntervals.clear();
+        }
+        _deadline = swapEnd;
+        return swapEnd;
+    }
+    if (_mode == Mode::Vsync) {
+        // The swap has already waited for the refresh, unless the display or driver changed.
+        _shortSwaps = interval < ShortSwap * FramePeriod ? _shortSwaps + 1 : 0;
+        if (_shortSwaps < ShortSwapsToGiveUp) {
+            _deadline = swapEnd;
+            return swapEnd;
+        }
+        _mode = Mode::Timer;
+    }
+    _deadline += period();
+    if (Seconds(swapEnd - _deadline).count() > MaxLag) {
+        // Far behind (a slow machine, a debugger): do not rush to catch up.
+        _deadline = swapEnd;
+    }
+    return std::max(_deadline, swapEnd);
+}
+
+void FramePacer::restart(Clock::time_point now)
+{
+    _deadline = now;
+    _lastSwapEnd = now;
+}
+
+} // namespace kz2::desktop

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace kz2::desktop {
+
+// Reads one environment variable; tests pass their own.
+using Environment = std::function<std::optional<std::string>(const char* name)>;
+Environment processEnvironment();
+
+// `$XDG_DATA_HOME/kz2`, else `$HOME/.local/share/kz2`. Empty when neither is usable.
+std::filesystem::path defaultDataDir(const Environment& environment);
+// `$XDG_CONFIG_HOME/kz2/settings`, else `$HOME/.config/kz2/settings`. Empty when neither is usable.
+std::filesystem::path defaultSettingsFile(const Environment& environment);
+
+} // namespace kz2::desktop

@@ -1,0 +1,167 @@
+#include "Settings.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace kz2::desktop {
+namespace {
+
+constexpr int MinWindowSide = 64; // screen points: below this nothing can be seen or clicked
+constexpr int MaxWindowSide = 16384; // screen points: past any display and any GL limit
+constexpr std::size_t MaxSettingsBytes = 64 * 1024; // a hand-written file is a few lines
+
+std::string_view trim(std::string_view text)
+{
+    constexpr std::string_view Blanks = " \t\r";
+    auto first = text.find_first_not_of(Blanks);
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(Blanks) - first + 1);
+}
+
+template<class Number> std::optional<Number> parseNumber(std::string_view text)
+{
+    Number value {};
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc {} || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// Returns the reason the value is wrong, or nothing.
+std::optional<std::string> applyWindow(Settings& settings, std::string_view value)
+{
+    auto cross = value.find('x');
+    if (cross == std::string_view::npos) {
+        return "window must be WIDTHxHEIGHT";
+    }
+    auto width = parseNumber<int>(trim(value.substr(0, cross)));
+    auto height = parseNumber<int>(trim(value.substr(cross + 1)));
+    if (!width || !height) {
+        return "window must be WIDTHxHEIGHT";
+    }
+    if (*width < MinWindowSide || *height < MinWindowSide || *width > MaxWindowSide
+        || *height > MaxWindowSide) {
+        return fmt::format("window sides must be {} to {}", MinWindowSide, MaxWindowSide);
+    }
+    settings.windowWidth = *width;
+    settings.windowHeight = *height;
+    return std::nullopt;
+}
+
+std::optional<std::string> applyFullscreen(Settings& settings, std::string_view value)
+{
+    if (value == "true") {
+        settings.fullscreen = true;
+    } else if (value == "false") {
+        settings.fullscreen = false;
+    } else {
+        return "fullscreen must be true or false";
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> applyVolume(Settings& settings, std::string_view value)
+{
+    auto volume = parseNumber<float>(value);
+    if (!volume || !(*volume >= 0.0f && *volume <= 1.0f)) {
+        return "volume must be a number from 0 to 1";
+    }
+    settings.volume = *volume;
+    return std::nullopt;
+}
+
+std::optional<std::string> applyServer(Settings& settings, std::string_view value)
+{
+    bool web = value.starts_with("http://") || value.starts_with("https://");
+    if (!value.empty() && (!web || value.find_first_of(" \t") != std::string_view::npos)) {
+        return "server must be an http:// or https:// address";
+    }
+    settings.serverUrl = value;
+    return std::nullopt;
+}
+
+std::optional<std::string> applyLine(Settings& settings, std::string_view key, std::string_view value)
+{
+    if (key == "window") {
+        return applyWindow(settings, value);
+    }
+    if (key == "fullscreen") {
+        return applyFullscreen(settings, value);
+    }
+    if (key == "volume") {
+        return applyVolume(settings, value);
+    }
+    if (key == "server") {
+        return applyServer(settings, value);
+    }
+    return fmt::format("unknown key '{}'", key);
+}
+
+} // namespace
+
+SettingsResult parseSettings(std::string_view text, std::string_view fileName)
+{
+    SettingsResult result;
+    std::set<std::string, std::less<>> seen;
+    int lineNumber = 0;
+    while (!text.empty()) {
+        ++lineNumber;
+        auto end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view {} : text.substr(end + 1);
+        line = trim(line.substr(0, line.find('#')));
+        if (line.empty()) {
+            continue;
+        }
+        auto fail = [&](std::string_view why) {
+            result.error = fmt::format("{}:{}: {}", fileName, lineNumber, why);
+            return result;
+        };
+        auto equals = line.find('=');
+        if (equals == std::string_view::npos) {
+            return fail("expected 'key = value'");
+        }
+        auto key = trim(line.substr(0, equals));
+        if (!seen.emplace(key).second) {
+            return fail(fmt::format("'{}' is set twice", key));
+        }
+        if (auto why = applyLine(result.settings, key, trim(line.substr(equals + 1)))) {
+            return fail(*why);
+        }
+    }
+    return result;
+}
+
+SettingsResult loadSettings(const std::filesystem::path& file, bool required)
+{
+    std::error_code error;
+    if (!std::filesystem::exists(file, error)) {
+        if (required) {
+            return {.error = fmt::format("{}: no such settings file", file.string())};
+        }
+        return {};
+    }
+    std::ifstream stream(file, std::ios::binary);
+    if (!std::filesystem::is_regular_file(file, error) || !stream) {
+        return {.error = fmt::format("{}: cannot read the settings file", file.string())};
+    }
+    std::ostringstream text;
+    text << stream.rdbuf();
+    std::string bytes = std::move(text).str();
+    if (bytes.size() > MaxSettingsBytes) {
+        return {.error = fmt::format("{}: too large for a settings file", file.string())};
+    }
+    if (bytes.find('\0') != std::string::npos) {
+        return {.error = fmt::format("{}: not a text file", file.string())};
+    }
+    return parseSettings(bytes, file.string());
+}
+
+} // namespace kz2::desktop
