@@ -1,0 +1,48 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace eng {
+
+// Sound effects. Files load on first use (or `preload`) and stay cached until `uncache`; a sound
+// that is playing when its file is uncached plays to its end. Each play gets a new id, counting
+// from 1 and never reused; calls with an unknown or finished id do nothing.
+//
+// The sound device opens on first use. When it cannot be opened the game runs on in silence: every
+// call stays safe and plays of existing files still hand out ids.
+class AudioEngine {
+public:
+    static constexpr int INVALID_AUDIO_ID = -1;
+
+    enum class AudioState { Error = -1, Playing = 1, Paused = 2 };
+
+    // The new sound's id, or INVALID_AUDIO_ID for a missing or unplayable file (reported once).
+    // The volume is clamped to [0, 1].
+    static int play2d(const std::string& path, bool loop = false, float volume = 1.0f);
+
+    static void setVolume(int audioId, float volume);
+    // 0 for an unknown id.
+    static float getVolume(int audioId);
+    // Error for an unknown or finished id.
+    static AudioState getState(int audioId);
+
+    static void pause(int audioId);
+    static void resume(int audioId);
+    static void stop(int audioId);
+    static void pauseAll();
+    static void resumeAll();
+    static void stopAll();
+
+    // Loads the file now; the callback, when given, is told whether that worked.
+    static void preload(const std::string& path, std::function<void(bool)> callback = {});
+    static void uncache(const std::string& path);
+    static void uncacheAll();
+
+    // Whether a real sound device is open (false in silence). Opens it on first call.
+    static bool hasDevice();
+    // Stops everything, frees every file and closes the device; the next call opens it again.
+    static void end();
+};
+
+} // namespace eng

@@ -1,0 +1,166 @@
+#include "Audio/AudioEngine.h"
+
+#include "FilesTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+namespace eng {
+namespace {
+
+using test::ReportCapture;
+using test::TemporaryFolder;
+using State = AudioEngine::AudioState;
+
+class AudioEngineTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        folder = new TemporaryFolder;
+        shortSound = *folder / "short.ogg";
+        std::string command = "sox -q -n " + shortSound + " synth 0.2 sine 440 2>/dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0) << "the tests make their sound with sox";
+        badSound = *folder / "bad.ogg";
+        std::ofstream(badSound) << "this is text, not sound";
+    }
+    static void TearDownTestSuite()
+    {
+        AudioEngine::end();
+        delete folder;
+    }
+    void SetUp() override { ASSERT_TRUE(AudioEngine::hasDevice()) << "tests run with a dummy sound device"; }
+    void TearDown() override { AudioEngine::stopAll(); }
+
+    static bool waitForState(int id, State wanted)
+    {
+        constexpr auto Patience = std::chrono::seconds(3);
+        auto deadline = std::chrono::steady_clock::now() + Patience;
+        while (AudioEngine::getState(id) != wanted && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return AudioEngine::getState(id) == wanted;
+    }
+
+    static inline TemporaryFolder* folder = nullptr;
+    static inline std::string shortSound;
+    static inline std::string badSound;
+};
+
+TEST_F(AudioEngineTest, IdsCountUpAndAreNeverReused)
+{
+    int first = AudioEngine::play2d(shortSound);
+    int second = AudioEngine::play2d(shortSound);
+    ASSERT_GE(first, 1);
+    EXPECT_EQ(second, first + 1);
+    AudioEngine::stop(first);
+    EXPECT_EQ(AudioEngine::getState(first), State::Error);
+    EXPECT_EQ(AudioEngine::play2d(shortSound), second + 1);
+}
+
+TEST_F(AudioEngineTest, OneShotsEndAndLoopsGoOn)
+{
+    int once = AudioEngine::play2d(shortSound);
+    int looped = AudioEngine::play2d(shortSound, true);
+    EXPECT_EQ(AudioEngine::getState(once), State::Playing);
+    EXPECT_TRUE(waitForState(once, State::Error));
+    EXPECT_EQ(AudioEngine::getState(looped), State::Playing);
+
+    AudioEngine::pauseAll();
+    EXPECT_EQ(AudioEngine::getState(looped), State::Paused);
+    AudioEngine::resumeAll();
+    EXPECT_EQ(AudioEngine::getState(looped), State::Playing);
+    AudioEngine::pause(looped);
+    EXPECT_EQ(AudioEngine::getState(looped), State::Paused);
+    AudioEngine::resume(looped);
+    EXPECT_EQ(AudioEngine::getState(looped), State::Playing);
+}
+
+TEST_F(AudioEngineTest, VolumesAreClampedAndUnknownIdsIgnored)
+{
+    int id = AudioEngine::play2d(shortSound, true, 3.0f);
+    EXPECT_EQ(AudioEngine::getVolume(id), 1.0f);
+    const float settings[][2] = {{0.25f, 0.25f}, {-1.0f, 0.0f}, {NAN, 0.0f}, {INFINITY, 1.0f}};
+    for (const auto& [given, kept] : settings) {
+        AudioEngine::setVolume(id, given);
+        EXPECT_EQ(AudioEngine::getVolume(id), kept) << given;
+    }
+    for (int unknown : {AudioEngine::INVALID_AUDIO_ID, 0, id + 1000}) {
+        AudioEngine::setVolume(unknown, 0.5f);
+        AudioEngine::pause(unknown);
+        AudioEngine::resume(unknown);
+        AudioEngine::stop(unknown);
+        EXPECT_EQ(AudioEngine::getVolume(unknown), 0.0f);
+        EXPECT_EQ(AudioEngine::getState(unknown), State::Error);
+    }
+    EXPECT_EQ(AudioEngine::getState(id), State::Playing);
+}
+
+TEST_F(AudioEngineTest, UncachingKeepsAPlayingSoundAlive)
+{
+    int looped = AudioEngine::play2d(shortSound, true);
+    AudioEngine::uncache(shortSound);
+    AudioEngine::uncacheAll();
+    EXPECT_EQ(AudioEngine::getState(looped), State::Playing);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(AudioEngine::getState(looped), State::Playing);
+    int again = AudioEngine::play2d(shortSound);
+    EXPECT_EQ(AudioEngine::getState(again), State::Playing);
+    AudioEngine::stop(looped);
+    AudioEngine::uncache(shortSound);
+    EXPECT_TRUE(waitForState(again, State::Error));
+}
+
+TEST_F(AudioEngineTest, BadAndMissingFilesAreReportedOnce)
+{
+    ReportCapture capture;
+    bool preloaded = true;
+    AudioEngine::preload(badSound, [&](bool loaded) { preloaded = loaded; });
+    EXPECT_FALSE(preloaded);
+    EXPECT_EQ(AudioEngine::play2d(badSound), AudioEngine::INVALID_AUDIO_ID);
+    EXPECT_EQ(AudioEngine::play2d(*folder / "missing.ogg"), AudioEngine::INVALID_AUDIO_ID);
+    EXPECT_EQ(AudioEngine::play2d(*folder / "missing.ogg"), AudioEngine::INVALID_AUDIO_ID);
+    ASSERT_EQ(capture.reports.size(), 2U);
+    EXPECT_NE(capture.reports[0].find("bad.ogg"), std::string::npos);
+    EXPECT_NE(capture.reports[1].find("missing.ogg"), std::string::npos);
+}
+
+TEST_F(AudioEngineTest, WithNoDeviceTheGameRunsOnInSilence)
+{
+    int before = AudioEngine::play2d(shortSound, true);
+    const char* saved = std::getenv("SDL_AUDIODRIVER");
+    std::string savedDriver = saved ? saved : "";
+    ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    AudioEngine::end();
+    {
+        ReportCapture capture;
+        EXPECT_FALSE(AudioEngine::hasDevice());
+        EXPECT_EQ(capture.reports.size(), 1U);
+        int silent = AudioEngine::play2d(shortSound, true);
+        EXPECT_GT(silent, before);
+        EXPECT_EQ(AudioEngine::play2d(shortSound), silent + 1);
+        EXPECT_EQ(AudioEngine::play2d(*folder / "missing.ogg"), AudioEngine::INVALID_AUDIO_ID);
+        AudioEngine::setVolume(silent, 0.5f);
+        AudioEngine::pauseAll();
+        AudioEngine::resumeAll();
+        AudioEngine::stop(silent);
+        AudioEngine::stopAll();
+        AudioEngine::uncacheAll();
+        EXPECT_EQ(AudioEngine::getState(silent), State::Error);
+    }
+    if (saved) {
+        ::setenv("SDL_AUDIODRIVER", savedDriver.c_str(), 1);
+    } else {
+        ::unsetenv("SDL_AUDIODRIVER");
+    }
+    AudioEngine::end();
+    EXPECT_TRUE(AudioEngine::hasDevice());
+    EXPECT_GT(AudioEngine::play2d(shortSound), before + 2);
+}
+
+} // namespace
+} // namespace eng
