@@ -47,7 +47,8 @@ GlideStep glide(Vec2 position, Vec2 distance, const OffsetRange& insets)
     GlideStep step;
     step.position = clampOffset(position + distance, insets);
     step.distance = distance * GlideKeptPerFrame;
-    bool slow = std::fabs(step.distance.x) <= GlideStopDistance && std::fabs(step.distance.y) <= GlideStopDistance;
+    bool slow
+        = std::fabs(step.distance.x) <= GlideStopDistance && std::fabs(step.distance.y) <= GlideStopDistance;
     // A still axis may rest on its limit (content that fits the view): only a moving one stops here.
     bool reachedX = distance.x != 0 && (step.position.x <= insets.min.x || step.position.x >= insets.max.x);
     bool reachedY = distance.y != 0 && (step.position.y <= insets.min.y || step.position.y >= insets.max.y);
@@ -63,7 +64,8 @@ Vec2 dragStep(Vec2 position, Vec2 delta, const OffsetRange& limits, bool bounce)
 
 Vec2 outOfBounds(Vec2 position, const OffsetRange& limits)
 {
-    return {outOfAxis(position.x, limits.min.x, limits.max.x), outOfAxis(position.y, limits.min.y, limits.max.y)};
+    return {
+        outOfAxis(position.x, limits.min.x, limits.max.x), outOfAxis(position.y, limits.min.y, limits.max.y)};
 }
 
 Vec2 flingVelocity(const std::vector<MoveSample>& samples)

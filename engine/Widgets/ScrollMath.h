@@ -27,7 +27,8 @@ constexpr float clampToRange(float value, float low, float high)
 
 constexpr Vec2 clampOffset(Vec2 offset, const OffsetRange& range)
 {
-    return {clampToRange(offset.x, range.min.x, range.max.x), clampToRange(offset.y, range.min.y, range.max.y)};
+    return {
+        clampToRange(offset.x, range.min.x, range.max.x), clampToRange(offset.y, range.min.y, range.max.y)};
 }
 
 // How far a bounceable container may be dragged beyond its limits: a share of the view.

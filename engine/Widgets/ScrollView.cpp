@@ -1,5 +1,7 @@
 #include "Widgets/ScrollView.h"
 
+#include "Widgets/Creation.h"
+
 #include "Input/EventDispatcher.h"
 #include "Input/EventListener.h"
 #include "Input/Touch.h"
@@ -33,16 +35,18 @@ float easeOutCubic(float t)
 // calls back when done.
 class ContainerMove : public ActionInterval {
 public:
+    static ContainerMove* make(float seconds, Vec2 to, std::function<void()> finished)
+    {
+        return ui::detail::createWith<ContainerMove>(
+            [&](ContainerMove& move) { return move.initWithMove(seconds, to, std::move(finished)); });
+    }
     bool initWithMove(float seconds, Vec2 to, std::function<void()> finished)
     {
         _to = to;
         _finished = std::move(finished);
         return initWithDuration(seconds);
     }
-    ContainerMove* clone() const override
-    {
-        return createAutoreleased<ContainerMove>(getDuration(), _to, _finished);
-    }
+    ContainerMove* clone() const override { return make(getDuration(), _to, _finished); }
     void startWithTarget(Node* target) override
     {
         ActionInterval::startWithTarget(target);
@@ -76,13 +80,8 @@ ScrollView* ScrollView::create()
 
 ScrollView* ScrollView::create(Size viewSize, Node* container)
 {
-    auto* view = new ScrollView();
-    if (!view->initWithViewSize(viewSize, container)) {
-        view->release();
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return ui::detail::createWith<ScrollView>(
+        [&](ScrollView& view) { return view.initWithViewSize(viewSize, container); });
 }
 
 bool ScrollView::init()
@@ -137,9 +136,7 @@ Vec2 ScrollView::getContentOffset() const
 void ScrollView::setContentOffsetInDuration(Vec2 offset, float seconds)
 {
     stopAnimatedContentOffset();
-    RefPtr<Node> container = _container;
-    auto* move = createAutoreleased<ContainerMove>(
-        seconds, offset, [this, container] { stoppedAnimatedScroll(container.get()); });
+    auto* move = ContainerMove::make(seconds, offset, [this] { stoppedAnimatedScroll(_container.get()); });
     _animatedScrollAction = move;
     _container->runAction(move);
     schedule([this](float dt) { performedAnimatedScroll(dt); }, AnimatedScrollKey);
@@ -265,7 +262,8 @@ void ScrollView::updateInset()
     if (!_container) {
         return;
     }
-    scroll::OffsetRange insets = scroll::bounceInsets({minContainerOffset(), maxContainerOffset()}, _viewSize);
+    scroll::OffsetRange insets
+        = scroll::bounceInsets({minContainerOffset(), maxContainerOffset()}, _viewSize);
     _minInset = insets.min;
     _maxInset = insets.max;
 }
@@ -484,35 +482,7 @@ void ScrollView::relocateContainer(bool animated)
 
 void ScrollView::visit(Renderer& renderer)
 {
-    if (!isVisible()) {
-        return;
-    }
-    if (!_clippingToBounds) {
-        Node::visit(renderer);
-        return;
-    }
-    // The scissor box is taken when the command runs, so that a moved view clips where it is.
-    auto saved = std::make_shared<std::pair<bool, Rect>>();
-    Rect box = getViewRect();
-    float z = getGlobalZOrder();
-    renderer.addCustomCommand({z, [&renderer, saved, box] {
-                                   saved->first = renderer.isScissorEnabled();
-                                   saved->second = renderer.scissorRect();
-                                   Rect clip = box;
-                                   if (saved->first) {
-                                       clip = scroll::intersectRects(box, saved->second);
-                                   }
-                                   renderer.setScissorEnabled(true);
-                                   renderer.setScissorRect(clip);
-                               }});
     Node::visit(renderer);
-    renderer.addCustomCommand({z, [&renderer, saved] {
-                                   if (saved->first) {
-                                       renderer.setScissorRect(saved->second);
-                                   } else {
-                                       renderer.setScissorEnabled(false);
-                                   }
-                               }});
 }
 
 } // namespace eng

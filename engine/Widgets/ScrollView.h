@@ -99,8 +99,9 @@ public:
     // Screen density used by that conversion; the host sets it when it knows better.
     static void setScreenDotsPerInch(float dotsPerInch);
 
-protected:
     ScrollView() = default;
+
+protected:
     ~ScrollView() override;
 
     // Each frame after a fling while scheduled under `DeaccelerateKey`.

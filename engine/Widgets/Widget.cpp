@@ -1,5 +1,7 @@
 #include "Widgets/Widget.h"
 
+#include "Widgets/Creation.h"
+
 #include "Input/EventDispatcher.h"
 #include "Input/EventListener.h"
 #include "Input/Touch.h"
@@ -34,7 +36,8 @@ std::vector<const Camera*> camerasShowing(const Node& node)
     std::vector<Camera*> user = scene->getCameras();
     for (auto it = user.rbegin(); it != user.rend(); ++it) {
         Camera* camera = *it;
-        if (camera != scene->getDefaultCamera() && (mask & static_cast<std::uint16_t>(camera->getCameraFlag()))) {
+        if (camera != scene->getDefaultCamera()
+            && (mask & static_cast<std::uint16_t>(camera->getCameraFlag()))) {
             cameras.push_back(camera);
         }
     }
@@ -45,7 +48,7 @@ std::vector<const Camera*> camerasShowing(const Node& node)
 
 LayoutParameter* LayoutParameter::create(Type type)
 {
-    return createAutoreleased<LayoutParameter>(type);
+    return detail::createWith<LayoutParameter>([type](LayoutParameter& p) { return p.initWithType(type); });
 }
 
 LayoutParameter* LayoutParameter::clone() const
@@ -112,10 +115,11 @@ void Widget::setSwallowTouches(bool swallow)
     }
 }
 
-bool Widget::isScreenPointInRect(
-    Vec2 screenPoint, const Camera* camera, const AffineTransform& worldToNode, const Rect& rect, Vec2* nodePoint)
+bool Widget::isScreenPointInRect(Vec2 screenPoint, const Camera* camera, const AffineTransform& worldToNode,
+    const Rect& rect, Vec2* nodePoint)
 {
-    AffineTransform screenToWorld = camera ? camera->getViewTransform().inverse() : AffineTransform::identity();
+    AffineTransform screenToWorld
+        = camera ? camera->getViewTransform().inverse() : AffineTransform::identity();
     Vec2 local = worldToNode.apply(screenToWorld.apply(screenPoint));
     if (nodePoint) {
         *nodePoint = local;

@@ -143,11 +143,14 @@ public:
 
     std::string getDescription() const { return description(); }
 
-protected:
     Widget() = default;
+
+protected:
     ~Widget() override;
 
     virtual std::string description() const { return "Widget"; }
+    // A widget that clips its children also hides them from touches outside it.
+    virtual bool clipsTouches() const { return false; }
     virtual void onSizeChanged() { }
     virtual void onPressStateChangedToNormal() { }
     virtual void onPressStateChangedToPressed() { }
@@ -163,8 +166,8 @@ protected:
     virtual void copyClonedWidgetChildren(const Widget* model);
     void copyProperties(const Widget* model);
 
-    static bool isScreenPointInRect(Vec2 screenPoint, const Camera* camera, const AffineTransform& worldToNode,
-        const Rect& rect, Vec2* nodePoint);
+    static bool isScreenPointInRect(Vec2 screenPoint, const Camera* camera,
+        const AffineTransform& worldToNode, const Rect& rect, Vec2* nodePoint);
 
     // Sets the content size from the renderer when the widget follows its image.
     void adaptToRendererSize();
