@@ -21,6 +21,8 @@ class AudioEngineTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
+        // The tests need a device that opens on any machine, and hear nothing.
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         folder = new TemporaryFolder;
         shortSound = *folder / "short.ogg";
         std::string command = "sox -q -n " + shortSound + " synth 0.2 sine 440 2>/dev/null";
