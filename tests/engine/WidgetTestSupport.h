@@ -17,12 +17,16 @@ namespace eng::test {
 class WidgetTest : public ::testing::Test {
 protected:
     static constexpr float Frame = 1.0f / 60.0f;
+    static constexpr Size DesignSize {640, 960};
 
     void SetUp() override
     {
         _previousSink = setReportSink([](std::string_view text) { ADD_FAILURE() << "report: " << text; });
         director = Director::getInstance();
         dispatcher = director->getEventDispatcher();
+        // One design point a pixel: drag thresholds are measured on the screen.
+        director->setDesignResolutionSize(DesignSize);
+        director->setFrameSize(DesignSize);
         scene = Scene::create();
         director->runWithScene(scene);
         frames(1);
