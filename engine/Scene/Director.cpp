@@ -148,9 +148,12 @@ void Director::State::swapScenes()
     }
     // A transition exits the scene it fades out itself, at its end, and enters the scene it fades
     // in at its start: that one is running already when the transition hands over.
+    // A scene that leaves is cleaned up: its actions and timers stop (actions hold their nodes),
+    // and it may be shown again later.
     if (outgoing && !incoming->isTransition() && outgoing->isRunning()) {
         outgoing->onExitTransitionDidStart();
         outgoing->onExit();
+        outgoing->cleanup();
     }
     runningScene = incoming;
     if (!incoming->isRunning()) {

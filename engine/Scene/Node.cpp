@@ -22,6 +22,15 @@ std::uint64_t nextOrderOfArrival()
     return ++counter;
 }
 
+// A copy runs: the callback may replace or clear itself.
+void runLifeCallback(const std::function<void()>& callback)
+{
+    if (callback) {
+        auto copy = callback;
+        copy();
+    }
+}
+
 Scheduler& scheduler()
 {
     return *Director::getInstance()->getScheduler();
@@ -508,6 +517,7 @@ bool Node::isVisitableByCamera(const Renderer& renderer) const
 
 void Node::onEnter()
 {
+    runLifeCallback(_onEnterCallback);
     _running = true;
     for (auto* list : {&_children, &_protectedChildren}) {
         auto copy = *list;
@@ -520,6 +530,7 @@ void Node::onEnter()
 
 void Node::onEnterTransitionDidFinish()
 {
+    runLifeCallback(_onEnterTransitionDidFinishCallback);
     for (auto* list : {&_children, &_protectedChildren}) {
         auto copy = *list;
         for (Node* child : copy) {
@@ -530,6 +541,7 @@ void Node::onEnterTransitionDidFinish()
 
 void Node::onExitTransitionDidStart()
 {
+    runLifeCallback(_onExitTransitionDidStartCallback);
     for (auto* list : {&_children, &_protectedChildren}) {
         auto copy = *list;
         for (Node* child : copy) {
@@ -540,6 +552,7 @@ void Node::onExitTransitionDidStart()
 
 void Node::onExit()
 {
+    runLifeCallback(_onExitCallback);
     pause();
     _running = false;
     for (auto* list : {&_children, &_protectedChildren}) {

@@ -160,6 +160,17 @@ public:
     virtual void onExit();
     // Stops this node's actions and timers, and its children's.
     virtual void cleanup();
+    // For owners that are not node subclasses: each runs first in its life call, before the children.
+    void setOnEnterCallback(std::function<void()> callback) { _onEnterCallback = std::move(callback); }
+    void setOnExitCallback(std::function<void()> callback) { _onExitCallback = std::move(callback); }
+    void setOnEnterTransitionDidFinishCallback(std::function<void()> callback)
+    {
+        _onEnterTransitionDidFinishCallback = std::move(callback);
+    }
+    void setOnExitTransitionDidStartCallback(std::function<void()> callback)
+    {
+        _onExitTransitionDidStartCallback = std::move(callback);
+    }
     bool isRunning() const { return _running; }
 
     // --- actions ---------------------------------------------------------------------------
@@ -248,6 +259,11 @@ private:
     RefPtr<Ref> _userObject;
     void* _userData = nullptr;
     std::uint16_t _cameraMask = 0;
+
+    std::function<void()> _onEnterCallback;
+    std::function<void()> _onExitCallback;
+    std::function<void()> _onEnterTransitionDidFinishCallback;
+    std::function<void()> _onExitTransitionDidStartCallback;
 
     friend class Scene;
 };

@@ -82,6 +82,7 @@ void TransitionFade::finish()
     if (RefPtr<Scene> outgoing = std::move(_outScene)) {
         outgoing->onExitTransitionDidStart();
         outgoing->onExit();
+        outgoing->cleanup();
     }
     endInputBlock();
     Director::getInstance()->replaceScene(_inScene.get());
@@ -104,6 +105,7 @@ void TransitionFade::onExit()
         if (scene && scene->isRunning()) {
             scene->onExitTransitionDidStart();
             scene->onExit();
+            scene->cleanup();
         }
     }
     _outScene = nullptr;
