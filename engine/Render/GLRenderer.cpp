@@ -1,0 +1,478 @@
+#include "Render/GLRenderer.h"
+
+#include "Render/GLProgram.h"
+#include "Render/Texture2D.h"
+
+#include <GLES2/gl2.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <deque>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+namespace eng {
+namespace {
+
+constexpr std::size_t VerticesPerQuad = 4;
+constexpr std::size_t IndicesPerQuad = 6;
+// 16-bit indices reach 65,536 vertices.
+constexpr std::size_t MaxQuadsPerDraw = 65536 / VerticesPerQuad;
+constexpr float DepthRange = 1024.0f; // points either side of z = 0 that the projection keeps
+constexpr std::uint8_t WhiteTexel[4] = {255, 255, 255, 255};
+
+struct Target {
+    unsigned framebuffer = 0;
+    int width = 0;
+    int height = 0;
+    glm::mat4 projection {1.0f};
+};
+
+struct Command {
+    float globalZ = 0;
+    bool custom = false;
+    Texture2D* texture = nullptr;
+    GLProgramState* programState = nullptr;
+    BlendFunc blend;
+    std::size_t first = 0; // quad index in the pass's vertices, or the custom function's index
+    std::size_t count = 0;
+};
+
+struct Pass {
+    std::uint16_t cameraFlag = 1;
+    AffineTransform view;
+    std::vector<Command> commands;
+    std::vector<QuadVertex> vertices;
+    std::vector<std::function<void()>> functions;
+    std::vector<QuadVertex> upload; // the quads in drawing order
+    std::uint64_t serial = 0;
+};
+
+glm::mat4 toMat4(const AffineTransform& t)
+{
+    glm::mat4 m(1.0f);
+    m[0][0] = t.a;
+    m[0][1] = t.b;
+    m[1][0] = t.c;
+    m[1][1] = t.d;
+    m[3][0] = t.tx;
+    m[3][1] = t.ty;
+    return m;
+}
+
+QuadVertex transformed(const QuadVertex& vertex, const AffineTransform& t)
+{
+    QuadVertex out = vertex;
+    Vec2 p = t.apply({vertex.x, vertex.y});
+    out.x = p.x;
+    out.y = p.y;
+    return out;
+}
+
+} // namespace
+
+struct GLRenderer::State {
+    Size designSize {640, 960};
+    int viewportWidth = 640;
+    int viewportHeight = 960;
+    std::vector<Target> targets;
+    std::deque<Pass> passes; // a deque: a pass may begin inside a custom command of another
+    GLuint vertexBuffer = 0;
+    GLuint indexBuffer = 0;
+    std::size_t vertexBufferBytes = 0;
+    RefPtr<Texture2D> white;
+    RefPtr<GLProgramState> defaultState;
+
+    // Cached GL state; custom commands reset it.
+    bool stateValid = false;
+    const GLProgramState* boundState = nullptr;
+    unsigned boundTexture = 0;
+    BlendFunc boundBlend;
+    glm::mat4 boundMvp {0.0f};
+
+    bool scissorEnabled = false;
+    Rect scissor;
+
+    std::size_t drawCalls = 0;
+    std::size_t vertexCount = 0;
+
+    bool buffersBound = false;
+    std::uint64_t flushes = 0;
+    std::uint64_t bufferHolds = 0; // the serial of the pass whose quads the vertex buffer holds
+    GLProgramState* programOverride = nullptr;
+
+    void bindBuffers(const Pass& pass);
+    void drawBatch(const Pass& pass, const Command& batch, const glm::mat4& mvp);
+    void flush(Pass& pass, const glm::mat4& mvp);
+
+    Target& target() { return targets.back(); }
+    const Target& target() const { return targets.back(); }
+    const Pass* pass() const { return passes.empty() ? nullptr : &passes.back(); }
+};
+
+namespace {
+GLRenderer* currentRenderer = nullptr;
+}
+
+GLRenderer::GLRenderer()
+    : _state(std::make_unique<State>())
+{
+    currentRenderer = this;
+    GLProgramCache::getInstance()->loadDefaultGLPrograms();
+    _state->defaultState = GLProgramState::getOrCreateWithGLProgramName(GLProgram::ShaderPositionTextureColor);
+    _state->white = Texture2D::createWithPixels(WhiteTexel, 1, 1, true);
+
+    std::vector<GLushort> indices(MaxQuadsPerDraw * IndicesPerQuad);
+    for (std::size_t q = 0; q < MaxQuadsPerDraw; ++q) {
+        auto base = static_cast<GLushort>(q * VerticesPerQuad);
+        const GLushort pattern[IndicesPerQuad] = {0, 1, 2, 3, 2, 1};
+        for (std::size_t i = 0; i < IndicesPerQuad; ++i) {
+            indices[q * IndicesPerQuad + i] = static_cast<GLushort>(base + pattern[i]);
+        }
+    }
+    glGenBuffers(1, &_state->indexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _state->indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
+        indices.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &_state->vertexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+
+    _state->targets.push_back({});
+    setViewportPixels(_state->viewportWidth, _state->viewportHeight);
+}
+
+GLRenderer::~GLRenderer()
+{
+    glDeleteBuffers(1, &_state->vertexBuffer);
+    glDeleteBuffers(1, &_state->indexBuffer);
+    if (currentRenderer == this) {
+        currentRenderer = nullptr;
+    }
+}
+
+GLRenderer* GLRenderer::current()
+{
+    return currentRenderer;
+}
+
+void GLRenderer::setDesignSize(Size points)
+{
+    _state->designSize = points;
+    setViewportPixels(_state->viewportWidth, _state->viewportHeight);
+}
+
+Size GLRenderer::designSize() const
+{
+    return _state->designSize;
+}
+
+void GLRenderer::setViewportPixels(int width, int height)
+{
+    _state->viewportWidth = width;
+    _state->viewportHeight = height;
+    Target& screen = _state->targets.front();
+    screen.width = width;
+    screen.height = height;
+    screen.projection
+        = glm::ortho(0.0f, _state->designSize.width, 0.0f, _state->designSize.height, -DepthRange, DepthRange);
+    if (_state->targets.size() == 1) {
+        glViewport(0, 0, width, height);
+    }
+}
+
+void GLRenderer::clear(Color4F color)
+{
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(color.r, color.g, color.b, color.a);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if (_state->scissorEnabled) {
+        glEnable(GL_SCISSOR_TEST);
+    }
+}
+
+void GLRenderer::pushRenderTarget(unsigned framebuffer, int width, int height)
+{
+    Target target;
+    target.framebuffer = framebuffer;
+    target.width = width;
+    target.height = height;
+    target.projection = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height),
+        -DepthRange, DepthRange);
+    _state->targets.push_back(target);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, width, height);
+}
+
+void GLRenderer::popRenderTarget()
+{
+    if (_state->targets.size() <= 1) {
+        return;
+    }
+    _state->targets.pop_back();
+    const Target& target = _state->target();
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glViewport(0, 0, target.width, target.height);
+}
+
+void GLRenderer::beginCameraPass(std::uint16_t cameraFlag, const AffineTransform& view)
+{
+    Renderer::beginCameraPass(cameraFlag, view);
+    Pass pass;
+    pass.cameraFlag = cameraFlag;
+    pass.view = view;
+    _state->passes.push_back(std::move(pass));
+}
+
+void GLRenderer::addQuads(const QuadCommand& command)
+{
+    if (_state->passes.empty() || command.quadCount == 0 || !command.quads) {
+        return;
+    }
+    Pass& pass = _state->passes.back();
+    Command out;
+    out.globalZ = command.globalZ;
+    out.texture = command.texture;
+    out.programState = command.programState;
+    out.blend = command.blend;
+    out.first = pass.vertices.size() / VerticesPerQuad;
+    out.count = command.quadCount;
+    pass.commands.push_back(out);
+    pass.vertices.reserve(pass.vertices.size() + command.quadCount * VerticesPerQuad);
+    const AffineTransform& t = command.modelView;
+    for (std::size_t i = 0; i < command.quadCount; ++i) {
+        const Quad& quad = command.quads[i];
+        pass.vertices.push_back(transformed(quad.tl, t));
+        pass.vertices.push_back(transformed(quad.bl, t));
+        pass.vertices.push_back(transformed(quad.tr, t));
+        pass.vertices.push_back(transformed(quad.br, t));
+    }
+}
+
+void GLRenderer::addCustomCommand(const CustomCommand& command)
+{
+    if (_state->passes.empty() || !command.function) {
+        return;
+    }
+    Pass& pass = _state->passes.back();
+    Command out;
+    out.globalZ = command.globalZ;
+    out.custom = true;
+    out.first = pass.functions.size();
+    pass.functions.push_back(command.function);
+    pass.commands.push_back(out);
+}
+
+glm::mat4 GLRenderer::viewProjection() const
+{
+    const Pass* pass = _state->pass();
+    return _state->target().projection * toMat4(pass ? pass->view : viewTransform());
+}
+
+void GLRenderer::endCameraPass()
+{
+    if (_state->passes.empty()) {
+        return;
+    }
+    Pass& pass = _state->passes.back();
+    std::stable_sort(pass.commands.begin(), pass.commands.end(),
+        [](const Command& a, const Command& b) { return a.globalZ < b.globalZ; });
+
+    // Lay the quads out in drawing order so that each batch is one contiguous range.
+    std::vector<QuadVertex>& upload = pass.upload;
+    upload.clear();
+    upload.reserve(pass.vertices.size());
+    for (Command& command : pass.commands) {
+        if (command.custom) {
+            continue;
+        }
+        auto from = pass.vertices.begin() + static_cast<std::ptrdiff_t>(command.first * VerticesPerQuad);
+        command.first = upload.size() / VerticesPerQuad;
+        upload.insert(upload.end(), from, from + static_cast<std::ptrdiff_t>(command.count * VerticesPerQuad));
+    }
+    _state->flush(pass, viewProjection());
+    _state->passes.pop_back();
+    if (!_state->passes.empty()) {
+        const Pass& outer = _state->passes.back();
+        Renderer::beginCameraPass(outer.cameraFlag, outer.view);
+    }
+}
+
+void GLRenderer::setScissorEnabled(bool enabled)
+{
+    _state->scissorEnabled = enabled;
+    if (enabled) {
+        glEnable(GL_SCISSOR_TEST);
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
+}
+
+bool GLRenderer::isScissorEnabled() const
+{
+    return _state->scissorEnabled;
+}
+
+void GLRenderer::setScissorRect(const Rect& worldPoints)
+{
+    _state->scissor = worldPoints;
+    const Target& target = _state->target();
+    glm::mat4 toClip = viewProjection();
+    auto toPixels = [&](Vec2 p) {
+        glm::vec4 clip = toClip * glm::vec4(p.x, p.y, 0, 1);
+        return Vec2 {(clip.x + 1) * 0.5f * static_cast<float>(target.width),
+            (clip.y + 1) * 0.5f * static_cast<float>(target.height)};
+    };
+    Vec2 a = toPixels(worldPoints.origin);
+    Vec2 b = toPixels({worldPoints.maxX(), worldPoints.maxY()});
+    auto x0 = static_cast<GLint>(std::floor(std::min(a.x, b.x) + 0.5f));
+    auto y0 = static_cast<GLint>(std::floor(std::min(a.y, b.y) + 0.5f));
+    auto x1 = static_cast<GLint>(std::floor(std::max(a.x, b.x) + 0.5f));
+    auto y1 = static_cast<GLint>(std::floor(std::max(a.y, b.y) + 0.5f));
+    glScissor(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
+}
+
+Rect GLRenderer::scissorRect() const
+{
+    return _state->scissor;
+}
+
+void GLRenderer::invalidateState()
+{
+    _state->stateValid = false;
+}
+
+void GLRenderer::beginFrame()
+{
+    _state->drawCalls = 0;
+    _state->vertexCount = 0;
+}
+
+std::size_t GLRenderer::drawCallCount() const
+{
+    return _state->drawCalls;
+}
+
+std::size_t GLRenderer::vertexCount() const
+{
+    return _state->vertexCount;
+}
+
+void GLRenderer::addDrawStats(std::size_t drawCalls, std::size_t vertices)
+{
+    _state->drawCalls += drawCalls;
+    _state->vertexCount += vertices;
+}
+
+// ------------------------------------------------------------------------------- submission
+
+void GLRenderer::State::bindBuffers(const Pass& pass)
+{
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+    if (bufferHolds != pass.serial) {
+        std::size_t bytes = pass.upload.size() * sizeof(QuadVertex);
+        if (bytes > vertexBufferBytes) {
+            vertexBufferBytes = std::max(bytes, vertexBufferBytes * 2);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexBufferBytes), nullptr, GL_DYNAMIC_DRAW);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), pass.upload.data());
+        bufferHolds = pass.serial;
+    }
+    glEnableVertexAttribArray(GLProgram::AttributePosition);
+    glEnableVertexAttribArray(GLProgram::AttributeColor);
+    glEnableVertexAttribArray(GLProgram::AttributeTexCoord);
+    glEnable(GL_BLEND);
+    stateValid = false;
+    buffersBound = true;
+}
+
+void GLRenderer::State::drawBatch(const Pass& pass, const Command& batch, const glm::mat4& mvp)
+{
+    if (!buffersBound) {
+        bindBuffers(pass);
+    }
+    const GLProgramState* state = batch.programState ? batch.programState : defaultState.get();
+    if (programOverride) {
+        state = programOverride;
+    }
+    if (!stateValid || state != boundState || mvp != boundMvp) {
+        state->apply(mvp);
+        boundState = state;
+        boundMvp = mvp;
+    }
+    unsigned texture = batch.texture ? batch.texture->getName() : white->getName();
+    if (!stateValid || texture != boundTexture) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        boundTexture = texture;
+    }
+    if (!stateValid || batch.blend != boundBlend) {
+        glBlendFunc(batch.blend.src, batch.blend.dst);
+        boundBlend = batch.blend;
+    }
+    stateValid = true;
+    for (std::size_t done = 0; done < batch.count; done += MaxQuadsPerDraw) {
+        std::size_t count = std::min(MaxQuadsPerDraw, batch.count - done);
+        auto offset = static_cast<std::uintptr_t>((batch.first + done) * VerticesPerQuad * sizeof(QuadVertex));
+        auto stride = static_cast<GLsizei>(sizeof(QuadVertex));
+        glVertexAttribPointer(GLProgram::AttributePosition, 2, GL_FLOAT, GL_FALSE, stride,
+            reinterpret_cast<const void*>(offset + offsetof(QuadVertex, x)));
+        glVertexAttribPointer(GLProgram::AttributeColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+            reinterpret_cast<const void*>(offset + offsetof(QuadVertex, color)));
+        glVertexAttribPointer(GLProgram::AttributeTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
+            reinterpret_cast<const void*>(offset + offsetof(QuadVertex, u)));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * IndicesPerQuad), GL_UNSIGNED_SHORT, nullptr);
+        ++drawCalls;
+        vertexCount += count * VerticesPerQuad;
+    }
+}
+
+void GLRenderer::State::flush(Pass& pass, const glm::mat4& mvp)
+{
+    pass.serial = ++flushes;
+    buffersBound = false;
+    stateValid = false;
+    Command batch;
+    bool pending = false;
+    auto drawPending = [&] {
+        if (pending) {
+            drawBatch(pass, batch, mvp);
+            pending = false;
+        }
+    };
+    for (const Command& command : pass.commands) {
+        if (command.custom) {
+            drawPending();
+            // Client-side arrays need no buffer bound; the command may change anything.
+            glBindBuffer(GL_ARRAY_BUFFER, 0);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+            buffersBound = false;
+            stateValid = false;
+            pass.functions[command.first]();
+            glEnable(GL_BLEND);
+            continue;
+        }
+        bool joins = pending && command.texture == batch.texture && command.programState == batch.programState
+            && command.blend == batch.blend && command.first == batch.first + batch.count;
+        if (joins) {
+            batch.count += command.count;
+            continue;
+        }
+        drawPending();
+        batch = command;
+        pending = true;
+    }
+    drawPending();
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+}
+
+void GLRenderer::setProgramOverride(GLProgramState* state)
+{
+    _state->programOverride = state;
+    _state->stateValid = false;
+}
+
+} // namespace eng

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "Render/Renderer.h"
+
+#include <memory>
+
+namespace eng {
+
+// The GLES2 back-end. Needs a current context when made and while used. Quads of one pass are
+// sorted stably by global z and merged into one draw call while texture, program state and
+// blending stay the same; custom commands run at their place between them.
+class GLRenderer : public Renderer {
+public:
+    GLRenderer();
+    ~GLRenderer() override;
+    GLRenderer(const GLRenderer&) = delete;
+    GLRenderer& operator=(const GLRenderer&) = delete;
+
+    // The renderer that render textures draw through; the last one made.
+    static GLRenderer* current();
+
+    // The design area (points) shown over the default framebuffer's viewport (pixels).
+    void setDesignSize(Size points);
+    Size designSize() const;
+    void setViewportPixels(int width, int height);
+    void clear(Color4F color);
+
+    void beginCameraPass(std::uint16_t cameraFlag, const AffineTransform& view) override;
+    void endCameraPass() override;
+    void addQuads(const QuadCommand& command) override;
+    void addCustomCommand(const CustomCommand& command) override;
+
+    glm::mat4 viewProjection() const override;
+    void setScissorEnabled(bool enabled) override;
+    bool isScissorEnabled() const override;
+    void setScissorRect(const Rect& worldPoints) override;
+    Rect scissorRect() const override;
+    void invalidateState() override;
+
+    void beginFrame() override;
+    std::size_t drawCallCount() const override;
+    std::size_t vertexCount() const;
+    void addDrawStats(std::size_t drawCalls, std::size_t vertices) override;
+
+    // A render target replaces the screen until popped: framebuffer, its pixel size, and the
+    // projection that maps its points 1:1 to its pixels.
+    void pushRenderTarget(unsigned framebuffer, int width, int height);
+    void popRenderTarget();
+    // While set (by a custom command, at its place in the pass), quads draw with this state.
+    void setProgramOverride(GLProgramState* state);
+
+private:
+    struct State;
+    std::unique_ptr<State> _state;
+};
+
+} // namespace eng

@@ -1,0 +1,198 @@
+#include "Render/Texture2D.h"
+
+#include "Base/Report.h"
+#include "Render/Create.h"
+
+#include <GLES2/gl2.h>
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+
+namespace eng {
+namespace {
+
+constexpr int BytesPerPixel = 4;
+constexpr unsigned MaxChannel = 255;
+
+bool hasGLContext()
+{
+    return SDL_GL_GetCurrentContext() != nullptr;
+}
+
+GLint glFilter(Texture2D::Filter filter)
+{
+    return filter == Texture2D::Filter::Nearest ? GL_NEAREST : GL_LINEAR;
+}
+
+GLint glWrap(Texture2D::Wrap wrap)
+{
+    return wrap == Texture2D::Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+}
+
+void premultiply(std::uint8_t* pixels, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uint8_t* p = pixels + i * BytesPerPixel;
+        unsigned a = p[3];
+        // Rounded, so that a channel of 255 at alpha 255 stays 255.
+        p[0] = static_cast<std::uint8_t>((p[0] * a + MaxChannel / 2) / MaxChannel);
+        p[1] = static_cast<std::uint8_t>((p[1] * a + MaxChannel / 2) / MaxChannel);
+        p[2] = static_cast<std::uint8_t>((p[2] * a + MaxChannel / 2) / MaxChannel);
+    }
+}
+
+} // namespace
+
+Texture2D* Texture2D::createWithPixels(
+    const std::uint8_t* rgba, int width, int height, bool premultiplied, bool topDown)
+{
+    return createWith<Texture2D>(
+        [&](Texture2D& texture) { return texture.initWithPixels(rgba, width, height, premultiplied, topDown); });
+}
+
+Texture2D* Texture2D::createWithFile(std::string_view path)
+{
+    return createWith<Texture2D>([&](Texture2D& texture) { return texture.initWithFile(path); });
+}
+
+Texture2D::~Texture2D()
+{
+    if (_name != 0 && hasGLContext()) {
+        glDeleteTextures(1, &_name);
+    }
+}
+
+bool Texture2D::initWithPixels(const std::uint8_t* rgba, int width, int height, bool premultiplied, bool topDown)
+{
+    if (width <= 0 || height <= 0 || !rgba) {
+        return false;
+    }
+    auto count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    std::vector<std::uint8_t> pixels(rgba, rgba + count * BytesPerPixel);
+    if (!premultiplied) {
+        premultiply(pixels.data(), count);
+    }
+    if (!topDown) {
+        std::size_t row = static_cast<std::size_t>(width) * BytesPerPixel;
+        for (int y = 0; y < height / 2; ++y) {
+            std::swap_ranges(pixels.begin() + static_cast<std::ptrdiff_t>(y * row),
+                pixels.begin() + static_cast<std::ptrdiff_t>((y + 1) * row),
+                pixels.begin() + static_cast<std::ptrdiff_t>((height - 1 - y) * row));
+        }
+    }
+    _width = width;
+    _height = height;
+    _premultiplied = true;
+    if (!hasGLContext()) {
+        return true;
+    }
+    glGenTextures(1, &_name);
+    glBindTexture(GL_TEXTURE_2D, _name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    applyParams();
+    return true;
+}
+
+Texture2D::Image Texture2D::decodeFile(std::string_view path)
+{
+    std::string file(path);
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    if (!loaded) {
+        reportf("{}: cannot read the image ({})", file, IMG_GetError());
+        return {};
+    }
+    // ABGR8888 is R, G, B, A in memory on little-endian machines: what GL_RGBA reads.
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) {
+        reportf("{}: cannot convert the image ({})", file, SDL_GetError());
+        return {};
+    }
+    Image image;
+    image.width = rgba->w;
+    image.height = rgba->h;
+    image.pixels.resize(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h) * BytesPerPixel);
+    SDL_LockSurface(rgba);
+    std::size_t row = static_cast<std::size_t>(rgba->w) * BytesPerPixel;
+    for (int y = 0; y < rgba->h; ++y) {
+        std::memcpy(image.pixels.data() + static_cast<std::size_t>(y) * row,
+            static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->pitch),
+            row);
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return image;
+}
+
+bool Texture2D::initWithImage(const Image& image)
+{
+    if (!image.valid()) {
+        return false;
+    }
+    return initWithPixels(image.pixels.data(), image.width, image.height, false, true);
+}
+
+bool Texture2D::initWithFile(std::string_view path)
+{
+    if (!initWithImage(decodeFile(path))) {
+        return false;
+    }
+    _path = path;
+    return true;
+}
+
+bool Texture2D::initEmpty(int width, int height)
+{
+    if (width <= 0 || height <= 0) {
+        return false;
+    }
+    _width = width;
+    _height = height;
+    _premultiplied = true;
+    if (!hasGLContext()) {
+        return true;
+    }
+    glGenTextures(1, &_name);
+    glBindTexture(GL_TEXTURE_2D, _name);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    applyParams();
+    return true;
+}
+
+void Texture2D::setTexParameters(const TexParams& params)
+{
+    _params = params;
+    applyParams();
+}
+
+void Texture2D::setAliasTexParameters()
+{
+    TexParams params = _params;
+    params.minFilter = Filter::Nearest;
+    params.magFilter = Filter::Nearest;
+    setTexParameters(params);
+}
+
+void Texture2D::setAntiAliasTexParameters()
+{
+    TexParams params = _params;
+    params.minFilter = Filter::Linear;
+    params.magFilter = Filter::Linear;
+    setTexParameters(params);
+}
+
+void Texture2D::applyParams()
+{
+    if (_name == 0 || !hasGLContext()) {
+        return;
+    }
+    glBindTexture(GL_TEXTURE_2D, _name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, glFilter(_params.minFilter));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, glFilter(_params.magFilter));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, glWrap(_params.wrapS));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, glWrap(_params.wrapT));
+}
+
+} // namespace eng

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "Base/Ref.h"
+#include "Math/Geometry.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+// An RGBA image on the GPU. One pixel is one point. Without a GL context (headless runs) the
+// texture keeps only its size, so frames and sprites still measure themselves.
+class Texture2D : public Ref {
+public:
+    enum class Filter : std::uint8_t { Linear, Nearest };
+    enum class Wrap : std::uint8_t { ClampToEdge, Repeat };
+    struct TexParams {
+        Filter minFilter = Filter::Linear;
+        Filter magFilter = Filter::Linear;
+        Wrap wrapS = Wrap::ClampToEdge;
+        Wrap wrapT = Wrap::ClampToEdge;
+    };
+
+    Texture2D() = default;
+
+    // `rgba` holds width x height pixels, rows bottom-up as GL reads them unless `topDown`.
+    // Straight alpha is premultiplied here; already premultiplied data passes as it is.
+    static Texture2D* createWithPixels(
+        const std::uint8_t* rgba, int width, int height, bool premultiplied, bool topDown = true);
+    bool initWithPixels(const std::uint8_t* rgba, int width, int height, bool premultiplied, bool topDown);
+    // Decodes an image file (PNG and whatever SDL_image reads); reports and fails on a bad one.
+    static Texture2D* createWithFile(std::string_view path);
+    bool initWithFile(std::string_view path);
+    // Top-down straight-alpha pixels, as a worker decodes them.
+    struct Image {
+        int width = 0;
+        int height = 0;
+        std::vector<std::uint8_t> pixels;
+        bool valid() const { return width > 0 && height > 0; }
+    };
+    // Thread-safe: touches no GL. Reports and returns an empty image on failure.
+    static Image decodeFile(std::string_view path);
+    bool initWithImage(const Image& image);
+
+    // The GL name, 0 without a context.
+    unsigned getName() const { return _name; }
+    int getPixelsWide() const { return _width; }
+    int getPixelsHigh() const { return _height; }
+    Size getContentSize() const { return {static_cast<float>(_width), static_cast<float>(_height)}; }
+    bool hasPremultipliedAlpha() const { return _premultiplied; }
+    const std::string& getPath() const { return _path; }
+    void setPath(std::string_view path) { _path = path; }
+
+    void setTexParameters(const TexParams& params);
+    const TexParams& getTexParameters() const { return _params; }
+    // Nearest filtering, for pixel art.
+    void setAliasTexParameters();
+    void setAntiAliasTexParameters();
+
+protected:
+    ~Texture2D() override;
+
+private:
+    friend class RenderTexture;
+    // An empty texture that a render texture draws into.
+    bool initEmpty(int width, int height);
+    void applyParams();
+
+    unsigned _name = 0;
+    int _width = 0;
+    int _height = 0;
+    bool _premultiplied = true;
+    TexParams _params;
+    std::string _path;
+};
+
+} // namespace eng

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Base/Ref.h"
+#include "Render/Texture2D.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+// Textures by key (the path they were loaded from).
+class TextureCache {
+public:
+    using LoadedCallback = std::function<void(Texture2D*)>;
+
+    static TextureCache* getInstance();
+
+    // Null (with a report) when the file does not decode.
+    Texture2D* addImage(std::string_view path);
+    // Decodes on a worker, uploads and calls back on the main thread through the scheduler's
+    // queue. Always calls back: with the cached texture, the new one, or null when it failed.
+    void addImageAsync(std::string_view path, LoadedCallback callback);
+    void addTexture(Texture2D* texture, std::string_view key);
+
+    Texture2D* getTextureForKey(std::string_view key) const;
+    void removeTextureForKey(std::string_view key);
+    void removeTexture(Texture2D* texture);
+    // Textures that only the cache holds.
+    void removeUnusedTextures();
+    void removeAllTextures();
+    // Waits for the workers (tests, shutdown).
+    void waitForQuit();
+
+private:
+    TextureCache() = default;
+    struct AsyncState;
+    void finishAsync(const std::string& path, const Texture2D::Image& image);
+
+    std::map<std::string, RefPtr<Texture2D>, std::less<>> _textures;
+    // Made by the first asynchronous load.
+    std::unique_ptr<AsyncState, void (*)(AsyncState*)> _async {nullptr, nullptr};
+};
+
+} // namespace eng

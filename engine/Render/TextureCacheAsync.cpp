@@ -1,0 +1,135 @@
+#include "Render/TextureCache.h"
+
+#include "Render/Texture2D.h"
+#include "Scene/Director.h"
+#include "Scene/Scheduler.h"
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+namespace eng {
+
+// One worker decodes in request order; uploads and callbacks happen on the main thread.
+struct TextureCache::AsyncState {
+    struct Job {
+        std::string path;
+    };
+
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<Job> jobs;
+    bool quitting = false;
+    std::thread worker;
+    // Callbacks of paths being decoded: a second request for one joins the first.
+    std::unordered_map<std::string, std::vector<LoadedCallback>> waiting;
+
+    ~AsyncState() { stop(); }
+
+    void stop()
+    {
+        {
+            std::lock_guard lock(mutex);
+            quitting = true;
+        }
+        wake.notify_all();
+        if (worker.joinable()) {
+            worker.join();
+        }
+    }
+
+    void start(TextureCache* cache)
+    {
+        if (!worker.joinable()) {
+            quitting = false;
+            worker = std::thread([this, cache] { run(cache); });
+        }
+    }
+
+    void run(TextureCache* cache)
+    {
+        for (;;) {
+            Job job;
+            {
+                std::unique_lock lock(mutex);
+                wake.wait(lock, [this] { return quitting || !jobs.empty(); });
+                if (jobs.empty()) {
+                    return;
+                }
+                job = std::move(jobs.front());
+                jobs.pop_front();
+            }
+            auto image = std::make_shared<Texture2D::Image>(Texture2D::decodeFile(job.path));
+            Director::getInstance()->getScheduler()->performFunctionInMainThread(
+                [cache, path = std::move(job.path), image] { cache->finishAsync(path, *image); });
+        }
+    }
+};
+
+void TextureCache::addImageAsync(std::string_view path, LoadedCallback callback)
+{
+    auto* scheduler = Director::getInstance()->getScheduler();
+    if (Texture2D* cached = getTextureForKey(path)) {
+        // Still a later call on the main thread, like every other completion.
+        RefPtr<Texture2D> keep(cached);
+        scheduler->performFunctionInMainThread([keep, callback = std::move(callback)] {
+            if (callback) {
+                callback(keep.get());
+            }
+        });
+        return;
+    }
+    if (!_async) {
+        _async = {new AsyncState(), [](AsyncState* state) { delete state; }};
+    }
+    std::string key(path);
+    std::lock_guard lock(_async->mutex);
+    auto [entry, first] = _async->waiting.try_emplace(key);
+    entry->second.push_back(std::move(callback));
+    if (first) {
+        _async->jobs.push_back({key});
+        _async->start(this);
+        _async->wake.notify_one();
+    }
+}
+
+void TextureCache::finishAsync(const std::string& path, const Texture2D::Image& image)
+{
+    std::vector<LoadedCallback> callbacks;
+    if (_async) {
+        std::lock_guard lock(_async->mutex);
+        auto found = _async->waiting.find(path);
+        if (found != _async->waiting.end()) {
+            callbacks = std::move(found->second);
+            _async->waiting.erase(found);
+        }
+    }
+    Texture2D* texture = getTextureForKey(path);
+    if (!texture && image.valid()) {
+        auto* made = new Texture2D();
+        if (made->initWithImage(image)) {
+            made->setPath(path);
+            _textures.emplace(path, made);
+            texture = made;
+        }
+        made->release();
+    }
+    RefPtr<Texture2D> keep(texture);
+    for (auto& callback : callbacks) {
+        if (callback) {
+            callback(texture);
+        }
+    }
+}
+
+void TextureCache::waitForQuit()
+{
+    if (_async) {
+        _async->stop();
+    }
+}
+
+} // namespace eng
