@@ -1,15 +1,13 @@
 #include "Render/GLProgram.h"
 
 #include "Base/Report.h"
+#include "Files/FileUtils.h"
 #include "Render/Create.h"
 #include "Render/Texture2D.h"
 
 #include <GLES2/gl2.h>
 #include <SDL.h>
 #include <glm/gtc/type_ptr.hpp>
-
-#include <fstream>
-#include <sstream>
 
 namespace eng {
 namespace {
@@ -124,15 +122,6 @@ GLuint compile(GLenum type, std::string_view text, std::string_view source)
     return shader;
 }
 
-std::string readText(std::string_view path, bool& ok)
-{
-    std::ifstream in {std::string(path), std::ios::binary};
-    ok = static_cast<bool>(in);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 } // namespace
 
 const char* GLProgram::positionTextureColorVertexSource()
@@ -149,15 +138,15 @@ GLProgram* GLProgram::createWithByteArrays(
 
 GLProgram* GLProgram::createWithFilenames(std::string_view vertexFile, std::string_view fragmentFile)
 {
-    bool vertexOk = false;
-    bool fragmentOk = false;
-    std::string vertex = readText(vertexFile, vertexOk);
-    std::string fragment = readText(fragmentFile, fragmentOk);
-    if (!vertexOk || !fragmentOk) {
-        reportf("{}: cannot read the shader", vertexOk ? fragmentFile : vertexFile);
-        return nullptr;
+    auto& files = FileUtils::getInstance();
+    for (std::string_view file : {vertexFile, fragmentFile}) {
+        if (!files.isFileExist(file)) {
+            reportf("{}: no such shader", file);
+            return nullptr;
+        }
     }
-    return createWithByteArrays(vertex, fragment, fragmentFile);
+    return createWithByteArrays(
+        files.getStringFromFile(vertexFile), files.getStringFromFile(fragmentFile), fragmentFile);
 }
 
 GLProgram::~GLProgram()
@@ -167,7 +156,8 @@ GLProgram::~GLProgram()
     }
 }
 
-bool GLProgram::initWithByteArrays(std::string_view vertexSource, std::string_view fragmentSource, std::string_view source)
+bool GLProgram::initWithByteArrays(
+    std::string_view vertexSource, std::string_view fragmentSource, std::string_view source)
 {
     if (!hasGLContext()) {
         return true;
@@ -386,7 +376,8 @@ void GLProgramCache::loadDefaultGLPrograms()
     };
     _sharedStates.clear();
     for (const auto& builtIn : builtIns) {
-        addGLProgram(GLProgram::createWithByteArrays(builtIn.vertex, builtIn.fragment, builtIn.name), builtIn.name);
+        addGLProgram(
+            GLProgram::createWithByteArrays(builtIn.vertex, builtIn.fragment, builtIn.name), builtIn.name);
     }
 }
 

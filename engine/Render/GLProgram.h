@@ -39,7 +39,8 @@ public:
     // Reports the compiler's or linker's log (naming `source`) and returns null on failure.
     static GLProgram* createWithByteArrays(
         std::string_view vertexSource, std::string_view fragmentSource, std::string_view source = {});
-    bool initWithByteArrays(std::string_view vertexSource, std::string_view fragmentSource, std::string_view source);
+    bool initWithByteArrays(
+        std::string_view vertexSource, std::string_view fragmentSource, std::string_view source);
     // Files through the engine's file lookup; a missing file reports and gives null.
     static GLProgram* createWithFilenames(std::string_view vertexFile, std::string_view fragmentFile);
 
@@ -93,7 +94,8 @@ private:
         unsigned unit = 1;
         RefPtr<Texture2D> texture;
     };
-    using Value = std::variant<int, float, std::vector<float>, glm::vec2, glm::vec3, glm::vec4, glm::mat4, TextureUnit>;
+    using Value = std::variant<int, float, std::vector<float>, glm::vec2, glm::vec3, glm::vec4, glm::mat4,
+        TextureUnit>;
 
     RefPtr<GLProgram> _program;
     std::map<std::string, Value, std::less<>> _values;

@@ -7,9 +7,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
-#include <deque>
 #include <cmath>
 #include <cstddef>
+#include <deque>
 #include <vector>
 
 namespace eng {
@@ -120,7 +120,8 @@ GLRenderer::GLRenderer()
 {
     currentRenderer = this;
     GLProgramCache::getInstance()->loadDefaultGLPrograms();
-    _state->defaultState = GLProgramState::getOrCreateWithGLProgramName(GLProgram::ShaderPositionTextureColor);
+    _state->defaultState
+        = GLProgramState::getOrCreateWithGLProgramName(GLProgram::ShaderPositionTextureColor);
     _state->white = Texture2D::createWithPixels(WhiteTexel, 1, 1, true);
 
     std::vector<GLushort> indices(MaxQuadsPerDraw * IndicesPerQuad);
@@ -174,8 +175,8 @@ void GLRenderer::setViewportPixels(int width, int height)
     Target& screen = _state->targets.front();
     screen.width = width;
     screen.height = height;
-    screen.projection
-        = glm::ortho(0.0f, _state->designSize.width, 0.0f, _state->designSize.height, -DepthRange, DepthRange);
+    screen.projection = glm::ortho(
+        0.0f, _state->designSize.width, 0.0f, _state->designSize.height, -DepthRange, DepthRange);
     if (_state->targets.size() == 1) {
         glViewport(0, 0, width, height);
     }
@@ -198,8 +199,8 @@ void GLRenderer::pushRenderTarget(unsigned framebuffer, int width, int height)
     target.framebuffer = framebuffer;
     target.width = width;
     target.height = height;
-    target.projection = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height),
-        -DepthRange, DepthRange);
+    target.projection = glm::ortho(
+        0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -DepthRange, DepthRange);
     _state->targets.push_back(target);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, width, height);
@@ -289,7 +290,8 @@ void GLRenderer::endCameraPass()
         }
         auto from = pass.vertices.begin() + static_cast<std::ptrdiff_t>(command.first * VerticesPerQuad);
         command.first = upload.size() / VerticesPerQuad;
-        upload.insert(upload.end(), from, from + static_cast<std::ptrdiff_t>(command.count * VerticesPerQuad));
+        upload.insert(
+            upload.end(), from, from + static_cast<std::ptrdiff_t>(command.count * VerticesPerQuad));
     }
     _state->flush(pass, viewProjection());
     _state->passes.pop_back();
@@ -375,7 +377,8 @@ void GLRenderer::State::bindBuffers(const Pass& pass)
         std::size_t bytes = pass.upload.size() * sizeof(QuadVertex);
         if (bytes > vertexBufferBytes) {
             vertexBufferBytes = std::max(bytes, vertexBufferBytes * 2);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexBufferBytes), nullptr, GL_DYNAMIC_DRAW);
+            glBufferData(
+                GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexBufferBytes), nullptr, GL_DYNAMIC_DRAW);
         }
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), pass.upload.data());
         bufferHolds = pass.serial;
@@ -415,7 +418,8 @@ void GLRenderer::State::drawBatch(const Pass& pass, const Command& batch, const 
     stateValid = true;
     for (std::size_t done = 0; done < batch.count; done += MaxQuadsPerDraw) {
         std::size_t count = std::min(MaxQuadsPerDraw, batch.count - done);
-        auto offset = static_cast<std::uintptr_t>((batch.first + done) * VerticesPerQuad * sizeof(QuadVertex));
+        auto offset
+            = static_cast<std::uintptr_t>((batch.first + done) * VerticesPerQuad * sizeof(QuadVertex));
         auto stride = static_cast<GLsizei>(sizeof(QuadVertex));
         glVertexAttribPointer(GLProgram::AttributePosition, 2, GL_FLOAT, GL_FALSE, stride,
             reinterpret_cast<const void*>(offset + offsetof(QuadVertex, x)));
@@ -423,7 +427,8 @@ void GLRenderer::State::drawBatch(const Pass& pass, const Command& batch, const 
             reinterpret_cast<const void*>(offset + offsetof(QuadVertex, color)));
         glVertexAttribPointer(GLProgram::AttributeTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
             reinterpret_cast<const void*>(offset + offsetof(QuadVertex, u)));
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * IndicesPerQuad), GL_UNSIGNED_SHORT, nullptr);
+        glDrawElements(
+            GL_TRIANGLES, static_cast<GLsizei>(count * IndicesPerQuad), GL_UNSIGNED_SHORT, nullptr);
         ++drawCalls;
         vertexCount += count * VerticesPerQuad;
     }

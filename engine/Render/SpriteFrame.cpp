@@ -8,11 +8,13 @@ namespace eng {
 SpriteFrame* SpriteFrame::createWithTexture(
     Texture2D* texture, const Rect& rect, bool rotated, Vec2 offset, Size originalSize)
 {
-    return createWith<SpriteFrame>(
-        [&](SpriteFrame& frame) { return frame.initWithTexture(texture, rect, rotated, offset, originalSize); });
+    return createWith<SpriteFrame>([&](SpriteFrame& frame) {
+        return frame.initWithTexture(texture, rect, rotated, offset, originalSize);
+    });
 }
 
-bool SpriteFrame::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated, Vec2 offset, Size originalSize)
+bool SpriteFrame::initWithTexture(
+    Texture2D* texture, const Rect& rect, bool rotated, Vec2 offset, Size originalSize)
 {
     _texture = texture;
     _rect = rect;

@@ -5,11 +5,10 @@
 #include "Render/Texture2D.h"
 #include "Render/TextureCache.h"
 
-#include <pugixml.hpp>
+#include "Files/FileUtils.h"
+#include "Files/PropertyList.h"
 
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <vector>
 
 namespace eng {
@@ -30,50 +29,39 @@ struct Sheet {
     std::vector<SheetFrame> frames;
 };
 
-// The value that follows <key>name</key> in a property-list dictionary.
-pugi::xml_node valueOf(pugi::xml_node dict, std::string_view name)
+float numberOf(const ValueMap& dict, const std::string& name)
 {
-    for (pugi::xml_node key = dict.child("key"); key; key = key.next_sibling("key")) {
-        if (name == key.text().get()) {
-            return key.next_sibling();
-        }
-    }
-    return {};
+    auto found = dict.find(name);
+    return found == dict.end() ? 0.0f : found->second.asFloat();
 }
 
-double numberOf(pugi::xml_node dict, std::string_view name)
+// Reports (naming `source`) and answers nothing when the text is no sheet.
+std::optional<Sheet> parseSheet(std::string_view text, std::string_view source)
 {
-    return valueOf(dict, name).text().as_double();
-}
-
-std::optional<Sheet> parseSheet(std::string_view text)
-{
-    pugi::xml_document document;
-    if (!document.load_buffer(text.data(), text.size())) {
-        return std::nullopt;
-    }
-    pugi::xml_node root = document.child("plist").child("dict");
-    pugi::xml_node frames = valueOf(root, "frames");
-    if (!root || std::string_view(frames.name()) != "dict") {
+    std::string error;
+    Value root = parsePropertyList(text, error);
+    const ValueMap& dict = root.asValueMap();
+    auto frames = dict.find("frames");
+    auto texture = dict.find("texture");
+    if (!error.empty() || frames == dict.end() || frames->second.getType() != Value::Type::Map
+        || texture == dict.end() || texture->second.getType() != Value::Type::String) {
+        reportf("{}: not a sprite sheet{}{}", source, error.empty() ? "" : ": ", error);
         return std::nullopt;
     }
     Sheet sheet;
-    sheet.texture = valueOf(root, "texture").text().get();
-    sheet.textureWidth = static_cast<int>(numberOf(root, "textureWidth"));
-    sheet.textureHeight = static_cast<int>(numberOf(root, "textureHeight"));
-    for (pugi::xml_node key = frames.child("key"); key; key = key.next_sibling("key")) {
-        pugi::xml_node dict = key.next_sibling();
-        if (std::string_view(dict.name()) != "dict") {
-            return std::nullopt;
-        }
+    sheet.texture = texture->second.asString();
+    sheet.textureWidth = static_cast<int>(numberOf(dict, "textureWidth"));
+    sheet.textureHeight = static_cast<int>(numberOf(dict, "textureHeight"));
+    for (const auto& [name, value] : frames->second.asValueMap()) {
+        const ValueMap& entry = value.asValueMap();
         SheetFrame frame;
-        frame.name = key.text().get();
-        frame.rect = Rect(static_cast<float>(numberOf(dict, "x")), static_cast<float>(numberOf(dict, "y")),
-            static_cast<float>(numberOf(dict, "width")), static_cast<float>(numberOf(dict, "height")));
-        frame.rotated = std::string_view(valueOf(dict, "rotated").name()) == "true";
-        frame.offset = {static_cast<float>(numberOf(dict, "offsetX")), static_cast<float>(numberOf(dict, "offsetY"))};
-        frame.sourceSize = {static_cast<float>(numberOf(dict, "sourceWidth")),
-            static_cast<float>(numberOf(dict, "sourceHeight"))};
+        frame.name = name;
+        frame.rect = Rect(
+            numberOf(entry, "x"), numberOf(entry, "y"), numberOf(entry, "width"), numberOf(entry, "height"));
+        auto rotated = entry.find("rotated");
+        frame.rotated = rotated != entry.end() && rotated->second.asBool();
+        frame.offset = {numberOf(entry, "offsetX"), numberOf(entry, "offsetY")};
+        frame.sourceSize = {numberOf(entry, "sourceWidth"), numberOf(entry, "sourceHeight")};
         sheet.frames.push_back(std::move(frame));
     }
     return sheet;
@@ -86,18 +74,6 @@ Rect regionOf(const SheetFrame& frame)
         return frame.rect;
     }
     return {frame.rect.origin, {frame.rect.size.height, frame.rect.size.width}};
-}
-
-bool readText(std::string_view path, std::string& text)
-{
-    std::ifstream in {std::string(path), std::ios::binary};
-    if (!in) {
-        return false;
-    }
-    std::ostringstream out;
-    out << in.rdbuf();
-    text = out.str();
-    return true;
 }
 
 std::string folderOf(std::string_view path)
@@ -117,36 +93,37 @@ SpriteFrameCache* SpriteFrameCache::getInstance()
 
 bool SpriteFrameCache::addSpriteFramesWithFile(std::string_view plistPath)
 {
-    std::string text;
-    if (!readText(plistPath, text)) {
-        reportf("{}: cannot read the sprite sheet", plistPath);
+    std::string path = FileUtils::getInstance().fullPathForFilename(plistPath);
+    if (path.empty()) {
+        reportf("{}: no such sprite sheet", plistPath);
         return false;
     }
-    auto sheet = parseSheet(text);
-    if (!sheet || sheet->texture.empty()) {
-        reportf("{}: not a sprite sheet", plistPath);
+    std::string text = FileUtils::getInstance().getStringFromFile(path);
+    auto sheet = parseSheet(text, plistPath);
+    if (!sheet) {
         return false;
     }
-    Texture2D* texture = TextureCache::getInstance()->addImage(folderOf(plistPath) + sheet->texture);
+    Texture2D* texture = TextureCache::getInstance()->addImage(folderOf(path) + sheet->texture);
     if (!texture) {
         return false;
     }
     return addSpriteFramesWithFileContent(text, texture, plistPath);
 }
 
-bool SpriteFrameCache::addSpriteFramesWithFileContent(std::string_view plistText, Texture2D* texture, std::string_view source)
+bool SpriteFrameCache::addSpriteFramesWithFileContent(
+    std::string_view plistText, Texture2D* texture, std::string_view source)
 {
     std::string_view name = source.empty() ? std::string_view("sprite sheet") : source;
-    auto sheet = parseSheet(plistText);
+    auto sheet = parseSheet(plistText, name);
     if (!sheet) {
-        reportf("{}: not a sprite sheet", name);
         return false;
     }
     if (!texture) {
         reportf("{}: the sheet has no image", name);
         return false;
     }
-    Rect bounds {0, 0, static_cast<float>(texture->getPixelsWide()), static_cast<float>(texture->getPixelsHigh())};
+    Rect bounds {
+        0, 0, static_cast<float>(texture->getPixelsWide()), static_cast<float>(texture->getPixelsHigh())};
     if (sheet->textureWidth != texture->getPixelsWide() || sheet->textureHeight != texture->getPixelsHigh()) {
         reportf("{}: the sheet expects a {} x {} image, the image is {} x {}", name, sheet->textureWidth,
             sheet->textureHeight, texture->getPixelsWide(), texture->getPixelsHigh());

@@ -28,7 +28,8 @@ public:
     // on a bad list or image. Loading the same sheet again is harmless.
     bool addSpriteFramesWithFile(std::string_view plistPath);
     // The list's text, already read (by a worker, say), with its texture.
-    bool addSpriteFramesWithFileContent(std::string_view plistText, Texture2D* texture, std::string_view source = {});
+    bool addSpriteFramesWithFileContent(
+        std::string_view plistText, Texture2D* texture, std::string_view source = {});
     void addSpriteFrame(SpriteFrame* frame, std::string_view name);
     bool isSpriteFramesWithFileLoaded(std::string_view plistPath) const;
 

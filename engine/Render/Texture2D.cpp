@@ -47,8 +47,9 @@ void premultiply(std::uint8_t* pixels, std::size_t count)
 Texture2D* Texture2D::createWithPixels(
     const std::uint8_t* rgba, int width, int height, bool premultiplied, bool topDown)
 {
-    return createWith<Texture2D>(
-        [&](Texture2D& texture) { return texture.initWithPixels(rgba, width, height, premultiplied, topDown); });
+    return createWith<Texture2D>([&](Texture2D& texture) {
+        return texture.initWithPixels(rgba, width, height, premultiplied, topDown);
+    });
 }
 
 Texture2D* Texture2D::createWithFile(std::string_view path)
@@ -63,7 +64,8 @@ Texture2D::~Texture2D()
     }
 }
 
-bool Texture2D::initWithPixels(const std::uint8_t* rgba, int width, int height, bool premultiplied, bool topDown)
+bool Texture2D::initWithPixels(
+    const std::uint8_t* rgba, int width, int height, bool premultiplied, bool topDown)
 {
     if (width <= 0 || height <= 0 || !rgba) {
         return false;
@@ -113,12 +115,14 @@ Texture2D::Image Texture2D::decodeFile(std::string_view path)
     Image image;
     image.width = rgba->w;
     image.height = rgba->h;
-    image.pixels.resize(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h) * BytesPerPixel);
+    image.pixels.resize(
+        static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h) * BytesPerPixel);
     SDL_LockSurface(rgba);
     std::size_t row = static_cast<std::size_t>(rgba->w) * BytesPerPixel;
     for (int y = 0; y < rgba->h; ++y) {
         std::memcpy(image.pixels.data() + static_cast<std::size_t>(y) * row,
-            static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->pitch),
+            static_cast<const std::uint8_t*>(rgba->pixels)
+                + static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->pitch),
             row);
     }
     SDL_UnlockSurface(rgba);

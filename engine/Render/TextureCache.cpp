@@ -1,5 +1,7 @@
 #include "Render/TextureCache.h"
 
+#include "Base/Report.h"
+#include "Files/FileUtils.h"
 #include "Render/Texture2D.h"
 
 #include <vector>
@@ -18,9 +20,14 @@ Texture2D* TextureCache::addImage(std::string_view path)
     if (Texture2D* cached = getTextureForKey(path)) {
         return cached;
     }
-    Texture2D* texture = Texture2D::createWithFile(path);
+    std::string fullPath = FileUtils::getInstance().fullPathForFilename(path);
+    if (fullPath.empty()) {
+        reportf("{}: no such image", path);
+        return nullptr;
+    }
+    Texture2D* texture = Texture2D::createWithFile(fullPath);
     if (texture) {
-        _textures.emplace(std::string(path), texture);
+        _textures.emplace(std::move(fullPath), texture);
     }
     return texture;
 }
@@ -32,15 +39,28 @@ void TextureCache::addTexture(Texture2D* texture, std::string_view key)
     }
 }
 
-Texture2D* TextureCache::getTextureForKey(std::string_view key) const
+auto TextureCache::find(std::string_view key) const -> Textures::const_iterator
 {
     auto found = _textures.find(key);
+    if (found == _textures.end() && !key.empty()) {
+        // Keys are full paths; callers may name the file as they loaded it.
+        std::string fullPath = FileUtils::getInstance().fullPathForFilename(key);
+        if (!fullPath.empty()) {
+            found = _textures.find(fullPath);
+        }
+    }
+    return found;
+}
+
+Texture2D* TextureCache::getTextureForKey(std::string_view key) const
+{
+    auto found = find(key);
     return found == _textures.end() ? nullptr : found->second.get();
 }
 
 void TextureCache::removeTextureForKey(std::string_view key)
 {
-    auto found = _textures.find(key);
+    auto found = find(key);
     if (found != _textures.end()) {
         _textures.erase(found);
     }

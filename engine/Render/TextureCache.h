@@ -11,7 +11,7 @@
 
 namespace eng {
 
-// Textures by key (the path they were loaded from).
+// Textures by key: the full path of the file they were loaded from, or a name given to `addTexture`.
 class TextureCache {
 public:
     using LoadedCallback = std::function<void(Texture2D*)>;
@@ -39,7 +39,10 @@ private:
     struct AsyncState;
     void finishAsync(const std::string& path, const Texture2D::Image& image);
 
-    std::map<std::string, RefPtr<Texture2D>, std::less<>> _textures;
+    using Textures = std::map<std::string, RefPtr<Texture2D>, std::less<>>;
+    Textures::const_iterator find(std::string_view key) const;
+
+    Textures _textures;
     // Made by the first asynchronous load.
     std::unique_ptr<AsyncState, void (*)(AsyncState*)> _async {nullptr, nullptr};
 };

@@ -1,5 +1,7 @@
 #include "Render/TextureCache.h"
 
+#include "Base/Report.h"
+#include "Files/FileUtils.h"
 #include "Render/Texture2D.h"
 #include "Scene/Director.h"
 #include "Scene/Scheduler.h"
@@ -82,10 +84,21 @@ void TextureCache::addImageAsync(std::string_view path, LoadedCallback callback)
         });
         return;
     }
+    std::string fullPath = FileUtils::getInstance().fullPathForFilename(path);
+    if (fullPath.empty()) {
+        reportf("{}: no such image", path);
+        // The caller may be a worker waiting for this answer: it still comes, a frame later.
+        scheduler->performFunctionInMainThread([callback = std::move(callback)] {
+            if (callback) {
+                callback(nullptr);
+            }
+        });
+        return;
+    }
     if (!_async) {
         _async = {new AsyncState(), [](AsyncState* state) { delete state; }};
     }
-    std::string key(path);
+    std::string key = std::move(fullPath);
     std::lock_guard lock(_async->mutex);
     auto [entry, first] = _async->waiting.try_emplace(key);
     entry->second.push_back(std::move(callback));
