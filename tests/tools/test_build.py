@@ -1,0 +1,164 @@
+import filecmp
+import os
+import plistlib
+import unittest
+
+from PIL import Image
+
+from fixture import Fixture
+
+
+def read_plist(path):
+    with open(path, "rb") as file:
+        return plistlib.load(file)
+
+
+class BuildTest(unittest.TestCase):
+    def setUp(self):
+        self.fixture = Fixture()
+
+    def tearDown(self):
+        self.fixture.close()
+
+    def test_a_sheet_holds_trimmed_frames_whose_pixels_are_in_place(self):
+        errors, _ = self.fixture.build()
+        self.assertEqual(errors, [])
+        sheet = read_plist(self.fixture.output("res/test-sheet.plist"))
+        frames = sheet["frames"]
+        self.assertEqual(sorted(frames), ["test/bar.png", "test/dot.png", "test/grow-1.png", "test/grow-2.png",
+                                          "test/grow-3.png"])
+        image = Image.open(self.fixture.output("res/test-sheet.png"))
+        self.assertEqual(sheet["texture"], "test-sheet.png")
+        self.assertEqual((sheet["textureWidth"], sheet["textureHeight"]), image.size)
+        dot = frames["test/dot.png"]
+        self.assertEqual((dot["width"], dot["height"]), (20, 20))  # a radius-10 dot trimmed out of 40 x 40
+        self.assertEqual((dot["sourceWidth"], dot["sourceHeight"]), (40, 40))
+        self.assertFalse(dot["rotated"])
+        self.assertEqual(image.getpixel((dot["x"] + 10, dot["y"] + 10)), (0xFF, 0x82, 0x38, 255))
+        # The bar is drawn 10 points right of the centre: its offset says so.
+        bar = frames["test/bar.png"]
+        self.assertEqual((bar["offsetX"], bar["offsetY"]), (10.0, 0.0))
+        # The series grows from radius 4 to 16 over its keys.
+        self.assertEqual([frames[f"test/grow-{n}.png"]["width"] for n in (1, 2, 3)], [8, 20, 32])
+
+    def test_soft_edges_keep_their_colour_in_straight_alpha(self):
+        self.fixture.build()
+        frames = read_plist(self.fixture.output("res/test-sheet.plist"))["frames"]
+        dot = frames["test/dot.png"]
+        image = Image.open(self.fixture.output("res/test-sheet.png")).convert("RGBA")
+        edge = [image.getpixel((dot["x"] + i, dot["y"] + j)) for i in range(20) for j in range(20)]
+        soft = [pixel for pixel in edge if 40 < pixel[3] < 215]
+        self.assertTrue(soft)
+        for pixel in soft:
+            self.assertLessEqual(abs(pixel[0] - 0xFF) + abs(pixel[1] - 0x82) + abs(pixel[2] - 0x38), 12, pixel)
+
+    def test_textures_stand_alone_untrimmed(self):
+        self.fixture.build()
+        self.assertEqual(Image.open(self.fixture.output("res/tile.png")).size, (64, 64))
+        self.fixture.write("art/test.sheet", "sheet s\n  include dots.svg\n  texture res/t.png size=60,64 draw=tile\n")
+        errors, _ = self.fixture.build()
+        self.assertEqual(len(errors), 1)
+        self.assertIn("test.sheet:3: a repeating texture needs power-of-two sides", errors[0])
+
+    def test_an_unchanged_build_does_nothing_and_a_change_rebuilds_only_its_item(self):
+        _, first = self.fixture.build()
+        self.assertGreater(first.ran, 0)
+        _, again = self.fixture.build()
+        self.assertEqual(again.ran, 0)
+        self.fixture.write("test.sound", "sound blip\n  tone sine A5 0.05 release=0.02\nsound hum loop=1\n"
+                                         "  tone sine B3 0.5\n")
+        _, changed = self.fixture.build()
+        self.assertEqual(changed.ran, 1)
+
+    def test_two_builds_write_the_same_bytes(self):
+        self.fixture.build()
+        other = os.path.join(self.fixture.root, "other")
+        self.fixture.build(os.path.join(other, "assets"), os.path.join(other, "cache"))
+        compare = filecmp.dircmp(self.fixture.out, os.path.join(other, "assets"))
+        self.assertEqual(compare.diff_files, [])
+        names = []
+        for folder, _dirs, files in os.walk(self.fixture.out):
+            for name in files:
+                path = os.path.join(folder, name)
+                relative = os.path.relpath(path, self.fixture.out)
+                names.append(relative)
+                self.assertTrue(filecmp.cmp(path, os.path.join(other, "assets", relative), shallow=False), relative)
+        self.assertIn("audio-ogg/hum.ogg", names)
+
+    def test_removed_sources_take_their_outputs_with_them(self):
+        self.fixture.build()
+        self.assertTrue(os.path.exists(self.fixture.output("audio-ogg/hum.ogg")))
+        self.fixture.write("test.sound", "sound blip\n  tone sine A5 0.05\n")
+        self.fixture.build()
+        self.assertFalse(os.path.exists(self.fixture.output("audio-ogg/hum.ogg")))
+        self.assertTrue(os.path.exists(self.fixture.output("audio-ogg/blip.ogg")))
+
+    def test_contact_sheet_shows_every_frame(self):
+        self.fixture.build()
+        page = Image.open(os.path.join(self.fixture.contact, "sheets", "test-sheet.png"))
+        self.assertGreater(page.size[0], 5 * 40)
+
+
+class BadInputTest(unittest.TestCase):
+    """Bad input fails its own item with a report naming file and line; the rest still builds."""
+
+    def build_with(self, files):
+        fixture = Fixture(files)
+        self.addCleanup(fixture.close)
+        errors, _ = fixture.build()
+        return fixture, errors
+
+    def test_each_fault_is_reported_against_its_source(self):
+        cases = {
+            "malformed svg": ({"art/dots.svg": "<svg><g id='dot'>\n<circle r='3'\n</svg>"}, "art/dots.svg:3:"),
+            "truncated svg": ({"art/dots.svg": DRAWING_HEAD}, "art/dots.svg:2:"),
+            "unknown id": ({"art/test.sheet": "sheet s\n  include dots.svg\n  frame a.png size=9,9 draw=nope\n"},
+                           "art/test.sheet:3: no included drawing has the id 'nope'"),
+            "typo in a value name": ({"art/test.sheet": "sheet s\n  include dots.svg\n"
+                                                        "  frame a.png size=9,9 draw=dot rr=3\n"},
+                                     "art/test.sheet:3: 'rr' is neither"),
+            "markup in a value": ({"art/test.sheet": "sheet s\n  include dots.svg\n"
+                                                     "  frame a.png size=9,9 draw=dot r=3\"/><x\n"},
+                                  "art/test.sheet:3:"),
+            "empty frame": ({"art/test.sheet": "sheet s\n  include dots.svg\n  frame a.png size=9,9 draw=dot r=0\n"},
+                            "art/test.sheet:3: frame 'a.png' draws nothing"),
+            "not a note": ({"test.sound": "sound a\n  tone sine H9 0.1\n"}, "test.sound:2: 'H9' is not a note"),
+            "unknown layer": ({"test.sound": "sound a\n  tone sine A4 0.1\n  drum 3\n"}, "test.sound:3:"),
+            "silent sound": ({"test.sound": "sound a\n  tone sine A4 0.1 gain=-60 sustain=0 attack=0\n"},
+                             None),
+            "not utf-8": ({"test.sound": b"sound a\n  tone sine A4 0.1\n\xff\xfe\n"}, "test.sound:3: not UTF-8"),
+            "missing font": ({"fonts.files": "font fonts/x.ttf NoSuchFont.ttf package=fonts-nothing\n"},
+                             "fonts.files:1: font file NoSuchFont.ttf is not installed (install fonts-nothing)"),
+            "not a font": ({"fonts.files": "copy fonts/x.ttf fake.ttf\n", "fake.ttf": "hello"}, None),
+        }
+        for name, (files, expected) in cases.items():
+            with self.subTest(name):
+                fixture, errors = self.build_with(files)
+                self.assertEqual(len(errors), 1, errors)
+                if expected:
+                    self.assertIn(expected, errors[0])
+                else:
+                    self.assertRegex(errors[0], r"^content/\S+:\d+: ")
+
+    def test_a_failed_item_leaves_no_output_and_others_build(self):
+        fixture = Fixture()
+        self.addCleanup(fixture.close)
+        fixture.build()
+        fixture.write("test.sound", "sound blip\n  tone sine A5 0.05\nsound hum\n  tone sine A3 nope\n")
+        errors, _ = fixture.build()
+        self.assertEqual(len(errors), 1)
+        self.assertIn("test.sound:4:", errors[0])
+        self.assertFalse(os.path.exists(fixture.output("audio-ogg/hum.ogg")))
+        self.assertTrue(os.path.exists(fixture.output("audio-ogg/blip.ogg")))
+        self.assertTrue(os.path.exists(fixture.output("res/test-sheet.png")))
+
+    def test_two_sounds_that_come_out_the_same_are_an_error(self):
+        _, errors = self.build_with({"test.sound": "sound a\n  tone sine A4 0.1\nsound b\n  tone sine A4 0.1\n"})
+        self.assertEqual(len(errors), 1, errors)
+        self.assertIn("comes out the same as", errors[0])
+
+
+DRAWING_HEAD = '<svg xmlns="http://www.w3.org/2000/svg">\n  <defs><g id="dot"><circle r="4"/>'
+
+if __name__ == "__main__":
+    unittest.main()

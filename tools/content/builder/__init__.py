@@ -1,0 +1,1 @@
+"""The content builder: turns the text sources of content/ into the files that the game opens."""

@@ -1,0 +1,92 @@
+"""The builder's command line: plans every step from the sources, runs them in stages, reports."""
+
+import argparse
+import os
+import sys
+import time
+
+from . import contact as contact_sheets
+from . import files, sheets, sounds
+from .jobs import Runner
+from .source import SourceError, parse_file
+
+KINDS = {".sheet": "sheets", ".sound": "sounds", ".files": "files"}
+
+
+class Context:
+    """What every stage shares: the folders, the runner and the parsed sources."""
+
+    def __init__(self, content, out, cache, contact, jobs):
+        self.content = os.path.abspath(content)
+        self.root = os.path.dirname(self.content)
+        self.out = os.path.abspath(out)
+        self.cache = os.path.abspath(cache)
+        self.contact = os.path.abspath(contact) if contact else None
+        self.runner = Runner(self.out, os.path.join(self.cache, "state.json"), jobs)
+        self._parsed = {}
+
+    def display(self, path):
+        return os.path.relpath(path, self.root)
+
+    def parse(self, display):
+        if display not in self._parsed:
+            try:
+                self._parsed[display] = parse_file(os.path.join(self.root, display), display)
+            except SourceError as error:
+                self.fail(error)
+                self._parsed[display] = []
+        return self._parsed[display]
+
+    def fail(self, error):
+        self.runner.fail(str(error))
+
+    def sources(self):
+        found = {kind: [] for kind in KINDS.values()}
+        for folder, dirs, names in os.walk(self.content):
+            dirs.sort()
+            for name in sorted(names):
+                kind = KINDS.get(os.path.splitext(name)[1])
+                if kind:
+                    found[kind].append(self.display(os.path.join(folder, name)))
+        return found
+
+
+def build(content, out, cache, contact=None, jobs=None):
+    """Builds every asset; returns (errors, runner) so that callers and tests can look."""
+    context = Context(content, out, cache, contact, jobs)
+    found = context.sources()
+    runner = context.runner
+    sheet_plan = sheets.Sheets(context)
+    sound_plan = sounds.Sounds(context)
+    file_plan = files.Files(context)
+    keys = []
+
+    first = sheet_plan.plan(found["sheets"]) + sound_plan.plan(found["sounds"]) + file_plan.plan(found["files"])
+    keys += [s.key for s in first]
+    done = runner.run(first)
+    sound_plan.check_unique(done)
+
+    second = sheet_plan.pack_steps(done) + contact_sheets.sheet_steps(context, sheet_plan, done)
+    keys += [s.key for s in second]
+    runner.run(second)
+
+    runner.finish(keys)
+    return runner.errors, runner
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(prog="kz2-content", description="Builds the game's assets from content/.")
+    parser.add_argument("--content", required=True, help="the folder of text sources")
+    parser.add_argument("--out", required=True, help="the assets folder to write")
+    parser.add_argument("--cache", help="where to keep the build state (default: OUT/../content-cache)")
+    parser.add_argument("--contact", help="where to draw contact sheets (default: none)")
+    parser.add_argument("--jobs", type=int, help="parallel steps (default: one a core)")
+    options = parser.parse_args(argv)
+    cache = options.cache or os.path.join(os.path.dirname(os.path.abspath(options.out)), "content-cache")
+    start = time.monotonic()
+    errors, runner = build(options.content, options.out, cache, options.contact, options.jobs)
+    for error in errors:
+        print(f"error: {error}", file=sys.stderr)
+    seconds = time.monotonic() - start
+    print(f"content: {runner.ran} built, {runner.skipped} up to date, {len(errors)} errors, {seconds:.2f} s")
+    return 1 if errors else 0
