@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Actions/Action.h"
+#include "Input/EventListener.h"
 #include "Scene/Node.h"
 #include "Widgets/ScrollMath.h"
 
@@ -9,7 +10,6 @@
 namespace eng {
 
 class Event;
-class EventListenerTouchOneByOne;
 class ScrollView;
 class Touch;
 

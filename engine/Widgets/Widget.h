@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Input/EventListener.h"
 #include "Scene/Node.h"
 
 #include <functional>
@@ -9,7 +10,6 @@ namespace eng {
 
 class Camera;
 class Event;
-class EventListenerTouchOneByOne;
 class Touch;
 
 namespace ui {
