@@ -53,6 +53,7 @@ struct Scheduler::State {
 
     mutable std::mutex queueMutex;
     std::deque<std::function<void()>> queue;
+    std::vector<std::function<void()>> nextFrame;
 
     bool isPaused(const void* target) const { return pausedTargets.count(target) != 0; }
     void stepTimer(const std::shared_ptr<Timer>& timer, float dt);
@@ -198,10 +199,16 @@ void Scheduler::runQueuedFunctions()
     }
 }
 
+void Scheduler::performFunctionInNextFrame(std::function<void()> function)
+{
+    std::lock_guard lock(_state->queueMutex);
+    _state->nextFrame.push_back(std::move(function));
+}
+
 std::size_t Scheduler::queuedFunctionCount() const
 {
     std::lock_guard lock(_state->queueMutex);
-    return _state->queue.size();
+    return _state->queue.size() + _state->nextFrame.size();
 }
 
 // ---------------------------------------------------------------------------------- frame
@@ -264,6 +271,14 @@ void Scheduler::State::sweep()
 void Scheduler::update(float dt)
 {
     auto& state = *_state;
+    {
+        // What waited for this frame joins the queue behind what is there already.
+        std::lock_guard lock(state.queueMutex);
+        for (auto& function : state.nextFrame) {
+            state.queue.push_back(std::move(function));
+        }
+        state.nextFrame.clear();
+    }
     if (state.timersEnabled) {
         // Walk copies: callbacks may schedule and unschedule anything, their own entry included.
         auto updates = state.updates;

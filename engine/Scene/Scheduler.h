@@ -39,6 +39,9 @@ public:
     // call, a timer or a handler may pump the queue again with `runQueuedFunctions`.
     void performFunctionInMainThread(std::function<void()> function);
     void runQueuedFunctions();
+    // Thread-safe too, but the call waits for the queue of the next frame, even when it is queued
+    // from a queued call: a reply that is ready at once still arrives after its caller's frame.
+    void performFunctionInNextFrame(std::function<void()> function);
     std::size_t queuedFunctionCount() const;
 
     // Updates, then timers, then the main-thread queue. Paused targets are skipped.

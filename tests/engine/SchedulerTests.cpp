@@ -200,6 +200,18 @@ TEST(Scheduler, QueueIsFirstInFirstOutAcrossThreadsAndPumpsReentrantly)
     scheduler.update(Frame);
     EXPECT_EQ(order, "1234");
     EXPECT_EQ(scheduler.queuedFunctionCount(), 0u);
+
+    // A call for the next frame waits even when it is queued from the queue, behind what is queued.
+    order.clear();
+    scheduler.performFunctionInMainThread([&] {
+        scheduler.performFunctionInNextFrame([&] { order += 'n'; });
+        scheduler.runQueuedFunctions();
+    });
+    scheduler.update(Frame);
+    EXPECT_EQ(order, "");
+    scheduler.performFunctionInMainThread([&] { order += 'q'; });
+    scheduler.update(Frame);
+    EXPECT_EQ(order, "qn");
 }
 
 } // namespace
