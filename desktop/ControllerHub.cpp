@@ -19,7 +19,7 @@ std::optional<ControllerCode> keyButton(SDL_Keycode key)
         return ControllerCode::ButtonB;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-        return ControllerCode::Start;
+        return ControllerCode::ButtonStart;
     case SDLK_ESCAPE:
     case SDLK_p:
         return ControllerCode::ButtonX;
@@ -62,17 +62,20 @@ std::optional<ControllerCode> padButtonCode(SDL_GameControllerButton button)
     case SDL_CONTROLLER_BUTTON_Y:
         return ControllerCode::ButtonY;
     case SDL_CONTROLLER_BUTTON_BACK:
-        return ControllerCode::Select;
+        return ControllerCode::ButtonSelect;
+    case SDL_CONTROLLER_BUTTON_GUIDE:
+        // The one button a desktop pad has for pausing.
+        return ControllerCode::ButtonPause;
     case SDL_CONTROLLER_BUTTON_START:
-        return ControllerCode::Start;
+        return ControllerCode::ButtonStart;
     case SDL_CONTROLLER_BUTTON_LEFTSTICK:
-        return ControllerCode::LeftThumb;
+        return ControllerCode::ButtonLeftThumbstick;
     case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
-        return ControllerCode::RightThumb;
+        return ControllerCode::ButtonRightThumbstick;
     case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-        return ControllerCode::LeftShoulder;
+        return ControllerCode::ButtonLeftShoulder;
     case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-        return ControllerCode::RightShoulder;
+        return ControllerCode::ButtonRightShoulder;
     case SDL_CONTROLLER_BUTTON_DPAD_UP:
         return ControllerCode::DpadUp;
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
@@ -86,9 +89,9 @@ std::optional<ControllerCode> padButtonCode(SDL_GameControllerButton button)
     }
 }
 
-constexpr std::array AxisCodes {ControllerCode::LeftStickX, ControllerCode::LeftStickY,
-    ControllerCode::RightStickX, ControllerCode::RightStickY, ControllerCode::LeftTrigger,
-    ControllerCode::RightTrigger};
+constexpr std::array AxisCodes {ControllerCode::JoystickLeftX, ControllerCode::JoystickLeftY,
+    ControllerCode::JoystickRightX, ControllerCode::JoystickRightY, ControllerCode::AxisLeftTrigger,
+    ControllerCode::AxisRightTrigger};
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Input/Controller.h"
+
 #include <SDL_gamecontroller.h>
 #include <SDL_joystick.h>
 #include <SDL_keycode.h>
@@ -13,34 +15,12 @@
 
 namespace kz2::desktop {
 
-// The game's controller key and axis codes.
-enum class ControllerCode : int {
-    LeftStickX = 1000,
-    LeftStickY = 1001,
-    RightStickX = 1002,
-    RightStickY = 1003,
-    ButtonA = 1004,
-    ButtonB = 1005,
-    ButtonX = 1007,
-    ButtonY = 1008,
-    DpadUp = 1010,
-    DpadDown = 1011,
-    DpadLeft = 1012,
-    DpadRight = 1013,
-    LeftShoulder = 1015,
-    RightShoulder = 1016,
-    LeftTrigger = 1017,
-    RightTrigger = 1018,
-    LeftThumb = 1019,
-    RightThumb = 1020,
-    Start = 1021,
-    Select = 1022,
-};
+using ControllerCode = eng::ControllerKey;
 
 struct ControllerEvent {
     enum class Kind : std::uint8_t { Connected, Disconnected, ButtonDown, ButtonUp, Axis };
     Kind kind = Kind::Connected;
-    ControllerCode code = ControllerCode::LeftStickX;
+    ControllerCode code = ControllerCode::JoystickLeftX;
     float value = 0; // axis events: -1 to 1, up and right positive; triggers 0 to 1
     bool operator==(const ControllerEvent&) const = default;
 };

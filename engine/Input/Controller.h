@@ -58,6 +58,9 @@ public:
     // only from the dispatcher's queue.
     static void startDiscoveryController();
     static void stopDiscoveryController();
+    // A host that presents its devices through the queue itself (the desktop host shows the keyboard
+    // and every pad as device 0) turns this off, so that no pad is seen twice.
+    static void setBuiltInDiscoveryEnabled(bool enabled);
 
     int getDeviceId() const { return _deviceId; }
     const std::string& getDeviceName() const { return _deviceName; }

@@ -19,6 +19,7 @@ namespace {
 constexpr float StickFullScale = 32767.0f; // SDL axis units at full deflection
 
 bool discovering = false;
+bool builtInDiscovery = true;
 
 int keyCodeOf(Uint8 button)
 {
@@ -125,7 +126,7 @@ int watchEvent(void* /*userData*/, SDL_Event* event)
 void Controller::startDiscoveryController()
 {
     // Headless runs have no SDL host; their controllers arrive through the queue alone.
-    if (discovering || SDL_WasInit(SDL_INIT_EVENTS) == 0) {
+    if (discovering || !builtInDiscovery || SDL_WasInit(SDL_INIT_EVENTS) == 0) {
         return;
     }
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
@@ -141,6 +142,14 @@ void Controller::startDiscoveryController()
             connect(*dispatcher, instance, std::move(name));
         }
     }
+}
+
+void Controller::setBuiltInDiscoveryEnabled(bool enabled)
+{
+    if (!enabled) {
+        stopDiscoveryController();
+    }
+    builtInDiscovery = enabled;
 }
 
 void Controller::stopDiscoveryController()

@@ -40,8 +40,9 @@ TEST(KeyboardController, ConnectsAtTheFirstMappedKeyAndMapsEachButton)
     EXPECT_EQ(hub.takeEvents(), (Events {connected(), down(Code::ButtonB)}));
     EXPECT_TRUE(hub.isConnected());
 
-    const std::pair<SDL_Keycode, Code> keys[] = {{SDLK_RETURN, Code::Start}, {SDLK_KP_ENTER, Code::Start},
-        {SDLK_ESCAPE, Code::ButtonX}, {SDLK_p, Code::ButtonX}, {SDLK_TAB, Code::ButtonA}};
+    const std::pair<SDL_Keycode, Code> keys[]
+        = {{SDLK_RETURN, Code::ButtonStart}, {SDLK_KP_ENTER, Code::ButtonStart}, {SDLK_ESCAPE, Code::ButtonX},
+            {SDLK_p, Code::ButtonX}, {SDLK_TAB, Code::ButtonA}};
     for (auto [key, code] : keys) {
         hub.keyDown(key, false);
         hub.keyUp(key);
@@ -55,17 +56,17 @@ TEST(KeyboardController, SendsOnlyChanges)
     hub.keyDown(SDLK_LEFT, false);
     hub.keyDown(SDLK_LEFT, true); // auto-repeat
     hub.keyDown(SDLK_a, false); // a second key for the same direction
-    EXPECT_EQ(hub.takeEvents(), (Events {connected(), axis(Code::LeftStickX, -1)}));
+    EXPECT_EQ(hub.takeEvents(), (Events {connected(), axis(Code::JoystickLeftX, -1)}));
     hub.keyUp(SDLK_LEFT);
     EXPECT_TRUE(hub.takeEvents().empty()) << "A still holds the stick left";
     hub.keyDown(SDLK_d, false);
     hub.keyUp(SDLK_a);
-    EXPECT_EQ(hub.takeEvents(), (Events {axis(Code::LeftStickX, 0), axis(Code::LeftStickX, 1)}));
+    EXPECT_EQ(hub.takeEvents(), (Events {axis(Code::JoystickLeftX, 0), axis(Code::JoystickLeftX, 1)}));
     hub.keyDown(SDLK_UP, false);
     hub.keyUp(SDLK_UP);
     hub.keyDown(SDLK_DOWN, false);
     EXPECT_EQ(hub.takeEvents(),
-        (Events {axis(Code::LeftStickY, 1), axis(Code::LeftStickY, 0), axis(Code::LeftStickY, -1)}));
+        (Events {axis(Code::JoystickLeftY, 1), axis(Code::JoystickLeftY, 0), axis(Code::JoystickLeftY, -1)}));
 
     hub.keyDown(SDLK_ESCAPE, false);
     hub.keyDown(SDLK_p, false);
@@ -85,7 +86,7 @@ TEST(KeyboardController, LosingFocusReleasesEverything)
     auto events = hub.takeEvents();
     EXPECT_EQ(events.size(), 2u);
     EXPECT_NE(std::find(events.begin(), events.end(), up(Code::ButtonB)), events.end());
-    EXPECT_NE(std::find(events.begin(), events.end(), axis(Code::LeftStickX, 0)), events.end());
+    EXPECT_NE(std::find(events.begin(), events.end(), axis(Code::JoystickLeftX, 0)), events.end());
     EXPECT_TRUE(hub.isConnected()) << "the keyboard stays plugged in";
 }
 
@@ -103,10 +104,10 @@ TEST(RealController, SharesDeviceZeroWithTheKeyboard)
     hub.padAxis(3, SDL_CONTROLLER_AXIS_LEFTX, 32767);
     hub.padAxis(3, SDL_CONTROLLER_AXIS_LEFTY, -32768);
     hub.padAxis(3, SDL_CONTROLLER_AXIS_RIGHTX, 1000); // rest drift
-    EXPECT_EQ(hub.takeEvents(), (Events {axis(Code::LeftStickX, 1), axis(Code::LeftStickY, 1)}));
+    EXPECT_EQ(hub.takeEvents(), (Events {axis(Code::JoystickLeftX, 1), axis(Code::JoystickLeftY, 1)}));
 
     hub.keyDown(SDLK_LEFT, false);
-    EXPECT_EQ(hub.takeEvents(), (Events {axis(Code::LeftStickX, -1)})) << "the last mover wins";
+    EXPECT_EQ(hub.takeEvents(), (Events {axis(Code::JoystickLeftX, -1)})) << "the last mover wins";
 
     // Unplugged: what it held is let go and the stick falls back to the keyboard; the device stays.
     hub.keyUp(SDLK_LEFT);
@@ -114,7 +115,8 @@ TEST(RealController, SharesDeviceZeroWithTheKeyboard)
     hub.takeEvents();
     hub.padRemoved(3);
     auto events = hub.takeEvents();
-    EXPECT_EQ(events, (Events {up(Code::ButtonB), axis(Code::LeftStickX, 0), axis(Code::LeftStickY, 0)}));
+    EXPECT_EQ(
+        events, (Events {up(Code::ButtonB), axis(Code::JoystickLeftX, 0), axis(Code::JoystickLeftY, 0)}));
     EXPECT_TRUE(hub.isConnected());
 }
 
@@ -127,9 +129,9 @@ TEST(RealController, HotPlugWithoutKeyboard)
     hub.padAdded(8);
     hub.padButton(8, SDL_CONTROLLER_BUTTON_START, true);
     hub.padRemoved(7);
-    EXPECT_EQ(hub.takeEvents(), (Events {connected(), down(Code::Start)}));
+    EXPECT_EQ(hub.takeEvents(), (Events {connected(), down(Code::ButtonStart)}));
     hub.padRemoved(8);
-    EXPECT_EQ(hub.takeEvents(), (Events {up(Code::Start), {Kind::Disconnected}}));
+    EXPECT_EQ(hub.takeEvents(), (Events {up(Code::ButtonStart), {Kind::Disconnected}}));
     EXPECT_FALSE(hub.isConnected());
     hub.padRemoved(8);
     EXPECT_TRUE(hub.takeEvents().empty());
