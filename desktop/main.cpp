@@ -1,15 +1,8 @@
-#include "Options.h"
+#include "Launch.h"
 
-#include <cstdio>
 #include <span>
 
 int main(int argc, char** argv)
 {
-    auto parsed
-        = kz2::desktop::parseOptions(std::span<const char* const>(argv, static_cast<std::size_t>(argc)));
-    if (!parsed.run) {
-        std::fputs(parsed.text.c_str(), parsed.exitCode == 0 ? stdout : stderr);
-        return parsed.exitCode;
-    }
-    return 0;
+    return kz2::desktop::launch(std::span<char*>(argv, static_cast<std::size_t>(argc)));
 }

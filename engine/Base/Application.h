@@ -34,6 +34,9 @@ public:
     virtual void applicationDidEnterBackground() = 0;
     virtual void applicationWillEnterForeground() = 0;
     virtual void applicationScreenSizeChanged(int /*widthPixels*/, int /*heightPixels*/) { }
+    // The window lost or regained the keyboard focus while in the foreground: a run pauses, as a
+    // phone's does when something covers it.
+    virtual void applicationFocusChanged(bool /*focused*/) { }
 
 protected:
     Application();

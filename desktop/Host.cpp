@@ -1,0 +1,337 @@
+#include "Host.h"
+
+#include "Base/Application.h"
+#include "Input/Controller.h"
+#include "Input/EventDispatcher.h"
+#include "Scene/Director.h"
+
+#include <SDL.h>
+#include <SDL_opengles2.h>
+
+#include <thread>
+
+namespace kz2::desktop {
+namespace {
+
+constexpr int BackgroundWaitMs = 250; // how long a minimised window sleeps between looks at its events
+constexpr int MergedControllerHandle = 0; // the host's one controller, see ControllerHub
+constexpr const char* MergedControllerName = "Keyboard and controllers";
+constexpr float BarRed = 0x33 / 255.0f; // the ink colour, darker than any paper
+constexpr float BarGreen = 0x20 / 255.0f;
+constexpr float BarBlue = 0x3f / 255.0f;
+constexpr eng::Size DesignSize {640, 960}; // points; the game sets the same when it launches
+
+using Kind = ControllerEvent::Kind;
+
+eng::TouchPhase phaseOf(TouchEvent::Phase phase)
+{
+    switch (phase) {
+    case TouchEvent::Phase::Began:
+        return eng::TouchPhase::Began;
+    case TouchEvent::Phase::Moved:
+        return eng::TouchPhase::Moved;
+    case TouchEvent::Phase::Ended:
+        return eng::TouchPhase::Ended;
+    case TouchEvent::Phase::Cancelled:
+        break;
+    }
+    return eng::TouchPhase::Cancelled;
+}
+
+} // namespace
+
+struct Host::Graphics {
+    void clearBars(eng::Size drawable)
+    {
+        glViewport(0, 0, static_cast<GLsizei>(drawable.width), static_cast<GLsizei>(drawable.height));
+        glClearColor(BarRed, BarGreen, BarBlue, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    }
+};
+
+std::unique_ptr<Host> Host::create(const WindowConfig& config, eng::Application& app, std::string& error)
+{
+    app.initGLContextAttrs();
+    WindowConfig withAttrs = config;
+    withAttrs.attrs = eng::Application::getGLContextAttrs();
+    auto window = Window::open(withAttrs, error);
+    if (!window) {
+        return nullptr;
+    }
+    std::unique_ptr<Host> host(new Host(app, std::move(window)));
+    if (!app.applicationDidFinishLaunching()) {
+        error = "the game did not start";
+        return nullptr;
+    }
+    return host;
+}
+
+Host::Host(eng::Application& app, std::unique_ptr<Window> window)
+    : _app(app)
+    , _window(std::move(window))
+    , _graphics(std::make_unique<Graphics>())
+    , _pacer(_window->vsyncAccepted(), FramePacer::Clock::now())
+    , _lastFrame(FramePacer::Clock::now())
+{
+    // The keyboard and the pads reach the game through this host alone.
+    eng::Controller::setBuiltInDiscoveryEnabled(false);
+    _drawableSize = _window->drawableSize();
+    // The game sizes render textures from the frame, so it is chosen once, here.
+    _frameSize = chooseFrameSize(_drawableSize, FrameAspect, DesignSize);
+    _letterbox = fitLetterbox(_drawableSize, _frameSize);
+    eng::Director::getInstance()->setFrameSize(_frameSize);
+}
+
+Host::~Host()
+{
+    eng::Director::getInstance()->end();
+}
+
+int Host::run()
+{
+    while (step()) { }
+    return 0;
+}
+
+bool Host::step()
+{
+    SDL_Event event;
+    if (_background && !_quitting && SDL_WaitEventTimeout(&event, BackgroundWaitMs) != 0) {
+        handleEvent(event);
+    }
+    while (!_quitting && SDL_PollEvent(&event) != 0) {
+        handleEvent(event);
+    }
+    if (_quitting) {
+        return false;
+    }
+    if (!_background) {
+        drawFrame();
+    }
+    return true;
+}
+
+void Host::drawFrame()
+{
+    relayout();
+    queueControllerEvents();
+    auto start = FramePacer::Clock::now();
+    _graphics->clearBars(_drawableSize);
+    eng::Director::getInstance()->mainLoop(static_cast<float>(measuredSeconds(_lastFrame, start)));
+    _lastFrame = start;
+    _window->swap();
+    std::this_thread::sleep_until(_pacer.frameDone(FramePacer::Clock::now()));
+}
+
+void Host::relayout()
+{
+    eng::Size drawable = _window->drawableSize();
+    if (drawable == _drawableSize) {
+        return;
+    }
+    _drawableSize = drawable;
+    _letterbox = fitLetterbox(_drawableSize, _frameSize);
+    _app.applicationScreenSizeChanged(static_cast<int>(drawable.width), static_cast<int>(drawable.height));
+}
+
+void Host::handleEvent(const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_QUIT:
+        quit();
+        break;
+    case SDL_WINDOWEVENT:
+        handleWindowEvent(event);
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        handleKey(event);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+        handleMouse(event);
+        break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION:
+        handleController(event);
+        break;
+    default:
+        break;
+    }
+}
+
+void Host::handleWindowEvent(const SDL_Event& event)
+{
+    switch (event.window.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+        quit();
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        _controllers.releaseKeyboard();
+        if (auto touch = _mouse.cancel()) {
+            queueTouch(*touch);
+        }
+        if (_focused && !_background) {
+            _app.applicationFocusChanged(false);
+        }
+        _focused = false;
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        if (!_focused && !_background) {
+            _app.applicationFocusChanged(true);
+        }
+        _focused = true;
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+        enterBackground();
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+        enterForeground();
+        break;
+    default:
+        break;
+    }
+}
+
+void Host::handleKey(const SDL_Event& event)
+{
+    SDL_Keycode key = event.key.keysym.sym;
+    bool down = event.type == SDL_KEYDOWN;
+    if (key == SDLK_F11) {
+        if (down && event.key.repeat == 0) {
+            _window->setFullscreen(!_window->isFullscreen());
+        }
+        return;
+    }
+    if (down) {
+        _controllers.keyDown(key, event.key.repeat != 0);
+    } else {
+        _controllers.keyUp(key);
+    }
+}
+
+void Host::handleMouse(const SDL_Event& event)
+{
+    std::optional<TouchEvent> touch;
+    if (event.type == SDL_MOUSEMOTION) {
+        touch = _mouse.move({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
+    } else if (event.button.button == SDL_BUTTON_LEFT) {
+        eng::Vec2 at {static_cast<float>(event.button.x), static_cast<float>(event.button.y)};
+        eng::Vec2 pixel = windowToDrawable(at, _window->windowSize(), _window->drawableSize());
+        if (event.type == SDL_MOUSEBUTTONUP) {
+            touch = _mouse.release(at);
+        } else if (contains(_letterbox, pixel)) {
+            // A press on the bars is outside the game's screen.
+            touch = _mouse.press(at);
+        }
+    }
+    if (touch) {
+        queueTouch(*touch);
+    }
+}
+
+void Host::handleController(const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_CONTROLLERDEVICEADDED:
+        if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which)) {
+            _controllers.padAdded(SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)));
+        }
+        break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        _controllers.padRemoved(event.cdevice.which);
+        if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(event.cdevice.which)) {
+            SDL_GameControllerClose(pad);
+        }
+        break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+        _controllers.padButton(event.cbutton.which,
+            static_cast<SDL_GameControllerButton>(event.cbutton.button),
+            event.type == SDL_CONTROLLERBUTTONDOWN);
+        break;
+    case SDL_CONTROLLERAXISMOTION:
+        _controllers.padAxis(
+            event.caxis.which, static_cast<SDL_GameControllerAxis>(event.caxis.axis), event.caxis.value);
+        break;
+    default:
+        break;
+    }
+}
+
+void Host::queueTouch(const TouchEvent& touch)
+{
+    eng::Vec2 pixel = windowToDrawable(touch.position, _window->windowSize(), _window->drawableSize());
+    eng::Vec2 framePixel = drawableToFrame(_letterbox, _frameSize, pixel);
+    eng::Director::getInstance()->getEventDispatcher()->queueTouches(phaseOf(touch.phase), {{0, framePixel}});
+}
+
+void Host::queueControllerEvents()
+{
+    auto* dispatcher = eng::Director::getInstance()->getEventDispatcher();
+    for (const ControllerEvent& event : _controllers.takeEvents()) {
+        int code = static_cast<int>(event.code);
+        switch (event.kind) {
+        case Kind::Connected:
+            dispatcher->queueControllerConnected(MergedControllerHandle, MergedControllerName);
+            break;
+        case Kind::Disconnected:
+            dispatcher->queueControllerDisconnected(MergedControllerHandle);
+            break;
+        case Kind::ButtonDown:
+        case Kind::ButtonUp:
+            dispatcher->queueControllerButton(MergedControllerHandle, code, event.kind == Kind::ButtonDown,
+                event.kind == Kind::ButtonDown ? 1.0f : 0.0f);
+            break;
+        case Kind::Axis:
+            dispatcher->queueControllerAxis(MergedControllerHandle, code, event.value);
+            break;
+        }
+    }
+}
+
+void Host::enterBackground()
+{
+    if (_background) {
+        return;
+    }
+    _background = true;
+    _controllers.releaseKeyboard();
+    queueControllerEvents();
+    if (auto touch = _mouse.cancel()) {
+        queueTouch(*touch);
+    }
+    _app.applicationDidEnterBackground();
+}
+
+void Host::enterForeground()
+{
+    if (!_background) {
+        return;
+    }
+    _background = false;
+    _app.applicationWillEnterForeground();
+    auto now = FramePacer::Clock::now();
+    eng::Director::getInstance()->resetDeltaTime();
+    _pacer.restart(now);
+    _lastFrame = now;
+}
+
+void Host::quit()
+{
+    if (_quitting) {
+        return;
+    }
+    // Closing, SIGINT and SIGTERM all pass through the background hook: it writes the saves.
+    enterBackground();
+    _quitting = true;
+}
+
+} // namespace kz2::desktop

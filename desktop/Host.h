@@ -1,0 +1,76 @@
+#pragma once
+
+#include "ControllerHub.h"
+#include "FramePacer.h"
+#include "Letterbox.h"
+#include "MouseTouch.h"
+#include "Window.h"
+
+#include <memory>
+#include <string>
+
+union SDL_Event;
+
+namespace eng {
+class Application;
+} // namespace eng
+
+namespace kz2::desktop {
+
+// The window, the frame loop and the input mapping around the game's application object.
+// `run` loops until the player quits; tests call `step` and `handleEvent` themselves.
+class Host {
+public:
+    static constexpr eng::Size FrameAspect {9, 16};
+
+    // Null with a one-line `error` when there is no window or GL context, or the game refuses to start.
+    static std::unique_ptr<Host> create(
+        const WindowConfig& window, eng::Application& app, std::string& error);
+    ~Host();
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    int run();
+    // Handles the waiting events, then steps one frame unless in the background (where it sleeps
+    // until something happens). False once the player has quit.
+    bool step();
+    void handleEvent(const SDL_Event& event);
+
+    bool isInBackground() const { return _background; }
+    bool isQuitting() const { return _quitting; }
+    eng::Size frameSize() const { return _frameSize; }
+    const Letterbox& letterbox() const { return _letterbox; }
+    Window& window() { return *_window; }
+
+private:
+    Host(eng::Application& app, std::unique_ptr<Window> window);
+
+    void handleWindowEvent(const SDL_Event& event);
+    void handleKey(const SDL_Event& event);
+    void handleMouse(const SDL_Event& event);
+    void handleController(const SDL_Event& event);
+    void enterBackground();
+    void enterForeground();
+    void quit();
+    void relayout();
+    void queueTouch(const TouchEvent& touch);
+    void queueControllerEvents();
+    void drawFrame();
+
+    eng::Application& _app;
+    std::unique_ptr<Window> _window;
+    struct Graphics;
+    std::unique_ptr<Graphics> _graphics;
+    ControllerHub _controllers;
+    MouseTouch _mouse;
+    FramePacer _pacer;
+    FramePacer::Clock::time_point _lastFrame;
+    eng::Size _frameSize;
+    eng::Size _drawableSize;
+    Letterbox _letterbox;
+    bool _background = false;
+    bool _focused = true;
+    bool _quitting = false;
+};
+
+} // namespace kz2::desktop

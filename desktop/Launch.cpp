@@ -1,0 +1,112 @@
+#include "Launch.h"
+
+#include "Host.h"
+
+#include "Files/FileUtils.h"
+#include "Game/Application.h"
+
+#include <SDL.h>
+
+#include <fmt/format.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace kz2::desktop {
+namespace {
+
+std::filesystem::path programDirectory()
+{
+    std::error_code error;
+    auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::current_path(error) : program.parent_path();
+}
+
+int fail(int exitCode, const std::string& line)
+{
+    std::fputs(fmt::format("kz2: {}\n", line).c_str(), stderr);
+    return exitCode;
+}
+
+std::string checkContent(const std::filesystem::path& assets)
+{
+    std::error_code error;
+    if (!std::filesystem::is_directory(assets, error)) {
+        return fmt::format(
+            "no game content at {} (build it with ./run build, or give --assets)", assets.string());
+    }
+    return {};
+}
+
+} // namespace
+
+LaunchPlan planLaunch(
+    const Options& options, const Environment& environment, const std::filesystem::path& programDir)
+{
+    LaunchPlan plan;
+    auto settingsFile = options.settingsFile.value_or(defaultSettingsFile(environment));
+    if (!settingsFile.empty()) {
+        auto loaded = loadSettings(settingsFile, options.settingsFile.has_value());
+        if (!loaded.ok()) {
+            plan.exitCode = SettingsExitCode;
+            plan.error = loaded.error;
+            return plan;
+        }
+        plan.settings = loaded.settings;
+    }
+    plan.fullscreen = options.fullscreen || plan.settings.fullscreen;
+    plan.dataDir = options.dataDir.value_or(defaultDataDir(environment));
+    if (plan.dataDir.empty()) {
+        plan.exitCode = RuntimeExitCode;
+        plan.error = "no folder for the saves: set HOME or XDG_DATA_HOME, or give --data-dir";
+        return plan;
+    }
+    plan.assetsDir = options.assetsDir.value_or(programDir.parent_path() / "assets");
+    if (auto missing = checkContent(plan.assetsDir); !missing.empty()) {
+        plan.exitCode = RuntimeExitCode;
+        plan.error = missing;
+    }
+    return plan;
+}
+
+int launch(std::span<char*> arguments)
+{
+    std::vector<const char*> words(arguments.begin(), arguments.end());
+    auto parsed = parseOptions(words);
+    if (!parsed.run) {
+        std::fputs(parsed.text.c_str(), parsed.exitCode == 0 ? stdout : stderr);
+        return parsed.exitCode;
+    }
+    auto plan = planLaunch(parsed.options, processEnvironment(), programDirectory());
+    if (!plan.error.empty()) {
+        return fail(plan.exitCode, plan.error);
+    }
+    std::error_code error;
+    std::filesystem::create_directories(plan.dataDir, error);
+    if (error) {
+        return fail(RuntimeExitCode,
+            fmt::format("cannot make the save folder {}: {}", plan.dataDir.string(), error.message()));
+    }
+    auto& files = eng::FileUtils::getInstance();
+    files.setAssetRoot(plan.assetsDir.string());
+    files.setWritablePath(plan.dataDir.string());
+
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+        return fail(RuntimeExitCode, fmt::format("no display: {}", SDL_GetError()));
+    }
+    int exitCode = 0;
+    {
+        auto app
+            = kz2::createApplication({.volume = plan.settings.volume, .serverUrl = plan.settings.serverUrl});
+        WindowConfig window {.width = plan.settings.windowWidth,
+            .height = plan.settings.windowHeight,
+            .fullscreen = plan.fullscreen};
+        std::string hostError;
+        auto host = Host::create(window, *app, hostError);
+        exitCode = host ? host->run() : fail(RuntimeExitCode, hostError);
+    }
+    SDL_Quit();
+    return exitCode;
+}
+
+} // namespace kz2::desktop

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Options.h"
+#include "Paths.h"
+#include "Settings.h"
+
+#include <filesystem>
+#include <span>
+#include <string>
+
+namespace kz2::desktop {
+
+inline constexpr int RuntimeExitCode = 1; // no content, no save folder, no display or GL context
+
+// Where everything comes from, decided before any window opens.
+struct LaunchPlan {
+    Settings settings;
+    std::filesystem::path dataDir;
+    std::filesystem::path assetsDir;
+    bool fullscreen = false;
+    int exitCode = 0;
+    std::string error; // one line without the program's name; empty when the plan is good
+};
+
+// Options win over the settings file, which wins over the defaults. The content folder defaults to
+// `assets` beside the program's `bin` folder, where the build puts it.
+LaunchPlan planLaunch(
+    const Options& options, const Environment& environment, const std::filesystem::path& programDir);
+
+// The whole program: options, settings, window, loop. Returns the exit code.
+int launch(std::span<char*> arguments);
+
+} // namespace kz2::desktop

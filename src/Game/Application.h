@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Base/Application.h"
+
+#include <memory>
+#include <string>
+
+namespace kz2 {
+
+// What the player's settings tell the game at launch.
+struct LaunchSettings {
+    float volume = 1.0f; // 0 silent to 1
+    std::string serverUrl; // the score server; empty for none
+};
+
+// The game's application object, made once by the host before the window.
+std::unique_ptr<eng::Application> createApplication(const LaunchSettings& settings);
+
+} // namespace kz2

@@ -1,0 +1,202 @@
+#include "Host.h"
+
+#include "Base/Application.h"
+#include "Input/Controller.h"
+#include "Input/Event.h"
+#include "Input/EventDispatcher.h"
+#include "Input/EventListener.h"
+#include "Input/Touch.h"
+#include "Scene/Director.h"
+#include "Scene/Scene.h"
+
+#include <SDL.h>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace kz2::desktop;
+
+namespace {
+
+// Records what the host tells the game.
+class RecordingApplication : public eng::Application {
+public:
+    bool applicationDidFinishLaunching() override
+    {
+        eng::Director::getInstance()->setDesignResolutionSize({640, 960});
+        eng::Director::getInstance()->runWithScene(eng::Scene::create());
+        calls.push_back("launch");
+        return true;
+    }
+    void applicationDidEnterBackground() override { calls.push_back("background"); }
+    void applicationWillEnterForeground() override { calls.push_back("foreground"); }
+    void applicationFocusChanged(bool focused) override { calls.push_back(focused ? "focus" : "blur"); }
+
+    std::vector<std::string> calls;
+};
+
+class HostTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
+        // Held for the whole run: unloading the GL driver between windows makes its allocations unreadable to
+        // the leak checker.
+        ASSERT_EQ(SDL_GL_LoadLibrary(nullptr), 0) << SDL_GetError();
+    }
+
+    void SetUp() override
+    {
+        std::string error;
+        host = Host::create({.width = 360, .height = 640, .hidden = true}, app, error);
+        ASSERT_TRUE(host) << error;
+    }
+    void TearDown() override
+    {
+        host.reset();
+        eng::Controller::forgetAll();
+    }
+
+    void send(SDL_Event event)
+    {
+        event.common.timestamp = SDL_GetTicks();
+        host->handleEvent(event);
+    }
+    void windowEvent(SDL_WindowEventID id)
+    {
+        SDL_Event event {};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = static_cast<Uint8>(id);
+        send(event);
+    }
+    void key(SDL_Keycode sym, bool down)
+    {
+        SDL_Event event {};
+        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.keysym.sym = sym;
+        send(event);
+    }
+    void mouse(Uint32 type, int x, int y)
+    {
+        SDL_Event event {};
+        event.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            event.motion.x = x;
+            event.motion.y = y;
+        } else {
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.x = x;
+            event.button.y = y;
+        }
+        send(event);
+    }
+
+    RecordingApplication app;
+    std::unique_ptr<Host> host;
+};
+
+} // namespace
+
+TEST_F(HostTest, FrameIsChosenOnceAndLetterboxedIntoTheWindow)
+{
+    EXPECT_EQ(app.calls, std::vector<std::string> {"launch"});
+    EXPECT_EQ(host->frameSize(), (eng::Size {640, 1138}));
+    EXPECT_EQ(eng::Director::getInstance()->getFrameSize(), (eng::Size {640, 1138}));
+    EXPECT_EQ(host->letterbox(), (Letterbox {0, 0, 360, 640}));
+
+    SDL_SetWindowSize(host->window().handle(), 500, 640);
+    EXPECT_TRUE(host->step());
+    EXPECT_EQ(host->letterbox(), (Letterbox {70, 0, 360, 640}));
+    EXPECT_EQ(eng::Director::getInstance()->getFrameSize(), (eng::Size {640, 1138}))
+        << "never changes after launch";
+}
+
+TEST_F(HostTest, AClickIsATapInDesignPoints)
+{
+    std::vector<std::pair<eng::TouchPhase, eng::Vec2>> touches;
+    auto* listener = eng::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&](eng::Touch* touch, eng::Event*) {
+        touches.emplace_back(eng::TouchPhase::Began, touch->getLocation());
+        return true;
+    };
+    listener->onTouchEnded = [&](eng::Touch* touch, eng::Event*) {
+        touches.emplace_back(eng::TouchPhase::Ended, touch->getLocation());
+    };
+    eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, -1);
+
+    // Window points to frame pixels to design points: the middle of the window is the middle of the design.
+    mouse(SDL_MOUSEBUTTONDOWN, 180, 320);
+    mouse(SDL_MOUSEMOTION, 182, 321);
+    mouse(SDL_MOUSEBUTTONUP, 182, 321);
+    host->step();
+    ASSERT_EQ(touches.size(), 2u);
+    EXPECT_NEAR(touches[0].second.x, 320, 0.5);
+    EXPECT_NEAR(touches[0].second.y, 569, 0.5);
+    EXPECT_EQ(touches[1].second, touches[0].second) << "no move inside the dead zone";
+    eng::Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
+}
+
+TEST_F(HostTest, KeysReachTheGameAsControllerZero)
+{
+    std::vector<std::pair<int, bool>> buttons;
+    std::vector<std::pair<int, float>> axes;
+    auto* listener = eng::EventListenerController::create();
+    listener->onKeyDown = [&](eng::Controller* c, int code, eng::Event*) {
+        EXPECT_EQ(c->getDeviceId(), 0);
+        buttons.emplace_back(code, true);
+    };
+    listener->onKeyUp = [&](eng::Controller*, int code, eng::Event*) { buttons.emplace_back(code, false); };
+    listener->onAxisEvent = [&](eng::Controller* c, int code, eng::Event*) {
+        axes.emplace_back(code, c->getKeyStatus(code).value);
+    };
+    eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
+
+    EXPECT_TRUE(eng::Controller::getAllController().empty());
+    key(SDLK_SPACE, true);
+    key(SDLK_LEFT, true);
+    key(SDLK_SPACE, false);
+    host->step();
+    ASSERT_EQ(eng::Controller::getAllController().size(), 1u);
+    EXPECT_EQ(eng::Controller::getAllController()[0]->getDeviceId(), 0);
+    using K = eng::ControllerKey;
+    EXPECT_EQ(buttons,
+        (std::vector<std::pair<int, bool>> {
+            {static_cast<int>(K::ButtonB), true}, {static_cast<int>(K::ButtonB), false}}));
+    EXPECT_EQ(axes, (std::vector<std::pair<int, float>> {{static_cast<int>(K::JoystickLeftX), -1.0f}}));
+
+    // Focus loss lets go of held keys and tells the game; it comes back once.
+    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    host->step();
+    EXPECT_EQ(axes.back(), (std::pair<int, float> {static_cast<int>(K::JoystickLeftX), 0.0f}));
+    windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_EQ(app.calls, (std::vector<std::string> {"launch", "blur", "focus"}));
+    eng::Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
+}
+
+TEST_F(HostTest, MinimisingAndQuittingGoThroughTheBackgroundHookOnce)
+{
+    auto frames = eng::Director::getInstance()->getTotalFrames();
+    host->step();
+    EXPECT_EQ(eng::Director::getInstance()->getTotalFrames(), frames + 1);
+
+    windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    windowEvent(SDL_WINDOWEVENT_HIDDEN);
+    EXPECT_TRUE(host->isInBackground());
+    EXPECT_TRUE(host->step());
+    EXPECT_EQ(eng::Director::getInstance()->getTotalFrames(), frames + 1) << "no frames while minimised";
+    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST); // the game already knows
+    windowEvent(SDL_WINDOWEVENT_RESTORED);
+    host->step();
+    EXPECT_EQ(eng::Director::getInstance()->getTotalFrames(), frames + 2);
+    EXPECT_FLOAT_EQ(eng::Director::getInstance()->getDeltaTime(), eng::FrameSeconds)
+        << "the pause is not a long frame";
+
+    SDL_Event quit {};
+    quit.type = SDL_QUIT;
+    send(quit);
+    send(quit);
+    EXPECT_FALSE(host->step());
+    EXPECT_EQ(app.calls, (std::vector<std::string> {"launch", "background", "foreground", "background"}));
+}

@@ -1,0 +1,88 @@
+#include "Launch.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <unistd.h>
+
+using namespace kz2::desktop;
+
+namespace {
+
+class LaunchPlanTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root = std::filesystem::temp_directory_path() / ("kz2-launch-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(root / "build/bin");
+        std::filesystem::create_directories(root / "build/assets");
+        std::filesystem::create_directories(root / "config/kz2");
+    }
+    void TearDown() override { std::filesystem::remove_all(root); }
+
+    Environment environment() const
+    {
+        std::map<std::string, std::string> values {
+            {"HOME", (root / "home").string()}, {"XDG_CONFIG_HOME", (root / "config").string()}};
+        return [values](const char* name) -> std::optional<std::string> {
+            auto found = values.find(name);
+            return found == values.end() ? std::nullopt : std::optional {found->second};
+        };
+    }
+    LaunchPlan plan(const Options& options) const
+    {
+        return planLaunch(options, environment(), root / "build/bin");
+    }
+
+    std::filesystem::path root;
+};
+
+} // namespace
+
+TEST_F(LaunchPlanTest, DefaultsComeFromTheUsersFoldersAndTheBuild)
+{
+    auto result = plan({});
+    ASSERT_TRUE(result.error.empty()) << result.error;
+    EXPECT_EQ(result.dataDir, root / "home/.local/share/kz2");
+    EXPECT_EQ(result.assetsDir, root / "build/assets");
+    EXPECT_FALSE(result.fullscreen);
+}
+
+TEST_F(LaunchPlanTest, OptionsWinOverTheSettingsFile)
+{
+    std::ofstream(root / "config/kz2/settings") << "fullscreen = true\nwindow = 300x500\n";
+    auto fromFile = plan({});
+    ASSERT_TRUE(fromFile.error.empty()) << fromFile.error;
+    EXPECT_TRUE(fromFile.fullscreen);
+    EXPECT_EQ(fromFile.settings.windowWidth, 300);
+
+    std::ofstream(root / "other") << "volume = 0.5\n";
+    auto chosen = plan({.dataDir = root / "saves", .settingsFile = root / "other", .fullscreen = true});
+    ASSERT_TRUE(chosen.error.empty()) << chosen.error;
+    EXPECT_EQ(chosen.dataDir, root / "saves");
+    EXPECT_TRUE(chosen.fullscreen);
+    EXPECT_FALSE(chosen.settings.windowWidth) << "only the named file is read";
+    EXPECT_FLOAT_EQ(chosen.settings.volume, 0.5f);
+}
+
+TEST_F(LaunchPlanTest, EachProblemIsOneLineAndItsExitCode)
+{
+    std::ofstream(root / "config/kz2/settings") << "volume = loud\n";
+    auto malformed = plan({});
+    EXPECT_EQ(malformed.exitCode, SettingsExitCode);
+    EXPECT_NE(malformed.error.find("settings:1: volume"), std::string::npos) << malformed.error;
+
+    auto missingSettings = plan({.settingsFile = root / "nowhere"});
+    EXPECT_EQ(missingSettings.exitCode, SettingsExitCode);
+
+    std::filesystem::remove(root / "config/kz2/settings");
+    auto noContent = plan({.assetsDir = root / "nothing"});
+    EXPECT_EQ(noContent.exitCode, RuntimeExitCode);
+    EXPECT_NE(noContent.error.find("no game content"), std::string::npos) << noContent.error;
+
+    auto noHome = planLaunch(
+        {}, [](const char*) { return std::optional<std::string> {}; }, root / "build/bin");
+    EXPECT_EQ(noHome.exitCode, RuntimeExitCode);
+    EXPECT_NE(noHome.error.find("--data-dir"), std::string::npos) << noHome.error;
+}
