@@ -36,6 +36,7 @@ public:
     void setScissorRect(const Rect& worldPoints) override;
     Rect scissorRect() const override;
     void invalidateState() override;
+    void setProgramOverride(GLProgramState* state) override;
 
     void beginFrame() override;
     std::size_t drawCallCount() const override;
@@ -46,8 +47,6 @@ public:
     // projection that maps its points 1:1 to its pixels.
     void pushRenderTarget(unsigned framebuffer, int width, int height);
     void popRenderTarget();
-    // While set (by a custom command, at its place in the pass), quads draw with this state.
-    void setProgramOverride(GLProgramState* state);
 
 private:
     struct State;

@@ -101,6 +101,8 @@ public:
     virtual Rect scissorRect() const { return {}; }
     // After a custom command changed GL state behind the renderer's back.
     virtual void invalidateState() { }
+    // While set (by a custom command, at its place in the pass), quads draw with this state.
+    virtual void setProgramOverride(GLProgramState* /*state*/) { }
 
     // Draw calls and vertices submitted since the last `beginFrame`.
     virtual void beginFrame() { }

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "Scene/Node.h"
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+class Sprite;
+class Texture2D;
+
+// An offscreen RGBA target with depth and stencil. Between `begin` and `end` nodes visited with
+// `visitNode` draw into it, whatever their camera masks, one point to one pixel from its
+// lower-left corner; `end` submits at once, so the pixels are readable right after. Its texture
+// holds the image bottom-up and may outlive it. Its own sprite (a child) shows it upright.
+class RenderTexture : public Node {
+public:
+    static RenderTexture* create(int width, int height);
+    bool initWithSize(int width, int height);
+
+    void begin();
+    void beginWithClear(float r, float g, float b, float a);
+    void end();
+    // Clears at once, inside or outside `begin` and `end`.
+    void clear(float r, float g, float b, float a);
+    // Draws the subtree into this texture; only between `begin` and `end`.
+    void visitNode(Node* node);
+
+    Texture2D* getTexture() const { return _texture.get(); }
+    Sprite* getSprite() const { return _sprite; }
+    int getPixelsWide() const { return _width; }
+    int getPixelsHigh() const { return _height; }
+
+    // Premultiplied RGBA, bottom row first; empty without a GL context.
+    std::vector<std::uint8_t> readPixels() const;
+    // A PNG of straight alpha, top row first. Reports and answers false on failure.
+    bool saveToFile(std::string_view path) const;
+
+protected:
+    ~RenderTexture() override;
+
+private:
+    RefPtr<Texture2D> _texture;
+    Sprite* _sprite = nullptr; // a child
+    unsigned _framebuffer = 0;
+    unsigned _depthStencil = 0;
+    int _width = 0;
+    int _height = 0;
+    bool _begun = false;
+    bool _scissorWasOn = false;
+};
+
+} // namespace eng

@@ -1,0 +1,194 @@
+#include "RenderTestSupport.h"
+
+#include "Render/ClippingNode.h"
+#include "Render/DrawNode.h"
+#include "Render/LayerColor.h"
+#include "Render/Sprite.h"
+#include "Render/Texture2D.h"
+#include "Scene/Scene.h"
+
+#include <string>
+#include <vector>
+
+namespace eng::test {
+namespace {
+
+constexpr Color4B Red {255, 0, 0, 255};
+constexpr Color4B Green {0, 255, 0, 255};
+constexpr Color4B Black {0, 0, 0, 255};
+
+class RenderNodesTest : public RenderTest { };
+
+// 4 x 4 texels: the left half transparent, the right half opaque white.
+Texture2D* halfTransparent()
+{
+    std::vector<std::uint8_t> pixels;
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            std::uint8_t a = x < 2 ? 0 : 255;
+            pixels.insert(pixels.end(), {255, 255, 255, a});
+        }
+    }
+    Texture2D* texture = Texture2D::createWithPixels(pixels.data(), 4, 4, false);
+    texture->setAliasTexParameters();
+    return texture;
+}
+
+// A clipping node over the whole screen whose content is a green layer and whose stencil is a
+// 64 x 64 sprite centred on the screen.
+ClippingNode* clipped(Node* root, Texture2D* stencilTexture)
+{
+    Sprite* stencil = Sprite::createWithTexture(stencilTexture);
+    stencil->setPosition(64, 64);
+    stencil->setScale(16);
+    ClippingNode* clip = ClippingNode::create(stencil);
+    clip->addChild(LayerColor::create(Green, 128, 128));
+    root->addChild(clip);
+    return clip;
+}
+
+TEST_F(RenderNodesTest, ClippingShowsTheContentWhereTheStencilDrawsByAlphaAndInversion)
+{
+    struct Case {
+        std::string name;
+        bool inverted;
+        float threshold;
+        Color4B stencilLeft, stencilRight, outside;
+    };
+    const std::vector<Case> cases = {
+        {"whole quad", false, 1, Green, Green, Black},
+        {"alpha above 0", false, 0, Black, Green, Black},
+        {"inverted whole quad", true, 1, Black, Black, Green},
+        {"inverted alpha above 0", true, 0, Green, Black, Green},
+    };
+    RefPtr<Texture2D> texture = halfTransparent();
+    for (const Case& c : cases) {
+        RefPtr<Node> root = Node::create();
+        ClippingNode* clip = clipped(root, texture);
+        clip->setInverted(c.inverted);
+        clip->setAlphaThreshold(c.threshold);
+        Pixels pixels = render(root);
+        pixels.save("clip-" + std::to_string(&c - cases.data()));
+        EXPECT_TRUE(near(pixels.at(48, 64), c.stencilLeft)) << c.name;
+        EXPECT_TRUE(near(pixels.at(80, 64), c.stencilRight)) << c.name;
+        EXPECT_TRUE(near(pixels.at(8, 8), c.outside)) << c.name;
+        EXPECT_TRUE(near(pixels.at(64, 120), c.outside)) << c.name;
+    }
+}
+
+TEST_F(RenderNodesTest, NestedClippingShowsOnlyTheIntersectionAndDrawingAfterwardsIsUnclipped)
+{
+    RefPtr<Texture2D> white
+        = Texture2D::createWithPixels(solid(1, 1, {255, 255, 255, 255}).data(), 1, 1, false);
+    auto box = [&](float x, float y, float w, float h) {
+        Sprite* sprite = Sprite::createWithTexture(white);
+        sprite->setAnchorPoint({0, 0});
+        sprite->setPosition(x, y);
+        sprite->setScale(w, h);
+        return sprite;
+    };
+    RefPtr<Node> root = Node::create();
+    ClippingNode* outer = ClippingNode::create(box(0, 0, 80, 128));
+    ClippingNode* inner = ClippingNode::create(box(48, 0, 80, 128));
+    inner->addChild(LayerColor::create(Green, 128, 64));
+    outer->addChild(inner);
+    outer->addChild(LayerColor::create(Red, 16, 16)); // after the inner one: clipped by the outer only
+    root->addChild(outer);
+    root->addChild(box(120, 120, 8, 8)); // after both: not clipped
+
+    Pixels pixels = render(root);
+    pixels.save("clip-nested");
+    EXPECT_TRUE(near(pixels.at(64, 32), Green)) << "inside both";
+    EXPECT_TRUE(near(pixels.at(24, 32), Black)) << "outside the inner stencil";
+    EXPECT_TRUE(near(pixels.at(100, 32), Black)) << "outside the outer stencil";
+    EXPECT_TRUE(near(pixels.at(8, 8), Red)) << "the outer clip is back in force after the inner one";
+    EXPECT_TRUE(near(pixels.at(124, 124), {255, 255, 255, 255}));
+}
+
+TEST_F(RenderNodesTest, ColourLayersFillTheirSizeAndGradientsRunAlongTheirVector)
+{
+    RefPtr<Node> root = Node::create();
+    LayerColor* layer = LayerColor::create({255, 0, 0, 255}, 64, 128);
+    layer->setOpacity(128);
+    root->addChild(layer);
+    LayerGradient* gradient = LayerGradient::create({0, 0, 255, 255}, {0, 255, 0, 255});
+    gradient->setContentSize({64, 128});
+    gradient->setPosition(64, 0);
+    root->addChild(gradient);
+    Pixels pixels = render(root);
+    pixels.save("layers");
+    EXPECT_TRUE(near(pixels.at(32, 64), {128, 0, 0, 255}));
+    EXPECT_TRUE(near(pixels.at(96, 127), {0, 0, 255, 255}, 6)) << "the default vector starts at the top";
+    EXPECT_TRUE(near(pixels.at(96, 0), {0, 255, 0, 255}, 6));
+    EXPECT_TRUE(near(pixels.at(96, 64), {0, 128, 128, 255}, 6));
+    EXPECT_EQ(renderer().drawCallCount(), 1u) << "untextured quads batch together";
+
+    EXPECT_FLOAT_EQ(gradientPosition({1, 0}, 0, 0.5f), 0);
+    EXPECT_FLOAT_EQ(gradientPosition({1, 0}, 1, 0.5f), 1);
+    EXPECT_FLOAT_EQ(gradientPosition({1, 1}, 1, 1), 1);
+    EXPECT_FLOAT_EQ(gradientPosition({1, 1}, 1, 0), 0.5f);
+}
+
+TEST_F(RenderNodesTest, DrawNodesFillDotsPolygonsBordersAndSegments)
+{
+    RefPtr<Node> root = Node::create();
+    DrawNode* shapes = DrawNode::create();
+    shapes->drawDot({24, 24}, 12, Color4F(Red));
+    const Vec2 square[] = {{64, 64}, {112, 64}, {112, 112}, {64, 112}};
+    shapes->drawPolygon(square, 4, Color4F(Green), 8, Color4F(Red));
+    shapes->drawSegment({8, 100}, {40, 100}, 4, Color4F(Green));
+    shapes->drawTriangle({80, 8}, {120, 8}, {100, 40}, Color4F(0, 0, 1, 1));
+    root->addChild(shapes);
+    Pixels pixels = render(root);
+    pixels.save("draw-node");
+    EXPECT_TRUE(near(pixels.at(24, 24), Red));
+    EXPECT_TRUE(near(pixels.at(24 + 14, 24), Black)) << "outside the dot";
+    EXPECT_TRUE(near(pixels.at(88, 88), Green)) << "polygon fill";
+    EXPECT_TRUE(near(pixels.at(64, 88), Red)) << "the border straddles the outline";
+    EXPECT_TRUE(near(pixels.at(24, 100), Green));
+    EXPECT_TRUE(near(pixels.at(100, 16), {0, 0, 255, 255}));
+    EXPECT_EQ(renderer().drawCallCount(), 1u);
+
+    shapes->clear();
+    render(root);
+    EXPECT_EQ(renderer().drawCallCount(), 0u);
+}
+
+TEST_F(RenderNodesTest, EachCameraDrawsTheNodesOfItsFlagAndUnmaskedChildrenFollowTheirParent)
+{
+    RefPtr<Scene> scene = Scene::create();
+    Camera* camera = Camera::create(CameraFlag::User1);
+    scene->addChild(camera);
+    camera->setPosition(-64, 0); // shows everything 64 points further right
+
+    RefPtr<Texture2D> white
+        = Texture2D::createWithPixels(solid(1, 1, {255, 255, 255, 255}).data(), 1, 1, false);
+    auto box = [&](Node* parent, float x, float y, Color3B color) {
+        Sprite* sprite = Sprite::createWithTexture(white);
+        sprite->setAnchorPoint({0, 0});
+        sprite->setPosition(x, y);
+        sprite->setScale(16);
+        sprite->setColor(color);
+        parent->addChild(sprite);
+        return sprite;
+    };
+    Sprite* onUserCamera = box(scene, 8, 8, {255, 0, 0});
+    onUserCamera->setCameraMask(static_cast<std::uint16_t>(CameraFlag::User1), false);
+    // No mask of its own: drawn with its parent, in its place (two parent units up, 16 x 16 pixels).
+    box(onUserCamera, 0, 2, {0, 255, 0})->setScale(1);
+    box(scene, 8, 64, {0, 0, 255}); // default camera only
+
+    renderer().beginFrame();
+    renderer().clear({0, 0, 0, 1});
+    scene->render(renderer());
+    Pixels pixels = Pixels::read(GLContext::Width, GLContext::Height);
+    pixels.save("camera-masks");
+    EXPECT_TRUE(near(pixels.at(8 + 64 + 8, 8 + 8), Red));
+    EXPECT_TRUE(near(pixels.at(8 + 8, 8 + 8), Black)) << "the default camera skips the user camera's node";
+    EXPECT_TRUE(near(pixels.at(8 + 64 + 8, 8 + 2 * 16 + 8), Green));
+    EXPECT_TRUE(near(pixels.at(8 + 8, 64 + 8), {0, 0, 255, 255}));
+    EXPECT_TRUE(near(pixels.at(8 + 64 + 8, 64 + 8), Black));
+}
+
+} // namespace
+} // namespace eng::test
