@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace eng {
+
+class FontFace;
+
+// Resolves font names to faces. A name that is no font file (a system font name such as
+// "sans-serif", or a file that is missing) and a glyph that a face lacks both use the fallback fonts.
+// Main thread only.
+class FontLibrary {
+public:
+    static FontLibrary& getInstance();
+
+    // Font files tried in order after a label's own font; names resolve through the file search.
+    void setFallbackFonts(std::vector<std::string> names);
+    const std::vector<std::string>& getFallbackFonts() const { return _fallbackNames; }
+
+    // The label's own face (when it loads) followed by the fallbacks; empty when none loads.
+    const std::vector<FontFace*>& facesFor(std::string_view fontName);
+    // The first face that has the glyph; the first face when none has it (it draws its blank).
+    static FontFace* faceForGlyph(const std::vector<FontFace*>& faces, char32_t code);
+
+    // Forgets loaded faces; for tests that change the search paths.
+    void clear();
+
+private:
+    FontLibrary();
+    FontFace* faceForFile(const std::string& name, bool reportMissing);
+
+    std::vector<std::string> _fallbackNames;
+    std::unordered_map<std::string, std::unique_ptr<FontFace>> _faces; // by name, null when it failed
+    std::unordered_map<std::string, std::vector<FontFace*>> _chains;
+};
+
+} // namespace eng

@@ -1,0 +1,104 @@
+#include "Text/GlyphAtlas.h"
+
+#include "Base/Report.h"
+#include "Text/FontFace.h"
+
+#include <cmath>
+
+namespace eng {
+
+namespace {
+
+constexpr int BytesPerPixel = 4;
+constexpr float FixedOne = 64.0f; // sizes are keyed in 1/64 point
+
+// A shelf takes glyphs up to this much shorter than itself before a new shelf is opened.
+constexpr float ShelfSlack = 1.25f;
+
+std::int32_t keyOf(float value)
+{
+    return static_cast<std::int32_t>(std::lround(std::max(value, 0.0f) * FixedOne));
+}
+
+} // namespace
+
+GlyphAtlas& GlyphAtlas::getInstance()
+{
+    static auto* atlas = new GlyphAtlas();
+    return *atlas;
+}
+
+std::tuple<std::size_t, int, int> GlyphAtlas::allocate(int width, int height)
+{
+    for (std::size_t index = 0; index < _pages.size(); ++index) {
+        Page& page = _pages[index];
+        for (Shelf& shelf : page.shelves) {
+            bool fits = height <= shelf.height && static_cast<float>(height) * ShelfSlack >= shelf.height;
+            if (fits && shelf.x + width <= PageSize) {
+                int x = shelf.x;
+                shelf.x += width;
+                return {index, x, shelf.y};
+            }
+        }
+        if (page.nextShelfY + height <= PageSize) {
+            page.shelves.push_back({page.nextShelfY, height, width});
+            page.nextShelfY += height;
+            return {index, 0, page.shelves.back().y};
+        }
+    }
+    Page& page = _pages.emplace_back();
+    page.pixels.assign(static_cast<std::size_t>(PageSize) * PageSize * BytesPerPixel, 0);
+    page.shelves.push_back({0, height, width});
+    page.nextShelfY = height;
+    return {_pages.size() - 1, 0, 0};
+}
+
+const AtlasGlyph& GlyphAtlas::glyph(FontFace& face, float size, float outline, char32_t code)
+{
+    Key key {&face, keyOf(size), keyOf(outline), code};
+    if (auto found = _glyphs.find(key); found != _glyphs.end()) {
+        return found->second;
+    }
+    GlyphImage image = face.render(code, size, outline);
+    ++_rasterised;
+    AtlasGlyph placed;
+    int blockWidth = image.width + 2 * Padding;
+    int blockHeight = image.height + 2 * Padding;
+    if (image.width > 0 && image.height > 0 && blockWidth <= PageSize && blockHeight <= PageSize) {
+        auto [pageIndex, x, y] = allocate(blockWidth, blockHeight);
+        Page& page = _pages[pageIndex];
+        for (int row = 0; row < image.height; ++row) {
+            for (int column = 0; column < image.width; ++column) {
+                std::uint8_t alpha = image.coverage[static_cast<std::size_t>(row * image.width + column)];
+                auto at = (static_cast<std::size_t>(y + Padding + row) * PageSize
+                              + static_cast<std::size_t>(x + Padding + column))
+                    * BytesPerPixel;
+                // Premultiplied white: every channel carries the coverage.
+                page.pixels[at] = page.pixels[at + 1] = page.pixels[at + 2] = page.pixels[at + 3] = alpha;
+            }
+        }
+        page.changed = true;
+        constexpr float Side = PageSize;
+        placed.page = static_cast<int>(pageIndex);
+        placed.box = {static_cast<float>(image.left), static_cast<float>(image.top - image.height),
+            static_cast<float>(image.width), static_cast<float>(image.height)};
+        placed.uv = {static_cast<float>(x + Padding) / Side, static_cast<float>(y + Padding) / Side,
+            static_cast<float>(image.width) / Side, static_cast<float>(image.height) / Side};
+    } else if (blockWidth > PageSize || blockHeight > PageSize) {
+        reportf("{}: a glyph at size {} is larger than a glyph page and is not drawn", face.getPath(), size);
+    }
+    return _glyphs.emplace(key, placed).first->second;
+}
+
+bool GlyphAtlas::takeChanged(std::size_t page)
+{
+    return page < _pages.size() && std::exchange(_pages[page].changed, false);
+}
+
+void GlyphAtlas::clear()
+{
+    _pages.clear();
+    _glyphs.clear();
+}
+
+} // namespace eng

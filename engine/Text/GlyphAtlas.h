@@ -1,0 +1,67 @@
+#pragma once
+
+#include "Math/Geometry.h"
+
+#include <cstdint>
+#include <map>
+#include <tuple>
+#include <vector>
+
+namespace eng {
+
+class FontFace;
+
+// Where one rasterised glyph lies in the atlas. `box` is the glyph's rectangle in points from
+// the pen position on the baseline (y up); `uv` its texture rectangle (v down, as pages are stored).
+struct AtlasGlyph {
+    int page = -1; // -1: the glyph has no pixels (a space)
+    Rect box;
+    Rect uv;
+};
+
+// Packs glyphs into shared pages of premultiplied white RGBA, one glyph per face, size, outline
+// and character, rasterised once. A page's texture is rebuilt only after glyphs were added to it,
+// so text whose glyphs are all known uploads nothing. Main thread only.
+class GlyphAtlas {
+public:
+    static constexpr int PageSize = 1024; // pixels a side
+    static constexpr int Padding = 1; // clear pixels around each glyph, so filtering never bleeds
+
+    static GlyphAtlas& getInstance();
+
+    const AtlasGlyph& glyph(FontFace& face, float size, float outline, char32_t code);
+
+    std::size_t pageCount() const { return _pages.size(); }
+    // Rows top-down, PageSize x PageSize x 4 bytes.
+    const std::vector<std::uint8_t>& pagePixels(std::size_t page) const { return _pages[page].pixels; }
+    // True once after glyphs were added to the page: its texture must be rebuilt.
+    bool takeChanged(std::size_t page);
+
+    std::uint64_t rasterisedCount() const { return _rasterised; }
+    // Drops every glyph and page (tests, and a lost GL context).
+    void clear();
+
+private:
+    struct Shelf {
+        int y = 0;
+        int height = 0;
+        int x = 0;
+    };
+    struct Page {
+        std::vector<std::uint8_t> pixels;
+        std::vector<Shelf> shelves;
+        int nextShelfY = 0;
+        bool changed = true;
+    };
+    using Key = std::tuple<const FontFace*, std::int32_t, std::int32_t, char32_t>;
+
+    GlyphAtlas() = default;
+    // Finds room for a w x h block (padding included); returns page and corner.
+    std::tuple<std::size_t, int, int> allocate(int width, int height);
+
+    std::vector<Page> _pages;
+    std::map<Key, AtlasGlyph> _glyphs;
+    std::uint64_t _rasterised = 0;
+};
+
+} // namespace eng

@@ -1,0 +1,168 @@
+#include "Text/Label.h"
+#include "Base/Report.h"
+#include "Text/FontFace.h"
+#include "Text/FontLibrary.h"
+#include "Text/GlyphAtlas.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace eng;
+
+namespace {
+
+const std::string GameFont = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
+const std::string FallbackFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+class LabelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        _previousSink = setReportSink([this](std::string_view text) { reports.emplace_back(text); });
+        FontLibrary::getInstance().setFallbackFonts({FallbackFont});
+    }
+    void TearDown() override
+    {
+        setReportSink(_previousSink);
+        EXPECT_TRUE(allowReports || reports.empty()) << reports.front();
+    }
+
+    static RefPtr<Label> make(std::string_view text, const std::string& font = GameFont, float size = 30)
+    {
+        return Label::createWithTTF(text, font, size);
+    }
+
+    std::vector<std::string> reports;
+    bool allowReports = false;
+
+private:
+    ReportSink _previousSink;
+};
+
+TEST_F(LabelTest, MeasuresItselfRightAfterEachChange)
+{
+    auto label = make("12");
+    Size two = label->getContentSize();
+    EXPECT_GT(two.width, 0);
+    EXPECT_GT(two.height, 0);
+
+    label->setString("1212");
+    EXPECT_NEAR(label->getContentSize().width, 2 * two.width, 1.0f);
+    label->setFontSize(15);
+    EXPECT_NEAR(label->getContentSize().width, two.width, 0.5f);
+    label->setString("");
+    EXPECT_EQ(label->getContentSize(), (Size {0, 0}));
+}
+
+TEST_F(LabelTest, FractionalAndZeroSizes)
+{
+    auto whole = make("level up", GameFont, 21);
+    auto fraction = make("level up", GameFont, 10.5f);
+    EXPECT_NEAR(fraction->getContentSize().width * 2, whole->getContentSize().width, 0.01f);
+    EXPECT_NEAR(fraction->getContentSize().height * 2, whole->getContentSize().height, 0.01f);
+    EXPECT_NE(fraction->getContentSize().width, std::floor(fraction->getContentSize().width));
+
+    auto zero = make("level up", GameFont, 0);
+    EXPECT_EQ(zero->getContentSize(), (Size {0, 0}));
+    EXPECT_TRUE(zero->getGlyphQuads().empty());
+}
+
+TEST_F(LabelTest, WrapsToItsWidthAndReportsLines)
+{
+    auto label = make("the privacy policy and terms of use", GameFont, 23);
+    float oneLine = label->getContentSize().width;
+    label->setDimensions(oneLine / 2, 0);
+    EXPECT_EQ(label->getContentSize().width, oneLine / 2);
+    EXPECT_GE(label->getStringNumLines(), 2);
+    for (int line = 0; line < label->getStringNumLines(); ++line) {
+        EXPECT_LE(label->getLineWidth(line), oneLine / 2);
+    }
+    EXPECT_EQ(label->getContentSize().height, label->getTextHeight());
+}
+
+TEST_F(LabelTest, GlyphTheFontLacksIsDrawnByTheFallback)
+{
+    // The game font has no lozenge; the fallback does.
+    const auto& faces = FontLibrary::getInstance().facesFor(GameFont);
+    ASSERT_EQ(faces.size(), 2u);
+    EXPECT_EQ(FontLibrary::faceForGlyph(faces, U'\u25CA')->getPath(), FallbackFont);
+    EXPECT_EQ(FontLibrary::faceForGlyph(faces, U'a')->getPath(), GameFont);
+    auto label = make("a\u25CAb");
+    EXPECT_EQ(label->getGlyphQuads().size(), 3u);
+    auto plain = make("ab");
+    EXPECT_GT(label->getContentSize().width, plain->getContentSize().width + 5);
+}
+
+TEST_F(LabelTest, MissingFontFileIsReportedOnceAndSystemFontNamesAreQuiet)
+{
+    allowReports = true;
+    auto missing = make("hello", "fonts/not_there.ttf");
+    auto again = make("hello", "fonts/not_there.ttf");
+    auto system = Label::createWithSystemFont("hello", "sans-serif", 30);
+    auto fallback = make("hello", FallbackFont);
+    EXPECT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports.front().find("fonts/not_there.ttf"), std::string::npos);
+    EXPECT_EQ(missing->getContentSize(), fallback->getContentSize());
+    EXPECT_EQ(system->getContentSize(), fallback->getContentSize());
+}
+
+TEST_F(LabelTest, ChangingScoreRasterisesNoGlyphOnceTheDigitsExist)
+{
+    auto score = make("0123456789", GameFont, 44);
+    GlyphAtlas& atlas = GlyphAtlas::getInstance();
+    for (std::size_t page = 0; page < atlas.pageCount(); ++page) {
+        atlas.takeChanged(page);
+    }
+    auto rasterised = atlas.rasterisedCount();
+    for (int value = 0; value < 5000; value += 37) {
+        score->setString(std::to_string(value));
+    }
+    EXPECT_EQ(atlas.rasterisedCount(), rasterised);
+    for (std::size_t page = 0; page < atlas.pageCount(); ++page) {
+        EXPECT_FALSE(atlas.takeChanged(page));
+    }
+}
+
+TEST_F(LabelTest, OutlineGrowsTheLabelAndShadowCopiesTheGlyphs)
+{
+    auto plain = make("Go");
+    auto styled = make("Go");
+    styled->enableOutline({0, 0, 0, 255}, 3);
+    styled->enableShadow({0, 0, 0, 128}, {1, -1});
+    EXPECT_NEAR(styled->getContentSize().width, plain->getContentSize().width + 6, 0.001f);
+    EXPECT_NEAR(styled->getContentSize().height, plain->getContentSize().height + 6, 0.001f);
+
+    std::vector<Label::GlyphQuad> byLayer[3];
+    for (const auto& quad : styled->getGlyphQuads()) {
+        byLayer[static_cast<int>(quad.layer)].push_back(quad);
+    }
+    ASSERT_EQ(byLayer[0].size(), 2u);
+    ASSERT_EQ(byLayer[1].size(), 2u);
+    ASSERT_EQ(byLayer[2].size(), 2u);
+    // The outline glyph surrounds the fill glyph; the shadow is the outline shape moved.
+    EXPECT_LT(byLayer[1][0].box.minX(), byLayer[2][0].box.minX());
+    EXPECT_GT(byLayer[1][0].box.maxY(), byLayer[2][0].box.maxY());
+    EXPECT_EQ(byLayer[0][0].box.origin, byLayer[1][0].box.origin + Vec2(1, -1));
+
+    styled->disableEffect(LabelEffect::Outline);
+    EXPECT_EQ(styled->getContentSize(), plain->getContentSize());
+}
+
+TEST_F(LabelTest, UnderlineRunsUnderEachLine)
+{
+    auto label = make("ab\nabcd");
+    label->enableUnderline();
+    const auto& lines = label->getDecorationLines();
+    ASSERT_EQ(lines.size(), 2u);
+    float h = label->getTextHeight() / 2;
+    EXPECT_EQ(lines[0].from.y, h);
+    EXPECT_EQ(lines[1].from.y, 0);
+    EXPECT_EQ(lines[1].to.x - lines[1].from.x, label->getLineWidth(1));
+    EXPECT_FLOAT_EQ(lines[0].radius, h / 12);
+    label->enableStrikethrough();
+    EXPECT_EQ(label->getDecorationLines()[1].from.y, h / 2);
+}
+
+} // namespace
