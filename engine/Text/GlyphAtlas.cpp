@@ -1,9 +1,12 @@
 #include "Text/GlyphAtlas.h"
 
 #include "Base/Report.h"
+#include "Render/Texture2D.h"
 #include "Text/FontFace.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace eng {
 
@@ -21,6 +24,9 @@ std::int32_t keyOf(float value)
 }
 
 } // namespace
+
+GlyphAtlas::GlyphAtlas() = default;
+GlyphAtlas::~GlyphAtlas() = default;
 
 GlyphAtlas& GlyphAtlas::getInstance()
 {
@@ -95,8 +101,23 @@ bool GlyphAtlas::takeChanged(std::size_t page)
     return page < _pages.size() && std::exchange(_pages[page].changed, false);
 }
 
+Texture2D* GlyphAtlas::pageTexture(std::size_t page)
+{
+    if (page >= _pages.size()) {
+        return nullptr;
+    }
+    _textures.resize(_pages.size());
+    if (takeChanged(page) || !_textures[page]) {
+        _textures[page]
+            = Texture2D::createWithPixels(_pages[page].pixels.data(), PageSize, PageSize, true, true);
+        ++_uploads;
+    }
+    return _textures[page].get();
+}
+
 void GlyphAtlas::clear()
 {
+    _textures.clear();
     _pages.clear();
     _glyphs.clear();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/Ref.h"
 #include "Math/Geometry.h"
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 namespace eng {
 
 class FontFace;
+class Texture2D;
 
 // Where one rasterised glyph lies in the atlas. `box` is the glyph's rectangle in points from
 // the pen position on the baseline (y up); `uv` its texture rectangle (v down, as pages are stored).
@@ -36,6 +38,10 @@ public:
     const std::vector<std::uint8_t>& pagePixels(std::size_t page) const { return _pages[page].pixels; }
     // True once after glyphs were added to the page: its texture must be rebuilt.
     bool takeChanged(std::size_t page);
+    // The page's texture, rebuilt first when glyphs were added since it was last made.
+    Texture2D* pageTexture(std::size_t page);
+    // Textures made from pages so far: text whose glyphs all exist makes none.
+    std::uint64_t uploadCount() const { return _uploads; }
 
     std::uint64_t rasterisedCount() const { return _rasterised; }
     // Drops every glyph and page (tests, and a lost GL context).
@@ -55,13 +61,16 @@ private:
     };
     using Key = std::tuple<const FontFace*, std::int32_t, std::int32_t, char32_t>;
 
-    GlyphAtlas() = default;
+    GlyphAtlas();
+    ~GlyphAtlas();
     // Finds room for a w x h block (padding included); returns page and corner.
     std::tuple<std::size_t, int, int> allocate(int width, int height);
 
     std::vector<Page> _pages;
     std::map<Key, AtlasGlyph> _glyphs;
+    std::vector<RefPtr<Texture2D>> _textures;
     std::uint64_t _rasterised = 0;
+    std::uint64_t _uploads = 0;
 };
 
 } // namespace eng

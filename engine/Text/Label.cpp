@@ -1,5 +1,6 @@
 #include "Text/Label.h"
 
+#include "Render/Texture2D.h"
 #include "Text/FontFace.h"
 #include "Text/FontLibrary.h"
 #include "Text/Utf8.h"
@@ -42,6 +43,30 @@ private:
     const std::vector<FontFace*>& _faces;
     float _size;
 };
+
+constexpr float MaxChannel = 255.0f;
+
+// Premultiplied, as the renderer's textures are: colour times the node's tint, alpha times its opacity.
+Color4B drawColor(Color4B color, Color3B tint, std::uint8_t opacity)
+{
+    float alpha = static_cast<float>(color.a) * static_cast<float>(opacity) / (MaxChannel * MaxChannel);
+    auto channel = [alpha](unsigned char c, unsigned char t) {
+        return static_cast<unsigned char>(
+            static_cast<float>(c) * static_cast<float>(t) / MaxChannel * alpha + 0.5f);
+    };
+    return {channel(color.r, tint.r), channel(color.g, tint.g), channel(color.b, tint.b),
+        static_cast<unsigned char>(alpha * MaxChannel + 0.5f)};
+}
+
+Quad quadOf(const Rect& box, const Rect& uv, Color4B color)
+{
+    Quad quad;
+    quad.tl = {box.minX(), box.maxY(), 0, color, uv.minX(), uv.minY()};
+    quad.bl = {box.minX(), box.minY(), 0, color, uv.minX(), uv.maxY()};
+    quad.tr = {box.maxX(), box.maxY(), 0, color, uv.maxX(), uv.minY()};
+    quad.br = {box.maxX(), box.minY(), 0, color, uv.maxX(), uv.maxY()};
+    return quad;
+}
 
 } // namespace
 
@@ -290,6 +315,52 @@ void Label::updateDecorations()
         float y = bottom + static_cast<float>(lines - 1 - line) * height + (_strikethrough ? height / 2 : 0);
         float x = getLineOffsetX(line);
         _decorations.push_back({{x, y}, {x + getLineWidth(line), y}, radius, _textColor});
+    }
+}
+
+void Label::draw(Renderer& renderer, const AffineTransform& worldTransform)
+{
+    if (_quads.empty() && _decorations.empty()) {
+        return;
+    }
+    Color3B tint = getDisplayedColor();
+    std::uint8_t opacity = getDisplayedOpacity();
+    Color4B fill = drawColor(_textColor, tint, opacity);
+    Color4B outline = drawColor(_outlineColor, Color3B::White, opacity);
+    Color4B shadow = drawColor(_shadowColor, Color3B::White, opacity);
+    _drawQuads.clear();
+    for (const GlyphQuad& glyph : _quads) {
+        Color4B color = glyph.layer == GlyphQuad::Layer::Fill ? fill
+            : glyph.layer == GlyphQuad::Layer::Outline        ? outline
+                                                              : shadow;
+        _drawQuads.push_back(quadOf(glyph.box, glyph.uv, color));
+    }
+    for (const DecorationLine& line : _decorations) {
+        Rect box {std::min(line.from.x, line.to.x) - line.radius, line.from.y - line.radius,
+            std::abs(line.to.x - line.from.x) + 2 * line.radius, 2 * line.radius};
+        _drawQuads.push_back(quadOf(box, {}, drawColor(line.color, tint, opacity)));
+    }
+    QuadCommand command;
+    command.globalZ = getGlobalZOrder();
+    command.modelView = worldTransform;
+    // One command per run of quads on one texture; the renderer merges neighbouring runs.
+    std::size_t runStart = 0;
+    auto textureAt = [&](std::size_t index) -> Texture2D* {
+        return index < _quads.size()
+            ? GlyphAtlas::getInstance().pageTexture(static_cast<std::size_t>(_quads[index].page))
+            : nullptr;
+    };
+    while (runStart < _drawQuads.size()) {
+        Texture2D* texture = textureAt(runStart);
+        std::size_t runEnd = runStart + 1;
+        while (runEnd < _drawQuads.size() && textureAt(runEnd) == texture) {
+            ++runEnd;
+        }
+        command.texture = texture;
+        command.quads = _drawQuads.data() + runStart;
+        command.quadCount = runEnd - runStart;
+        renderer.addQuads(command);
+        runStart = runEnd;
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Render/Renderer.h"
 #include "Scene/Node.h"
 #include "Text/GlyphAtlas.h"
 #include "Text/TextLayout.h"
@@ -98,6 +99,8 @@ public:
     };
     const std::vector<DecorationLine>& getDecorationLines() const { return _decorations; }
 
+    void draw(Renderer& renderer, const AffineTransform& worldTransform) override;
+
 protected:
     // Measures and places everything again; subclasses that decorate call it first.
     virtual void updateContent();
@@ -126,6 +129,7 @@ private:
     TextLayout _layout;
     std::vector<GlyphQuad> _quads;
     std::vector<DecorationLine> _decorations;
+    std::vector<Quad> _drawQuads; // reused every frame
 };
 
 } // namespace eng
