@@ -275,6 +275,7 @@ void Director::drawScene()
     if (state.renderer && state.runningScene) {
         // Held for the draw: a draw callback may replace the scene.
         RefPtr<Scene> scene = state.runningScene;
+        state.renderer->beginFrame();
         scene->render(*state.renderer);
     }
 }
