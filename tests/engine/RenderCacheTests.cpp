@@ -1,0 +1,232 @@
+#include "RenderTestSupport.h"
+
+#include "Render/Sprite.h"
+#include "Render/SpriteFrame.h"
+#include "Render/SpriteFrameCache.h"
+#include "Render/Texture2D.h"
+#include "Render/TextureCache.h"
+#include "Scene/Director.h"
+#include "Scene/Scheduler.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace eng::test {
+namespace {
+
+constexpr int SheetWidth = 16;
+constexpr int SheetHeight = 8;
+
+class RenderCacheTest : public RenderTest {
+protected:
+    void SetUp() override
+    {
+        RenderTest::SetUp();
+        folder = std::filesystem::temp_directory_path() / ("kz2-sheets-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override
+    {
+        SpriteFrameCache::getInstance()->removeSpriteFrames();
+        SpriteFrameCache::getInstance()->setDelegate(nullptr);
+        TextureCache::getInstance()->removeAllTextures();
+        std::filesystem::remove_all(folder);
+        RenderTest::TearDown();
+    }
+
+    std::string path(const std::string& name) const { return (folder / name).string(); }
+
+    void writePng(const std::string& name, int width, int height)
+    {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 255, 255, 255, 255));
+        IMG_SavePNG(surface, path(name).c_str());
+        SDL_FreeSurface(surface);
+    }
+
+    void writeText(const std::string& name, const std::string& text) { std::ofstream(path(name)) << text; }
+
+    static std::string frame(const std::string& name, int x, int y, int w, int h, bool rotated = false)
+    {
+        return "<key>" + name + "</key><dict><key>x</key><integer>" + std::to_string(x)
+            + "</integer><key>y</key><integer>" + std::to_string(y) + "</integer><key>width</key><integer>"
+            + std::to_string(w) + "</integer><key>height</key><integer>" + std::to_string(h)
+            + "</integer><key>rotated</key>" + (rotated ? "<true/>" : "<false/>")
+            + "<key>offsetX</key><real>0.5</real><key>offsetY</key><real>-1</real>"
+            + "<key>sourceWidth</key><integer>10</integer><key>sourceHeight</key><integer>9</integer></dict>";
+    }
+
+    static std::string sheet(const std::string& frames, int width = SheetWidth)
+    {
+        return "<?xml version=\"1.0\"?><plist "
+               "version=\"1.0\"><dict><key>texture</key><string>sheet.png</string>"
+               "<key>textureWidth</key><integer>"
+            + std::to_string(width) + "</integer><key>textureHeight</key><integer>"
+            + std::to_string(SheetHeight) + "</integer><key>frames</key><dict>" + frames
+            + "</dict></dict></plist>";
+    }
+
+    std::filesystem::path folder;
+};
+
+TEST_F(RenderCacheTest, ASheetAddsItsFramesUnderTheirNamesWithTheirGeometry)
+{
+    writePng("sheet.png", SheetWidth, SheetHeight);
+    writeText("sheet.plist", sheet(frame("original/a.png", 0, 0, 8, 8) + frame("b.png", 8, 0, 6, 8, true)));
+    auto* cache = SpriteFrameCache::getInstance();
+    ASSERT_TRUE(cache->addSpriteFramesWithFile(path("sheet.plist")));
+    EXPECT_TRUE(cache->isSpriteFramesWithFileLoaded(path("sheet.plist")));
+    EXPECT_TRUE(cache->addSpriteFramesWithFile(path("sheet.plist"))) << "loading again is harmless";
+
+    SpriteFrame* a = cache->findSpriteFrame("original/a.png");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->getName(), "original/a.png");
+    EXPECT_EQ(a->getRect(), Rect(0, 0, 8, 8));
+    EXPECT_EQ(a->getOffset(), Vec2(0.5f, -1));
+    EXPECT_EQ(a->getOriginalSize(), Size(10, 9));
+    SpriteFrame* b = cache->findSpriteFrame("b.png");
+    ASSERT_NE(b, nullptr);
+    EXPECT_TRUE(b->isRotated());
+    EXPECT_EQ(b->getTexture(), a->getTexture()) << "one texture per sheet";
+    EXPECT_EQ(TextureCache::getInstance()->getTextureForKey(path("sheet.png")), a->getTexture());
+
+    RefPtr<Sprite> sprite = Sprite::createWithSpriteFrameName("b.png");
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->getContentSize(), Size(10, 9));
+
+    cache->removeSpriteFramesFromFile(path("sheet.plist"));
+    EXPECT_EQ(cache->findSpriteFrame("b.png"), nullptr);
+    EXPECT_EQ(sprite->getTexture(), b->getTexture()) << "the sprite keeps its frame and texture";
+}
+
+TEST_F(RenderCacheTest, BadSheetsAndImagesGiveOneReportAndNothingElse)
+{
+    struct Case {
+        std::string name;
+        std::string list; // empty: no list file
+        bool writeImage;
+        bool loads;
+        std::size_t frames;
+    };
+    const std::vector<Case> cases = {
+        {"missing list", "", true, false, 0},
+        {"truncated list", sheet(frame("a.png", 0, 0, 8, 8)).substr(0, 120), true, false, 0},
+        {"not a sheet", "<?xml version=\"1.0\"?><plist version=\"1.0\"><array/></plist>", true, false, 0},
+        {"missing image", sheet(frame("a.png", 0, 0, 8, 8)), false, false, 0},
+        {"image of another size", sheet(frame("a.png", 0, 0, 8, 8), 32), true, false, 0},
+        {"one frame outside", sheet(frame("a.png", 0, 0, 8, 8) + frame("b.png", 12, 0, 8, 8)), true, true, 1},
+        {"turned frame outside", sheet(frame("a.png", 0, 0, 8, 8) + frame("b.png", 8, 0, 2, 9, true)), true,
+            true, 1},
+    };
+    expectReports();
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        TextureCache::getInstance()->removeAllTextures();
+        SpriteFrameCache::getInstance()->removeSpriteFrames();
+        if (c.writeImage) {
+            writePng("sheet.png", SheetWidth, SheetHeight);
+        }
+        if (!c.list.empty()) {
+            writeText("sheet.plist", c.list);
+        }
+        reports.clear();
+        bool loaded = SpriteFrameCache::getInstance()->addSpriteFramesWithFile(path("sheet.plist"));
+        EXPECT_EQ(loaded, c.loads) << c.name;
+        EXPECT_EQ(reports.size(), 1u) << c.name;
+        if (!reports.empty()) {
+            EXPECT_NE(reports.front().find("sheet."), std::string::npos) << c.name << ": names the file";
+        }
+        std::size_t found = (SpriteFrameCache::getInstance()->findSpriteFrame("a.png") ? 1 : 0)
+            + (SpriteFrameCache::getInstance()->findSpriteFrame("b.png") ? 1 : 0);
+        EXPECT_EQ(found, c.frames) << c.name;
+    }
+
+    reports.clear();
+    writeText("broken.png", "not an image at all");
+    EXPECT_EQ(TextureCache::getInstance()->addImage(path("broken.png")), nullptr);
+    EXPECT_EQ(Sprite::create(path("broken.png")), nullptr);
+    EXPECT_EQ(reports.size(), 2u);
+    EXPECT_EQ(TextureCache::getInstance()->getTextureForKey(path("broken.png")), nullptr);
+}
+
+TEST_F(RenderCacheTest, TheExactLookupNeverAsksTheDelegateAndAFramesNameIsNotItsKey)
+{
+    struct Themed : SpriteFrameDelegate {
+        int asked = 0;
+        SpriteFrame* getSpriteFrameByName(const std::string& name) override
+        {
+            ++asked;
+            // Resolves "original/..." to the themed frame, as the game's delegate does.
+            if (name.rfind("original/", 0) == 0) {
+                return SpriteFrameCache::getInstance()->findSpriteFrame("theme/" + name.substr(9));
+            }
+            return nullptr;
+        }
+    } delegate;
+    RefPtr<Texture2D> texture
+        = Texture2D::createWithPixels(solid(4, 4, {255, 255, 255, 255}).data(), 4, 4, false);
+    auto* cache = SpriteFrameCache::getInstance();
+    cache->addSpriteFrame(SpriteFrame::createWithTexture(texture, {0, 0, 2, 2}), "original/coin.png");
+    cache->addSpriteFrame(SpriteFrame::createWithTexture(texture, {2, 2, 2, 2}), "theme/coin.png");
+    cache->setDelegate(&delegate);
+
+    SpriteFrame* plain = cache->findSpriteFrame("original/coin.png");
+    EXPECT_EQ(delegate.asked, 0);
+    EXPECT_EQ(cache->getSpriteFrameByName("original/coin.png"), cache->findSpriteFrame("theme/coin.png"));
+    EXPECT_EQ(cache->getSpriteFrameByName("theme/coin.png"), cache->findSpriteFrame("theme/coin.png"))
+        << "a delegate that answers nothing falls back to the exact frame";
+    EXPECT_EQ(delegate.asked, 2);
+
+    plain->setName("renamed");
+    EXPECT_EQ(cache->findSpriteFrame("original/coin.png"), plain);
+    EXPECT_EQ(cache->findSpriteFrame("renamed"), nullptr);
+    EXPECT_EQ(plain->clone()->getName(), "renamed");
+}
+
+TEST_F(RenderCacheTest, AsynchronousLoadsAlwaysCallBackOnTheMainThread)
+{
+    writePng("a.png", 4, 2);
+    auto* textures = TextureCache::getInstance();
+    auto* scheduler = Director::getInstance()->getScheduler();
+    std::vector<std::pair<std::string, Texture2D*>> answers;
+    auto main = std::this_thread::get_id();
+    auto answer = [&](std::string name) {
+        return [&answers, main, name](Texture2D* texture) {
+            EXPECT_EQ(std::this_thread::get_id(), main) << name;
+            answers.emplace_back(name, texture);
+        };
+    };
+    expectReports();
+    textures->addImageAsync(path("a.png"), answer("first"));
+    textures->addImageAsync(path("a.png"), answer("twice"));
+    textures->addImageAsync(path("missing.png"), answer("missing"));
+    writeText("broken.png", "garbage");
+    textures->addImageAsync(path("broken.png"), answer("broken"));
+    EXPECT_TRUE(answers.empty()) << "never inside the call";
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (answers.size() < 4 && std::chrono::steady_clock::now() < deadline) {
+        scheduler->runQueuedFunctions();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(answers.size(), 4u);
+    std::map<std::string, Texture2D*> byName(answers.begin(), answers.end());
+    ASSERT_NE(byName["first"], nullptr);
+    EXPECT_EQ(byName["first"]->getPixelsWide(), 4);
+    EXPECT_NE(byName["first"]->getName(), 0u) << "uploaded on the main thread";
+    EXPECT_EQ(byName["twice"], byName["first"]);
+    EXPECT_EQ(byName["missing"], nullptr);
+    EXPECT_EQ(byName["broken"], nullptr);
+    EXPECT_EQ(reports.size(), 2u) << "the missing and the broken file";
+
+    textures->addImageAsync(path("a.png"), answer("cached"));
+    EXPECT_EQ(answers.size(), 4u) << "a cached texture still answers later";
+    scheduler->runQueuedFunctions();
+    ASSERT_EQ(answers.size(), 5u);
+    EXPECT_EQ(answers.back().second, byName["first"]);
+}
+
+} // namespace
+} // namespace eng::test
