@@ -3,10 +3,10 @@
 #include "Base/Application.h"
 #include "Input/Controller.h"
 #include "Input/EventDispatcher.h"
+#include "Render/GLRenderer.h"
 #include "Scene/Director.h"
 
 #include <SDL.h>
-#include <SDL_opengles2.h>
 
 #include <thread>
 
@@ -41,11 +41,16 @@ eng::TouchPhase phaseOf(TouchEvent::Phase phase)
 } // namespace
 
 struct Host::Graphics {
-    void clearBars(eng::Size drawable)
+    eng::GLRenderer renderer;
+
+    // The bars, then the game's area of the window as the renderer's screen.
+    void beginFrame(eng::Size drawable, const Letterbox& box)
     {
-        glViewport(0, 0, static_cast<GLsizei>(drawable.width), static_cast<GLsizei>(drawable.height));
-        glClearColor(BarRed, BarGreen, BarBlue, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        renderer.setViewportPixels(static_cast<int>(drawable.width), static_cast<int>(drawable.height));
+        renderer.clear({BarRed, BarGreen, BarBlue, 1.0f});
+        renderer.setDesignSize(eng::Director::getInstance()->getVisibleSize());
+        renderer.setViewportPixels(box.x, viewportBottom(box, drawable), box.width, box.height);
+        renderer.beginFrame();
     }
 };
 
@@ -79,12 +84,16 @@ Host::Host(eng::Application& app, std::unique_ptr<Window> window)
     // The game sizes render textures from the frame, so it is chosen once, here.
     _frameSize = chooseFrameSize(_drawableSize, FrameAspect, DesignSize);
     _letterbox = fitLetterbox(_drawableSize, _frameSize);
-    eng::Director::getInstance()->setFrameSize(_frameSize);
+    auto* director = eng::Director::getInstance();
+    director->setFrameSize(_frameSize);
+    director->setRenderer(&_graphics->renderer);
 }
 
 Host::~Host()
 {
-    eng::Director::getInstance()->end();
+    auto* director = eng::Director::getInstance();
+    director->end();
+    director->setRenderer(nullptr);
 }
 
 int Host::run()
@@ -116,7 +125,7 @@ void Host::drawFrame()
     relayout();
     queueControllerEvents();
     auto start = FramePacer::Clock::now();
-    _graphics->clearBars(_drawableSize);
+    _graphics->beginFrame(_drawableSize, _letterbox);
     eng::Director::getInstance()->mainLoop(static_cast<float>(measuredSeconds(_lastFrame, start)));
     _lastFrame = start;
     _window->swap();

@@ -24,6 +24,8 @@ constexpr std::uint8_t WhiteTexel[4] = {255, 255, 255, 255};
 
 struct Target {
     unsigned framebuffer = 0;
+    int x = 0; // where the target's area starts in its framebuffer: the screen's letterbox
+    int y = 0;
     int width = 0;
     int height = 0;
     glm::mat4 projection {1.0f};
@@ -170,15 +172,22 @@ Size GLRenderer::designSize() const
 
 void GLRenderer::setViewportPixels(int width, int height)
 {
+    setViewportPixels(0, 0, width, height);
+}
+
+void GLRenderer::setViewportPixels(int x, int y, int width, int height)
+{
     _state->viewportWidth = width;
     _state->viewportHeight = height;
     Target& screen = _state->targets.front();
+    screen.x = x;
+    screen.y = y;
     screen.width = width;
     screen.height = height;
     screen.projection = glm::ortho(
         0.0f, _state->designSize.width, 0.0f, _state->designSize.height, -DepthRange, DepthRange);
     if (_state->targets.size() == 1) {
-        glViewport(0, 0, width, height);
+        glViewport(x, y, width, height);
     }
 }
 
@@ -214,7 +223,7 @@ void GLRenderer::popRenderTarget()
     _state->targets.pop_back();
     const Target& target = _state->target();
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
-    glViewport(0, 0, target.width, target.height);
+    glViewport(target.x, target.y, target.width, target.height);
 }
 
 void GLRenderer::beginCameraPass(std::uint16_t cameraFlag, const AffineTransform& view)
@@ -332,7 +341,7 @@ void GLRenderer::setScissorRect(const Rect& worldPoints)
     auto y0 = static_cast<GLint>(std::floor(std::min(a.y, b.y) + 0.5f));
     auto x1 = static_cast<GLint>(std::floor(std::max(a.x, b.x) + 0.5f));
     auto y1 = static_cast<GLint>(std::floor(std::max(a.y, b.y) + 0.5f));
-    glScissor(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
+    glScissor(target.x + x0, target.y + y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
 }
 
 Rect GLRenderer::scissorRect() const

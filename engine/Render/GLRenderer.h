@@ -23,6 +23,8 @@ public:
     void setDesignSize(Size points);
     Size designSize() const;
     void setViewportPixels(int width, int height);
+    // The same placed in a larger framebuffer, from its lower-left corner: the host's letterbox.
+    void setViewportPixels(int x, int y, int width, int height);
     void clear(Color4F color);
 
     void beginCameraPass(std::uint16_t cameraFlag, const AffineTransform& view) override;

@@ -1,5 +1,6 @@
 #include "Game/Application.h"
 
+#include "Render/LayerColor.h"
 #include "Scene/Director.h"
 #include "Scene/Scene.h"
 
@@ -7,6 +8,7 @@ namespace kz2 {
 namespace {
 
 constexpr eng::Size DesignResolution {640, 960}; // points, fixed width
+constexpr eng::Color4B Paper {0xfb, 0xf1, 0xdd, 0xff};
 
 // Shows an empty sheet of paper until the game's own application takes this file's place.
 class StartApplication : public eng::Application {
@@ -20,7 +22,9 @@ public:
     {
         auto* director = eng::Director::getInstance();
         director->setDesignResolutionSize(DesignResolution);
-        director->runWithScene(eng::Scene::create());
+        auto* scene = eng::Scene::create();
+        scene->addChild(eng::LayerColor::create(Paper));
+        director->runWithScene(scene);
         return true;
     }
     void applicationDidEnterBackground() override { }
