@@ -55,4 +55,15 @@ def generate(content, frames, sounds, scenes):
         sound_lines += [f"sound bench/s{index:03d}", f"  tone {wave} {pitch} {seconds:.2f} release=0.05",
                         f"  noise pink 0.05 gain=-18 offset={index * 0.01:.2f}"]
     _write(os.path.join(content, "sounds", "bench.sound"), "\n".join(sound_lines) + "\n")
+    for index in range(scenes):
+        sheet = index % sheets
+        count = min(FRAMES_A_SHEET, frames - sheet * FRAMES_A_SHEET)
+        lines = [f"scene bench{index}", "  node root size=260,200",
+                 f"    sprite left frame=bench/{sheet}/fly-001.png at=65,100",
+                 f"    sprite right frame=bench/{sheet}/fly-001.png at=195,100 flip=x",
+                 f"  timeline duration={2 * count}", f"    clip fly 0 {2 * count}",
+                 f"    flipbook left bench/{sheet}/fly-{{n:03d}}.png count={count} every=2",
+                 f"    track right rotation 0:0:sineInOut {count}:{index % 30 + 5}:sineInOut {2 * count}:0",
+                 f"    event {count} half"]
+        _write(os.path.join(content, "scenes", f"bench{index}.scene"), "\n".join(lines) + "\n")
     return sheets

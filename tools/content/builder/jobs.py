@@ -178,13 +178,15 @@ class Runner:
 
     def finish(self, live_keys):
         """Removes the outputs of steps that no longer exist and saves the state."""
-        for key in sorted(set(self.state.steps) - set(live_keys)):
+        self._removed = sorted(set(self.state.steps) - set(live_keys))
+        for key in self._removed:
             for out in self.state.steps[key].get("outputs", []):
                 _remove(os.path.join(self.out_dir, out))
             del self.state.steps[key]
-        self.state.files = {**{p: v for p, v in self.state.files.items() if p in self.hashes.seen},
-                            **self.hashes.remembered()}
-        self.state.save()
+        files = {**{p: v for p, v in self.state.files.items() if p in self.hashes.seen}, **self.hashes.remembered()}
+        if self.ran or files != self.state.files or self._removed:
+            self.state.files = files
+            self.state.save()
         if self._pool is not None:
             self._pool.shutdown()
 

@@ -6,11 +6,11 @@ import sys
 import time
 
 from . import contact as contact_sheets
-from . import files, sheets, sounds
+from . import files, scenes, shapes, sheets, sounds
 from .jobs import Runner
 from .source import SourceError, parse_file
 
-KINDS = {".sheet": "sheets", ".sound": "sounds", ".files": "files"}
+KINDS = {".sheet": "sheets", ".sound": "sounds", ".scene": "scenes", ".shape": "shapes", ".files": "files"}
 
 
 class Context:
@@ -61,12 +61,19 @@ def build(content, out, cache, contact=None, jobs=None):
     file_plan = files.Files(context)
     keys = []
 
+    scene_plan = scenes.Scenes(context)
     first = sheet_plan.plan(found["sheets"]) + sound_plan.plan(found["sounds"]) + file_plan.plan(found["files"])
+    frames = {name: entry[0] for name, entry in sheet_plan.frames.items()}
+    first += scene_plan.plan(found["scenes"], frames)
+    shape_plan = shapes.Shapes(context)
+    first += shape_plan.plan(found["shapes"], frames)
     keys += [s.key for s in first]
     done = runner.run(first)
     sound_plan.check_unique(done)
 
     second = sheet_plan.pack_steps(done) + contact_sheets.sheet_steps(context, sheet_plan, done)
+    second += contact_sheets.scene_steps(context, sheet_plan, scene_plan, done)
+    second += contact_sheets.shape_steps(context, sheet_plan, shape_plan, done)
     keys += [s.key for s in second]
     runner.run(second)
 

@@ -104,7 +104,10 @@ def _strip_comment(text):
 
 
 def _split(path, number, text):
-    lexer = shlex.shlex(_strip_comment(text), posix=True)
+    text = _strip_comment(text)
+    if '"' not in text and "'" not in text and "\\" not in text:
+        return text.split()
+    lexer = shlex.shlex(text, posix=True)
     lexer.whitespace_split = True
     lexer.commenters = ""
     try:
