@@ -1,9 +1,9 @@
 #include "Scene/Transition.h"
 
 #include "Input/EventDispatcher.h"
+#include "Render/LayerColor.h"
 #include "Render/Renderer.h"
 #include "Scene/Director.h"
-#include "Scene/Layer.h"
 
 #include <algorithm>
 
@@ -38,9 +38,7 @@ bool TransitionFade::initWithDuration(float seconds, Scene* incoming, Color3B co
     if (running != incoming) {
         _outScene = running;
     }
-    _overlay = Layer::create();
-    _overlay->setColor(color);
-    _overlay->setOpacity(0);
+    _overlay = LayerColor::create({color.r, color.g, color.b, 0});
     return true;
 }
 
