@@ -3,7 +3,9 @@
 #include "Render/ClippingNode.h"
 #include "Render/DrawNode.h"
 #include "Render/LayerColor.h"
+#include "Render/Scale9Sprite.h"
 #include "Render/Sprite.h"
+#include "Render/SpriteFrame.h"
 #include "Render/Texture2D.h"
 #include "Scene/Scene.h"
 
@@ -188,6 +190,72 @@ TEST_F(RenderNodesTest, EachCameraDrawsTheNodesOfItsFlagAndUnmaskedChildrenFollo
     EXPECT_TRUE(near(pixels.at(8 + 64 + 8, 8 + 2 * 16 + 8), Green));
     EXPECT_TRUE(near(pixels.at(8 + 8, 64 + 8), {0, 0, 255, 255}));
     EXPECT_TRUE(near(pixels.at(8 + 64 + 8, 64 + 8), Black));
+}
+
+} // namespace
+} // namespace eng::test
+
+namespace eng::test {
+namespace {
+
+// 12 x 12 texels in thirds: red corners, green edges, a blue centre.
+Texture2D* ninePatch()
+{
+    std::vector<std::uint8_t> pixels;
+    for (int y = 0; y < 12; ++y) {
+        for (int x = 0; x < 12; ++x) {
+            int edges = (x / 4 != 1) + (y / 4 != 1);
+            Color4B c = edges == 2 ? Color4B {255, 0, 0, 255}
+                : edges == 1       ? Color4B {0, 255, 0, 255}
+                                   : Color4B {0, 0, 255, 255};
+            pixels.insert(pixels.end(), {c.r, c.g, c.b, c.a});
+        }
+    }
+    Texture2D* texture = Texture2D::createWithPixels(pixels.data(), 12, 12, false);
+    texture->setAliasTexParameters();
+    return texture;
+}
+
+TEST_F(RenderNodesTest, NineSliceSpritesKeepTheirCornersAndStretchTheRest)
+{
+    RefPtr<Texture2D> texture = ninePatch();
+    RefPtr<Node> root = Node::create();
+    Scale9Sprite* sliced = Scale9Sprite::createWithSpriteFrame(
+        SpriteFrame::createWithTexture(texture, {0, 0, 12, 12}), {4, 4, 4, 4});
+    EXPECT_EQ(sliced->getContentSize(), Size(12, 12)) << "the frame's size until one is preferred";
+    sliced->setAnchorPoint({0, 0});
+    sliced->setPreferredSize({120, 60});
+    root->addChild(sliced);
+    Scale9Sprite* simple
+        = Scale9Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(texture, {0, 0, 12, 12}));
+    simple->setRenderingType(Scale9Sprite::RenderingType::Simple);
+    simple->setAnchorPoint({0, 0});
+    simple->setPosition(0, 64);
+    simple->setPreferredSize({120, 60});
+    root->addChild(simple);
+
+    Pixels pixels = render(root);
+    pixels.save("nine-slice");
+    EXPECT_TRUE(near(pixels.at(2, 2), Red));
+    EXPECT_TRUE(near(pixels.at(117, 57), Red));
+    EXPECT_TRUE(near(pixels.at(6, 6), {0, 0, 255, 255})) << "corners stay 4 points";
+    EXPECT_TRUE(near(pixels.at(60, 2), Green));
+    EXPECT_TRUE(near(pixels.at(2, 30), Green));
+    EXPECT_TRUE(near(pixels.at(60, 30), {0, 0, 255, 255}));
+    EXPECT_TRUE(near(pixels.at(30, 64 + 2), Red)) << "simple stretches the whole frame: corners grow";
+    EXPECT_EQ(renderer().drawCallCount(), 1u);
+
+    struct Case {
+        float length, original, before, after;
+        std::array<float, 4> stops;
+    };
+    for (const Case& c : std::vector<Case> {
+             {120, 12, 4, 4, {0, 4, 116, 120}},
+             {4, 12, 4, 4, {0, 2, 2, 4}}, // too short for the caps: they shrink alike
+             {12, 12, 0, 0, {0, 0, 12, 12}},
+         }) {
+        EXPECT_EQ(sliceStops(c.length, c.original, c.before, c.after), c.stops) << c.length;
+    }
 }
 
 } // namespace
