@@ -1,24 +1,13 @@
 #include "Particles/ParticleSystem.h"
 
 #include "Particles/ParticleRandom.h"
+#include "Render/Create.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace eng {
 namespace {
-
-// Until the render module's helper is here: an autoreleased object, or null when `init` fails.
-template<class T, class Init> T* createWith(Init&& init)
-{
-    auto* object = new T();
-    if (!init(*object)) {
-        object->release();
-        return nullptr;
-    }
-    object->autorelease();
-    return object;
-}
 
 constexpr float RadiansPerDegree = 0.01745329252f;
 constexpr int UpdatePriority = 1;
