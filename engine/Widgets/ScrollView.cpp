@@ -1,6 +1,7 @@
 #include "Widgets/ScrollView.h"
 
 #include "Widgets/Creation.h"
+#include "Widgets/ScissorClip.h"
 
 #include "Input/EventDispatcher.h"
 #include "Input/EventListener.h"
@@ -482,7 +483,14 @@ void ScrollView::relocateContainer(bool animated)
 
 void ScrollView::visit(Renderer& renderer)
 {
-    Node::visit(renderer);
+    if (!isVisible()) {
+        return;
+    }
+    if (!_clippingToBounds) {
+        Node::visit(renderer);
+        return;
+    }
+    drawClippedToBox(renderer, getViewRect(), getGlobalZOrder(), [&] { Node::visit(renderer); });
 }
 
 } // namespace eng

@@ -1,0 +1,201 @@
+#pragma once
+
+#include "Widgets/Layout.h"
+#include "Widgets/ScrollMath.h"
+
+#include <functional>
+#include <vector>
+
+namespace eng {
+class DrawNode;
+} // namespace eng
+
+namespace eng::ui {
+
+// The thin bar that shows where a scroll view is. It shows while the view scrolls and, with
+// automatic hiding, fades out once it rests.
+class ScrollViewBar : public Node {
+public:
+    static ScrollViewBar* create(bool vertical);
+    bool initWithDirection(bool vertical);
+
+    // The opacity the bar shows while scrolling; the drawn opacity follows it.
+    void setOpacity(std::uint8_t opacity) override;
+    std::uint8_t getRememberedOpacity() const { return _rememberedOpacity; }
+    // The drawn opacity alone, leaving what the bar shows next time as it is.
+    void setDrawnOpacity(std::uint8_t opacity);
+    void setAutoHideEnabled(bool enabled);
+    bool isAutoHideEnabled() const { return _autoHide; }
+    void setAutoHideTime(float seconds) { _autoHideSeconds = seconds; }
+    float getAutoHideTime() const { return _autoHideSeconds; }
+    void setWidth(float width);
+    float getWidth() const { return _width; }
+    void setBarColor(Color3B color);
+    // From the corner of the view the bar runs along: its right (vertical) or bottom edge.
+    void setPositionFromCorner(Vec2 offset);
+    Vec2 getPositionFromCorner() const { return _fromCorner; }
+
+    // The view moved: `visible` is the share of the content in view, `start` the share above it
+    // (vertical) or left of it.
+    void onScrolled(Size view, float visible, float start);
+    void update(float dt) override;
+
+    ScrollViewBar() = default;
+
+private:
+    void redraw();
+
+    bool _vertical = true;
+    RefPtr<DrawNode> _drawing;
+    std::uint8_t _rememberedOpacity = 100;
+    bool _autoHide = true;
+    float _autoHideSeconds = 0.2f;
+    float _idleSeconds = 0;
+    float _width = 4;
+    float _length = 0;
+    Color3B _color {52, 65, 87};
+    Vec2 _fromCorner {4, 4};
+};
+
+// A widget that scrolls an inner container of widgets under its own rectangle: drag, fling,
+// bounce, animated and instant moves to an edge or a percentage, scroll bars and scroll events.
+// A press on a child widget still scrolls the view once the finger moves.
+class ScrollView : public Layout, public TouchInterceptor {
+public:
+    enum class Direction { None, Vertical, Horizontal, Both };
+    // Numbered as the game's handlers compare them.
+    enum class EventType { Scrolling = 4, ContainerMoved = 9, ScrollingBegan = 10, ScrollingEnded = 11, AutoscrollEnded = 12 };
+    using EventCallback = std::function<void(Ref* sender, EventType type)>;
+
+    static ScrollView* create();
+    bool init() override;
+
+    // Children go into the inner container.
+    void addChild(Node* child, int localZOrder = 0, int tag = InvalidTag) override;
+    using Node::addChild;
+    void removeChild(Node* child, bool cleanup = true) override;
+    void removeAllChildren(bool cleanup = true) override;
+
+    virtual void setDirection(Direction direction);
+    Direction getDirection() const { return _direction; }
+    Layout* getInnerContainer() const { return _inner.get(); }
+    // Never smaller than the view. The content at the top stays at the top.
+    void setInnerContainerSize(Size size);
+    Size getInnerContainerSize() const;
+    void setInnerContainerPosition(Vec2 position);
+    Vec2 getInnerContainerPosition() const;
+
+    void setBounceEnabled(bool enabled) { _bounceEnabled = enabled; }
+    bool isBounceEnabled() const { return _bounceEnabled; }
+    void setInertiaScrollEnabled(bool enabled) { _inertiaEnabled = enabled; }
+    bool isInertiaScrollEnabled() const { return _inertiaEnabled; }
+
+    void setScrollBarEnabled(bool enabled);
+    bool isScrollBarEnabled() const { return _scrollBarEnabled; }
+    void setScrollBarOpacity(std::uint8_t opacity);
+    void setScrollBarWidth(float width);
+    void setScrollBarColor(Color3B color);
+    void setScrollBarAutoHideEnabled(bool enabled);
+    void setScrollBarPositionFromCornerForVertical(Vec2 offset);
+    void setScrollBarPositionFromCornerForHorizontal(Vec2 offset);
+    ScrollViewBar* getVerticalScrollBar() const { return _verticalBar.get(); }
+    ScrollViewBar* getHorizontalScrollBar() const { return _horizontalBar.get(); }
+
+    void jumpToTop();
+    void jumpToBottom();
+    void jumpToLeft();
+    void jumpToRight();
+    void jumpToPercentVertical(float percent);
+    void jumpToPercentHorizontal(float percent);
+    // An animated move over `seconds`; attenuated moves slow down towards the end.
+    void scrollToTop(float seconds, bool attenuated);
+    void scrollToBottom(float seconds, bool attenuated);
+    void scrollToLeft(float seconds, bool attenuated);
+    void scrollToRight(float seconds, bool attenuated);
+    void scrollToPercentVertical(float percent, float seconds, bool attenuated);
+    void scrollToPercentHorizontal(float percent, float seconds, bool attenuated);
+    void stopAutoScroll();
+    bool isAutoScrolling() const { return _autoScrolling; }
+
+    void addEventListener(EventCallback callback) { _eventCallback = std::move(callback); }
+
+    bool onTouchBegan(Touch* touch, Event* event) override;
+    void onTouchMoved(Touch* touch, Event* event) override;
+    void onTouchEnded(Touch* touch, Event* event) override;
+    void onTouchCancelled(Touch* touch, Event* event) override;
+    void interceptTouchEvent(TouchEventType event, Widget* sender, Touch* touch) override;
+
+    void update(float dt) override;
+
+    // Points a press on a child may travel before it becomes a scroll of the view.
+    static constexpr float ChildFocusCancelPoints = 8.0f;
+
+    ScrollView() = default;
+
+protected:
+    ~ScrollView() override = default;
+
+    std::string description() const override { return "ScrollView"; }
+    void onSizeChanged() override;
+    Widget* createCloneInstance() const override;
+    void copySpecialProperties(const Widget* model) override;
+    void copyClonedWidgetChildren(const Widget* model) override;
+
+    // How far the container would lie outside its limits after moving by `addition`; the
+    // amount without addition is cached until the container moves.
+    virtual Vec2 getHowMuchOutOfBoundary(Vec2 addition = {});
+    // Moves the container by a drag's `delta` (damped beyond the limits, or held without bounce).
+    void scrollChildren(Vec2 delta);
+    // Keeps a drag's move for the speed of the fling at release.
+    void recordTouchMove(Vec2 delta);
+    bool isPressed() const { return _pressed; }
+    // A touch's move between its previous and current point, in the view's space.
+    Vec2 touchMoveInView(const Touch& touch) const;
+
+    scroll::OffsetRange containerLimits() const;
+    void moveInnerContainer(Vec2 delta);
+    void startAutoScroll(Vec2 displacement, float seconds, bool attenuated, bool fling = false);
+    void dispatchEvent(EventType type);
+
+    Vec2 _outOfBoundaryAmount;
+    bool _outOfBoundaryAmountDirty = true;
+
+private:
+    void handlePress(Vec2 screenPoint, const Camera* camera);
+    void handleMove(Vec2 delta);
+    void handleRelease();
+    void startBounceBack();
+    Vec2 axisOnly(Vec2 delta) const;
+    void updateScrollBars();
+    void jumpTo(Vec2 position);
+    void scrollTo(Vec2 position, float seconds, bool attenuated);
+
+    RefPtr<Layout> _inner;
+    Direction _direction = Direction::Vertical;
+    bool _bounceEnabled = false;
+    bool _inertiaEnabled = true;
+    bool _pressed = false;
+    bool _scrolling = false;
+    Vec2 _pressPoint;
+    const Camera* _pressCamera = nullptr;
+    bool _childPressMoved = false;
+    float _clock = 0;
+    float _lastMoveTime = 0;
+    std::vector<scroll::MoveSample> _moves;
+
+    bool _autoScrolling = false;
+    bool _autoScrollIsFling = false;
+    bool _autoScrollAttenuated = false;
+    Vec2 _autoScrollStart;
+    Vec2 _autoScrollDisplacement;
+    float _autoScrollSeconds = 0;
+    float _autoScrollElapsed = 0;
+    bool _bouncingBack = false;
+
+    bool _scrollBarEnabled = true;
+    RefPtr<ScrollViewBar> _verticalBar;
+    RefPtr<ScrollViewBar> _horizontalBar;
+    EventCallback _eventCallback;
+};
+
+} // namespace eng::ui
