@@ -35,8 +35,9 @@ public:
             }
             Size size = widget->getContentSize();
             widgets.push_back(widget);
-            items.push_back({{size.width * std::fabs(widget->getScaleX()), size.height * std::fabs(widget->getScaleY())},
-                widget->getAnchorPoint(), parameter->getMargin(), parameter->getGravity()});
+            items.push_back(
+                {{size.width * std::fabs(widget->getScaleX()), size.height * std::fabs(widget->getScaleY())},
+                    widget->getAnchorPoint(), parameter->getMargin(), parameter->getGravity()});
         }
         Size size = layout.getLayoutContentSize();
         std::vector<Vec2> placed = _vertical ? linear::column(size, items) : linear::row(size, items);
@@ -50,6 +51,9 @@ private:
 };
 
 } // namespace
+
+Layout::Layout() = default;
+Layout::~Layout() = default;
 
 Layout* Layout::create()
 {
@@ -94,7 +98,8 @@ void Layout::supplyLayoutParameter(Widget& child) const
     if ((_layoutType == Type::Vertical || _layoutType == Type::Horizontal)
         && (!parameter || parameter->getLayoutType() != LayoutParameter::Type::Linear)) {
         child.setLayoutParameter(LayoutParameter::create(LayoutParameter::Type::Linear));
-    } else if (_layoutType == Type::Relative && (!parameter || parameter->getLayoutType() != LayoutParameter::Type::Relative)) {
+    } else if (_layoutType == Type::Relative
+        && (!parameter || parameter->getLayoutType() != LayoutParameter::Type::Relative)) {
         child.setLayoutParameter(LayoutParameter::create(LayoutParameter::Type::Relative));
     }
 }
@@ -159,7 +164,8 @@ void Layout::applyBackground()
     }
     Size size = getContentSize();
     if (_colorType == BackGroundColorType::Solid) {
-        _colorLayer = LayerColor::create({_color.r, _color.g, _color.b, _colorOpacity}, size.width, size.height);
+        _colorLayer
+            = LayerColor::create({_color.r, _color.g, _color.b, _colorOpacity}, size.width, size.height);
         addProtectedChild(_colorLayer.get(), BackgroundColorZ);
     } else if (_colorType == BackGroundColorType::Gradient) {
         _gradientLayer = LayerGradient::create({_startColor.r, _startColor.g, _startColor.b, _colorOpacity},

@@ -75,10 +75,10 @@ public:
 
     void visit(Renderer& renderer) override;
 
-    Layout() = default;
+    Layout();
 
 protected:
-    ~Layout() override = default;
+    ~Layout() override;
 
     std::string description() const override { return "Layout"; }
     bool clipsTouches() const override { return _clippingEnabled; }

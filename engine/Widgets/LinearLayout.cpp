@@ -14,7 +14,8 @@ std::vector<Vec2> column(Size layout, const std::vector<Item>& items)
         if (item.gravity == Gravity::Right) {
             x = layout.width - item.margin.right - item.size.width * (1 - item.anchor.x);
         } else if (item.gravity == Gravity::CenterHorizontal) {
-            x = layout.width / 2 - item.size.width * (0.5f - item.anchor.x) + item.margin.left - item.margin.right;
+            x = layout.width / 2 - item.size.width * (0.5f - item.anchor.x) + item.margin.left
+                - item.margin.right;
         }
         float y = top - item.margin.top - item.size.height * (1 - item.anchor.y);
         placed.emplace_back(x, y);
@@ -33,7 +34,8 @@ std::vector<Vec2> row(Size layout, const std::vector<Item>& items)
         if (item.gravity == Gravity::Bottom) {
             y = item.margin.bottom + item.size.height * item.anchor.y;
         } else if (item.gravity == Gravity::CenterVertical) {
-            y = layout.height / 2 - item.size.height * (0.5f - item.anchor.y) - item.margin.top + item.margin.bottom;
+            y = layout.height / 2 - item.size.height * (0.5f - item.anchor.y) - item.margin.top
+                + item.margin.bottom;
         }
         float x = left + item.margin.left + item.size.width * item.anchor.x;
         placed.emplace_back(x, y);

@@ -10,6 +10,7 @@ class Renderer;
 
 // Draws what `drawContent` queues clipped to `worldBox` (world points), inside any clip already in
 // force, and restores that clip after. The commands sit at `globalZ` among the others.
-void drawClippedToBox(Renderer& renderer, const Rect& worldBox, float globalZ, const std::function<void()>& drawContent);
+void drawClippedToBox(
+    Renderer& renderer, const Rect& worldBox, float globalZ, const std::function<void()>& drawContent);
 
 } // namespace eng

@@ -112,7 +112,10 @@ Rect intersectRects(const Rect& a, const Rect& b)
     float y0 = std::max(a.minY(), b.minY());
     float x1 = std::min(a.maxX(), b.maxX());
     float y1 = std::min(a.maxY(), b.maxY());
-    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+    if (x1 <= x0 || y1 <= y0) {
+        return {x0, y0, 0, 0};
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 float verticalOffsetForPercent(float percent, float viewHeight, float contentHeight)

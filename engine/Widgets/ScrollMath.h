@@ -88,7 +88,7 @@ float easeOutQuint(float t);
 // The progress of a fling at time t of its total: matches the exponential decay of its speed.
 float flingProgress(float t, float totalSeconds);
 
-// The common part of two rectangles; empty (zero size) when they do not meet.
+// The common part of two rectangles; of zero size when they do not overlap.
 Rect intersectRects(const Rect& a, const Rect& b);
 
 // Vertical percent 0 is the top of the content, 100 its bottom; horizontal 0 is its left edge.

@@ -21,9 +21,13 @@ constexpr float MinBarLength = 8.0f; // points; a bar never shrinks below its ro
 
 // ------------------------------------------------------------------------------ scroll bar
 
+ScrollViewBar::ScrollViewBar() = default;
+ScrollViewBar::~ScrollViewBar() = default;
+
 ScrollViewBar* ScrollViewBar::create(bool vertical)
 {
-    return detail::createWith<ScrollViewBar>([vertical](ScrollViewBar& bar) { return bar.initWithDirection(vertical); });
+    return detail::createWith<ScrollViewBar>(
+        [vertical](ScrollViewBar& bar) { return bar.initWithDirection(vertical); });
 }
 
 bool ScrollViewBar::initWithDirection(bool vertical)
@@ -347,7 +351,8 @@ void ScrollView::scrollTo(Vec2 position, float seconds, bool attenuated)
         jumpTo(position);
         return;
     }
-    startAutoScroll(scroll::clampOffset(position, containerLimits()) - _inner->getPosition(), seconds, attenuated);
+    startAutoScroll(
+        scroll::clampOffset(position, containerLimits()) - _inner->getPosition(), seconds, attenuated);
 }
 
 void ScrollView::jumpToTop()
@@ -378,8 +383,9 @@ void ScrollView::jumpToPercentVertical(float percent)
 
 void ScrollView::jumpToPercentHorizontal(float percent)
 {
-    jumpTo({scroll::horizontalOffsetForPercent(percent, getContentSize().width, _inner->getContentSize().width),
-        _inner->getPositionY()});
+    jumpTo(
+        {scroll::horizontalOffsetForPercent(percent, getContentSize().width, _inner->getContentSize().width),
+            _inner->getPositionY()});
 }
 
 void ScrollView::scrollToTop(float seconds, bool attenuated)
@@ -405,14 +411,16 @@ void ScrollView::scrollToRight(float seconds, bool attenuated)
 void ScrollView::scrollToPercentVertical(float percent, float seconds, bool attenuated)
 {
     scrollTo({_inner->getPositionX(),
-                 scroll::verticalOffsetForPercent(percent, getContentSize().height, _inner->getContentSize().height)},
+                 scroll::verticalOffsetForPercent(
+                     percent, getContentSize().height, _inner->getContentSize().height)},
         seconds, attenuated);
 }
 
 void ScrollView::scrollToPercentHorizontal(float percent, float seconds, bool attenuated)
 {
-    scrollTo({scroll::horizontalOffsetForPercent(percent, getContentSize().width, _inner->getContentSize().width),
-                 _inner->getPositionY()},
+    scrollTo(
+        {scroll::horizontalOffsetForPercent(percent, getContentSize().width, _inner->getContentSize().width),
+            _inner->getPositionY()},
         seconds, attenuated);
 }
 

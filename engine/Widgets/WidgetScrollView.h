@@ -40,7 +40,10 @@ public:
     void onScrolled(Size view, float visible, float start);
     void update(float dt) override;
 
-    ScrollViewBar() = default;
+    ScrollViewBar();
+
+protected:
+    ~ScrollViewBar() override;
 
 private:
     void redraw();
@@ -64,7 +67,13 @@ class ScrollView : public Layout, public TouchInterceptor {
 public:
     enum class Direction { None, Vertical, Horizontal, Both };
     // Numbered as the game's handlers compare them.
-    enum class EventType { Scrolling = 4, ContainerMoved = 9, ScrollingBegan = 10, ScrollingEnded = 11, AutoscrollEnded = 12 };
+    enum class EventType {
+        Scrolling = 4,
+        ContainerMoved = 9,
+        ScrollingBegan = 10,
+        ScrollingEnded = 11,
+        AutoscrollEnded = 12
+    };
     using EventCallback = std::function<void(Ref* sender, EventType type)>;
 
     static ScrollView* create();

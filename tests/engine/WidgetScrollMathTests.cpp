@@ -103,8 +103,8 @@ TEST(ScrollMathTest, PercentsAndIntersections)
     EXPECT_FLOAT_EQ(horizontalOffsetForPercent(50, 100, 300), -100);
 
     EXPECT_EQ(intersectRects({0, 0, 100, 100}, {50, 60, 100, 100}), Rect(50, 60, 50, 40));
-    Rect apart = intersectRects({0, 0, 10, 10}, {50, 50, 10, 10});
-    EXPECT_EQ(apart.size, Size(0, 0));
+    // Apart on one axis only is apart.
+    EXPECT_EQ(intersectRects({0, 0, 10, 10}, {50, 0, 10, 10}).size, Size(0, 0));
 }
 
 } // namespace
