@@ -4,6 +4,7 @@
     copy res/shaders/colorize.fsh shaders/colorize.fsh       (relative to this file)
 """
 
+import io
 import os
 import shutil
 from xml.etree import ElementTree
@@ -36,6 +37,16 @@ def check_content(output, data):
             return f"is not a well-formed property list (line {error.position[0]})"
         if root.tag != "plist":
             return "is not a property list"
+    if suffix == ".png":
+        try:
+            from PIL import Image
+
+            with Image.open(io.BytesIO(data)) as image:
+                image.load()
+        except Exception:  # noqa: BLE001 - any decoding failure means a bad image
+            return "is not a whole PNG image"
+    if suffix == ".ogg" and data[:4] != b"OggS":
+        return "is not an Ogg file"
     if suffix in (".fsh", ".vsh", ".plist"):
         try:
             data.decode("utf-8")

@@ -6,11 +6,12 @@ import sys
 import time
 
 from . import contact as contact_sheets
-from . import files, scenes, shapes, sheets, sounds
+from . import data, files, scenes, shapes, sheets, sounds
 from .jobs import Runner
 from .source import SourceError, parse_file
 
-KINDS = {".sheet": "sheets", ".sound": "sounds", ".scene": "scenes", ".shape": "shapes", ".files": "files"}
+KINDS = {".sheet": "sheets", ".sound": "sounds", ".scene": "scenes", ".shape": "shapes", ".files": "files",
+         ".data": "data"}
 
 
 class Context:
@@ -67,6 +68,7 @@ def build(content, out, cache, contact=None, jobs=None):
     first += scene_plan.plan(found["scenes"], frames)
     shape_plan = shapes.Shapes(context)
     first += shape_plan.plan(found["shapes"], frames)
+    first += data.Data(context).plan(found["data"], file_plan.outputs)
     keys += [s.key for s in first]
     done = runner.run(first)
     sound_plan.check_unique(done)

@@ -7,7 +7,6 @@ so each error names its file and line.
 """
 
 import re
-import shlex
 from dataclasses import dataclass, field
 
 
@@ -29,6 +28,7 @@ class Line:
     words: list
     options: dict
     children: list = field(default_factory=list)
+    quoted: frozenset = frozenset()  # positions in `words` that were written in quotes
 
     def error(self, message):
         return SourceError(self.path, self.number, message)
@@ -92,28 +92,29 @@ _OPTION = re.compile(r"^([A-Za-z_][A-Za-z0-9_.-]*)=(.*)$", re.S)
 _TAB_OR_CONTROL = re.compile(r"[\t\x00-\x08\x0b-\x1f]")
 
 
-def _strip_comment(text):
-    """Drops a comment: `#` at the start of a word and outside quotes (so `color=#12a594` is a value)."""
-    quoted = False
-    for i, char in enumerate(text):
-        if char == '"':
-            quoted = not quoted
-        elif char == "#" and not quoted and (i == 0 or text[i - 1] == " "):
-            return text[:i]
-    return text
-
-
 def _split(path, number, text):
-    text = _strip_comment(text)
-    if '"' not in text and "'" not in text and "\\" not in text:
-        return text.split()
-    lexer = shlex.shlex(text, posix=True)
-    lexer.whitespace_split = True
-    lexer.commenters = ""
-    try:
-        return list(lexer)
-    except ValueError as error:
-        raise SourceError(path, number, f"cannot read line: {error}") from None
+    """Words of a line as (text, quoted, opens with a quote); `#` starting a word outside quotes ends the
+    line, so `color=#12a594` is a value and `"key=value"` is a word."""
+    tokens = []
+    i, n = 0, len(text)
+    while i < n:
+        if text[i] == " ":
+            i += 1
+            continue
+        if text[i] == "#":
+            break
+        word, quoted, in_quotes = [], False, False
+        leading_quote = text[i] == '"'
+        while i < n and (in_quotes or text[i] != " "):
+            if text[i] == '"':
+                in_quotes, quoted = not in_quotes, True
+            else:
+                word.append(text[i])
+            i += 1
+        if in_quotes:
+            raise SourceError(path, number, "a quote is not closed")
+        tokens.append(("".join(word), quoted, leading_quote))
+    return tokens
 
 
 def parse_text(path, text):
@@ -128,16 +129,18 @@ def parse_text(path, text):
         if not tokens:
             continue
         indent = len(body) - len(body.lstrip(" "))
-        words, options = [], {}
-        for token in tokens[1:]:
-            match = _OPTION.match(token)
+        words, options, quoted = [], {}, set()
+        for token, was_quoted, leading_quote in tokens[1:]:
+            match = None if leading_quote else _OPTION.match(token)
             if match:
                 if match.group(1) in options:
                     raise SourceError(path, number, f"option '{match.group(1)}' given twice")
                 options[match.group(1)] = match.group(2)
             else:
+                if was_quoted:
+                    quoted.add(len(words))
                 words.append(token)
-        line = Line(path, number, tokens[0], words, options)
+        line = Line(path, number, tokens[0][0], words, options, quoted=frozenset(quoted))
         while stack and stack[-1][0] >= indent:
             stack.pop()
         if stack:
