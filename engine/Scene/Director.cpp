@@ -62,7 +62,11 @@ struct Director::State {
     RefPtr<Scene> nextScene;
 
     bool paused = false;
+    bool animating = true;
     bool resetDelta = true;
+    Color4F clearColor {0, 0, 0, 1};
+    float contentScaleFactor = 1;
+    double animationInterval = FrameSeconds;
     float deltaTime = FrameSeconds;
     std::uint64_t totalFrames = 0;
 
@@ -241,6 +245,9 @@ Vec2 Director::convertToGL(Vec2 windowPixel) const
 void Director::mainLoop(float measuredSeconds)
 {
     auto& state = *_state;
+    if (!state.animating) {
+        return;
+    }
     state.deltaTime = state.resetDelta ? FrameSeconds : normalizeDeltaTime(measuredSeconds);
     state.resetDelta = false;
     state.eventDispatcher.dispatchQueuedInput();
@@ -278,6 +285,58 @@ void Director::drawScene()
         state.renderer->beginFrame();
         scene->render(*state.renderer);
     }
+}
+
+void Director::setClearColor(Color4F color)
+{
+    _state->clearColor = color;
+}
+
+Color4F Director::getClearColor() const
+{
+    return _state->clearColor;
+}
+
+void Director::setContentScaleFactor(float factor)
+{
+    if (factor > 0) {
+        _state->contentScaleFactor = factor;
+    }
+}
+
+float Director::getContentScaleFactor() const
+{
+    return _state->contentScaleFactor;
+}
+
+void Director::setAnimationInterval(double seconds)
+{
+    if (seconds > 0) {
+        _state->animationInterval = seconds;
+    }
+}
+
+double Director::getAnimationInterval() const
+{
+    return _state->animationInterval;
+}
+
+void Director::stopAnimation()
+{
+    _state->animating = false;
+}
+
+void Director::startAnimation()
+{
+    if (!_state->animating) {
+        _state->animating = true;
+        resetDeltaTime();
+    }
+}
+
+bool Director::isAnimating() const
+{
+    return _state->animating;
 }
 
 void Director::end()

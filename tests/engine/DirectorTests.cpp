@@ -137,6 +137,16 @@ TEST_F(DirectorTest, ReportsOneFrameAfterAResetAResumeAndAtTheStart)
     director->resume();
     director->mainLoop(0.04f);
     EXPECT_EQ(director->getDeltaTime(), FrameSeconds) << "the frame after a pause";
+
+    // Back from the background: no frame ran meanwhile, and the first one back is a plain frame.
+    director->mainLoop(0.04f);
+    std::uint64_t framesBefore = director->getTotalFrames();
+    director->stopAnimation();
+    director->mainLoop(0.04f);
+    EXPECT_EQ(director->getTotalFrames(), framesBefore);
+    director->startAnimation();
+    director->mainLoop(30.0f);
+    EXPECT_EQ(director->getDeltaTime(), FrameSeconds);
 }
 
 TEST_F(DirectorTest, PauseStopsActionsAndTimersButDrawingAndTheQueueGoOn)

@@ -31,6 +31,7 @@ protected:
         auto* director = Director::getInstance();
         director->end();
         director->resume();
+        director->startAnimation();
         director->setRenderer(nullptr);
         director->setDesignResolutionSize({640, 960});
         director->setFrameSize({640, 960});
