@@ -87,11 +87,25 @@ Host::Host(eng::Application& app, std::unique_ptr<Window> window)
     auto* director = eng::Director::getInstance();
     director->setFrameSize(_frameSize);
     director->setRenderer(&_graphics->renderer);
+    // SDL starts with text input on; typed text is wanted only while an edit box edits.
+    SDL_StopTextInput();
+    eng::TextInput::setInputMethod(&_textInput);
+}
+
+void Host::WindowTextInput::startTextInput()
+{
+    SDL_StartTextInput();
+}
+
+void Host::WindowTextInput::stopTextInput()
+{
+    SDL_StopTextInput();
 }
 
 Host::~Host()
 {
     auto* director = eng::Director::getInstance();
+    eng::TextInput::setInputMethod(nullptr);
     director->end();
     director->setRenderer(nullptr);
 }
@@ -156,6 +170,9 @@ void Host::handleEvent(const SDL_Event& event)
     case SDL_KEYUP:
         handleKey(event);
         break;
+    case SDL_TEXTINPUT:
+        eng::TextInput::commitText(event.text.text);
+        break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
     case SDL_MOUSEMOTION:
@@ -219,11 +236,42 @@ void Host::handleKey(const SDL_Event& event)
         }
         return;
     }
+    if (down && editText(event)) {
+        return;
+    }
     if (down) {
         _controllers.keyDown(key, event.key.repeat != 0);
     } else {
         _controllers.keyUp(key);
     }
+}
+
+bool Host::editText(const SDL_Event& event)
+{
+    eng::TextInputClient* client = eng::TextInput::getClient();
+    if (client == nullptr) {
+        return false;
+    }
+    switch (event.key.keysym.sym) {
+    case SDLK_BACKSPACE:
+        eng::TextInput::deleteBackward();
+        break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        if (event.key.repeat == 0) {
+            eng::TextInput::pressReturn();
+        }
+        break;
+    case SDLK_ESCAPE:
+        // Closed from outside, as a phone's back key closes its keyboard.
+        eng::TextInput::detach(client);
+        client->textInputDetached();
+        break;
+    default:
+        // Letters arrive as text; none of them steers while typing.
+        break;
+    }
+    return true;
 }
 
 void Host::handleMouse(const SDL_Event& event)

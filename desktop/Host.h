@@ -6,6 +6,8 @@
 #include "MouseTouch.h"
 #include "Window.h"
 
+#include "Widgets/TextInput.h"
+
 #include <memory>
 #include <string>
 
@@ -47,6 +49,8 @@ private:
 
     void handleWindowEvent(const SDL_Event& event);
     void handleKey(const SDL_Event& event);
+    // True when an edit box has the keyboard and took the key.
+    bool editText(const SDL_Event& event);
     void handleMouse(const SDL_Event& event);
     void handleController(const SDL_Event& event);
     void enterBackground();
@@ -57,7 +61,15 @@ private:
     void queueControllerEvents();
     void drawFrame();
 
+    // Edit boxes type through the window's text input, which is on only while one edits.
+    class WindowTextInput : public eng::InputMethod {
+    public:
+        void startTextInput() override;
+        void stopTextInput() override;
+    };
+
     eng::Application& _app;
+    WindowTextInput _textInput;
     std::unique_ptr<Window> _window;
     struct Graphics;
     std::unique_ptr<Graphics> _graphics;

@@ -8,11 +8,13 @@
 #include "Input/Touch.h"
 #include "Scene/Director.h"
 #include "Scene/Scene.h"
+#include "Widgets/TextInput.h"
 
 #include <SDL.h>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <vector>
 
 using namespace kz2::desktop;
@@ -199,4 +201,62 @@ TEST_F(HostTest, MinimisingAndQuittingGoThroughTheBackgroundHookOnce)
     send(quit);
     EXPECT_FALSE(host->step());
     EXPECT_EQ(app.calls, (std::vector<std::string> {"launch", "background", "foreground", "background"}));
+}
+
+namespace {
+
+struct RecordingClient final : eng::TextInputClient {
+    virtual ~RecordingClient() = default;
+    void insertText(std::string_view utf8) override { log += utf8; }
+    void deleteBackward() override { log += "<"; }
+    void submitText() override { log += "|"; }
+    void textInputDetached() override { log += "^"; }
+    std::string log;
+};
+
+} // namespace
+
+TEST_F(HostTest, AnEditBoxTakesTheKeyboardWhileItEdits)
+{
+    EXPECT_FALSE(SDL_IsTextInputActive()) << "no stray text while playing";
+    RecordingClient client;
+    eng::TextInput::attach(&client);
+    EXPECT_TRUE(SDL_IsTextInputActive());
+
+    SDL_Event text {};
+    text.type = SDL_TEXTINPUT;
+    std::snprintf(text.text.text, sizeof text.text.text, "%s", "d\xc3\xa9");
+    send(text);
+    key(SDLK_d, true); // its text came above; as a key it must not steer
+    key(SDLK_d, false);
+    key(SDLK_BACKSPACE, true);
+    key(SDLK_RETURN, true);
+    key(SDLK_ESCAPE, true);
+    host->step();
+    EXPECT_EQ(client.log, "d\xc3\xa9<|^");
+    EXPECT_TRUE(eng::Controller::getAllController().empty());
+    EXPECT_EQ(eng::TextInput::getClient(), nullptr);
+    EXPECT_FALSE(SDL_IsTextInputActive());
+
+    key(SDLK_ESCAPE, true);
+    host->step();
+    EXPECT_EQ(eng::Controller::getAllController().size(), 1u)
+        << "after editing, Esc is the pause button again";
+}
+
+TEST_F(HostTest, InterruptAndTerminateSignalsQuitThroughTheBackgroundHook)
+{
+    for (int signal : {SIGINT, SIGTERM}) {
+        app.calls.clear();
+        std::string error;
+        host.reset();
+        host = Host::create({.width = 360, .height = 640, .hidden = true}, app, error);
+        ASSERT_TRUE(host) << error;
+        std::raise(signal);
+        // SDL turns the signal into a quit event at its next look at the system's events.
+        int steps = 0;
+        while (host->step() && ++steps < 3) { }
+        EXPECT_TRUE(host->isQuitting()) << signal;
+        EXPECT_EQ(app.calls, (std::vector<std::string> {"launch", "background"})) << signal;
+    }
 }
