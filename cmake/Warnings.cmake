@@ -4,6 +4,10 @@ function(kz2_warnings target)
         -Wall -Wextra -Wpedantic -Werror
         -Wshadow=local -Wnon-virtual-dtor -Woverloaded-virtual -Wcast-qual
         -Wno-missing-field-initializers)
+    # GCC 12 reports std::variant members as maybe-uninitialized at -O3; the report is spurious.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
+    endif()
 endfunction()
 
 # Sources of one folder, picked up as files are added.
