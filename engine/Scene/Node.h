@@ -146,6 +146,9 @@ public:
     Ref* getUserObject() const { return _userObject.get(); }
     void setUserData(void* data) { _userData = data; }
     void* getUserData() const { return _userData; }
+    // The id by which scene-file timelines find this node: unique across scene files, empty when none.
+    void setTimelineId(std::string_view id) { _timelineId = id; }
+    const std::string& getTimelineId() const { return _timelineId; }
 
     // --- cameras ---------------------------------------------------------------------------
     // A node that never had a mask set takes its parent's, so late children draw in place.
@@ -258,6 +261,7 @@ private:
     std::string _name;
     RefPtr<Ref> _userObject;
     void* _userData = nullptr;
+    std::string _timelineId;
     std::uint16_t _cameraMask = 0;
 
     std::function<void()> _onEnterCallback;
