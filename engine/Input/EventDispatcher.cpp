@@ -171,15 +171,21 @@ std::vector<RefPtr<EventListener>> EventDispatcher::State::ordered(EventListener
             fixed.push_back(listener);
             continue;
         }
-        Node* root = rootOf(node);
-        auto rank = std::find(roots.begin(), roots.end(), root);
-        if (rank == roots.end()) {
-            numberInDrawingOrder(root, drawOrder);
-            rank = roots.insert(roots.end(), root);
+        graph.push_back({{node->getGlobalZOrder(), 0, 0}, listener});
+    }
+    // Numbering the tree costs a walk of it; a lone scene-graph listener needs no order.
+    if (graph.size() > 1) {
+        for (auto& [position, listener] : graph) {
+            Node* node = listener->getAssociatedNode();
+            Node* root = rootOf(node);
+            auto rank = std::find(roots.begin(), roots.end(), root);
+            if (rank == roots.end()) {
+                numberInDrawingOrder(root, drawOrder);
+                rank = roots.insert(roots.end(), root);
+            }
+            position.rootRank = static_cast<std::size_t>(rank - roots.begin());
+            position.visitIndex = drawOrder.at(node);
         }
-        graph.push_back(
-            {{node->getGlobalZOrder(), static_cast<std::size_t>(rank - roots.begin()), drawOrder.at(node)},
-                listener});
     }
     std::stable_sort(fixed.begin(), fixed.end(),
         [](const auto& a, const auto& b) { return a->getFixedPriority() < b->getFixedPriority(); });

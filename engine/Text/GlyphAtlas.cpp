@@ -23,6 +23,57 @@ std::int32_t keyOf(float value)
     return static_cast<std::int32_t>(std::lround(std::max(value, 0.0f) * FixedOne));
 }
 
+// One pass of a running box average along rows (`step` 1) or columns (`step` the width).
+void boxPass(std::vector<std::uint8_t>& pixels, int lines, int length, int lineStep, int step, int radius)
+{
+    std::vector<std::uint8_t> line(static_cast<std::size_t>(length));
+    int window = 2 * radius + 1;
+    for (int l = 0; l < lines; ++l) {
+        auto at = [&](int i) -> std::uint8_t& {
+            return pixels[static_cast<std::size_t>(l * lineStep + i * step)];
+        };
+        int sum = 0;
+        for (int i = -radius; i <= radius; ++i) {
+            sum += i >= 0 && i < length ? at(i) : 0;
+        }
+        for (int i = 0; i < length; ++i) {
+            line[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(sum / window);
+            int leaving = i - radius;
+            int entering = i + radius + 1;
+            sum += (entering < length ? at(entering) : 0) - (leaving >= 0 ? at(leaving) : 0);
+        }
+        for (int i = 0; i < length; ++i) {
+            at(i) = line[static_cast<std::size_t>(i)];
+        }
+    }
+}
+
+// Two box passes each way come close to a Gaussian of the same radius; the image grows to hold
+// what spreads out.
+GlyphImage blurred(const GlyphImage& image, int radius)
+{
+    if (radius <= 0 || image.width == 0 || image.height == 0) {
+        return image;
+    }
+    constexpr int Passes = 2;
+    int margin = Passes * radius;
+    GlyphImage soft;
+    soft.width = image.width + 2 * margin;
+    soft.height = image.height + 2 * margin;
+    soft.left = image.left - margin;
+    soft.top = image.top + margin;
+    soft.coverage.assign(static_cast<std::size_t>(soft.width) * static_cast<std::size_t>(soft.height), 0);
+    for (int row = 0; row < image.height; ++row) {
+        std::copy_n(image.coverage.begin() + static_cast<std::ptrdiff_t>(row) * image.width, image.width,
+            soft.coverage.begin() + static_cast<std::ptrdiff_t>(row + margin) * soft.width + margin);
+    }
+    for (int pass = 0; pass < Passes; ++pass) {
+        boxPass(soft.coverage, soft.height, soft.width, soft.width, 1, radius);
+        boxPass(soft.coverage, soft.width, soft.height, 1, soft.width, radius);
+    }
+    return soft;
+}
+
 } // namespace
 
 GlyphAtlas::GlyphAtlas() = default;
@@ -59,13 +110,14 @@ std::tuple<std::size_t, int, int> GlyphAtlas::allocate(int width, int height)
     return {_pages.size() - 1, 0, 0};
 }
 
-const AtlasGlyph& GlyphAtlas::glyph(FontFace& face, float size, float outline, char32_t code)
+const AtlasGlyph& GlyphAtlas::glyph(FontFace& face, float size, float outline, char32_t code, int blur)
 {
-    Key key {&face, keyOf(size), keyOf(outline), code};
+    blur = std::max(blur, 0);
+    Key key {&face, keyOf(size), keyOf(outline), blur, code};
     if (auto found = _glyphs.find(key); found != _glyphs.end()) {
         return found->second;
     }
-    GlyphImage image = face.render(code, size, outline);
+    GlyphImage image = blurred(face.render(code, size, outline), blur);
     ++_rasterised;
     AtlasGlyph placed;
     int blockWidth = image.width + 2 * Padding;

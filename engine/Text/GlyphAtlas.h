@@ -21,8 +21,8 @@ struct AtlasGlyph {
     Rect uv;
 };
 
-// Packs glyphs into shared pages of premultiplied white RGBA, one glyph per face, size, outline
-// and character, rasterised once. A page's texture is rebuilt only after glyphs were added to it,
+// Packs glyphs into shared pages of premultiplied white RGBA, one glyph per face, size, outline,
+// blur and character, rasterised once. A page's texture is rebuilt only after glyphs were added to it,
 // so text whose glyphs are all known uploads nothing. Main thread only.
 class GlyphAtlas {
 public:
@@ -31,7 +31,8 @@ public:
 
     static GlyphAtlas& getInstance();
 
-    const AtlasGlyph& glyph(FontFace& face, float size, float outline, char32_t code);
+    // `blur` softens the glyph by that many pixels (shadows).
+    const AtlasGlyph& glyph(FontFace& face, float size, float outline, char32_t code, int blur = 0);
 
     std::size_t pageCount() const { return _pages.size(); }
     // Rows top-down, PageSize x PageSize x 4 bytes.
@@ -59,7 +60,7 @@ private:
         int nextShelfY = 0;
         bool changed = true;
     };
-    using Key = std::tuple<const FontFace*, std::int32_t, std::int32_t, char32_t>;
+    using Key = std::tuple<const FontFace*, std::int32_t, std::int32_t, int, char32_t>;
 
     GlyphAtlas();
     ~GlyphAtlas();

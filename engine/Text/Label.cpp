@@ -295,7 +295,8 @@ void Label::placeGlyphs(const std::vector<FontFace*>& faces)
             = layer == GlyphQuad::Layer::Shadow ? Vec2 {_shadowOffset.width, _shadowOffset.height} : Vec2 {};
         for (const PlacedGlyph& placed : _layout.glyphs) {
             if (FontFace* face = FontLibrary::faceForGlyph(faces, placed.code)) {
-                add(layer, atlas.glyph(*face, _fontSize, outline, placed.code), placed.pen + shift);
+                int blur = layer == GlyphQuad::Layer::Shadow ? _shadowBlur : 0;
+                add(layer, atlas.glyph(*face, _fontSize, outline, placed.code, blur), placed.pen + shift);
             }
         }
     }

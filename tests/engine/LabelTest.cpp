@@ -150,6 +150,20 @@ TEST_F(LabelTest, OutlineGrowsTheLabelAndShadowCopiesTheGlyphs)
     EXPECT_EQ(styled->getContentSize(), plain->getContentSize());
 }
 
+TEST_F(LabelTest, BlurredShadowSpreadsBeyondTheGlyph)
+{
+    auto label = make("o");
+    label->enableShadow({0, 0, 0, 255}, {2, -2}, 3);
+    const auto& quads = label->getGlyphQuads();
+    ASSERT_EQ(quads.size(), 2u);
+    const Rect& shadow = quads[0].box;
+    const Rect& fill = quads[1].box;
+    ASSERT_EQ(quads[0].layer, Label::GlyphQuad::Layer::Shadow);
+    // Two box passes of radius 3 spread 6 pixels each way.
+    EXPECT_EQ(shadow.size.width, fill.size.width + 12);
+    EXPECT_EQ(shadow.origin, fill.origin + Vec2(2 - 6, -2 - 6));
+}
+
 TEST_F(LabelTest, UnderlineRunsUnderEachLine)
 {
     auto label = make("ab\nabcd");

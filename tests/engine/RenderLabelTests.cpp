@@ -89,6 +89,34 @@ TEST_F(RenderLabelTest, ScoreChangingEveryFrameUploadsNoTextureAndDrawsInOneCall
     EXPECT_EQ(GlyphAtlas::getInstance().uploadCount(), uploads + 1);
 }
 
+TEST_F(RenderLabelTest, SoftShadowFadesOutward)
+{
+    RefPtr<Node> root = Node::create();
+    Label* label = Label::createWithTTF("Ab", GameFont, 56);
+    label->setTextColor(Amber);
+    label->setPosition(64, 64);
+    root->addChild(label);
+    // Pixels part way from paper to ink: only edges, which a blur widens.
+    auto softPixels = [&](int blur) {
+        label->enableShadow(Ink, {3, -5}, blur);
+        Pixels pixels = render(root, Paper);
+        if (blur > 0) {
+            pixels.save("label-soft-shadow");
+        }
+        int found = 0;
+        for (int y = 0; y < pixels.height; ++y) {
+            for (int x = 0; x < pixels.width; ++x) {
+                Color4B c = pixels.at(x, y);
+                found += c.r < 235 && c.r > 70 && c.b <= c.r && c.g < c.r ? 1 : 0;
+            }
+        }
+        return found;
+    };
+    int sharp = softPixels(0);
+    int soft = softPixels(4);
+    EXPECT_GT(soft, 3 * sharp);
+}
+
 TEST_F(RenderLabelTest, UnderlineIsDrawnInTheTextColour)
 {
     RefPtr<Node> root = Node::create();
