@@ -234,10 +234,10 @@ Rect Director::getViewport() const
     return _state->view.viewport;
 }
 
-Vec2 Director::convertToGL(Vec2 windowPixel) const
+Vec2 Director::convertToGL(Vec2 framePixel) const
 {
-    Vec2 framePixel {windowPixel.x, _state->frame.height - windowPixel.y};
-    return getDesignToFrameTransform().inverse().apply(framePixel);
+    Vec2 yUp {framePixel.x, _state->frame.height - framePixel.y};
+    return getDesignToFrameTransform().inverse().apply(yUp);
 }
 
 // ---------------------------------------------------------------------------------- frame

@@ -61,9 +61,9 @@ public:
     Size getWinSize() const;
     Size getVisibleSize() const;
     Vec2 getVisibleOrigin() const;
-    // Window pixels (y down from the top-left) to design points (y up). Drawing uses the inverse
-    // of the same transform, so what is drawn and what is touched agree.
-    Vec2 convertToGL(Vec2 windowPixel) const;
+    // Frame pixels (y down from the top-left, as a touch reports them) to design points (y up).
+    // Drawing uses the inverse of the same transform, so what is drawn and what is touched agree.
+    Vec2 convertToGL(Vec2 framePixel) const;
     // Design points to frame pixels (y up): the renderer's view of the screen.
     AffineTransform getDesignToFrameTransform() const;
     // Frame pixels (y up) that the design covers: the renderer's viewport.
