@@ -1,9 +1,22 @@
 #include "Widgets/EditBox.h"
 
+#include "Render/Scale9Sprite.h"
+#include "Text/Label.h"
 #include "Widgets/Creation.h"
+#include "Widgets/ScissorClip.h"
 #include "Widgets/TextEditing.h"
+#include "Widgets/WidgetImage.h"
 
 namespace eng::ui {
+namespace {
+
+constexpr float TextPadding = 4.0f; // points between the text and the box's sides
+constexpr int BackgroundZ = -2;
+constexpr int TextZ = -1;
+
+} // namespace
+
+EditBox::EditBox() = default;
 
 EditBox* EditBox::create(Size size, std::string_view background, TextureResType type)
 {
@@ -11,11 +24,17 @@ EditBox* EditBox::create(Size size, std::string_view background, TextureResType 
         [&](EditBox& box) { return box.initWithSizeAndBackground(size, background, type); });
 }
 
-bool EditBox::initWithSizeAndBackground(Size size, std::string_view /*background*/, TextureResType /*type*/)
+bool EditBox::initWithSizeAndBackground(Size size, std::string_view background, TextureResType type)
 {
     if (!Widget::init()) {
         return false;
     }
+    if (SpriteFrame* frame = loadWidgetFrame(background, type)) {
+        _background = Scale9Sprite::createWithSpriteFrame(frame);
+        addProtectedChild(_background.get(), BackgroundZ);
+    }
+    _label = Label::create();
+    addProtectedChild(_label.get(), TextZ);
     setContentSize(size);
     setTouchEnabled(true);
     refreshDisplay();
@@ -180,6 +199,45 @@ void EditBox::onSizeChanged()
     refreshDisplay();
 }
 
-void EditBox::refreshDisplay() { }
+void EditBox::refreshDisplay()
+{
+    if (!_label) {
+        return;
+    }
+    Size size = getContentSize();
+    if (_background) {
+        _background->setPreferredSize(size);
+        _background->setPosition(size.width / 2, size.height / 2);
+    }
+    bool placeholder = _text.empty();
+    _label->setFontName(_fontName);
+    _label->setFontSize(_fontSize);
+    _label->setString(placeholder ? _placeHolder : _text);
+    _label->setTextColor(placeholder ? _placeholderColor : _fontColor);
+    float y = size.height / 2;
+    switch (_alignment) {
+    case HorizontalAlignment::Left:
+        _label->setAnchorPoint({0, 0.5f});
+        _label->setPosition(TextPadding, y);
+        break;
+    case HorizontalAlignment::Center:
+        _label->setAnchorPoint({0.5f, 0.5f});
+        _label->setPosition(size.width / 2, y);
+        break;
+    case HorizontalAlignment::Right:
+        _label->setAnchorPoint({1, 0.5f});
+        _label->setPosition(size.width - TextPadding, y);
+        break;
+    }
+}
+
+void EditBox::visit(Renderer& renderer)
+{
+    if (!isVisible()) {
+        return;
+    }
+    Rect box = getNodeToWorldTransform().applyToRect(Rect({0, 0}, getContentSize()));
+    drawClippedToBox(renderer, box, getGlobalZOrder(), [&] { Widget::visit(renderer); });
+}
 
 } // namespace eng::ui

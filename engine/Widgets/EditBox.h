@@ -6,6 +6,11 @@
 #include <string>
 #include <string_view>
 
+namespace eng {
+class Label;
+class Scale9Sprite;
+} // namespace eng
+
 namespace eng::ui {
 
 class EditBox;
@@ -65,6 +70,10 @@ public:
     bool isEditing() const { return _editing; }
 
     void onExit() override;
+    // Text longer than the box is cut at its edges.
+    void visit(Renderer& renderer) override;
+    // The label showing the text, or the placeholder while the text is empty.
+    Label* getTextLabel() const { return _label.get(); }
 
     // Text input, while this box has the keyboard.
     void insertText(std::string_view utf8) override;
@@ -72,7 +81,7 @@ public:
     void submitText() override;
     void textInputDetached() override;
 
-    EditBox() = default;
+    EditBox();
 
 protected:
     ~EditBox() override;
@@ -98,6 +107,8 @@ private:
     ReturnType _returnType = ReturnType::Default;
     EditBoxDelegate* _delegate = nullptr;
     bool _editing = false;
+    RefPtr<Scale9Sprite> _background;
+    RefPtr<Label> _label;
 };
 
 } // namespace eng::ui

@@ -355,73 +355,95 @@ void ScrollView::scrollTo(Vec2 position, float seconds, bool attenuated)
         scroll::clampOffset(position, containerLimits()) - _inner->getPosition(), seconds, attenuated);
 }
 
+Vec2 ScrollView::edgeOffset(Edge edge)
+{
+    // Targets depend on the content's size: lay it out first.
+    doLayout();
+    Vec2 now = _inner->getPosition();
+    scroll::OffsetRange limits = containerLimits();
+    switch (edge) {
+    case Edge::Top:
+        return {now.x, limits.min.y};
+    case Edge::Bottom:
+        return {now.x, 0};
+    case Edge::Left:
+        return {0, now.y};
+    case Edge::Right:
+        return {limits.min.x, now.y};
+    }
+    return now;
+}
+
+Vec2 ScrollView::percentOffset(bool vertical, float percent)
+{
+    doLayout();
+    Size view = getContentSize();
+    Size inner = _inner->getContentSize();
+    Vec2 now = _inner->getPosition();
+    if (vertical) {
+        return {now.x, scroll::verticalOffsetForPercent(percent, view.height, inner.height)};
+    }
+    return {scroll::horizontalOffsetForPercent(percent, view.width, inner.width), now.y};
+}
+
 void ScrollView::jumpToTop()
 {
-    jumpTo({_inner->getPositionX(), containerLimits().min.y});
+    jumpTo(edgeOffset(Edge::Top));
 }
 
 void ScrollView::jumpToBottom()
 {
-    jumpTo({_inner->getPositionX(), 0});
+    jumpTo(edgeOffset(Edge::Bottom));
 }
 
 void ScrollView::jumpToLeft()
 {
-    jumpTo({0, _inner->getPositionY()});
+    jumpTo(edgeOffset(Edge::Left));
 }
 
 void ScrollView::jumpToRight()
 {
-    jumpTo({containerLimits().min.x, _inner->getPositionY()});
+    jumpTo(edgeOffset(Edge::Right));
 }
 
 void ScrollView::jumpToPercentVertical(float percent)
 {
-    jumpTo({_inner->getPositionX(),
-        scroll::verticalOffsetForPercent(percent, getContentSize().height, _inner->getContentSize().height)});
+    jumpTo(percentOffset(true, percent));
 }
 
 void ScrollView::jumpToPercentHorizontal(float percent)
 {
-    jumpTo(
-        {scroll::horizontalOffsetForPercent(percent, getContentSize().width, _inner->getContentSize().width),
-            _inner->getPositionY()});
+    jumpTo(percentOffset(false, percent));
 }
 
 void ScrollView::scrollToTop(float seconds, bool attenuated)
 {
-    scrollTo({_inner->getPositionX(), containerLimits().min.y}, seconds, attenuated);
+    scrollTo(edgeOffset(Edge::Top), seconds, attenuated);
 }
 
 void ScrollView::scrollToBottom(float seconds, bool attenuated)
 {
-    scrollTo({_inner->getPositionX(), 0}, seconds, attenuated);
+    scrollTo(edgeOffset(Edge::Bottom), seconds, attenuated);
 }
 
 void ScrollView::scrollToLeft(float seconds, bool attenuated)
 {
-    scrollTo({0, _inner->getPositionY()}, seconds, attenuated);
+    scrollTo(edgeOffset(Edge::Left), seconds, attenuated);
 }
 
 void ScrollView::scrollToRight(float seconds, bool attenuated)
 {
-    scrollTo({containerLimits().min.x, _inner->getPositionY()}, seconds, attenuated);
+    scrollTo(edgeOffset(Edge::Right), seconds, attenuated);
 }
 
 void ScrollView::scrollToPercentVertical(float percent, float seconds, bool attenuated)
 {
-    scrollTo({_inner->getPositionX(),
-                 scroll::verticalOffsetForPercent(
-                     percent, getContentSize().height, _inner->getContentSize().height)},
-        seconds, attenuated);
+    scrollTo(percentOffset(true, percent), seconds, attenuated);
 }
 
 void ScrollView::scrollToPercentHorizontal(float percent, float seconds, bool attenuated)
 {
-    scrollTo(
-        {scroll::horizontalOffsetForPercent(percent, getContentSize().width, _inner->getContentSize().width),
-            _inner->getPositionY()},
-        seconds, attenuated);
+    scrollTo(percentOffset(false, percent), seconds, attenuated);
 }
 
 void ScrollView::startAutoScroll(Vec2 displacement, float seconds, bool attenuated, bool fling)

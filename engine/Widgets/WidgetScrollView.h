@@ -176,6 +176,9 @@ private:
     void startBounceBack();
     Vec2 axisOnly(Vec2 delta) const;
     void updateScrollBars();
+    enum class Edge { Top, Bottom, Left, Right };
+    Vec2 edgeOffset(Edge edge);
+    Vec2 percentOffset(bool vertical, float percent);
     void jumpTo(Vec2 position);
     void scrollTo(Vec2 position, float seconds, bool attenuated);
 

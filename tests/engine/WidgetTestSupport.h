@@ -5,6 +5,7 @@
 #include "Input/EventDispatcher.h"
 #include "Scene/Director.h"
 #include "Scene/Scene.h"
+#include "Text/FontLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -18,10 +19,13 @@ class WidgetTest : public ::testing::Test {
 protected:
     static constexpr float Frame = 1.0f / 60.0f;
     static constexpr Size DesignSize {640, 960};
+    static constexpr const char* SystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
     void SetUp() override
     {
         _previousSink = setReportSink([](std::string_view text) { ADD_FAILURE() << "report: " << text; });
+        // The game's fonts are assets; tests draw text with the system's.
+        FontLibrary::getInstance().setFallbackFonts({SystemFont});
         director = Director::getInstance();
         dispatcher = director->getEventDispatcher();
         // One design point a pixel: drag thresholds are measured on the screen.

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "Widgets/WidgetImage.h"
+
+namespace eng::ui {
+
+// An image as a widget. It takes its image's size unless it is made to adapt to a size of its own.
+class ImageView : public Widget {
+public:
+    static ImageView* create();
+    static ImageView* create(std::string_view image, TextureResType type = TextureResType::Local);
+    bool init() override;
+    bool initWithImage(std::string_view image, TextureResType type);
+
+    void loadTexture(std::string_view image, TextureResType type = TextureResType::Local);
+    const ResourceData& getRenderFile() const { return _file; }
+    void setScale9Enabled(bool enabled);
+    bool isScale9Enabled() const { return _scale9Enabled; }
+    void setCapInsets(const Rect& insets);
+
+    Scale9Sprite* getVirtualRenderer() const { return _renderer.get(); }
+    Size getVirtualRendererSize() const override;
+
+    ImageView();
+
+protected:
+    ~ImageView() override;
+
+    std::string description() const override { return "ImageView"; }
+    void onSizeChanged() override;
+    Widget* createCloneInstance() const override;
+    void copySpecialProperties(const Widget* model) override;
+
+private:
+    RefPtr<Scale9Sprite> _renderer;
+    ResourceData _file;
+    bool _loaded = false;
+    bool _scale9Enabled = false;
+    Rect _capInsets;
+};
+
+} // namespace eng::ui
