@@ -3,10 +3,12 @@
 #include "Base/Report.h"
 #include "Files/FileUtils.h"
 #include "Particles/ParticleSystem.h"
+#include "Render/Scale9Sprite.h"
 #include "Render/Sprite.h"
 #include "Render/SpriteFrame.h"
 #include "Render/SpriteFrameCache.h"
 #include "Render/Texture2D.h"
+#include "Text/Label.h"
 #include "Timeline/Timeline.h"
 
 #include "Timeline/SceneJson.h"
@@ -43,18 +45,23 @@ std::optional<Color3B> colour(const Json& node, const Reading& reading)
 Node* buildTree(const Json& description, const Reading& reading);
 Node* loadNested(std::string_view name, const Reading& reading);
 
+SpriteFrame* findFrame(const std::string& name, const Reading& reading)
+{
+    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
+    if (frame) {
+        // Themes find the frame again by the name it was looked up by.
+        frame->setName(name);
+    } else {
+        reportf("{}: no sprite frame \"{}\"", reading.source, name);
+    }
+    return frame;
+}
+
 Node* makeSprite(const Json& description, const Reading& reading)
 {
     Sprite* sprite = Sprite::create();
     if (auto name = text(description, "frame", reading)) {
-        SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(*name);
-        if (frame) {
-            // Themes find the frame again by the name it was looked up by.
-            frame->setName(*name);
-            sprite->setSpriteFrame(frame);
-        } else {
-            reportf("{}: no sprite frame \"{}\"", reading.source, *name);
-        }
+        sprite->setSpriteFrame(findFrame(*name, reading));
     }
     if (auto flip = description.FindMember("flip"); flip != description.MemberEnd()) {
         const Json& v = flip->value;
@@ -75,6 +82,49 @@ Node* makeSprite(const Json& description, const Reading& reading)
     return sprite;
 }
 
+Node* makeNineSlice(const Json& description, const Reading& reading)
+{
+    std::string name = text(description, "frame", reading).value_or("");
+    SpriteFrame* frame = findFrame(name, reading);
+    if (!frame) {
+        return Scale9Sprite::create();
+    }
+    Rect centre;
+    if (auto insets = description.FindMember("insets"); insets != description.MemberEnd()) {
+        const Json& v = insets->value;
+        if (v.IsArray() && v.Size() == 4 && v[0].IsNumber() && v[1].IsNumber() && v[2].IsNumber()
+            && v[3].IsNumber()) {
+            Size size = frame->getOriginalSize().empty() ? frame->getRect().size : frame->getOriginalSize();
+            float left = v[0].GetFloat();
+            float top = v[1].GetFloat();
+            centre = {left, top, size.width - left - v[2].GetFloat(), size.height - top - v[3].GetFloat()};
+        } else {
+            reportf("{}: \"insets\" must be four numbers", reading.source);
+        }
+    }
+    Node* slices = Scale9Sprite::createWithSpriteFrame(frame, centre);
+    slices->setAnchorPoint({0.5f, 0.5f});
+    return slices;
+}
+
+Node* makeText(const Json& description, const Reading& reading)
+{
+    std::string align = text(description, "align", reading).value_or("left");
+    TextHAlignment horizontal = TextHAlignment::Left;
+    if (align == "center") {
+        horizontal = TextHAlignment::Center;
+    } else if (align == "right") {
+        horizontal = TextHAlignment::Right;
+    } else if (align != "left") {
+        reportf("{}: unknown text alignment \"{}\"", reading.source, align);
+    }
+    Label* label = Label::createWithTTF(text(description, "text", reading).value_or(""),
+        text(description, "font", reading).value_or(""), number(description, "fontSize", reading).value_or(0),
+        {}, horizontal);
+    label->setAnchorPoint({0.5f, 0.5f});
+    return label;
+}
+
 // The node of one description, without its common properties and children.
 Node* makeNode(const Json& description, const Reading& reading)
 {
@@ -84,6 +134,12 @@ Node* makeNode(const Json& description, const Reading& reading)
     }
     if (type == "sprite") {
         return makeSprite(description, reading);
+    }
+    if (type == "nineSlice") {
+        return makeNineSlice(description, reading);
+    }
+    if (type == "text") {
+        return makeText(description, reading);
     }
     if (type == "particle") {
         std::string file = text(description, "file", reading).value_or("");

@@ -14,10 +14,11 @@ namespace {
 
 constexpr std::size_t NoKey = static_cast<std::size_t>(-1);
 
-// Every node of the subtree, the root first, children and inner children alike.
-template<class Visit> void forEachInSubtree(Node* root, Visit&& visit)
+// Every node of the subtree, the root first, children and inner children alike. `pending` is
+// scratch space, kept by the caller so that posing every frame allocates nothing.
+template<class Visit> void forEachInSubtree(Node* root, std::vector<Node*>& pending, Visit&& visit)
 {
-    std::vector<Node*> pending {root};
+    pending.assign(1, root);
     while (!pending.empty()) {
         Node* node = pending.back();
         pending.pop_back();
@@ -279,7 +280,7 @@ Node* Timeline::findNode(std::string_view id) const
 {
     Node* found = nullptr;
     if (_target && !id.empty()) {
-        forEachInSubtree(_target, [&](Node* node) {
+        forEachInSubtree(_target, _walk, [&](Node* node) {
             if (!found && node->getTimelineId() == id) {
                 found = node;
             }
@@ -293,7 +294,7 @@ void Timeline::pose(double frame)
     if (!_target || _tracks.empty()) {
         return;
     }
-    forEachInSubtree(_target, [&](Node* node) {
+    forEachInSubtree(_target, _walk, [&](Node* node) {
         if (!node->getTimelineId().empty()) {
             poseNode(node, frame);
         }

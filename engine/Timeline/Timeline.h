@@ -114,6 +114,7 @@ private:
     std::vector<std::size_t> _tracksById; // track indices sorted by node id
     std::vector<std::size_t> _appliedKeys; // per track, the frame key last shown
     std::vector<const Node*> _appliedNodes;
+    mutable std::vector<Node*> _walk;
     std::vector<FrameEvent> _events;
     std::vector<AnimationInfo> _clips;
     std::vector<ClipEnd> _clipEnds;

@@ -2,11 +2,14 @@
 #include "FilesTestSupport.h"
 
 #include "Files/FileUtils.h"
+#include "Render/Scale9Sprite.h"
 #include "Render/Sprite.h"
 #include "Render/SpriteFrame.h"
 #include "Render/SpriteFrameCache.h"
 #include "Render/Texture2D.h"
 #include "Render/TextureCache.h"
+#include "Text/FontLibrary.h"
+#include "Text/Label.h"
 #include "Timeline/SceneReader.h"
 #include "Timeline/Timeline.h"
 #include "Timeline/TimelineCache.h"
@@ -26,6 +29,7 @@ using eng::testing::Frame;
 namespace {
 
 constexpr float FrameSeconds = 1.0f / TimelineFramesPerSecond;
+const std::string TestFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 Keyframe key(int frame, float x, float y = 0, KeyEasing easing = KeyEasing::Linear)
 {
@@ -231,6 +235,7 @@ protected:
         std::filesystem::create_directories(folder / "skeno");
         std::filesystem::create_directories(folder / "res");
         FileUtils::getInstance().addSearchPath(folder.path, true);
+        FontLibrary::getInstance().setFallbackFonts({TestFont});
     }
     void TearDown() override
     {
@@ -277,7 +282,10 @@ const char* const CardScene = R"({"format": "kz2-scene", "version": 1, "sheets":
   "root": {"type": "node", "id": "card", "name": "card", "size": [100, 50], "children": [
     {"type": "sprite", "id": "card.face", "name": "face", "frame": "original/a.png", "position": [50, 25],
      "z": 2, "color": [255, 0, 0], "tag": 7},
-    {"type": "scene", "scene": "puff", "name": "smoke", "position": [10, 10], "z": -1}]},
+    {"type": "scene", "scene": "puff", "name": "smoke", "position": [10, 10], "z": -1},
+    {"type": "nineSlice", "name": "panel", "frame": "original/b.png", "insets": [2, 2, 2, 2], "size": [40, 30]},
+    {"type": "text", "name": "title", "text": "Hi", "font": "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+     "fontSize": 20, "align": "center"}]},
   "timeline": {"duration": 20, "speed": 2,
     "tracks": [{"node": "card.face", "property": "position",
                 "keys": [{"frame": 0, "value": [50, 25], "ease": "sineInOut"}, {"frame": 20, "value": [70, 25]}]},
@@ -292,7 +300,7 @@ TEST_F(SceneReaderTest, LoadsSheetsNodesAndTimelinesNestedScenesIncluded)
     write("skeno/puff.scene", PuffScene);
     write("skeno/card.scene", CardScene);
     Node* card = SceneReader::createNode("skeno/card.scene");
-    ASSERT_EQ(card->getChildrenCount(), 2u);
+    ASSERT_EQ(card->getChildrenCount(), 4u);
     EXPECT_EQ(card->getName(), "card");
     EXPECT_EQ(card->getContentSize(), (Size {100, 50}));
     EXPECT_TRUE(card->isCascadeOpacityEnabled() && card->isCascadeColorEnabled());
@@ -305,6 +313,16 @@ TEST_F(SceneReaderTest, LoadsSheetsNodesAndTimelinesNestedScenesIncluded)
     EXPECT_EQ(face->getTag(), 7);
     EXPECT_EQ(face->getLocalZOrder(), 2);
     EXPECT_EQ(face->getColor(), (Color3B {255, 0, 0}));
+
+    auto* panel = dynamic_cast<Scale9Sprite*>(card->getChildByName("panel"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->getContentSize(), (Size {40, 30}));
+    EXPECT_EQ(panel->getCapInsets(), (Rect {2, 2, 4, 4}));
+    auto* title = dynamic_cast<Label*>(card->getChildByName("title"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->getString(), "Hi");
+    EXPECT_GT(title->getContentSize().width, 0);
+    EXPECT_EQ(title->getAnchorPoint(), (Vec2 {0.5f, 0.5f}));
 
     Node* smoke = card->getChildByName("smoke");
     ASSERT_NE(smoke, nullptr);
@@ -335,7 +353,7 @@ TEST_F(SceneReaderTest, LoadsSheetsNodesAndTimelinesNestedScenesIncluded)
 
     // Loading again reuses the loaded sheet; the timeline cache keeps one parsed copy.
     Node* again = SceneReader::createNode("skeno/card.scene");
-    EXPECT_EQ(again->getChildrenCount(), 2u);
+    EXPECT_EQ(again->getChildrenCount(), 4u);
     Timeline* kept = TimelineCache::getInstance()->getTimeline("skeno/card.scene");
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(TimelineCache::getInstance()->getTimeline("skeno/card.scene"), kept);
