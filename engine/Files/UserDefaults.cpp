@@ -1,5 +1,6 @@
 #include "Files/UserDefaults.h"
 
+#include "Base/Crypto.h"
 #include "Base/Report.h"
 #include "Files/FileUtils.h"
 #include "Files/PropertyList.h"
@@ -117,6 +118,19 @@ std::string UserDefaults::getStringForKey(std::string_view key, std::string_view
     return value ? value->asString() : std::string(fallback);
 }
 
+std::vector<unsigned char> UserDefaults::getDataForKey(
+    std::string_view key, const std::vector<unsigned char>& fallback)
+{
+    std::lock_guard lock(_mutex);
+    const auto* value = find(key);
+    if (!value) {
+        return fallback;
+    }
+    auto text = value->asString();
+    auto bytes = base64Decode(text);
+    return bytes.empty() && !text.empty() ? fallback : bytes;
+}
+
 void UserDefaults::setBoolForKey(std::string_view key, bool value)
 {
     std::lock_guard lock(_mutex);
@@ -145,6 +159,12 @@ void UserDefaults::setStringForKey(std::string_view key, std::string_view value)
 {
     std::lock_guard lock(_mutex);
     store(key, value);
+}
+
+void UserDefaults::setDataForKey(std::string_view key, const std::vector<unsigned char>& value)
+{
+    std::lock_guard lock(_mutex);
+    store(key, base64Encode(std::string_view(reinterpret_cast<const char*>(value.data()), value.size())));
 }
 
 void UserDefaults::deleteValueForKey(std::string_view key)

@@ -28,12 +28,16 @@ public:
     float getFloatForKey(std::string_view key, float fallback = 0.0f);
     double getDoubleForKey(std::string_view key, double fallback = 0.0);
     std::string getStringForKey(std::string_view key, std::string_view fallback = {});
+    // Bytes are kept as base64 text; text that is not base64 reads as the fallback.
+    std::vector<unsigned char> getDataForKey(
+        std::string_view key, const std::vector<unsigned char>& fallback = {});
 
     void setBoolForKey(std::string_view key, bool value);
     void setIntegerForKey(std::string_view key, int value);
     void setFloatForKey(std::string_view key, float value);
     void setDoubleForKey(std::string_view key, double value);
     void setStringForKey(std::string_view key, std::string_view value);
+    void setDataForKey(std::string_view key, const std::vector<unsigned char>& value);
     void deleteValueForKey(std::string_view key);
 
     // Writes the store the safe way (see `FileUtils::writeDataToFile`); false when that failed.

@@ -1,6 +1,6 @@
 #include "Particles/ParticleSystem.h"
 
-#include "Particles/ParticleRandom.h"
+#include "Base/Random.h"
 #include "Render/Create.h"
 
 #include <algorithm>
@@ -11,6 +11,12 @@ namespace {
 
 constexpr float RadiansPerDegree = 0.01745329252f;
 constexpr int UpdatePriority = 1;
+
+// The spread of a variance, from the shared random engine so that a seed repeats a run.
+float randomMinus1To1()
+{
+    return randomReal(-1.0f, 1.0f);
+}
 
 float clampedUnit(float value)
 {

@@ -26,6 +26,7 @@ TEST(UserDefaults, ValuesSurviveAFlushExactly)
         store.setFloatForKey("volume", 0.3f);
         store.setDoubleForKey("playTime", 12345.678);
         store.setStringForKey("blank", "   ");
+        store.setDataForKey("bytes", {0, 255, '\n', ' '});
         ASSERT_TRUE(store.flush());
     }
     UserDefaults store(folder / "defaults.plist");
@@ -35,6 +36,8 @@ TEST(UserDefaults, ValuesSurviveAFlushExactly)
     EXPECT_TRUE(store.getBoolForKey("KZ10_consent"));
     EXPECT_EQ(store.getFloatForKey("volume"), 0.3f);
     EXPECT_EQ(store.getDoubleForKey("playTime"), 12345.678);
+    EXPECT_EQ(store.getDataForKey("bytes"), (std::vector<unsigned char> {0, 255, '\n', ' '}));
+    EXPECT_EQ(store.getDataForKey("blank", {1}), (std::vector<unsigned char> {1})) << "not base64";
     EXPECT_EQ(store.getIntegerForKey("absent", 7), 7);
     EXPECT_EQ(store.getStringForKey("absent", "fallback"), "fallback");
     store.deleteValueForKey("KZ10_consent");
