@@ -151,7 +151,8 @@ GLProgram* GLProgram::createWithFilenames(std::string_view vertexFile, std::stri
 
 GLProgram::~GLProgram()
 {
-    if (_program != 0 && hasGLContext()) {
+    // Only in the context that made it: the name may mean another program in a later one.
+    if (_program != 0 && SDL_GL_GetCurrentContext() == _context) {
         glDeleteProgram(_program);
     }
 }
@@ -191,6 +192,7 @@ bool GLProgram::initWithByteArrays(
         return false;
     }
     _program = program;
+    _context = SDL_GL_GetCurrentContext();
     _mvpLocation = glGetUniformLocation(program, "u_mvp");
     _textureLocation = glGetUniformLocation(program, "u_texture");
     return true;

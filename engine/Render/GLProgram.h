@@ -55,6 +55,7 @@ protected:
 
 private:
     unsigned _program = 0;
+    void* _context = nullptr; // the GL context that owns the name
     int _mvpLocation = -1;
     int _textureLocation = -1;
     mutable std::map<std::string, int, std::less<>> _uniforms;

@@ -79,7 +79,10 @@ struct GLRenderer::State {
     int viewportWidth = 640;
     int viewportHeight = 960;
     std::vector<Target> targets;
-    std::deque<Pass> passes; // a deque: a pass may begin inside a custom command of another
+    // Open passes are the first `depth`; the rest keep their capacity for later frames. A deque,
+    // because a pass may begin inside a custom command of another.
+    std::deque<Pass> passes;
+    std::size_t depth = 0;
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;
     std::size_t vertexBufferBytes = 0;
@@ -110,7 +113,8 @@ struct GLRenderer::State {
 
     Target& target() { return targets.back(); }
     const Target& target() const { return targets.back(); }
-    const Pass* pass() const { return passes.empty() ? nullptr : &passes.back(); }
+    const Pass* pass() const { return depth == 0 ? nullptr : &passes[depth - 1]; }
+    Pass* open() { return depth == 0 ? nullptr : &passes[depth - 1]; }
 };
 
 namespace {
@@ -229,18 +233,25 @@ void GLRenderer::popRenderTarget()
 void GLRenderer::beginCameraPass(std::uint16_t cameraFlag, const AffineTransform& view)
 {
     Renderer::beginCameraPass(cameraFlag, view);
-    Pass pass;
+    if (_state->depth == _state->passes.size()) {
+        _state->passes.emplace_back();
+    }
+    Pass& pass = _state->passes[_state->depth++];
     pass.cameraFlag = cameraFlag;
     pass.view = view;
-    _state->passes.push_back(std::move(pass));
+    pass.commands.clear();
+    pass.vertices.clear();
+    pass.functions.clear();
+    pass.upload.clear();
 }
 
 void GLRenderer::addQuads(const QuadCommand& command)
 {
-    if (_state->passes.empty() || command.quadCount == 0 || !command.quads) {
+    Pass* open = _state->open();
+    if (!open || command.quadCount == 0 || !command.quads) {
         return;
     }
-    Pass& pass = _state->passes.back();
+    Pass& pass = *open;
     Command out;
     out.globalZ = command.globalZ;
     out.texture = command.texture;
@@ -249,7 +260,6 @@ void GLRenderer::addQuads(const QuadCommand& command)
     out.first = pass.vertices.size() / VerticesPerQuad;
     out.count = command.quadCount;
     pass.commands.push_back(out);
-    pass.vertices.reserve(pass.vertices.size() + command.quadCount * VerticesPerQuad);
     const AffineTransform& t = command.modelView;
     for (std::size_t i = 0; i < command.quadCount; ++i) {
         const Quad& quad = command.quads[i];
@@ -262,10 +272,11 @@ void GLRenderer::addQuads(const QuadCommand& command)
 
 void GLRenderer::addCustomCommand(const CustomCommand& command)
 {
-    if (_state->passes.empty() || !command.function) {
+    Pass* open = _state->open();
+    if (!open || !command.function) {
         return;
     }
-    Pass& pass = _state->passes.back();
+    Pass& pass = *open;
     Command out;
     out.globalZ = command.globalZ;
     out.custom = true;
@@ -282,31 +293,36 @@ glm::mat4 GLRenderer::viewProjection() const
 
 void GLRenderer::endCameraPass()
 {
-    if (_state->passes.empty()) {
+    Pass* open = _state->open();
+    if (!open) {
         return;
     }
-    Pass& pass = _state->passes.back();
-    std::stable_sort(pass.commands.begin(), pass.commands.end(),
-        [](const Command& a, const Command& b) { return a.globalZ < b.globalZ; });
-
-    // Lay the quads out in drawing order so that each batch is one contiguous range.
-    std::vector<QuadVertex>& upload = pass.upload;
-    upload.clear();
-    upload.reserve(pass.vertices.size());
-    for (Command& command : pass.commands) {
-        if (command.custom) {
-            continue;
+    Pass& pass = *open;
+    auto byZ = [](const Command& a, const Command& b) { return a.globalZ < b.globalZ; };
+    if (std::is_sorted(pass.commands.begin(), pass.commands.end(), byZ)) {
+        // The usual case: submission order is drawing order, and every batch is contiguous.
+        pass.upload.swap(pass.vertices);
+    } else {
+        std::stable_sort(pass.commands.begin(), pass.commands.end(), byZ);
+        // Lay the quads out in drawing order so that each batch is one contiguous range.
+        std::vector<QuadVertex>& upload = pass.upload;
+        upload.clear();
+        upload.reserve(pass.vertices.size());
+        for (Command& command : pass.commands) {
+            if (command.custom) {
+                continue;
+            }
+            auto from = pass.vertices.begin() + static_cast<std::ptrdiff_t>(command.first * VerticesPerQuad);
+            command.first = upload.size() / VerticesPerQuad;
+            upload.insert(
+                upload.end(), from, from + static_cast<std::ptrdiff_t>(command.count * VerticesPerQuad));
         }
-        auto from = pass.vertices.begin() + static_cast<std::ptrdiff_t>(command.first * VerticesPerQuad);
-        command.first = upload.size() / VerticesPerQuad;
-        upload.insert(
-            upload.end(), from, from + static_cast<std::ptrdiff_t>(command.count * VerticesPerQuad));
     }
     _state->flush(pass, viewProjection());
-    _state->passes.pop_back();
-    if (!_state->passes.empty()) {
-        const Pass& outer = _state->passes.back();
-        Renderer::beginCameraPass(outer.cameraFlag, outer.view);
+    pass.functions.clear(); // what the callbacks hold goes now, not at the next frame
+    --_state->depth;
+    if (const Pass* outer = _state->pass()) {
+        Renderer::beginCameraPass(outer->cameraFlag, outer->view);
     }
 }
 

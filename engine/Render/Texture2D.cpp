@@ -59,7 +59,8 @@ Texture2D* Texture2D::createWithFile(std::string_view path)
 
 Texture2D::~Texture2D()
 {
-    if (_name != 0 && hasGLContext()) {
+    // Only in the context that made it: the name may mean another texture in a later one.
+    if (_name != 0 && SDL_GL_GetCurrentContext() == _context) {
         glDeleteTextures(1, &_name);
     }
 }
@@ -90,6 +91,7 @@ bool Texture2D::initWithPixels(
         return true;
     }
     glGenTextures(1, &_name);
+    _context = SDL_GL_GetCurrentContext();
     glBindTexture(GL_TEXTURE_2D, _name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
@@ -159,6 +161,7 @@ bool Texture2D::initEmpty(int width, int height)
         return true;
     }
     glGenTextures(1, &_name);
+    _context = SDL_GL_GetCurrentContext();
     glBindTexture(GL_TEXTURE_2D, _name);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     applyParams();

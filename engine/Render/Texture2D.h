@@ -69,6 +69,7 @@ private:
     void applyParams();
 
     unsigned _name = 0;
+    void* _context = nullptr; // the GL context that owns the name
     int _width = 0;
     int _height = 0;
     bool _premultiplied = true;
