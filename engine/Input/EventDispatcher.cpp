@@ -392,7 +392,7 @@ void EventDispatcher::dispatchTouches(TouchPhase phase, const std::vector<TouchP
         if (phase == TouchPhase::Began) {
             // A new touch-down on an id still open means its end was lost: forget its claims.
             s.claims.erase(point.id);
-            held.emplace_back(Touch::create(point.id, point.location));
+            held.emplace_back(Touch::create(point.id, point.location, point.locationInView));
             s.activeTouches[point.id] = held.back();
             continue;
         }
@@ -400,7 +400,7 @@ void EventDispatcher::dispatchTouches(TouchPhase phase, const std::vector<TouchP
         if (found == s.activeTouches.end()) {
             continue;
         }
-        found->second->moveTo(point.location);
+        found->second->moveTo(point.location, point.locationInView);
         held.push_back(found->second);
         if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {
             s.activeTouches.erase(found);
@@ -496,6 +496,7 @@ void EventDispatcher::queueTouches(TouchPhase phase, std::vector<TouchPoint> win
         [phase, points = std::move(windowPixels)](EventDispatcher& dispatcher) mutable {
             auto* director = Director::getInstance();
             for (TouchPoint& point : points) {
+                point.locationInView = point.location;
                 point.location = director->convertToGL(point.location);
             }
             dispatcher.dispatchTouches(phase, points);

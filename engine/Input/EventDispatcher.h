@@ -18,6 +18,8 @@ enum class TouchPhase { Began, Moved, Ended, Cancelled };
 struct TouchPoint {
     int id = 0;
     Vec2 location;
+    // The window pixel it came from, when dispatched; the queue fills it in.
+    Vec2 locationInView;
 };
 
 // Delivers touches and controller events. Order: negative fixed priorities, then scene-graph

@@ -4,18 +4,19 @@
 
 namespace eng {
 
-Touch* Touch::create(int id, Vec2 location)
+Touch* Touch::create(int id, Vec2 location, Vec2 locationInView)
 {
     auto* touch = new Touch();
-    touch->initWithLocation(id, location);
+    touch->initWithLocation(id, location, locationInView);
     touch->autorelease();
     return touch;
 }
 
-bool Touch::initWithLocation(int id, Vec2 location)
+bool Touch::initWithLocation(int id, Vec2 location, Vec2 locationInView)
 {
     _id = id;
     _location = _previousLocation = _startLocation = location;
+    _view = _previousView = _startView = locationInView;
     return true;
 }
 

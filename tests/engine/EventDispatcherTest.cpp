@@ -7,8 +7,10 @@
 #include "Scene/Director.h"
 #include "Scene/Scene.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -252,6 +254,7 @@ TEST_F(EventDispatcherTest, QueuedTouchesFromAnotherThreadArriveInDesignPointsAt
     auto* listener = EventListenerTouchOneByOne::create();
     listener->onTouchBegan = [&](Touch* t, Event*) {
         began.push_back(t->getLocation());
+        began.push_back(t->getStartLocationInView());
         return false;
     };
     dispatcher->addEventListenerWithFixedPriority(listener, -1);
@@ -261,9 +264,10 @@ TEST_F(EventDispatcherTest, QueuedTouchesFromAnotherThreadArriveInDesignPointsAt
     EXPECT_TRUE(began.empty());
     director->mainLoop(Frame);
 
-    ASSERT_EQ(began.size(), 1u);
+    ASSERT_EQ(began.size(), 2u);
     EXPECT_EQ(began[0], director->convertToGL({80, 120}));
     EXPECT_EQ(began[0], (Vec2 {160, 720}));
+    EXPECT_EQ(began[1], (Vec2 {80, 120}));
 }
 
 TEST_F(EventDispatcherTest, RefusesSecondRegistrationAndPriorityZero)
@@ -349,6 +353,41 @@ TEST_F(EventDispatcherTest, CustomEventsReachListenersOfTheirNameOnly)
     dispatcher->addEventListenerWithFixedPriority(other, -1);
     dispatcher->dispatchCustomEvent("frame shown", &value);
     EXPECT_EQ(seen, (std::vector<int> {7}));
+}
+
+// A virtual pad stands in for a real one: SDL maps it as a game controller.
+TEST_F(EventDispatcherTest, DiscoveryFindsAttachedPadsAndTranslatesTheirInput)
+{
+    constexpr int Axes = SDL_CONTROLLER_AXIS_MAX;
+    constexpr int Buttons = SDL_CONTROLLER_BUTTON_MAX;
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+    int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, Axes, Buttons, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick* pad = SDL_JoystickOpen(index);
+    ASSERT_NE(pad, nullptr);
+
+    ControllerLog events;
+    dispatcher->addEventListenerWithSceneGraphPriority(events.listener(), scene);
+    Controller::startDiscoveryController();
+    ASSERT_EQ(Controller::getAllController().size(), 1u); // known at once, before any frame
+
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, SDL_JOYSTICK_AXIS_MIN);
+    SDL_PumpEvents();
+    director->mainLoop(Frame);
+
+    Controller* controller = Controller::getAllController().front();
+    EXPECT_TRUE(controller->getKeyStatus(static_cast<int>(ControllerKey::ButtonA)).isPressed);
+    // Pushed up, so positive.
+    EXPECT_EQ(controller->getKeyStatus(static_cast<int>(ControllerKey::JoystickLeftY)).value, 1.0f);
+    // SDL sends a pad's changes in its own order; the pad connects once however often SDL announces it.
+    std::sort(events.entries.begin() + 1, events.entries.end());
+    EXPECT_EQ(events.entries, (std::vector<std::string> {"connected 0 0", "axis 0 1001", "down 0 1004"}));
+
+    Controller::stopDiscoveryController();
+    SDL_JoystickClose(pad);
+    SDL_JoystickDetachVirtual(index);
+    SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_JOYSTICK);
 }
 
 } // namespace
