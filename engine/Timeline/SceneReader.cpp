@@ -258,14 +258,21 @@ bool parse(std::string_view content, rapidjson::Document& document, const Readin
             rapidjson::GetParseError_En(document.GetParseError()));
         return false;
     }
-    auto format = document.IsObject() ? document.FindMember("format") : document.MemberEnd();
-    if (!document.IsObject() || format == document.MemberEnd() || !format->value.IsString()
-        || format->value.GetString() != FormatName) {
+    const Json& top = document;
+    auto isScene = [&] {
+        if (!top.IsObject()) {
+            return false;
+        }
+        auto format = top.FindMember("format");
+        return format != top.MemberEnd() && format->value.IsString()
+            && format->value.GetString() == FormatName;
+    };
+    if (!isScene()) {
         reportf("{}: not a scene file (\"format\" must be \"{}\")", reading.source, FormatName);
         return false;
     }
-    auto root = document.FindMember("root");
-    if (root == document.MemberEnd() || !root->value.IsObject()) {
+    auto root = top.FindMember("root");
+    if (root == top.MemberEnd() || !root->value.IsObject()) {
         reportf("{}: scene file has no \"root\" node", reading.source);
         return false;
     }

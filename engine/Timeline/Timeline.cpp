@@ -191,7 +191,7 @@ void Timeline::step(float dt)
     advance();
 }
 
-void Timeline::step()
+void Timeline::applyCurrentFrame()
 {
     advance();
 }

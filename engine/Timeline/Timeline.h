@@ -69,7 +69,7 @@ public:
     void pause() { _playing = false; }
     void resume() { _playing = true; }
     bool isPlaying() const { return _playing; }
-    // Moves the playhead within the playing range and poses; frames passed fire at the next `step()`.
+    // Moves the playhead within the playing range and poses; frames passed fire at the next step.
     void setCurrentFrame(int frame);
     int getCurrentFrame() const;
     int getStartFrame() const { return _startFrame; }
@@ -89,9 +89,9 @@ public:
     // --- action --------------------------------------------------------------------------
     void startWithTarget(Node* target) override;
     void step(float dt) override;
-    // Applies the current frame without advancing time: fires the frames passed since the last
-    // step and, at the end frame, the end of the pass.
-    void step();
+    // The step without a time: applies the current frame, firing the frames passed since the
+    // last step and, at the end frame, the end of the pass.
+    void applyCurrentFrame();
     bool isDone() const override { return false; }
 
 private:

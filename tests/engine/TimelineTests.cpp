@@ -218,10 +218,10 @@ TEST_F(TimelineTest, FrameKeysShowSpriteFramesAndClonesDropTheSecondName)
 
     copy->startWithTarget(node);
     copy->setCurrentFrame(7);
-    copy->step();
+    copy->applyCurrentFrame();
     EXPECT_EQ(sprite->getSpriteFrame(), cache->findSpriteFrame("two.png"));
     copy->setCurrentFrame(2);
-    copy->step();
+    copy->applyCurrentFrame();
     EXPECT_EQ(sprite->getSpriteFrame(), cache->findSpriteFrame("one.png"));
     cache->removeSpriteFrames();
 }
@@ -374,6 +374,7 @@ TEST_F(SceneReaderTest, MissingOrBrokenFilesGiveOneReportAndAnEmptyNode)
         {"truncated", card.substr(0, card.size() / 2)},
         {"not JSON", "\x01\x02 garbage"},
         {"another format", R"({"format": "other", "root": {}})"},
+        {"a list", "[1, 2]"},
         {"no root", R"({"format": "kz2-scene"})"},
         {"root not an object", R"({"format": "kz2-scene", "root": [1, 2]})"},
     };
