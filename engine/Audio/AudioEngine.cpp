@@ -37,6 +37,7 @@ struct Audio {
     bool opened = false;
     bool device = false;
     int nextId = 1;
+    float masterVolume = 1.0f;
     std::unordered_map<std::string, Sound> cache;
     // Paths already reported as missing or unplayable, so that each is reported once.
     std::unordered_set<std::string> reported;
@@ -79,6 +80,7 @@ void openOnce()
         return;
     }
     Mix_AllocateChannels(FirstMixChannels);
+    Mix_MasterVolume(mixVolume(state.masterVolume));
     state.device = true;
 }
 
@@ -251,6 +253,20 @@ void AudioEngine::stopAll()
         Mix_HaltChannel(-1);
         audio().playing.clear();
     }
+}
+
+void AudioEngine::setMasterVolume(float volume)
+{
+    auto& state = audio();
+    state.masterVolume = clampedVolume(volume);
+    if (state.device) {
+        Mix_MasterVolume(mixVolume(state.masterVolume));
+    }
+}
+
+float AudioEngine::getMasterVolume()
+{
+    return audio().masterVolume;
 }
 
 void AudioEngine::preload(const std::string& path, std::function<void(bool)> callback)

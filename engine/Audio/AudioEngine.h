@@ -34,6 +34,11 @@ public:
     static void resumeAll();
     static void stopAll();
 
+    // Scales every sound, for the player's volume setting; clamped to [0, 1]. Kept when the
+    // device is closed and opened again.
+    static void setMasterVolume(float volume);
+    static float getMasterVolume();
+
     // Loads the file now; the callback, when given, is told whether that worked.
     static void preload(const std::string& path, std::function<void(bool)> callback = {});
     static void uncache(const std::string& path);

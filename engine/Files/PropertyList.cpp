@@ -211,13 +211,6 @@ void appendValue(pugi::xml_node parent, const Value& value)
         }
         break;
     }
-    case Type::IntKeyMap: {
-        auto dictionary = parent.append_child("dict");
-        for (const auto& [key, item] : value.asIntKeyMap()) {
-            appendEntry(dictionary, fmt::format("{}", key), item);
-        }
-        break;
-    }
     }
 }
 

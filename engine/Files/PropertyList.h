@@ -20,7 +20,7 @@ ValueMap valueMapFromPropertyList(std::string_view text, std::string_view source
 ValueVector valueVectorFromPropertyList(std::string_view text, std::string_view source);
 
 // The whole document: declaration, `plist` element and the value as its root. Null values inside
-// containers are left out; integer-keyed maps become dictionaries keyed by the decimal text.
+// containers are left out.
 std::string propertyListFromValue(const Value& root);
 std::string propertyListFromValueMap(const ValueMap& root);
 

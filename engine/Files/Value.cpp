@@ -74,7 +74,6 @@ template<class Integer> Integer narrow(std::int64_t wide)
 
 const ValueVector emptyVector;
 const ValueMap emptyMap;
-const ValueMapIntKey emptyIntKeyMap;
 
 } // namespace
 
@@ -211,12 +210,6 @@ const ValueMap& Value::asValueMap() const
     return map ? *map : emptyMap;
 }
 
-const ValueMapIntKey& Value::asIntKeyMap() const
-{
-    const auto* map = std::get_if<ValueMapIntKey>(&_data);
-    return map ? *map : emptyIntKeyMap;
-}
-
 template<class T> T& Value::becomeContainer()
 {
     if (!std::holds_alternative<T>(_data)) {
@@ -233,11 +226,6 @@ ValueVector& Value::asValueVector()
 ValueMap& Value::asValueMap()
 {
     return becomeContainer<ValueMap>();
-}
-
-ValueMapIntKey& Value::asIntKeyMap()
-{
-    return becomeContainer<ValueMapIntKey>();
 }
 
 } // namespace eng

@@ -14,25 +14,12 @@ class Value;
 using ValueVector = std::vector<Value>;
 // Sorted, so that what is written from a map is the same text every time.
 using ValueMap = std::map<std::string, Value>;
-using ValueMapIntKey = std::map<int, Value>;
 
 // A variant that keeps the exact type that it was given (32- and 64-bit integers, floats and
 // doubles stay apart) and converts leniently when read as another type.
 class Value {
 public:
-    enum class Type {
-        None,
-        Boolean,
-        Integer,
-        Integer64,
-        Unsigned,
-        Float,
-        Double,
-        String,
-        Vector,
-        Map,
-        IntKeyMap
-    };
+    enum class Type { None, Boolean, Integer, Integer64, Unsigned, Float, Double, String, Vector, Map };
 
     Value() = default;
     Value(bool v)
@@ -83,10 +70,6 @@ public:
         : _data(std::move(v))
     {
     }
-    Value(ValueMapIntKey v)
-        : _data(std::move(v))
-    {
-    }
 
     Type getType() const { return static_cast<Type>(_data.index()); }
     bool isNull() const { return getType() == Type::None; }
@@ -107,11 +90,9 @@ public:
     // A value of another type answers an empty container.
     const ValueVector& asValueVector() const;
     const ValueMap& asValueMap() const;
-    const ValueMapIntKey& asIntKeyMap() const;
     // These make the value an empty container of the kind first when it holds something else.
     ValueVector& asValueVector();
     ValueMap& asValueMap();
-    ValueMapIntKey& asIntKeyMap();
 
     // Same type and same contents: a float is never equal to a double.
     bool operator==(const Value& other) const { return _data == other._data; }
@@ -120,7 +101,7 @@ public:
 
 private:
     using Data = std::variant<std::monostate, bool, std::int32_t, std::int64_t, std::uint32_t, float, double,
-        std::string, ValueVector, ValueMap, ValueMapIntKey>;
+        std::string, ValueVector, ValueMap>;
     template<class T> T& becomeContainer();
 
     Data _data;

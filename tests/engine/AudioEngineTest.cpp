@@ -100,6 +100,15 @@ TEST_F(AudioEngineTest, VolumesAreClampedAndUnknownIdsIgnored)
         EXPECT_EQ(AudioEngine::getState(unknown), State::Error);
     }
     EXPECT_EQ(AudioEngine::getState(id), State::Playing);
+
+    AudioEngine::setMasterVolume(1.5f);
+    EXPECT_EQ(AudioEngine::getMasterVolume(), 1.0f);
+    AudioEngine::setMasterVolume(0.4f);
+    AudioEngine::end();
+    EXPECT_EQ(AudioEngine::getMasterVolume(), 0.4f) << "the player's setting outlives the device";
+    AudioEngine::setMasterVolume(NAN);
+    EXPECT_EQ(AudioEngine::getMasterVolume(), 0.0f);
+    AudioEngine::setMasterVolume(1.0f);
 }
 
 TEST_F(AudioEngineTest, UncachingKeepsAPlayingSoundAlive)

@@ -28,7 +28,6 @@ ValueMap everyKind()
         {"empty", Value("")},
         {"unicode", Value("Gr\xC3\xBC\xC3\x9F\x65 \xE2\x98\x85")},
         {"nested", Value(nested)},
-        {"byId", Value(ValueMapIntKey {{3, Value("three")}, {-1, Value("minus one")}})},
         {"dropped", Value()},
         {" key with blanks ", Value(1)},
     };
@@ -55,7 +54,6 @@ TEST(PropertyList, RoundTripKeepsExactTypes)
         EXPECT_EQ(back.at(key), everyKind().at(key)) << key;
     }
     EXPECT_EQ(back.at("nested"), everyKind().at("nested"));
-    EXPECT_EQ(back.at("byId"), Value(ValueMap {{"-1", Value("minus one")}, {"3", Value("three")}}));
     EXPECT_EQ(back.count("dropped"), 0U);
 }
 
