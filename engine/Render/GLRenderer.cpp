@@ -166,7 +166,9 @@ GLRenderer* GLRenderer::current()
 void GLRenderer::setDesignSize(Size points)
 {
     _state->designSize = points;
-    setViewportPixels(_state->viewportWidth, _state->viewportHeight);
+    // Keeps the letterbox where it is.
+    const Target& screen = _state->targets.front();
+    setViewportPixels(screen.x, screen.y, screen.width, screen.height);
 }
 
 Size GLRenderer::designSize() const

@@ -260,3 +260,50 @@ TEST_F(RenderNodesTest, NineSliceSpritesKeepTheirCornersAndStretchTheRest)
 
 } // namespace
 } // namespace eng::test
+
+namespace eng::test {
+namespace {
+
+TEST_F(RenderNodesTest, ScissorBoxesAreWorldPointsSeenThroughTheCamera)
+{
+    struct Clip : Node {
+        Rect box;
+        bool on = true;
+        void draw(Renderer& r, const AffineTransform&) override
+        {
+            r.addCustomCommand({0, [this, &r] {
+                                    r.setScissorEnabled(on);
+                                    if (on) {
+                                        r.setScissorRect(box);
+                                    }
+                                }});
+        }
+    };
+    RefPtr<Node> root = Node::create();
+    auto* begin = new Clip();
+    begin->box = {0, 0, 32, 128};
+    root->addChild(begin);
+    begin->release();
+    root->addChild(LayerColor::create(Green, 128, 128));
+    auto* end = new Clip();
+    end->on = false;
+    root->addChild(end);
+    end->release();
+
+    renderer().beginFrame();
+    renderer().clear({0, 0, 0, 1});
+    renderer().beginCameraPass(1, AffineTransform::translation(32, 0));
+    root->visit(renderer());
+    EXPECT_FALSE(renderer().isScissorEnabled()) << "the commands run when the pass ends";
+    renderer().endCameraPass();
+    Pixels pixels = Pixels::read(GLContext::Width, GLContext::Height);
+    pixels.save("scissor");
+    EXPECT_TRUE(near(pixels.at(8, 64), Black));
+    EXPECT_TRUE(near(pixels.at(40, 64), Green)) << "the box, moved by the view";
+    EXPECT_TRUE(near(pixels.at(80, 64), Black));
+    EXPECT_FALSE(renderer().isScissorEnabled());
+    EXPECT_EQ(renderer().scissorRect(), Rect(0, 0, 32, 128));
+}
+
+} // namespace
+} // namespace eng::test

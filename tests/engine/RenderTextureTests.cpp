@@ -1,5 +1,6 @@
 #include "RenderTestSupport.h"
 
+#include "Render/ClippingNode.h"
 #include "Render/RenderTexture.h"
 #include "Render/Sprite.h"
 #include "Render/Texture2D.h"
@@ -110,6 +111,24 @@ TEST_F(RenderTextureTest, ARenderTextureDrawnDuringAScreenPassLeavesThatPassWhol
     std::vector<std::uint8_t> pixels = target->readPixels();
     EXPECT_TRUE(near(pixelOf(pixels, Side, 4, 4), Red)) << "the render texture draws from its own origin";
     EXPECT_EQ(renderer().drawCallCount(), 2u) << "the texture's pass and the screen's";
+}
+
+TEST_F(RenderTextureTest, StencilClippingWorksInsideARenderTexture)
+{
+    RefPtr<Texture2D> white;
+    RefPtr<Node> scene = markedScene(white);
+    Sprite* stencil = Sprite::createWithTexture(white);
+    stencil->setAnchorPoint({0, 0});
+    stencil->setScale(4, Side);
+    RefPtr<ClippingNode> clip = ClippingNode::create(stencil);
+    clip->addChild(scene);
+    RefPtr<RenderTexture> target = RenderTexture::create(Side, Side);
+    target->beginWithClear(0, 0, 0, 1);
+    target->visitNode(clip);
+    target->end();
+    std::vector<std::uint8_t> pixels = target->readPixels();
+    EXPECT_TRUE(near(pixelOf(pixels, Side, 2, 2), Red));
+    EXPECT_TRUE(near(pixelOf(pixels, Side, 6, 2), Black)) << "outside the 4-point stencil";
 }
 
 TEST_F(RenderTextureTest, SavesAStraightAlphaPngTopRowFirst)
