@@ -137,7 +137,7 @@ bool Widget::isClippingParentContainsPoint(Vec2 screenPoint) const
 {
     for (Node* node = getParent(); node; node = node->getParent()) {
         auto* widget = dynamic_cast<Widget*>(node);
-        if (widget && widget->clipsTouches() && !widget->hitTest(screenPoint, _hitCamera, nullptr)) {
+        if (widget && widget->clipsTouches() && !widget->hitTest(screenPoint, getHitCamera(), nullptr)) {
             return false;
         }
     }
@@ -153,7 +153,7 @@ bool Widget::hitsThroughAnyCamera(Vec2 screenPoint)
     }
     for (const Camera* camera : cameras) {
         if (hitTest(screenPoint, camera, nullptr)) {
-            _hitCamera = camera;
+            _hitCamera = const_cast<Camera*>(camera);
             if (isClippingParentContainsPoint(screenPoint)) {
                 return true;
             }
@@ -161,6 +161,18 @@ bool Widget::hitsThroughAnyCamera(Vec2 screenPoint)
     }
     _hitCamera = nullptr;
     return false;
+}
+
+const Camera* Widget::getHitCamera() const
+{
+    return static_cast<const Camera*>(_hitCamera.get());
+}
+
+void Widget::onExit()
+{
+    setHighlighted(false);
+    _hitCamera = nullptr;
+    Node::onExit();
 }
 
 bool Widget::isAncestorsVisible() const
@@ -207,7 +219,7 @@ void Widget::onTouchMoved(Touch* touch, Event* /*event*/)
 {
     RefPtr<Widget> keep(this);
     _touchMovePosition = touch->getLocation();
-    setHighlighted(hitTest(_touchMovePosition, _hitCamera, nullptr));
+    setHighlighted(hitTest(_touchMovePosition, getHitCamera(), nullptr));
     propagateTouch(TouchEventType::Moved, touch);
     moveEvent();
 }

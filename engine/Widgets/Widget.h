@@ -91,7 +91,7 @@ public:
     // A clipping ancestor hides what lies outside it, so touches there miss.
     bool isClippingParentContainsPoint(Vec2 screenPoint) const;
     // The camera through which the current touch hit this widget, or null.
-    const Camera* getHitCamera() const { return _hitCamera; }
+    const Camera* getHitCamera() const;
     Vec2 getTouchBeganPosition() const { return _touchBeganPosition; }
     Vec2 getTouchMovePosition() const { return _touchMovePosition; }
     Vec2 getTouchEndPosition() const { return _touchEndPosition; }
@@ -100,6 +100,8 @@ public:
     virtual void onTouchMoved(Touch* touch, Event* event);
     virtual void onTouchEnded(Touch* touch, Event* event);
     virtual void onTouchCancelled(Touch* touch, Event* event);
+    // A press cut short by leaving the stage hears no end: the widget lets it go.
+    void onExit() override;
 
     // --- states ----------------------------------------------------------------------------
     // A disabled widget takes no touches and shows its disabled look.
@@ -190,7 +192,8 @@ private:
     bool _focusEnabled = true;
     bool _focused = false;
     BrightStyle _brightStyle = BrightStyle::None;
-    const Camera* _hitCamera = nullptr;
+    // Held: a camera may leave the scene in the middle of a press.
+    RefPtr<Node> _hitCamera;
     Vec2 _touchBeganPosition;
     Vec2 _touchMovePosition;
     Vec2 _touchEndPosition;

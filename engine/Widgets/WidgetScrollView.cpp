@@ -521,8 +521,9 @@ void ScrollView::startBounceBack()
 
 Vec2 ScrollView::touchMoveInView(const Touch& touch) const
 {
+    auto* camera = static_cast<const Camera*>(_pressCamera.get());
     AffineTransform screenToWorld
-        = _pressCamera ? _pressCamera->getViewTransform().inverse() : AffineTransform::identity();
+        = camera ? camera->getViewTransform().inverse() : AffineTransform::identity();
     AffineTransform toView = getWorldToNodeTransform() * screenToWorld;
     return toView.apply(touch.getLocation()) - toView.apply(touch.getPreviousLocation());
 }
@@ -543,12 +544,15 @@ void ScrollView::recordTouchMove(Vec2 delta)
     }
 }
 
-void ScrollView::handlePress(Vec2 screenPoint, const Camera* camera)
+void ScrollView::handlePress(Touch* touch, const Camera* camera)
 {
     stopAutoScroll();
     _pressed = true;
+    _pressTouch = touch;
+    _scrolling = false;
+    Vec2 screenPoint = touch->getLocation();
     _pressPoint = screenPoint;
-    _pressCamera = camera;
+    _pressCamera = const_cast<Camera*>(camera);
     _moves.clear();
     _lastMoveTime = _clock;
 }
@@ -568,12 +572,23 @@ void ScrollView::handleMove(Vec2 delta)
     dispatchEvent(EventType::Scrolling);
 }
 
+void ScrollView::onExit()
+{
+    // A press cut short by leaving the stage hears no end: drop it.
+    _pressed = false;
+    _pressTouch = nullptr;
+    _pressCamera = nullptr;
+    stopAutoScroll();
+    Layout::onExit();
+}
+
 void ScrollView::handleRelease()
 {
     if (!_pressed) {
         return;
     }
     _pressed = false;
+    _pressTouch = nullptr;
     if (_bounceEnabled && getHowMuchOutOfBoundary() != Vec2 {}) {
         startBounceBack();
         return;
@@ -594,14 +609,15 @@ void ScrollView::handleRelease()
 
 bool ScrollView::onTouchBegan(Touch* touch, Event* event)
 {
-    // A press on a child reached this view already, through the child.
-    if (_pressed) {
+    // A press on a child reached this view already, through the child. Any other press is new,
+    // even when an old one never ended (its child left the stage mid-press).
+    if (_pressed && touch == _pressTouch.get()) {
         return false;
     }
     if (!Layout::onTouchBegan(touch, event)) {
         return false;
     }
-    handlePress(touch->getLocation(), getHitCamera());
+    handlePress(touch, getHitCamera());
     return true;
 }
 
@@ -628,7 +644,7 @@ void ScrollView::interceptTouchEvent(TouchEventType event, Widget* sender, Touch
     switch (event) {
     case TouchEventType::Began:
         _childPressMoved = false;
-        handlePress(touch->getLocation(), sender->getHitCamera());
+        handlePress(touch, sender->getHitCamera());
         break;
     case TouchEventType::Moved:
         if (!_childPressMoved && touch->getLocation().distance(_pressPoint) > ChildFocusCancelPoints) {

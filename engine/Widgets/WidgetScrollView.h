@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Input/Touch.h"
 #include "Widgets/Layout.h"
 #include "Widgets/ScrollMath.h"
 
@@ -135,6 +136,7 @@ public:
     void interceptTouchEvent(TouchEventType event, Widget* sender, Touch* touch) override;
 
     void update(float dt) override;
+    void onExit() override;
 
     // Points a press on a child may travel before it becomes a scroll of the view.
     static constexpr float ChildFocusCancelPoints = 8.0f;
@@ -170,7 +172,7 @@ protected:
     bool _outOfBoundaryAmountDirty = true;
 
 private:
-    void handlePress(Vec2 screenPoint, const Camera* camera);
+    void handlePress(Touch* touch, const Camera* camera);
     void handleMove(Vec2 delta);
     void handleRelease();
     void startBounceBack();
@@ -189,7 +191,8 @@ private:
     bool _pressed = false;
     bool _scrolling = false;
     Vec2 _pressPoint;
-    const Camera* _pressCamera = nullptr;
+    RefPtr<Touch> _pressTouch;
+    RefPtr<Node> _pressCamera; // held for the press, as the widget holds its hit camera
     bool _childPressMoved = false;
     float _clock = 0;
     float _lastMoveTime = 0;

@@ -84,6 +84,41 @@ TEST_F(WidgetScrollViewTest, ButtonInFrontKeepsItsTouchesFromTheViewAndTheViewFr
     EXPECT_EQ(below, 1);
 }
 
+TEST_F(WidgetScrollViewTest, PressCutShortByAChildLeavingDoesNotBlockTheNextOne)
+{
+    Widget* button = addPressable(view, {20, 1100}, "button");
+    touch(TouchPhase::Began, {150, 310});
+    EXPECT_TRUE(button->isHighlighted());
+    // A refill takes the rows away while the finger is down: that touch never ends here.
+    RefPtr<Widget> keep(button);
+    button->removeFromParent();
+    EXPECT_FALSE(button->isHighlighted());
+    touch(TouchPhase::Ended, {150, 310});
+    drag({150, 150}, {150, 250}, 10);
+    EXPECT_FLOAT_EQ(offsetY(), -800) << "the next press scrolls";
+}
+
+TEST_F(WidgetScrollViewTest, ScrollBarShowsWhileScrollingThenFadesAway)
+{
+    ScrollViewBar* bar = view->getVerticalScrollBar();
+    ASSERT_NE(bar, nullptr);
+    view->setScrollBarOpacity(200);
+    view->jumpToPercentVertical(50);
+    EXPECT_EQ(bar->getOpacity(), 200);
+    // Half the content is hidden above: the bar (a quarter of the track long) sits in its middle.
+    EXPECT_NEAR(bar->getPositionY() + 73 / 2.0f, 150, 1);
+    frames(6);
+    EXPECT_EQ(bar->getOpacity(), 200) << "still within the idle time";
+    frames(30);
+    EXPECT_EQ(bar->getOpacity(), 0);
+    EXPECT_EQ(bar->getRememberedOpacity(), 200);
+
+    bar->setAutoHideEnabled(false);
+    bar->setDrawnOpacity(90);
+    frames(60);
+    EXPECT_EQ(bar->getOpacity(), 90) << "without automatic hiding the bar stays";
+}
+
 TEST_F(WidgetScrollViewTest, ClippedOutChildrenTakeNoTouches)
 {
     // Its content position puts it below the view's bottom edge.
