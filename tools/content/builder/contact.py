@@ -153,6 +153,19 @@ def _scene_frames(scene, nested, names):
     return sorted(found & set(names))
 
 
+def _held_scenes(scene, scenes):
+    """The scenes that a scene holds, and those that they hold: all that drawing it reads."""
+    held, stack = {}, [scene["root"]]
+    while stack:
+        node = stack.pop()
+        name = node.get("scene")
+        if node.get("type") == "scene" and name in scenes and name not in held:
+            held[name] = scenes[name]
+            stack.append(scenes[name]["root"])
+        stack.extend(node.get("children", []))
+    return held
+
+
 def scene_steps(context, sheet_plan, scene_plan, rendered):
     if not context.contact:
         return []
@@ -166,7 +179,7 @@ def scene_steps(context, sheet_plan, scene_plan, rendered):
             if key in rendered:
                 frames[frame_name] = {"cache": cache, "box": rendered[key]["box"], "canvas": list(frame.size)}
         output = os.path.join(context.contact, "scenes", f"{name}.png")
-        args = {"scene": scene, "nested": scenes, "frames": frames, "output": output}
+        args = {"scene": scene, "nested": _held_scenes(scene, scenes), "frames": frames, "output": output}
         steps.append(Step(f"contact scene {name}", draw_scene, args, [output], where=(line.path, line.number)))
     return steps
 

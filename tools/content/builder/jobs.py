@@ -6,6 +6,7 @@ a failed step leaves no output and runs again next time. File contents are hashe
 by size and modification time, so an unchanged build reads little more than directory entries.
 """
 
+import concurrent.futures
 import hashlib
 import json
 import multiprocessing
@@ -17,6 +18,7 @@ from dataclasses import dataclass, field
 from .source import SourceError
 
 STATE_FORMAT = 3  # bump when the state file's layout changes
+STUCK_SECONDS = 120  # no step of the builder takes this long; one that does is stuck
 
 
 @dataclass
@@ -154,8 +156,7 @@ class Runner:
         if len(pending) == 1 or self.jobs == 1:
             outcomes = [_call(step.run, step.args) for step, _ in pending]
         else:
-            futures = [self.pool().submit(_call, step.run, step.args) for step, _ in pending]
-            outcomes = [future.result() for future in futures]
+            outcomes = self._run_in_pool(pending)
         for (step, digest), (status, value) in zip(pending, outcomes):
             self.ran += 1
             if status == "ok":
@@ -172,6 +173,31 @@ class Runner:
             self.errors.append(value)
         self.results.update(results)
         return results
+
+    def _run_in_pool(self, pending):
+        """Outcomes in step order. When no step finishes for STUCK_SECONDS, the unfinished ones fail
+        and their workers are stopped: a stuck tool never hangs the build."""
+        futures = [self.pool().submit(_call, step.run, step.args) for step, _ in pending]
+        waiting = set(futures)
+        while waiting:
+            done, waiting = concurrent.futures.wait(waiting, timeout=STUCK_SECONDS,
+                                                    return_when=concurrent.futures.FIRST_COMPLETED)
+            if not done:
+                self._stop_pool()
+                break
+        outcomes = []
+        for future in futures:
+            if future.done() and not future.cancelled() and future.exception() is None:
+                outcomes.append(future.result())
+            else:
+                outcomes.append(("crash", f"did not finish within {STUCK_SECONDS} s"))
+        return outcomes
+
+    def _stop_pool(self):
+        pool, self._pool = self._pool, None
+        for process in list(getattr(pool, "_processes", {}).values()):
+            process.terminate()
+        pool.shutdown(wait=False, cancel_futures=True)
 
     def fail(self, message):
         self.errors.append(message)
