@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <vector>
 
@@ -42,7 +43,9 @@ class HostTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
+        // The test's window is hidden and never has the focus that pad events otherwise wait for.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
         // Held for the whole run: unloading the GL driver between windows makes its allocations unreadable to
         // the leak checker.
         ASSERT_EQ(SDL_GL_LoadLibrary(nullptr), 0) << SDL_GetError();
@@ -259,4 +262,56 @@ TEST_F(HostTest, InterruptAndTerminateSignalsQuitThroughTheBackgroundHook)
         EXPECT_TRUE(host->isQuitting()) << signal;
         EXPECT_EQ(app.calls, (std::vector<std::string> {"launch", "background"})) << signal;
     }
+}
+
+TEST_F(HostTest, FramesArePacedAtSixtyASecondWithoutVsync)
+{
+    for (std::size_t i = 0; i < FramePacer::ProbeFrames; ++i) {
+        host->step();
+    }
+    constexpr int Frames = 30;
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < Frames; ++i) {
+        host->step();
+    }
+    std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    // Offscreen swaps never wait, so only the pacer's sleeps can make the frames take this long.
+    EXPECT_GE(elapsed.count(), (Frames - 1) / FramePacer::FramesPerSecond);
+}
+
+TEST_F(HostTest, APadPluggedInWhilePlayingIsControllerZeroAndCanLeave)
+{
+    std::vector<std::string> seen;
+    auto* listener = eng::EventListenerController::create();
+    listener->onConnected
+        = [&](eng::Controller* c, eng::Event*) { seen.push_back("on" + std::to_string(c->getDeviceId())); };
+    listener->onDisconnected = [&](eng::Controller*, eng::Event*) { seen.push_back("off"); };
+    listener->onKeyDown
+        = [&](eng::Controller*, int code, eng::Event*) { seen.push_back(std::to_string(code)); };
+    listener->onAxisEvent = [&](eng::Controller* c, int code, eng::Event*) {
+        seen.push_back(std::to_string(code) + "=" + std::to_string(c->getKeyStatus(code).value));
+    };
+    eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
+
+    SDL_VirtualJoystickDesc pad {};
+    pad.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    pad.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    pad.naxes = SDL_CONTROLLER_AXIS_MAX;
+    pad.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    pad.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
+    pad.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
+    int index = SDL_JoystickAttachVirtualEx(&pad);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    host->step();
+    SDL_Joystick* joystick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+    ASSERT_NE(joystick, nullptr) << "the host opens a pad when it arrives";
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    host->step();
+    host->step();
+    SDL_JoystickDetachVirtual(index);
+    host->step();
+    host->step();
+    EXPECT_EQ(seen, (std::vector<std::string> {"on0", "1000=1.000000", "1004", "1000=0.000000", "off"}));
+    eng::Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
 }

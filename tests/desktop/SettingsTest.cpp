@@ -81,7 +81,7 @@ TEST(Settings, FilesOnDisk)
 
 TEST(Paths, FollowTheUsersDirectories)
 {
-    auto environment = [](std::map<std::string, std::string> values) -> Environment {
+    auto environment = [](const std::map<std::string, std::string>& values) -> Environment {
         return [values](const char* name) -> std::optional<std::string> {
             auto found = values.find(name);
             return found == values.end() ? std::nullopt : std::optional {found->second};
