@@ -42,6 +42,9 @@ Texture2D* whiteTexture()
 
 } // namespace
 
+MotionStreak::MotionStreak() = default;
+MotionStreak::~MotionStreak() = default;
+
 MotionStreak* MotionStreak::create(
     float fadeSeconds, float minSegment, float strokeWidth, Color3B color, Texture2D* texture)
 {
@@ -206,29 +209,30 @@ void MotionStreak::buildVertices(int from)
     }
 }
 
+AffineTransform MotionStreak::stripTransform(const AffineTransform& worldTransform) const
+{
+    return worldTransform * getParentToNodeTransform();
+}
+
 void MotionStreak::draw(Renderer& renderer, const AffineTransform& worldTransform)
 {
     if (_nuPoints < 2) {
         return;
     }
-    // The points lie in the parent's space: undo this node's own placement.
-    AffineTransform parentWorld = worldTransform * getParentToNodeTransform();
-    renderer.addCustomCommand({getGlobalZOrder(), [this, &renderer, parentWorld] {
-                                   auto* state = _programState.get();
-                                   if (!state) {
-                                       state = GLProgramState::getOrCreateWithGLProgramName(
-                                           GLProgram::ShaderPositionTextureColor);
-                                   }
-                                   if (!state) {
-                                       return;
-                                   }
-                                   state->apply(renderer.viewProjection() * toMat4(parentWorld));
-                                   drawStrip(renderer);
-                               }});
+    renderer.addCustomCommand({getGlobalZOrder(),
+        [this, &renderer, stripWorld = stripTransform(worldTransform)] { drawStrip(renderer, stripWorld); }});
 }
 
-void MotionStreak::drawStrip(Renderer& renderer) const
+void MotionStreak::drawStrip(Renderer& renderer, const AffineTransform& stripWorld) const
 {
+    auto* state = _programState.get();
+    if (!state) {
+        state = GLProgramState::getOrCreateWithGLProgramName(GLProgram::ShaderPositionTextureColor);
+    }
+    if (!state) {
+        return;
+    }
+    state->apply(renderer.viewProjection() * toMat4(stripWorld));
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glEnableVertexAttribArray(GLProgram::AttributePosition);
     glEnableVertexAttribArray(GLProgram::AttributeColor);

@@ -17,6 +17,8 @@ class Texture2D;
 // one triangle strip by a custom render command.
 class MotionStreak : public Node {
 public:
+    // Out of line, like the destructor: the held texture and program state are only declared here.
+    MotionStreak();
     static constexpr float AssumedFramesPerSecond = 60.0f;
 
     static MotionStreak* create(
@@ -52,12 +54,17 @@ public:
     void draw(Renderer& renderer, const AffineTransform& worldTransform) override;
 
 protected:
+    ~MotionStreak() override;
+
     // Sizes the point arrays anew for that many points; the existing points go.
     void setMaxPoints(int count);
     // Rebuilds the edges of points `from` to the newest.
     void buildVertices(int from);
-    // Hands the strip to the renderer as one draw; subclasses call it again to draw copies.
-    void drawStrip(Renderer& renderer) const;
+    // What the strip is drawn with: the parent's world transform, as the points lie in its space.
+    AffineTransform stripTransform(const AffineTransform& worldTransform) const;
+    // Draws the strip at once, as one draw; for custom commands, which may call it again to draw
+    // a shifted copy.
+    void drawStrip(Renderer& renderer, const AffineTransform& stripWorld) const;
 
     bool _fastMode = false;
     RefPtr<Texture2D> _texture;

@@ -21,6 +21,9 @@ unsigned char colourByte(float unit)
 
 } // namespace
 
+ParticleSystemQuad::ParticleSystemQuad() = default;
+ParticleSystemQuad::~ParticleSystemQuad() = default;
+
 ParticleSystemQuad* ParticleSystemQuad::create(std::string_view file)
 {
     return createWith<ParticleSystemQuad>(

@@ -15,6 +15,8 @@ class Texture2D;
 // premultiplied, so by default the colour is multiplied by its alpha (opacity modifies RGB).
 class ParticleSystemQuad : public ParticleSystem {
 public:
+    // Out of line, like the destructor: the held texture and program state are only declared here.
+    ParticleSystemQuad();
     static ParticleSystemQuad* create(std::string_view file);
     static ParticleSystemQuad* createWithTotalParticles(int count);
     bool initWithDictionary(const ValueMap& dictionary, std::string_view folder) override;
@@ -44,6 +46,8 @@ public:
     void draw(Renderer& renderer, const AffineTransform& worldTransform) override;
 
 protected:
+    ~ParticleSystemQuad() override;
+
     void postStep() override;
     void setBlendFactors(unsigned source, unsigned destination) override;
 

@@ -127,5 +127,50 @@ TEST_F(ParticleDrawTest, AStreakIsDrawnAlongItsPath)
     EXPECT_TRUE(near(shot.at(100, 20), {0, 0, 0, 255})) << "nothing off the path";
 }
 
+// Draws a second copy of its strip shifted sideways, as a ribbon across a screen edge needs.
+class ShiftedCopyStreak : public MotionStreak {
+public:
+    static constexpr float Shift = 50;
+
+    void draw(Renderer& renderer, const AffineTransform& worldTransform) override
+    {
+        renderer.addCustomCommand(
+            {getGlobalZOrder(), [this, &renderer, world = stripTransform(worldTransform)] {
+                 drawStrip(renderer, world);
+                 shift(Shift);
+                 drawStrip(renderer, world);
+                 shift(-Shift);
+             }});
+    }
+
+private:
+    void shift(float dx)
+    {
+        for (int i = 0; i < _nuPoints * 2; ++i) {
+            _vertices[static_cast<std::size_t>(i)].x += dx;
+        }
+    }
+};
+
+TEST_F(ParticleDrawTest, ASubclassCanDrawTheStripTwice)
+{
+    RefPtr<Node> root(Node::create());
+    RefPtr<ShiftedCopyStreak> streak(new ShiftedCopyStreak);
+    streak->release();
+    ASSERT_TRUE(streak->initWithFade(1.0f, 2, 8, {230, 70, 120}, nullptr));
+    root->addChild(streak);
+    for (int step = 0; step <= 20; ++step) {
+        streak->setPosition(20, 20 + 4 * static_cast<float>(step));
+        streak->update(Frame);
+    }
+    Pixels shot = render(root);
+    shot.save("motion-streak-shifted-copy");
+    EXPECT_EQ(renderer().drawCallCount(), 2U);
+    EXPECT_GT(shot.at(20, 90).r, 150);
+    EXPECT_GT(shot.at(20 + static_cast<int>(ShiftedCopyStreak::Shift), 90).r, 150);
+    EXPECT_TRUE(near(shot.at(45, 90), {0, 0, 0, 255})) << "nothing between the copies";
+    EXPECT_FLOAT_EQ(streak->getPosition().x, 20);
+}
+
 } // namespace
 } // namespace eng::test
