@@ -38,7 +38,7 @@ void TextInput::attach(TextInputClient* client)
     }
 }
 
-void TextInput::detach(TextInputClient* client)
+void TextInput::detach(TextInputClient* client, bool quietly)
 {
     if (!client || client != activeClient) {
         return;
@@ -46,6 +46,9 @@ void TextInput::detach(TextInputClient* client)
     activeClient = nullptr;
     if (inputMethod) {
         inputMethod->stopTextInput();
+    }
+    if (!quietly) {
+        client->textInputDetached();
     }
 }
 

@@ -141,6 +141,18 @@ TEST_F(EditBoxTest, AnotherBoxTakesTheKeyboardAndTheFirstHearsItsEnd)
     EXPECT_EQ(recorder.log, (Log {"begin", "text:a", "end:other", "return:a", "begin", "text:b"}));
 }
 
+TEST_F(EditBoxTest, KeyboardClosedFromOutsideEndsTheEditing)
+{
+    EditBox* box = addBox({0, 0});
+    box->openKeyboard();
+    TextInput::commitText("a");
+    TextInput::detach(TextInput::getClient());
+    EXPECT_FALSE(box->isEditing());
+    EXPECT_EQ(recorder.log, (Log {"begin", "text:a", "end:other", "return:a"}));
+    tap({10, 10});
+    EXPECT_TRUE(box->isEditing()) << "and it opens again";
+}
+
 TEST_F(EditBoxTest, BoxThatLeavesOrDiesWhileEditingLetsTheKeyboardGo)
 {
     EditBox* box = addBox({0, 0});

@@ -2,7 +2,9 @@
 
 #include "Render/LayerColor.h"
 #include "Widgets/Layout.h"
+#include "Widgets/LayoutPass.h"
 #include "Widgets/LinearLayout.h"
+#include "Widgets/ListView.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +85,23 @@ TEST(LayoutTest, LayoutsArrangeOnlyWhenTheirTypeSaysSo)
     EXPECT_EQ(child->getLayoutParameter()->getLayoutType(), LayoutParameter::Type::Linear);
     layout->forceDoLayout();
     EXPECT_EQ(child->getPosition(), Vec2(5, 95));
+}
+
+TEST(LayoutTest, LayoutPassArrangesEveryLayoutOfATree)
+{
+    RefPtr<Node> root = Node::create();
+    Node* holder = Node::create();
+    root->addChild(holder);
+    ListView* list = ListView::create();
+    list->setContentSize({100, 100});
+    holder->addChild(list);
+    Widget* item = Widget::create();
+    item->setContentSize({100, 30});
+    list->pushBackCustomItem(item);
+    EXPECT_EQ(item->getPosition(), Vec2(0, 0)) << "not arranged until drawn or asked";
+    layOutTree(root.get());
+    EXPECT_EQ(item->getPosition(), Vec2(50, 85));
+    Director::getInstance()->getEventDispatcher()->removeAllEventListeners();
 }
 
 } // namespace
