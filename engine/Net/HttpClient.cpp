@@ -26,6 +26,7 @@ constexpr int NetworkThreads = 4;
 // What the network thread needs: copied on the main thread, so it never touches a counted object.
 struct Job {
     std::uint64_t id = 0;
+    std::uint64_t sentInFrame = 0; // the director's frame count at the send
     HttpRequest::Type type = HttpRequest::Type::Get;
     std::string url;
     std::string data;
@@ -175,6 +176,7 @@ struct HttpClient::State {
     std::deque<Job> jobs;
 
     void run(HttpClient* client);
+    void post(HttpClient* client, std::uint64_t id, std::uint64_t sentInFrame, Result result);
     void deliver(HttpClient* client, std::uint64_t id, Result result);
 };
 
@@ -206,13 +208,21 @@ void HttpClient::State::run(HttpClient* client)
             job = std::move(jobs.front());
             jobs.pop_front();
         }
-        Result result = perform(job);
-        auto* scheduler = Director::getInstance()->getScheduler();
-        scheduler->performFunctionInNextFrame(
-            [this, client, id = job.id, result = std::move(result)]() mutable {
-                deliver(client, id, std::move(result));
-            });
+        post(client, job.id, job.sentInFrame, perform(job));
     }
+}
+
+void HttpClient::State::post(HttpClient* client, std::uint64_t id, std::uint64_t sentInFrame, Result result)
+{
+    Director::getInstance()->getScheduler()->performFunctionInNextFrame(
+        [this, client, id, sentInFrame, result = std::move(result)]() mutable {
+            // A reply that is ready within the frame of its send waits for the next one.
+            if (Director::getInstance()->getTotalFrames() <= sentInFrame) {
+                post(client, id, sentInFrame, std::move(result));
+            } else {
+                deliver(client, id, std::move(result));
+            }
+        });
 }
 
 void HttpClient::State::deliver(HttpClient* client, std::uint64_t id, Result result)
@@ -242,6 +252,7 @@ void HttpClient::send(HttpRequest* request)
     }
     Job job;
     job.id = ++_state->nextId;
+    job.sentInFrame = Director::getInstance()->getTotalFrames();
     job.type = request->getRequestType();
     job.url = request->getUrl();
     job.data = request->getRequestData();

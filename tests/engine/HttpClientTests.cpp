@@ -199,6 +199,34 @@ TEST_F(HttpClientTest, FailuresStillCompleteOnALaterFrame)
     }
 }
 
+TEST_F(HttpClientTest, AReplyReadyWithinTheFrameOfItsSendWaitsForTheNextFrame)
+{
+    auto* director = Director::getInstance();
+    std::uint64_t sentInFrame = 0;
+    std::uint64_t repliedInFrame = 0;
+    bool sent = false;
+    // Actions run before the queue: a send there, with its failure ready at once, is the tight case.
+    director->getRunningScene()->runAction(ProbeAction::create([&] {
+        if (sent) {
+            return;
+        }
+        sent = true;
+        auto* request = HttpRequest::create();
+        request->setResponseCallback(
+            [&](HttpClient*, HttpResponse*) { repliedInFrame = director->getTotalFrames(); });
+        sentInFrame = director->getTotalFrames();
+        HttpClient::getInstance()->send(request);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the network thread posts meanwhile
+    }));
+    for (int i = 0; i < 10 && repliedInFrame == 0; ++i) {
+        frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(sent);
+    EXPECT_GT(repliedInFrame, sentInFrame);
+    director->getRunningScene()->stopAllActions();
+}
+
 TEST_F(HttpClientTest, ReadTimeoutEndsAStalledReply)
 {
     LoopbackServer server;
