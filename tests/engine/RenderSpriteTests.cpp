@@ -1,11 +1,13 @@
 #include "RenderTestSupport.h"
 
 #include "Render/GLProgram.h"
+#include "Render/RenderTexture.h"
 #include "Render/Sprite.h"
 #include "Render/SpriteFrame.h"
 #include "Render/Texture2D.h"
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace eng::test {
@@ -248,6 +250,79 @@ TEST_F(RenderSpriteTest, TheGrayscaleProgramIsBuiltInAndDrawsLuma)
     sprite->setGLProgram(GLProgramCache::getInstance()->getGLProgram("grayscale"));
     Pixels pixels = render(root);
     EXPECT_TRUE(near(pixels.at(64, 64), {76, 76, 76, 255}));
+}
+
+TEST_F(RenderSpriteTest, CustomProgramsTakeUniformsByNameAndEachStateIsItsOwnBatch)
+{
+    constexpr const char* Tint = R"(
+precision mediump float;
+varying lowp vec4 v_color;
+varying mediump vec2 v_texCoord;
+uniform sampler2D u_texture;
+uniform vec4 u_colorizator;
+void main()
+{
+    gl_FragColor = v_color * texture2D(u_texture, v_texCoord) * u_colorizator;
+}
+)";
+    GLProgram* program
+        = GLProgram::createWithByteArrays(GLProgram::positionTextureColorVertexSource(), Tint, "tint");
+    ASSERT_NE(program, nullptr);
+    RefPtr<GLProgramState> green = GLProgramState::create(program);
+    green->setUniformVec4("u_colorizator", {0, 1, 0, 1});
+    RefPtr<GLProgramState> blue = GLProgramState::create(program);
+    blue->setUniformVec4("u_colorizator", {0, 0, 1, 1});
+    blue->setUniformFloat("u_notInTheProgram", 1); // ignored when applied
+
+    RefPtr<Texture2D> white = solidTexture({255, 255, 255, 255});
+    RefPtr<Node> root = Node::create();
+    spriteAt(root, white, {16, 64})->setGLProgramState(green);
+    spriteAt(root, white, {48, 64})->setGLProgramState(green);
+    spriteAt(root, white, {80, 64})->setGLProgramState(blue);
+    spriteAt(root, white, {112, 64})->setGLProgramState(nullptr);
+    Pixels pixels = render(root);
+    pixels.save("custom-program");
+    EXPECT_TRUE(near(pixels.at(16, 64), Green));
+    EXPECT_TRUE(near(pixels.at(48, 64), Green));
+    EXPECT_TRUE(near(pixels.at(80, 64), Blue));
+    EXPECT_TRUE(near(pixels.at(112, 64), {255, 255, 255, 255})) << "null is the default program";
+    EXPECT_EQ(renderer().drawCallCount(), 3u);
+
+    expectReports();
+    EXPECT_EQ(GLProgram::createWithByteArrays(
+                  GLProgram::positionTextureColorVertexSource(), "void main() { oops }", "broken.fsh"),
+        nullptr);
+    EXPECT_EQ(GLProgram::createWithFilenames("no/such.vsh", "no/such.fsh"), nullptr);
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_NE(reports[0].find("broken.fsh"), std::string::npos);
+    EXPECT_NE(reports[1].find("no/such"), std::string::npos);
+}
+
+TEST_F(RenderSpriteTest, WithoutAGLContextEverythingMeasuresItselfAndDrawsNothing)
+{
+    // GL contexts are current per thread: a fresh thread has none, as a headless run has none.
+    std::thread headless([] {
+        RefPtr<Texture2D> texture = solidTexture(Red, 8);
+        EXPECT_EQ(texture->getName(), 0u);
+        EXPECT_EQ(texture->getContentSize(), Size(8, 8));
+        RefPtr<Sprite> sprite
+            = Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(texture, {0, 0, 4, 2}));
+        EXPECT_EQ(sprite->getContentSize(), Size(4, 2));
+        RefPtr<RenderTexture> target = RenderTexture::create(16, 16);
+        ASSERT_TRUE(target);
+        EXPECT_EQ(target->getTexture()->getContentSize(), Size(16, 16));
+        target->beginWithClear(0, 0, 0, 1);
+        target->visitNode(sprite);
+        target->end();
+        EXPECT_TRUE(target->readPixels().empty());
+        EXPECT_NE(GLProgram::createWithByteArrays("void main() {}", "void main() {}", "headless"), nullptr);
+        Renderer nothing;
+        nothing.beginCameraPass(1, AffineTransform::identity());
+        sprite->visit(nothing);
+        nothing.endCameraPass();
+        EXPECT_EQ(nothing.drawCallCount(), 0u);
+    });
+    headless.join();
 }
 
 } // namespace
