@@ -4,7 +4,9 @@
 #include "Scene/Node.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -12,9 +14,17 @@ namespace {
 
 // One target's actions. While the target is being stepped, removals only clear slots, so the
 // indices of the running loop stay valid whatever the callbacks do.
+struct Slot {
+    RefPtr<Action> action;
+    std::uint64_t addedInUpdate = 0; // the update during which it was added, 0 outside updates
+
+    bool operator==(const Action* other) const { return action.get() == other; }
+    explicit operator bool() const { return static_cast<bool>(action); }
+};
+
 struct Element {
     RefPtr<Node> target;
-    std::vector<RefPtr<Action>> actions;
+    std::vector<Slot> actions;
     bool paused = false;
     int locks = 0;
 };
@@ -22,7 +32,7 @@ struct Element {
 std::size_t countLive(const Element& element)
 {
     return static_cast<std::size_t>(std::count_if(
-        element.actions.begin(), element.actions.end(), [](const RefPtr<Action>& a) { return a; }));
+        element.actions.begin(), element.actions.end(), [](const Slot& a) { return static_cast<bool>(a); }));
 }
 
 } // namespace
@@ -30,6 +40,8 @@ std::size_t countLive(const Element& element)
 struct ActionManager::State {
     // Insertion order decides the stepping order of targets.
     std::vector<std::shared_ptr<Element>> elements;
+    std::uint64_t updateSerial = 0;
+    bool updating = false;
     std::unordered_map<const Node*, std::shared_ptr<Element>> byTarget;
 
     Element* find(const Node* target) const
@@ -45,7 +57,7 @@ struct ActionManager::State {
         if (element->locks > 0) {
             return;
         }
-        std::erase_if(element->actions, [](const RefPtr<Action>& a) { return !a; });
+        std::erase_if(element->actions, [](const Slot& a) { return !a; });
         if (!element->actions.empty()) {
             return;
         }
@@ -64,8 +76,8 @@ struct ActionManager::State {
     // Clears one slot and stops its action; the action stays alive until its stop returns.
     void removeAt(Element* element, std::size_t index)
     {
-        RefPtr<Action> action = std::move(element->actions[index]);
-        element->actions[index] = nullptr;
+        RefPtr<Action> action = std::move(element->actions[index].action);
+        element->actions[index].action = nullptr;
         if (action) {
             action->stop();
         }
@@ -110,7 +122,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused)
     if (std::find(actions.begin(), actions.end(), action) != actions.end()) {
         return;
     }
-    actions.emplace_back(action);
+    actions.push_back({action, _state->updating ? _state->updateSerial : 0});
     // Starting reads the target's current values; stepping waits for the next update.
     action->startWithTarget(target);
 }
@@ -159,7 +171,7 @@ void ActionManager::removeActionByTag(int tag, Node* target)
     }
     auto& actions = element->actions;
     for (std::size_t i = 0; i < actions.size(); ++i) {
-        if (actions[i] && actions[i]->getTag() == tag) {
+        if (actions[i] && actions[i].action->getTag() == tag) {
             _state->removeAt(element, i);
             _state->prune(element);
             return;
@@ -176,7 +188,7 @@ void ActionManager::removeAllActionsByTag(int tag, Node* target)
     std::shared_ptr<Element> keep = _state->byTarget[target];
     keep->locks++;
     for (std::size_t i = 0; i < keep->actions.size(); ++i) {
-        if (keep->actions[i] && keep->actions[i]->getTag() == tag) {
+        if (keep->actions[i] && keep->actions[i].action->getTag() == tag) {
             _state->removeAt(keep.get(), i);
         }
     }
@@ -187,9 +199,9 @@ void ActionManager::removeAllActionsByTag(int tag, Node* target)
 Action* ActionManager::getActionByTag(int tag, const Node* target) const
 {
     if (const Element* element = _state->find(target)) {
-        for (const auto& action : element->actions) {
-            if (action && action->getTag() == tag) {
-                return action.get();
+        for (const auto& slot : element->actions) {
+            if (slot && slot.action->getTag() == tag) {
+                return slot.action.get();
             }
         }
     }
@@ -209,7 +221,7 @@ std::size_t ActionManager::numberOfRunningActionsByTag(const Node* target, int t
         return 0;
     }
     return static_cast<std::size_t>(std::count_if(element->actions.begin(), element->actions.end(),
-        [tag](const RefPtr<Action>& a) { return a && a->getTag() == tag; }));
+        [tag](const Slot& a) { return a && a.action->getTag() == tag; }));
 }
 
 void ActionManager::pauseTarget(Node* target)
@@ -230,6 +242,8 @@ void ActionManager::update(float dt)
 {
     // Targets and actions added during this update wait for the next one.
     std::vector<std::shared_ptr<Element>> elements = _state->elements;
+    std::uint64_t serial = ++_state->updateSerial;
+    bool wasUpdating = std::exchange(_state->updating, true);
     for (const auto& element : elements) {
         if (element->paused || !element->target) {
             continue;
@@ -237,21 +251,24 @@ void ActionManager::update(float dt)
         // Callbacks may remove or release the target: it stays alive until its step ends.
         RefPtr<Node> target = element->target;
         element->locks++;
-        std::size_t count = element->actions.size();
-        for (std::size_t i = 0; i < count && !element->paused; ++i) {
-            RefPtr<Action> action = element->actions[i];
+        for (std::size_t i = 0; i < element->actions.size() && !element->paused; ++i) {
+            if (element->actions[i].addedInUpdate == serial) {
+                continue;
+            }
+            RefPtr<Action> action = element->actions[i].action;
             if (!action) {
                 continue;
             }
             action->step(dt);
             // The slot is empty if the action was removed (and stopped) during its own step.
-            if (element->actions[i] == action && action->isDone()) {
+            if (element->actions[i] == action.get() && action->isDone()) {
                 _state->removeAt(element.get(), i);
             }
         }
         element->locks--;
         _state->prune(element.get());
     }
+    _state->updating = wasUpdating;
 }
 
 } // namespace eng

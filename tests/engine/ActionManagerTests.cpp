@@ -110,22 +110,28 @@ TEST_F(ActionManagerTest, StopByTagDropsTheRestOfASequence)
     EXPECT_EQ(log, std::vector<std::string> {"a"});
 }
 
-TEST_F(ActionManagerTest, CallbackMayStopItsOwnActionAndStartOthers)
+TEST_F(ActionManagerTest, CallbackMayStopItsOwnActionAndStartOthersThatWaitForTheNextFrame)
 {
     std::vector<std::string> log;
     Action* self = nullptr;
+    // A target stepped after this node in the same update.
+    Node* later = Node::create();
+    scene->addChild(later);
+    node->runAction(DelayTime::create(10));
+    later->runAction(DelayTime::create(10));
     auto* sequence
         = Sequence::create({CallFunc::create([&] {
                                 log.push_back("first");
                                 node->stopAction(self);
-                                node->runAction(CallFunc::create([&] { log.push_back("started"); }));
+                                node->runAction(CallFunc::create([&] { log.push_back("started here"); }));
+                                later->runAction(CallFunc::create([&] { log.push_back("started later"); }));
                             }),
             CallFunc::create([&] { log.push_back("dropped"); })});
     self = node->runAction(sequence);
     step();
     EXPECT_EQ(log, std::vector<std::string> {"first"});
     step();
-    EXPECT_EQ(log, (std::vector<std::string> {"first", "started"}));
+    EXPECT_EQ(log, (std::vector<std::string> {"first", "started here", "started later"}));
 }
 
 TEST_F(ActionManagerTest, CallbackMayReleaseItsNodeMidStep)
