@@ -12,7 +12,6 @@
 #include <functional>
 #include <map>
 #include <mutex>
-#include <unordered_map>
 
 namespace eng {
 
@@ -22,30 +21,56 @@ namespace {
 struct DrawPosition {
     float globalZ = 0;
     std::size_t rootRank = 0;
-    std::size_t visitIndex = 0;
+    // From the root down: the node's place among what its parent draws, ending with its own slot.
+    std::vector<std::size_t> path;
 };
 
-// Numbers the nodes of a tree in the order that `Node::visit` draws them, hidden subtrees included.
-void numberInDrawingOrder(Node* node, std::unordered_map<const Node*, std::size_t>& order)
+bool isBehind(const Node* node)
+{
+    return node->getLocalZOrder() < 0;
+}
+
+// What `Node::visit` draws for a node, in order: inner children behind it, children behind it,
+// the node itself, then the remaining inner children and children. Returns the slot of `self`.
+std::size_t ownSlot(Node* parent)
+{
+    const auto& inner = parent->getProtectedChildren();
+    const auto& children = parent->getChildren();
+    return static_cast<std::size_t>(
+               std::partition_point(inner.begin(), inner.end(), isBehind) - inner.begin())
+        + static_cast<std::size_t>(
+            std::partition_point(children.begin(), children.end(), isBehind) - children.begin());
+}
+
+std::size_t slotOf(Node* parent, const Node* child)
+{
+    const auto& inner = parent->getProtectedChildren();
+    const auto& children = parent->getChildren();
+    auto innerBehind = static_cast<std::size_t>(
+        std::partition_point(inner.begin(), inner.end(), isBehind) - inner.begin());
+    auto childrenBehind = static_cast<std::size_t>(
+        std::partition_point(children.begin(), children.end(), isBehind) - children.begin());
+    if (auto at = std::find(inner.begin(), inner.end(), child); at != inner.end()) {
+        auto index = static_cast<std::size_t>(at - inner.begin());
+        return index < innerBehind ? index : innerBehind + childrenBehind + 1 + (index - innerBehind);
+    }
+    auto index
+        = static_cast<std::size_t>(std::find(children.begin(), children.end(), child) - children.begin());
+    return index < childrenBehind ? innerBehind + index
+                                  : inner.size() + childrenBehind + 1 + (index - childrenBehind);
+}
+
+// Costs the node's depth times its ancestors' widths, not a walk of the whole tree.
+std::vector<std::size_t> drawingPath(Node* node)
 {
     node->sortAllChildren();
-    auto& children = node->getChildren();
-    auto& inner = node->getProtectedChildren();
-    std::size_t child = 0;
-    std::size_t innerChild = 0;
-    for (; innerChild < inner.size() && inner[innerChild]->getLocalZOrder() < 0; ++innerChild) {
-        numberInDrawingOrder(inner[innerChild], order);
+    std::vector<std::size_t> path {ownSlot(node)};
+    for (Node* child = node; Node* parent = child->getParent(); child = parent) {
+        parent->sortAllChildren();
+        path.push_back(slotOf(parent, child));
     }
-    for (; child < children.size() && children[child]->getLocalZOrder() < 0; ++child) {
-        numberInDrawingOrder(children[child], order);
-    }
-    order.emplace(node, order.size());
-    for (; innerChild < inner.size(); ++innerChild) {
-        numberInDrawingOrder(inner[innerChild], order);
-    }
-    for (; child < children.size(); ++child) {
-        numberInDrawingOrder(children[child], order);
-    }
+    std::reverse(path.begin(), path.end());
+    return path;
 }
 
 Node* rootOf(Node* node)
@@ -161,7 +186,6 @@ std::vector<RefPtr<EventListener>> EventDispatcher::State::ordered(EventListener
     std::vector<RefPtr<EventListener>> fixed;
     std::vector<std::pair<DrawPosition, RefPtr<EventListener>>> graph;
     std::vector<Node*> roots;
-    std::unordered_map<const Node*, std::size_t> drawOrder;
     for (const auto& listener : listeners) {
         if (listener->getType() != type || !canReceive(*listener)) {
             continue;
@@ -171,20 +195,19 @@ std::vector<RefPtr<EventListener>> EventDispatcher::State::ordered(EventListener
             fixed.push_back(listener);
             continue;
         }
-        graph.push_back({{node->getGlobalZOrder(), 0, 0}, listener});
+        graph.push_back({{node->getGlobalZOrder(), 0, {}}, listener});
     }
-    // Numbering the tree costs a walk of it; a lone scene-graph listener needs no order.
+    // A lone scene-graph listener needs no order.
     if (graph.size() > 1) {
         for (auto& [position, listener] : graph) {
             Node* node = listener->getAssociatedNode();
             Node* root = rootOf(node);
             auto rank = std::find(roots.begin(), roots.end(), root);
             if (rank == roots.end()) {
-                numberInDrawingOrder(root, drawOrder);
                 rank = roots.insert(roots.end(), root);
             }
             position.rootRank = static_cast<std::size_t>(rank - roots.begin());
-            position.visitIndex = drawOrder.at(node);
+            position.path = drawingPath(node);
         }
     }
     std::stable_sort(fixed.begin(), fixed.end(),
@@ -199,7 +222,7 @@ std::vector<RefPtr<EventListener>> EventDispatcher::State::ordered(EventListener
         if (p.rootRank != q.rootRank) {
             return p.rootRank < q.rootRank;
         }
-        return p.visitIndex > q.visitIndex;
+        return std::lexicographical_compare(q.path.begin(), q.path.end(), p.path.begin(), p.path.end());
     });
     std::vector<RefPtr<EventListener>> result;
     auto firstPositive = std::find_if(

@@ -88,6 +88,11 @@ TEST_F(EventDispatcherTest, OrdersFixedNegativeThenSceneFrontToBackThenFixedPosi
     Node* overBack = addNode(back, 5); // still below `front`: drawn inside `back`
     Node* lifted = addNode(scene, -3); // first in the tree but on top by global z
     lifted->setGlobalZOrder(2);
+    // A widget's inner children draw with its children, each before the children of its side.
+    Node* innerBehind = Node::create();
+    Node* innerOver = Node::create();
+    back->addProtectedChild(innerBehind, -1);
+    back->addProtectedChild(innerOver, 9);
     dispatcher->addEventListenerWithFixedPriority(logger("+3"), 3);
     dispatcher->addEventListenerWithFixedPriority(logger("-1"), -1);
     dispatcher->addEventListenerWithSceneGraphPriority(logger("back"), back);
@@ -95,14 +100,16 @@ TEST_F(EventDispatcherTest, OrdersFixedNegativeThenSceneFrontToBackThenFixedPosi
     dispatcher->addEventListenerWithSceneGraphPriority(logger("behindBack"), behindBack);
     dispatcher->addEventListenerWithSceneGraphPriority(logger("overBack"), overBack);
     dispatcher->addEventListenerWithSceneGraphPriority(logger("lifted"), lifted);
+    dispatcher->addEventListenerWithSceneGraphPriority(logger("innerBehind"), innerBehind);
+    dispatcher->addEventListenerWithSceneGraphPriority(logger("innerOver"), innerOver);
     dispatcher->addEventListenerWithFixedPriority(logger("+1"), 1);
     dispatcher->addEventListenerWithFixedPriority(logger("-5"), -5);
 
     dispatcher->dispatchTouches(TouchPhase::Began, {{0, {1, 1}}});
 
     EXPECT_EQ(log,
-        (Log {"-5:began", "-1:began", "lifted:began", "front:began", "overBack:began", "back:began",
-            "behindBack:began", "+1:began", "+3:began"}));
+        (Log {"-5:began", "-1:began", "lifted:began", "front:began", "overBack:began", "innerOver:began",
+            "back:began", "behindBack:began", "innerBehind:began", "+1:began", "+3:began"}));
 }
 
 TEST_F(EventDispatcherTest, OnlyClaimersHearTheRestOfATouchAndSwallowingStopsIt)
