@@ -44,7 +44,7 @@ bool EditBox::initWithSizeAndBackground(Size size, std::string_view background, 
 EditBox::~EditBox()
 {
     // The keyboard must not type into a box that is gone.
-    TextInput::detach(this, true);
+    TextInput::detach(this);
 }
 
 void EditBox::setText(std::string_view text)
@@ -119,8 +119,8 @@ void EditBox::openKeyboard()
 void EditBox::closeKeyboard()
 {
     if (_editing) {
-        // Tells this box through `textInputDetached`.
         TextInput::detach(this);
+        endEditing(EditBoxDelegate::EndAction::Unknown);
     }
 }
 

@@ -38,7 +38,7 @@ void TextInput::attach(TextInputClient* client)
     }
 }
 
-void TextInput::detach(TextInputClient* client, bool quietly)
+void TextInput::detach(TextInputClient* client)
 {
     if (!client || client != activeClient) {
         return;
@@ -46,9 +46,6 @@ void TextInput::detach(TextInputClient* client, bool quietly)
     activeClient = nullptr;
     if (inputMethod) {
         inputMethod->stopTextInput();
-    }
-    if (!quietly) {
-        client->textInputDetached();
     }
 }
 

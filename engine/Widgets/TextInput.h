@@ -35,9 +35,9 @@ public:
 
     // Gives the keyboard to `client`, taking it from any other, and starts text input.
     static void attach(TextInputClient* client);
-    // Stops text input if `client` has the keyboard, and tells it so unless `quietly` (a client
-    // on its way out).
-    static void detach(TextInputClient* client, bool quietly = false);
+    // Stops text input if `client` has the keyboard. The client is not told: whoever closes the
+    // keyboard for it from outside calls its `textInputDetached`.
+    static void detach(TextInputClient* client);
     static TextInputClient* getClient();
     // While true the host sends keys for editing here rather than to the game.
     static bool isActive() { return getClient() != nullptr; }

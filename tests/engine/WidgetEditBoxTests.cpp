@@ -146,7 +146,11 @@ TEST_F(EditBoxTest, KeyboardClosedFromOutsideEndsTheEditing)
     EditBox* box = addBox({0, 0});
     box->openKeyboard();
     TextInput::commitText("a");
-    TextInput::detach(TextInput::getClient());
+    // As the host closes it on the back key: detached, then told.
+    TextInputClient* client = TextInput::getClient();
+    TextInput::detach(client);
+    client->textInputDetached();
+    client->textInputDetached();
     EXPECT_FALSE(box->isEditing());
     EXPECT_EQ(recorder.log, (Log {"begin", "text:a", "end:other", "return:a"}));
     tap({10, 10});
