@@ -108,7 +108,7 @@ class Categories:
         return self.bits[name]
 
 
-def _fixture(line, defaults, categories, ptm):
+def _fixture(line, defaults, categories):
     line.check_options(FIXTURE_OPTIONS | {"at", "angle"})
     o = {**defaults, **line.options}
     if "category" not in o or "mask" not in o:
@@ -138,7 +138,7 @@ def _fixture(line, defaults, categories, ptm):
         points = [line.to_numbers(word, "point", 2) for word in line.words]
     else:
         raise line.error(f"a body holds 'box', 'poly' and 'circle' lines, not '{line.head}'")
-    _check_polygon(line, points, ptm)
+    _check_polygon(line, points)
     if polygon_area(points) < 0:
         points = points[::-1]
     out["fixture_type"] = "POLYGON"
@@ -146,7 +146,7 @@ def _fixture(line, defaults, categories, ptm):
     return out, ("polygon", points)
 
 
-def _check_polygon(line, points, ptm):
+def _check_polygon(line, points):
     if len(points) < 3:
         raise line.error("a polygon needs at least 3 points")
     if len(points) > MAX_POLYGON_POINTS:
@@ -155,7 +155,6 @@ def _check_polygon(line, points, ptm):
         raise line.error("the polygon has no area (its points are in a line)")
     if not is_convex(points):
         raise line.error("the polygon is not convex; split it into convex pieces")
-    del ptm
 
 
 def compile_shapes(line, categories):
@@ -180,7 +179,7 @@ def compile_shapes(line, categories):
         defaults = {k: v for k, v in body.options.items() if k in FIXTURE_OPTIONS}
         fixtures, shapes = [], []
         for child in body.children:
-            fixture, shape = _fixture(child, defaults, categories, ptm)
+            fixture, shape = _fixture(child, defaults, categories)
             if kind == "dynamic" and fixture["density"] <= 0 and not fixture["isSensor"]:
                 raise child.error("a dynamic body's solid fixture needs a density above 0")
             fixtures.append(fixture)
