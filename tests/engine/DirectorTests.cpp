@@ -1,6 +1,7 @@
 #include "SceneTestSupport.h"
 
 #include "Actions/ActionManager.h"
+#include "Input/EventListener.h"
 #include "Scene/Scheduler.h"
 
 #include <cmath>
@@ -182,6 +183,34 @@ TEST_F(DirectorTest, PauseStopsActionsAndTimersButDrawingAndTheQueueGoOn)
     frames(1);
     EXPECT_GT(steps, stepsBefore);
     EXPECT_GT(ticks, ticksBefore);
+}
+
+TEST_F(DirectorTest, ADrawAskedForFromATouchRunsAtOnceWhilePaused)
+{
+    auto* director = Director::getInstance();
+    RecordingRenderer renderer;
+    director->setRenderer(&renderer);
+    director->runWithScene(Scene::create());
+    frames(1);
+    director->pause();
+
+    auto* listener = EventListenerTouchOneByOne::create();
+    std::size_t passesInCallback = 0;
+    listener->onTouchBegan = [&](Touch*, Event*) {
+        std::size_t before = renderer.passes.size();
+        director->drawScene();
+        passesInCallback = renderer.passes.size() - before;
+        return true;
+    };
+    director->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
+    renderer.passes.clear();
+    director->getEventDispatcher()->queueTouches(TouchPhase::Began, {{0, {10, 10}}});
+    frames(1);
+    EXPECT_EQ(passesInCallback, 1u);
+    EXPECT_EQ(renderer.passes.size(), 2u) << "the asked-for draw, then the frame's own";
+    director->getEventDispatcher()->queueTouches(TouchPhase::Ended, {{0, {10, 10}}});
+    frames(1);
+    director->getEventDispatcher()->removeEventListener(listener);
 }
 
 TEST_F(DirectorTest, ScenesSwapAtTheNextDrawAndCanBeShownAgain)
