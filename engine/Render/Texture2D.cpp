@@ -13,6 +13,7 @@ namespace eng {
 namespace {
 
 constexpr int BytesPerPixel = 4;
+constexpr int HeadlessMaxTextureSize = 4096; // pixels: what every GLES2 device of the game's era takes
 constexpr unsigned MaxChannel = 255;
 
 bool hasGLContext()
@@ -43,6 +44,16 @@ void premultiply(std::uint8_t* pixels, std::size_t count)
 }
 
 } // namespace
+
+int Texture2D::maxTextureSize()
+{
+    if (!hasGLContext()) {
+        return HeadlessMaxTextureSize;
+    }
+    GLint size = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+    return size;
+}
 
 Texture2D* Texture2D::createWithPixels(
     const std::uint8_t* rgba, int width, int height, bool premultiplied, bool topDown)

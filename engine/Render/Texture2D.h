@@ -44,6 +44,9 @@ public:
     static Image decodeFile(std::string_view path);
     bool initWithImage(const Image& image);
 
+    // The largest side, in pixels, that the device takes; a common size when headless.
+    static int maxTextureSize();
+
     // The GL name, 0 without a context.
     unsigned getName() const { return _name; }
     int getPixelsWide() const { return _width; }

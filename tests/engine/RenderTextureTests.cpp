@@ -131,6 +131,15 @@ TEST_F(RenderTextureTest, StencilClippingWorksInsideARenderTexture)
     EXPECT_TRUE(near(pixelOf(pixels, Side, 6, 2), Black)) << "outside the 4-point stencil";
 }
 
+TEST_F(RenderTextureTest, SizesTheDeviceCannotTakeGiveAReportAndNoTexture)
+{
+    expectReports();
+    EXPECT_EQ(RenderTexture::create(0, Side), nullptr);
+    EXPECT_EQ(RenderTexture::create(Texture2D::maxTextureSize() + 1, Side), nullptr);
+    EXPECT_EQ(reports.size(), 2u);
+    EXPECT_GE(Texture2D::maxTextureSize(), 1024);
+}
+
 TEST_F(RenderTextureTest, SavesAStraightAlphaPngTopRowFirst)
 {
     RefPtr<Texture2D> white;
