@@ -173,6 +173,21 @@ TEST_F(TimelineTest, ACallbackMayStartAnotherClipOrReleaseTheTimeline)
     EXPECT_LT(Ref::liveObjects(), before);
 }
 
+// How an interval action drives a clip frame by frame: set the frame, then apply it without time.
+TEST_F(TimelineTest, SettingFramesAndApplyingThemFiresWhatWasPassedAndTheEndOnce)
+{
+    RefPtr<Timeline> timeline = makeTimeline();
+    listen(timeline);
+    timeline->startWithTarget(node);
+    timeline->play("whole", false);
+    for (int frame : {0, 3, 12, 12, 30, 30}) {
+        timeline->setCurrentFrame(frame);
+        timeline->applyCurrentFrame();
+        EXPECT_EQ(animated->getPositionX(), frame);
+    }
+    EXPECT_EQ(log, (std::vector<std::string> {"e0", "e5@a", "e5@a", "e29", "e30", "end:whole", "last"}));
+}
+
 TEST_F(TimelineTest, BindsByIdBelowItsTargetBesideAnotherTimeline)
 {
     auto* inner = Node::create();
