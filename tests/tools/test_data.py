@@ -17,6 +17,9 @@ data res/configs/test.plist
     - 3
     -
       sku basic
+  tuning each=default
+    gap 0.5
+  empty {}
 """
 
 
@@ -36,6 +39,8 @@ class DataTest(unittest.TestCase):
             "generic": {"coeff": 0.48, "count": 17, "big": 9000000000, "on": True, "label": "17",
                         "words": "two words"},
             "names": ["original", 3, {"sku": "basic"}],
+            "tuning": {"gap": {"default": 0.5}},
+            "empty": {},
         })
         self.assertIsInstance(value["generic"]["count"], int)
 

@@ -8,8 +8,9 @@
         - "two words"
         - original
 
-A line `KEY VALUE` is a value; `KEY` with lines below is a dictionary; `KEY []` with `- VALUE` lines
-(or `-` lines with lines below) is an array. `17` is an integer, `0.48` or `1e3` a real, `true` and
+A line `KEY VALUE` is a value; `KEY` with lines below is a dictionary (`KEY {}` an empty one; with
+`each=NAME` every value below becomes a dictionary {NAME: value}); `KEY []` with `- VALUE` lines (or
+`-` lines with lines below) is an array. `17` is an integer, `0.48` or `1e3` a real, `true` and
 `false` booleans, anything else (or anything quoted) a string.
 """
 
@@ -47,11 +48,15 @@ def _value_words(line, words):
 
 
 def value_of(line):
-    if line.options:
-        # `key=value` words are plain text in data: keep the line as the author wrote it.
-        raise line.error("data values are `KEY VALUE`; '=' belongs in quotes")
+    line.check_options({"each"})
+    if line.words == ["{}"] and not line.children:
+        return {}
     if line.words == ["[]"]:
         return [item_of(child) for child in line.children]
+    if "each" in line.options:
+        if line.words or not line.children:
+            raise line.error("each=KEY belongs on a dictionary line with lines below it")
+        return {key: {line.options["each"]: value} for key, value in dict_of(line.children).items()}
     if line.words:
         if line.children:
             raise line.error(f"'{line.head}' has a value and lines below it")
