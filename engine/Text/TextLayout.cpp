@@ -13,6 +13,12 @@ bool isSpace(char32_t c)
     return c == U' ' || c == U'\t' || c == 0x3000;
 }
 
+// Control characters (a carriage return from a file written elsewhere) take no room and draw nothing.
+bool isControl(char32_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c < 0xA0);
+}
+
 // Ideographs and kana break anywhere, as their scripts do.
 bool breaksAnywhere(char32_t c)
 {
@@ -41,15 +47,20 @@ public:
             --end;
         }
         float pen = 0;
+        std::size_t visible = 0;
         for (std::size_t i = begin; i < end; ++i) {
             pen += step(begin, i);
+            visible += isControl(_text[i]) ? 0 : 1;
         }
-        return end > begin ? pen - _kerning : 0;
+        return visible > 0 ? pen - _kerning : 0;
     }
 
     // The pen's move from the character before `i` (if it is on the line) through `i`.
     float step(std::size_t lineBegin, std::size_t i) const
     {
+        if (isControl(_text[i])) {
+            return 0;
+        }
         float move = _measure.advance(_text[i]) + _kerning;
         if (i > lineBegin) {
             move += _measure.kerning(_text[i - 1], _text[i]);
@@ -172,6 +183,9 @@ TextLayout layoutText(const std::u32string& text, GlyphMeasure& measure, const L
         float baseline = top - static_cast<float>(index) * layout.lineHeight - baselineBelowTop;
         float pen = x;
         for (std::size_t i = line.begin; i < line.end; ++i) {
+            if (isControl(text[i])) {
+                continue;
+            }
             if (i > line.begin) {
                 pen += measure.kerning(text[i - 1], text[i]);
             }

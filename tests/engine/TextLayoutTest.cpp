@@ -66,6 +66,7 @@ TEST(TextLayout, WrapsAtWordsAndBreaksWordsLongerThanTheWidth)
         {U"ab   ", 100, {20}}, // trailing spaces measure nothing
         {U"\u4F60\u597D\u4E16\u754C", 25, {20, 20}}, // ideographs break anywhere
         {U"a b", 5, {10, 10}}, // narrower than any character: one a line
+        {U"ab\r\ncd\r", 0, {20, 20}}, // carriage returns take no room
     };
     for (const Case& c : cases) {
         LayoutOptions options;
