@@ -1,5 +1,6 @@
 #include "Widgets/ScrollView.h"
 
+#include "Widgets/CameraPick.h"
 #include "Widgets/Creation.h"
 #include "Widgets/ScissorClip.h"
 
@@ -8,6 +9,7 @@
 #include "Input/Touch.h"
 #include "Render/Renderer.h"
 #include "Scene/Director.h"
+#include "Scene/Scene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -329,6 +331,11 @@ void ScrollView::setScreenDotsPerInch(float dotsPerInch)
     }
 }
 
+Vec2 ScrollView::touchInWorld(const Touch* touch) const
+{
+    return screenToWorld(touch->getLocation(), static_cast<const Camera*>(_touchCamera.get()));
+}
+
 Rect ScrollView::getViewRect() const
 {
     return getNodeToWorldTransform().applyToRect(Rect({0, 0}, _viewSize));
@@ -349,24 +356,40 @@ bool ScrollView::onTouchBegan(Touch* touch, Event* /*event*/)
     if (!isVisible() || !hasVisibleParents()) {
         return false;
     }
-    if (_touches.size() >= MaxTouches || _touchMoved || !getViewRect().contains(touch->getLocation())) {
+    if (_touches.size() >= MaxTouches || _touchMoved) {
+        return false;
+    }
+    if (_touches.empty()) {
+        // The camera that shows the view under the finger serves the whole touch sequence.
+        _touchCamera = nullptr;
+        for (const Camera* camera : camerasShowing(*this)) {
+            if (getViewRect().contains(screenToWorld(touch->getLocation(), camera))) {
+                _touchCamera = const_cast<Camera*>(camera);
+                break;
+            }
+        }
+        if (!_touchCamera && getScene()) {
+            return false;
+        }
+    }
+    if (!getViewRect().contains(touchInWorld(touch))) {
         return false;
     }
     if (std::find(_touches.begin(), _touches.end(), touch) == _touches.end()) {
         _touches.push_back(touch);
     }
     if (_touches.size() == 1) {
-        _touchPoint = convertToNodeSpace(touch->getLocation());
+        _touchPoint = convertToNodeSpace(touchInWorld(touch));
         _touchMoved = false;
         _dragging = true;
         _scrollDistance = {};
         _touchLength = 0;
     } else {
-        Vec2 a = convertToNodeSpace(_touches[0]->getLocation());
-        Vec2 b = convertToNodeSpace(_touches[1]->getLocation());
+        Vec2 a = convertToNodeSpace(touchInWorld(_touches[0]));
+        Vec2 b = convertToNodeSpace(touchInWorld(_touches[1]));
         _touchPoint = (a + b) / 2;
-        _touchLength = _container->convertToNodeSpace(_touches[0]->getLocation())
-                           .distance(_container->convertToNodeSpace(_touches[1]->getLocation()));
+        _touchLength = _container->convertToNodeSpace(touchInWorld(_touches[0]))
+                           .distance(_container->convertToNodeSpace(touchInWorld(_touches[1])));
         _dragging = false;
     }
     return true;
@@ -378,7 +401,7 @@ void ScrollView::onTouchMoved(Touch* touch, Event* /*event*/)
         return;
     }
     if (_touches.size() == 1 && _dragging) {
-        Vec2 now = convertToNodeSpace(touch->getLocation());
+        Vec2 now = convertToNodeSpace(touchInWorld(touch));
         Vec2 move = now - _touchPoint;
         float distance = _direction == Direction::Horizontal ? move.x
             : _direction == Direction::Vertical              ? move.y
@@ -392,7 +415,7 @@ void ScrollView::onTouchMoved(Touch* touch, Event* /*event*/)
         }
         _touchPoint = now;
         _touchMoved = true;
-        if (getViewRect().contains(touch->getLocation())) {
+        if (getViewRect().contains(touchInWorld(touch))) {
             if (_direction == Direction::Vertical) {
                 move.x = 0;
             } else if (_direction == Direction::Horizontal) {
@@ -402,8 +425,8 @@ void ScrollView::onTouchMoved(Touch* touch, Event* /*event*/)
             setContentOffset(_container->getPosition() + move);
         }
     } else if (_touches.size() == 2 && !_dragging) {
-        float length = _container->convertToNodeSpace(_touches[0]->getLocation())
-                           .distance(_container->convertToNodeSpace(_touches[1]->getLocation()));
+        float length = _container->convertToNodeSpace(touchInWorld(_touches[0]))
+                           .distance(_container->convertToNodeSpace(touchInWorld(_touches[1])));
         if (_touchLength > 0) {
             setZoomScale(getZoomScale() * length / _touchLength);
         }

@@ -115,6 +115,8 @@ protected:
 
     // The view's rectangle in world points.
     Rect getViewRect() const;
+    // A touch in world points, through the camera that showed the view when the touches began.
+    Vec2 touchInWorld(const Touch* touch) const;
     bool hasVisibleParents() const;
     void reportScroll();
 
@@ -141,6 +143,7 @@ protected:
     RefPtr<Action> _animatedScrollAction;
 
 private:
+    RefPtr<Node> _touchCamera; // held while touches last: a camera may leave mid-touch
     bool _swallowTouches = true;
     RefPtr<EventListenerTouchOneByOne> _touchListener;
 };

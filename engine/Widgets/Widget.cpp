@@ -1,5 +1,6 @@
 #include "Widgets/Widget.h"
 
+#include "Widgets/CameraPick.h"
 #include "Widgets/Creation.h"
 
 #include "Input/EventDispatcher.h"
@@ -18,30 +19,6 @@ Widget* focusedWidget = nullptr;
 EventDispatcher& dispatcher()
 {
     return *Director::getInstance()->getEventDispatcher();
-}
-
-// Cameras that may show the node, topmost first: the default camera draws last, over the others.
-std::vector<const Camera*> camerasShowing(const Node& node)
-{
-    std::vector<const Camera*> cameras;
-    Scene* scene = node.getScene();
-    if (!scene) {
-        return cameras;
-    }
-    std::uint16_t mask = node.getCameraMask();
-    if (Camera* camera = scene->getDefaultCamera();
-        camera && (mask & static_cast<std::uint16_t>(camera->getCameraFlag()))) {
-        cameras.push_back(camera);
-    }
-    std::vector<Camera*> user = scene->getCameras();
-    for (auto it = user.rbegin(); it != user.rend(); ++it) {
-        Camera* camera = *it;
-        if (camera != scene->getDefaultCamera()
-            && (mask & static_cast<std::uint16_t>(camera->getCameraFlag()))) {
-            cameras.push_back(camera);
-        }
-    }
-    return cameras;
 }
 
 } // namespace

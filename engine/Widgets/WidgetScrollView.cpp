@@ -3,6 +3,7 @@
 #include "Input/Touch.h"
 #include "Render/DrawNode.h"
 #include "Scene/Scene.h"
+#include "Widgets/CameraPick.h"
 #include "Widgets/Creation.h"
 
 #include <algorithm>

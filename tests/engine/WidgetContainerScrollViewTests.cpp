@@ -135,6 +135,30 @@ TEST_F(ContainerScrollViewTest, TouchesOutsideTheViewAndUnswallowedOnesReachList
     EXPECT_EQ(view->getContentOffset(), Vec2(0, -900));
 }
 
+TEST_F(ContainerScrollViewTest, UnderAUserCameraTouchesAreSeenThroughThatCamera)
+{
+    Camera* camera = Camera::create(CameraFlag::User2);
+    scene->addChild(camera);
+    // Shown at double size: world (100, 100) appears at screen (0, 0).
+    camera->setPosition(100, 100);
+    camera->setScale(0.5f);
+    view->setCameraMask(static_cast<std::uint16_t>(CameraFlag::User2));
+
+    int below = 0;
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&](Touch*, Event*) { return ++below > 0; };
+    dispatcher->addEventListenerWithFixedPriority(listener, 1);
+    tap({350, 500});
+    EXPECT_EQ(below, 0) << "screen (350, 500) is world (275, 350), inside the view";
+    tap({50, 650});
+    EXPECT_EQ(below, 1) << "world (125, 425) is above the view";
+
+    // 20 screen points a step are 10 world points: the first step is the threshold, nine move.
+    drag({200, 200}, {200, 400}, 10, false);
+    EXPECT_FLOAT_EQ(view->getContentOffset().y, -900 + 90);
+    touch(TouchPhase::Cancelled, {200, 400});
+}
+
 TEST_F(ContainerScrollViewTest, ChildrenGoIntoTheContainerAndVisibilityIsTheViewWindow)
 {
     Node* item = Node::create();

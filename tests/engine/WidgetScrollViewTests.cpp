@@ -119,6 +119,17 @@ TEST_F(WidgetScrollViewTest, ScrollBarShowsWhileScrollingThenFadesAway)
     EXPECT_EQ(bar->getOpacity(), 90) << "without automatic hiding the bar stays";
 }
 
+TEST_F(WidgetScrollViewTest, DragUnderAZoomingCameraMovesTheContentByWhatTheFingerCovers)
+{
+    Camera* camera = Camera::create(CameraFlag::User1);
+    scene->addChild(camera);
+    camera->setScale(0.5f); // everything at double size
+    view->setCameraMask(static_cast<std::uint16_t>(CameraFlag::User1));
+    // The view spans screen (200, 200) to (600, 800).
+    drag({300, 300}, {300, 500}, 10);
+    EXPECT_FLOAT_EQ(offsetY(), -900 + 100);
+}
+
 TEST_F(WidgetScrollViewTest, ClippedOutChildrenTakeNoTouches)
 {
     // Its content position puts it below the view's bottom edge.
