@@ -13,13 +13,15 @@ namespace {
 
 // A measured frame within this share of 1/60 s is display jitter, not a slower frame.
 constexpr float FrameJitterShare = 0.2f;
+// No drawn frame takes this long: the clock ran across a blocking load or a stop of the process.
+constexpr float StallSeconds = 0.25f;
 constexpr Size DefaultDesignSize {640, 960}; // points
 
 } // namespace
 
 float normalizeDeltaTime(float measuredSeconds)
 {
-    if (!std::isfinite(measuredSeconds) || measuredSeconds <= 0) {
+    if (!std::isfinite(measuredSeconds) || measuredSeconds <= 0 || measuredSeconds > StallSeconds) {
         return FrameSeconds;
     }
     if (std::fabs(measuredSeconds - FrameSeconds) <= FrameSeconds * FrameJitterShare) {

@@ -15,7 +15,8 @@ class Scene;
 class Scheduler;
 
 // Frames are paced at 60 a second. The reported delta is exactly 1/60 s near that, never 0 (nor
-// negative or not a number), and never above 1/20 s.
+// negative or not a number), and never above 1/20 s; a stall as long as a blocking load counts as
+// one plain frame.
 inline constexpr float FrameSeconds = 1.0f / 60.0f;
 inline constexpr float LongestFrameSeconds = 1.0f / 20.0f;
 float normalizeDeltaTime(float measuredSeconds);
