@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 namespace eng::ease {
@@ -28,23 +29,30 @@ float signedPow(float t, float exponent)
     return -std::pow(-t, exponent);
 }
 
+// The bounce curve is four parabolic arcs of the same curvature, each lower than the last.
+struct BounceArc {
+    float end; // progress at which the arc ends
+    float apex; // progress at which it touches the top
+    float floor; // the value at its lowest point
+};
+constexpr float BounceSpan = 2.75f;
+constexpr float BounceCurvature = 7.5625f; // BounceSpan squared: the first arc spans 0 to 1
+constexpr BounceArc BounceArcs[] = {
+    {1 / BounceSpan, 0, 0},
+    {2 / BounceSpan, 1.5f / BounceSpan, 0.75f},
+    {2.5f / BounceSpan, 2.25f / BounceSpan, 0.9375f},
+    {1, 2.625f / BounceSpan, 0.984375f},
+};
+
 float bounceTime(float t)
 {
-    constexpr float Stretch = 7.5625f;
-    constexpr float Span = 2.75f;
-    if (t < 1 / Span) {
-        return Stretch * t * t;
+    for (const BounceArc& arc : BounceArcs) {
+        if (t < arc.end || &arc == &BounceArcs[std::size(BounceArcs) - 1]) {
+            float u = t - arc.apex;
+            return BounceCurvature * u * u + arc.floor;
+        }
     }
-    if (t < 2 / Span) {
-        t -= 1.5f / Span;
-        return Stretch * t * t + 0.75f;
-    }
-    if (t < 2.5f / Span) {
-        t -= 2.25f / Span;
-        return Stretch * t * t + 0.9375f;
-    }
-    t -= 2.625f / Span;
-    return Stretch * t * t + 0.984375f;
+    return 1;
 }
 
 } // namespace
