@@ -134,8 +134,10 @@ void spritesThroughEngine(benchmark::State& state)
         std::vector<Mover> moving = movers();
         std::vector<eng::Sprite*> sprites;
         for (const Mover& m : moving) {
-            eng::Rect cell(static_cast<float>((m.frame % FramesPerRow) * CellSide),
-                static_cast<float>((m.frame / FramesPerRow) * CellSide), CellSide, CellSide);
+            int column = m.frame % FramesPerRow;
+            int row = m.frame / FramesPerRow;
+            eng::Rect cell(static_cast<float>(column * CellSide), static_cast<float>(row * CellSide),
+                CellSide, CellSide);
             eng::Sprite* sprite
                 = eng::Sprite::createWithSpriteFrame(eng::SpriteFrame::createWithTexture(sheet, cell));
             root->addChild(sprite);

@@ -193,7 +193,7 @@ TEST_F(RenderCacheTest, AsynchronousLoadsAlwaysCallBackOnTheMainThread)
     auto* scheduler = Director::getInstance()->getScheduler();
     std::vector<std::pair<std::string, Texture2D*>> answers;
     auto main = std::this_thread::get_id();
-    auto answer = [&](std::string name) {
+    auto answer = [&](const std::string& name) {
         return [&answers, main, name](Texture2D* texture) {
             EXPECT_EQ(std::this_thread::get_id(), main) << name;
             answers.emplace_back(name, texture);
