@@ -241,7 +241,13 @@ void EventDispatcher::State::dispatchOneByOne(
     auto order = ordered(EventListener::Type::TouchOneByOne);
     std::erase_if(touches, [&](Touch* touch) {
         bool swallowed = false;
-        auto& claimers = claims[touch->getId()];
+        // Looked up afresh around each call: a callback may dispatch or remove listeners itself.
+        auto hasClaimed = [&](const EventListener& listener) {
+            auto found = claims.find(touch->getId());
+            return found != claims.end()
+                && std::any_of(found->second.begin(), found->second.end(),
+                    [&](const auto& c) { return c.get() == &listener; });
+        };
         for (const auto& held : order) {
             auto& listener = static_cast<EventListenerTouchOneByOne&>(*held);
             // Re-checked before every call: an earlier callback may have removed or disabled it.
@@ -249,13 +255,12 @@ void EventDispatcher::State::dispatchOneByOne(
             if (!canReceive(listener) || (node && !isShownWithAncestors(node))) {
                 continue;
             }
-            bool claimed = std::any_of(
-                claimers.begin(), claimers.end(), [&](const auto& c) { return c.get() == &listener; });
+            bool claimed = hasClaimed(listener);
             event.setCurrentTarget(node);
             if (code == EventTouch::EventCode::Began) {
                 if (listener.onTouchBegan && listener.onTouchBegan(touch, &event)
                     && listener.isRegistered()) {
-                    claimers.emplace_back(&listener);
+                    claims[touch->getId()].emplace_back(&listener);
                     claimed = true;
                 }
             } else if (claimed) {
@@ -386,7 +391,6 @@ void EventDispatcher::removeAllEventListeners()
     for (auto& listener : _state->listeners) {
         _state->unregister(listener.get());
     }
-    _state->claims.clear();
     _state->compactIfIdle();
 }
 

@@ -178,6 +178,31 @@ TEST_F(EventDispatcherTest, ListenerRemovedOrDisabledDuringDispatchGetsNothingMo
     EXPECT_TRUE(dispatcher->hasEventListener(disabled));
 }
 
+TEST_F(EventDispatcherTest, CallbacksMayClearTheDispatcherOrEndTheirOwnTouch)
+{
+    auto* ender = logger("ender", true);
+    ender->onTouchBegan = [&](Touch* t, Event*) {
+        log.push_back("ender:began");
+        // A touch that ends inside its own beginning, as a simulated tap does.
+        dispatcher->dispatchTouches(TouchPhase::Ended, {{t->getId(), {}}});
+        return true;
+    };
+    auto* clearer = logger("clearer", true);
+    clearer->onTouchBegan = [&](Touch*, Event*) {
+        log.push_back("clearer:began");
+        dispatcher->removeAllEventListeners();
+        return true;
+    };
+    dispatcher->addEventListenerWithFixedPriority(ender, -2);
+    dispatcher->addEventListenerWithFixedPriority(clearer, -1);
+    dispatcher->addEventListenerWithFixedPriority(logger("late", true), 1);
+
+    tap();
+
+    EXPECT_EQ(log, (Log {"ender:began", "clearer:began"}));
+    EXPECT_FALSE(dispatcher->hasEventListener(ender));
+}
+
 TEST_F(EventDispatcherTest, ClaimerDisabledMidTouchHearsNoEnd)
 {
     auto* claimer = logger("claimer", true);
