@@ -118,8 +118,6 @@ void Director::setRenderer(Renderer* renderer)
     _state->renderer = renderer;
 }
 
-// --------------------------------------------------------------------------------- scenes
-
 void Director::runWithScene(Scene* scene)
 {
     replaceScene(scene);
@@ -168,8 +166,6 @@ void Director::State::swapScenes()
     }
 }
 
-// ---------------------------------------------------------------------------------- pause
-
 void Director::pause()
 {
     _state->paused = true;
@@ -190,8 +186,6 @@ bool Director::isPaused() const
 {
     return _state->paused;
 }
-
-// ------------------------------------------------------------------------------- geometry
 
 void Director::setFrameSize(Size pixels)
 {
@@ -241,8 +235,6 @@ Vec2 Director::convertToGL(Vec2 framePixel) const
     Vec2 yUp {framePixel.x, _state->frame.height - framePixel.y};
     return getDesignToFrameTransform().inverse().apply(yUp);
 }
-
-// ---------------------------------------------------------------------------------- frame
 
 void Director::mainLoop(float measuredSeconds)
 {

@@ -15,7 +15,6 @@ namespace {
 struct UpdateEntry {
     const void* target = nullptr;
     int priority = 0;
-    std::uint64_t order = 0;
     Scheduler::Callback callback;
     bool removed = false;
 };
@@ -48,7 +47,6 @@ struct Scheduler::State {
     std::vector<std::shared_ptr<Timer>> timers; // arrival order
     std::map<TimerKey, std::shared_ptr<Timer>, std::less<>> timerByKey;
     std::set<const void*> pausedTargets;
-    std::uint64_t nextOrder = 0;
     bool timersEnabled = true;
 
     mutable std::mutex queueMutex;
@@ -68,15 +66,12 @@ Scheduler::Scheduler()
 
 Scheduler::~Scheduler() = default;
 
-// -------------------------------------------------------------------------------- updates
-
 void Scheduler::scheduleUpdate(const void* target, int priority, Callback callback, bool paused)
 {
     unscheduleUpdate(target);
     auto entry = std::make_shared<UpdateEntry>();
     entry->target = target;
     entry->priority = priority;
-    entry->order = ++_state->nextOrder;
     entry->callback = std::move(callback);
     auto& updates = _state->updates;
     auto place = std::upper_bound(updates.begin(), updates.end(), entry,
@@ -98,8 +93,6 @@ void Scheduler::unscheduleUpdate(const void* target)
     found->second->removed = true;
     _state->updateByTarget.erase(found);
 }
-
-// --------------------------------------------------------------------------------- timers
 
 void Scheduler::schedule(const void* target, std::string_view key, Callback callback, float interval,
     unsigned repeat, float delay, bool paused)
@@ -154,8 +147,6 @@ void Scheduler::unscheduleAllForTarget(const void* target)
     _state->pausedTargets.erase(target);
 }
 
-// ---------------------------------------------------------------------------------- pause
-
 void Scheduler::pauseTarget(const void* target)
 {
     _state->pausedTargets.insert(target);
@@ -170,8 +161,6 @@ bool Scheduler::isTargetPaused(const void* target) const
 {
     return _state->isPaused(target);
 }
-
-// ---------------------------------------------------------------------------------- queue
 
 void Scheduler::performFunctionInMainThread(std::function<void()> function)
 {
@@ -210,8 +199,6 @@ std::size_t Scheduler::queuedFunctionCount() const
     std::lock_guard lock(_state->queueMutex);
     return _state->queue.size() + _state->nextFrame.size();
 }
-
-// ---------------------------------------------------------------------------------- frame
 
 void Scheduler::setTimersEnabled(bool enabled)
 {
