@@ -2,6 +2,7 @@
 
 #include "Host.h"
 
+#include "Audio/AudioEngine.h"
 #include "Files/FileUtils.h"
 #include "Game/Application.h"
 
@@ -39,6 +40,16 @@ std::string checkContent(const std::filesystem::path& assets)
 }
 
 } // namespace
+
+std::string headlessWithoutAsking(const char* videoDriver, const Environment& environment)
+{
+    std::string driver = videoDriver != nullptr ? videoDriver : "";
+    bool invisible = driver == "offscreen" || driver == "dummy";
+    if (!invisible || environment("SDL_VIDEODRIVER") == driver) {
+        return {};
+    }
+    return "no display to open a window on (set DISPLAY or WAYLAND_DISPLAY)";
+}
 
 LaunchPlan planLaunch(
     const Options& options, const Environment& environment, const std::filesystem::path& programDir)
@@ -94,10 +105,14 @@ int launch(std::span<char*> arguments)
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
         return fail(RuntimeExitCode, fmt::format("no display: {}", SDL_GetError()));
     }
+    if (auto why = headlessWithoutAsking(SDL_GetCurrentVideoDriver(), processEnvironment()); !why.empty()) {
+        SDL_Quit();
+        return fail(RuntimeExitCode, why);
+    }
     int exitCode = 0;
     {
-        auto app
-            = kz2::createApplication({.volume = plan.settings.volume, .serverUrl = plan.settings.serverUrl});
+        eng::AudioEngine::setMasterVolume(plan.settings.volume);
+        auto app = kz2::createApplication({.serverUrl = plan.settings.serverUrl});
         WindowConfig window {.width = plan.settings.windowWidth,
             .height = plan.settings.windowHeight,
             .fullscreen = plan.fullscreen};

@@ -27,6 +27,10 @@ struct LaunchPlan {
 LaunchPlan planLaunch(
     const Options& options, const Environment& environment, const std::filesystem::path& programDir);
 
+// SDL falls back to drivers that show nothing when no display answers; a game that runs unseen is
+// a failure unless `SDL_VIDEODRIVER` asked for that driver. The reason, or empty.
+std::string headlessWithoutAsking(const char* videoDriver, const Environment& environment);
+
 // The whole program: options, settings, window, loop. Returns the exit code.
 int launch(std::span<char*> arguments);
 

@@ -9,7 +9,6 @@ namespace kz2 {
 
 // What the player's settings tell the game at launch.
 struct LaunchSettings {
-    float volume = 1.0f; // 0 silent to 1
     std::string serverUrl; // the score server; empty for none
 };
 

@@ -86,3 +86,17 @@ TEST_F(LaunchPlanTest, EachProblemIsOneLineAndItsExitCode)
     EXPECT_EQ(noHome.exitCode, RuntimeExitCode);
     EXPECT_NE(noHome.error.find("--data-dir"), std::string::npos) << noHome.error;
 }
+
+TEST(Launch, AnInvisibleVideoDriverCountsOnlyWhenAskedFor)
+{
+    auto asking = [](std::optional<std::string> driver) -> Environment {
+        return [driver](const char* name) {
+            return std::string_view(name) == "SDL_VIDEODRIVER" ? driver : std::nullopt;
+        };
+    };
+    EXPECT_TRUE(headlessWithoutAsking("x11", asking(std::nullopt)).empty());
+    EXPECT_TRUE(headlessWithoutAsking("wayland", asking(std::nullopt)).empty());
+    EXPECT_TRUE(headlessWithoutAsking("offscreen", asking("offscreen")).empty());
+    EXPECT_NE(headlessWithoutAsking("offscreen", asking(std::nullopt)).find("no display"), std::string::npos);
+    EXPECT_FALSE(headlessWithoutAsking("dummy", asking("x11")).empty());
+}
