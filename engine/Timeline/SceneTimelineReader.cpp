@@ -153,6 +153,7 @@ Timeline* buildTimeline(const Json& document, const Reading& reading)
         return nullptr;
     }
     Timeline* timeline = Timeline::create();
+    timeline->setSource(reading.source);
     int duration = std::max(integer(t, "duration", reading).value_or(0), 0);
     timeline->setDuration(duration);
     float speed = number(t, "speed", reading).value_or(1);

@@ -45,6 +45,7 @@ Timeline* Timeline::clone() const
 {
     auto* copy = create();
     copy->_duration = _duration;
+    copy->_source = _source;
     copy->_timeSpeed = _timeSpeed;
     for (TimelineTrack track : _tracks) {
         for (Keyframe& key : track.keys) {
@@ -126,6 +127,7 @@ void Timeline::gotoFrameAndPlay(int startFrame, int endFrame, bool loop)
     _playing = true;
     _playingClip.clear();
     startPass(_startFrame);
+    forgetAppliedFrames();
     pose(_position);
 }
 
@@ -138,6 +140,7 @@ void Timeline::gotoFrameAndPause(int frame)
     startPass(std::clamp(frame, 0, std::max(_duration, 0)));
     // Nothing fires for the frame it stands on.
     _firedThrough = static_cast<int>(_position);
+    forgetAppliedFrames();
     pose(_position);
 }
 
@@ -171,6 +174,10 @@ void Timeline::startPass(double position)
     _firedThrough = _startFrame - 1;
     _passEnded = false;
     ++_generation;
+}
+
+void Timeline::forgetAppliedFrames()
+{
     std::fill(_appliedKeys.begin(), _appliedKeys.end(), NoKey);
 }
 
@@ -179,7 +186,7 @@ void Timeline::startPass(double position)
 void Timeline::startWithTarget(Node* target)
 {
     Action::startWithTarget(target);
-    std::fill(_appliedKeys.begin(), _appliedKeys.end(), NoKey);
+    forgetAppliedFrames();
 }
 
 void Timeline::step(float dt)
@@ -342,25 +349,33 @@ void Timeline::poseNode(Node* node, double frame)
         case TrackProperty::Z:
             node->setLocalZOrder(static_cast<int>(v[0]));
             break;
-        case TrackProperty::Frame: {
-            // Frames change only when the key does: a lookup a frame would be wasted.
-            std::size_t key = keyIndexAt(track, at);
-            if (_appliedKeys[*it] == key && _appliedNodes[*it] == node) {
-                break;
-            }
-            _appliedKeys[*it] = key;
-            _appliedNodes[*it] = node;
-            auto* sprite = dynamic_cast<Sprite*>(node);
-            const std::string& name = track.keys[key].frameName;
-            SpriteFrame* spriteFrame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
-            if (!spriteFrame) {
-                reportf("timeline: no sprite frame \"{}\" for node \"{}\"", name, id);
-            } else if (sprite) {
-                sprite->setSpriteFrame(spriteFrame);
-            }
+        case TrackProperty::Frame:
+            showFrameKey(*it, node, at);
             break;
         }
+    }
+}
+
+void Timeline::showFrameKey(std::size_t trackIndex, Node* node, float frame)
+{
+    // Frames change only when the key does: a lookup every frame would be wasted.
+    const TimelineTrack& track = _tracks[trackIndex];
+    std::size_t key = keyIndexAt(track, frame);
+    if (_appliedKeys[trackIndex] == key && _appliedNodes[trackIndex] == node) {
+        return;
+    }
+    _appliedKeys[trackIndex] = key;
+    _appliedNodes[trackIndex] = node;
+    const std::string& name = track.keys[key].frameName;
+    SpriteFrame* spriteFrame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
+    if (!spriteFrame) {
+        if (std::find(_missingFrames.begin(), _missingFrames.end(), name) == _missingFrames.end()) {
+            _missingFrames.push_back(name);
+            reportf("{}: timeline shows no sprite frame \"{}\" on node \"{}\"",
+                _source.empty() ? "timeline" : _source, name, track.nodeId);
         }
+    } else if (auto* sprite = dynamic_cast<Sprite*>(node)) {
+        sprite->setSpriteFrame(spriteFrame);
     }
 }
 

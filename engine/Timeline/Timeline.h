@@ -59,6 +59,9 @@ public:
     void removeAnimationInfo(std::string_view name);
     bool hasAnimationInfo(std::string_view name) const { return getAnimationInfo(name) != nullptr; }
     const AnimationInfo* getAnimationInfo(std::string_view name) const;
+    // The file that the timeline came from, for reports.
+    void setSource(std::string_view source) { _source = source; }
+    const std::string& getSource() const { return _source; }
 
     // --- playing -------------------------------------------------------------------------
     // False (and nothing changes) for an unknown clip.
@@ -102,18 +105,22 @@ private:
 
     double passEnd() const;
     void startPass(double position);
+    // Makes the next pose set every frame key again.
+    void forgetAppliedFrames();
     // Fires what lies between the last fired frame and the playhead, wrapping loops.
     void advance();
     bool firePassEnd(unsigned generation);
     bool fireEvents(int throughFrame, unsigned generation);
     void pose(double frame);
     void poseNode(Node* node, double frame);
+    void showFrameKey(std::size_t trackIndex, Node* node, float frame);
     Node* findNode(std::string_view id) const;
 
     std::vector<TimelineTrack> _tracks;
     std::vector<std::size_t> _tracksById; // track indices sorted by node id
     std::vector<std::size_t> _appliedKeys; // per track, the frame key last shown
     std::vector<const Node*> _appliedNodes;
+    std::vector<std::string> _missingFrames; // reported once each
     mutable std::vector<Node*> _walk;
     std::vector<FrameEvent> _events;
     std::vector<AnimationInfo> _clips;
@@ -121,6 +128,7 @@ private:
     FrameEventCallback _onFrameEvent;
     std::function<void()> _onLastFrame;
 
+    std::string _source;
     int _duration = 0;
     int _startFrame = 0;
     int _endFrame = 0;

@@ -433,6 +433,18 @@ TEST_F(SceneReaderTest, BadPartsAreReportedAndSkippedAndSelfNestingStops)
     EXPECT_FALSE(timeline->hasAnimationInfo("late"));
     EXPECT_EQ(capture.reports.size(), 6u);
 
+    // A frame that no sheet has is reported once, naming the file, not once a frame.
+    write("skeno/lost.scene", R"({"format": "kz2-scene", "root": {"type": "sprite", "id": "lost"},
+      "timeline": {"duration": 10, "tracks": [{"node": "lost", "property": "frame",
+        "keys": [{"frame": 0, "value": "gone.png"}]}]}})");
+    capture.reports.clear();
+    Node* lost = SceneReader::createNode("skeno/lost.scene");
+    scene->addChild(lost);
+    dynamic_cast<Timeline*>(lost->getActionByTag(TimelineActionTag))->gotoFrameAndPlay(0, true);
+    step(Frame, 30);
+    ASSERT_EQ(capture.reports.size(), 1u);
+    EXPECT_NE(capture.reports[0].find("skeno/lost.scene"), std::string::npos) << capture.reports[0];
+
     capture.reports.clear();
     Node* loop = SceneReader::createNode("skeno/loop.scene");
     EXPECT_NE(loop, nullptr);
