@@ -112,6 +112,8 @@ class BadInputTest(unittest.TestCase):
         cases = {
             "malformed svg": ({"art/dots.svg": "<svg><g id='dot'>\n<circle r='3'\n</svg>"}, "art/dots.svg:3:"),
             "truncated svg": ({"art/dots.svg": DRAWING_HEAD}, "art/dots.svg:2:"),
+            "missing include": ({"art/test.sheet": "sheet s\n  include nope.svg\n  frame a.png size=9,9 draw=dot\n"},
+                                "art/test.sheet:2: no drawing nope.svg"),
             "unknown id": ({"art/test.sheet": "sheet s\n  include dots.svg\n  frame a.png size=9,9 draw=nope\n"},
                            "art/test.sheet:3: no included drawing has the id 'nope'"),
             "typo in a value name": ({"art/test.sheet": "sheet s\n  include dots.svg\n"

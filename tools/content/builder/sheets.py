@@ -146,6 +146,8 @@ def parse_sheet(line, root):
         if child.head == "include":
             for word in child.words:
                 display = os.path.normpath(os.path.join(os.path.dirname(child.path), word))
+                if not os.path.isfile(os.path.join(root, display)):
+                    raise child.error(f"no drawing {word} ({display}) to include")
                 drawings.append((os.path.join(root, display), display))
         elif child.head == "frame":
             child.check_options(set(child.options))
