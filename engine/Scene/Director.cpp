@@ -6,6 +6,7 @@
 #include "Scene/Scene.h"
 #include "Scene/Scheduler.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace eng {
