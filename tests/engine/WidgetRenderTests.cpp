@@ -81,8 +81,9 @@ protected:
         screen->addChild(title);
 
         for (int i = 0; i < 2; ++i) {
-            Button* button = Button::create(
+            buttons[i] = Button::create(
                 i == 0 ? "test/teal.png" : "test/pink.png", "test/violet.png", "", TextureResType::Plist);
+            Button* button = buttons[i];
             button->setScale9Enabled(true);
             button->setContentSize({140, 50});
             button->setTitleText(i == 0 ? "Play" : "Shop");
@@ -122,7 +123,7 @@ protected:
         list->jumpToTop();
         screen->addChild(list);
 
-        EditBox* name = EditBox::create({300, 44}, "test/ink.png", TextureResType::Plist);
+        name = EditBox::create({300, 44}, "test/ink.png", TextureResType::Plist);
         name->setPlaceHolder("Your name");
         name->setFontSize(22);
         name->setPosition(ScreenWidth / 2.0f, 50);
@@ -153,6 +154,8 @@ protected:
 
     LoadingBar* bar = nullptr;
     ListView* list = nullptr;
+    Button* buttons[2] = {};
+    EditBox* name = nullptr;
 };
 
 TEST_F(WidgetRenderTest, ScreenOfWidgetsDrawsBarsToTheirPercentAndListsWithinTheirView)
@@ -178,6 +181,29 @@ TEST_F(WidgetRenderTest, ScreenOfWidgetsDrawsBarsToTheirPercentAndListsWithinThe
     EXPECT_TRUE(test::near(at(pixels, 300, 320), Amber));
     EXPECT_TRUE(test::near(at(pixels, 200, 320), Ink));
     EXPECT_TRUE(test::near(at(pixels, 300, 100), Paper));
+}
+
+TEST_F(WidgetRenderTest, PressedAndDisabledButtonsAndTypedTextShow)
+{
+    RefPtr<Layout> screen = buildScreen();
+    buttons[0]->setHighlighted(true);
+    buttons[1]->setEnabled(false);
+    std::vector<std::uint8_t> before = draw(screen.get(), "widgets-states-empty");
+    name->setText("Alex");
+    std::vector<std::uint8_t> pixels = draw(screen.get(), "widgets-states");
+
+    EXPECT_TRUE(test::near(at(pixels, 40, 370), Violet)) << "pressed look";
+    Color4B grey = at(pixels, 300, 370);
+    EXPECT_NEAR(grey.r, grey.g, 12) << "no disabled image: the normal one in grey";
+    EXPECT_NEAR(grey.g, grey.b, 12);
+    // The name replaces the dimmer placeholder: the box's text area changes.
+    int changed = 0;
+    for (int x = 35; x < 200; ++x) {
+        for (int y = 35; y < 65; ++y) {
+            changed += at(pixels, x, y) == at(before, x, y) ? 0 : 1;
+        }
+    }
+    EXPECT_GT(changed, 50);
 }
 
 } // namespace
