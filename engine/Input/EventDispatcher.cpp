@@ -120,7 +120,6 @@ EventTouch::EventCode eventCodeOf(TouchPhase phase)
 
 struct EventDispatcher::State {
     std::vector<RefPtr<EventListener>> listeners;
-    std::uint64_t additions = 0;
     int dispatchDepth = 0;
     bool touchesEnabled = true;
 
@@ -150,18 +149,20 @@ bool canReceive(const EventListener& listener)
 
 void EventDispatcher::State::add(EventListener* listener, Node* node, int priority)
 {
-    if (listener->_registered || std::any_of(listeners.begin(), listeners.end(), [&](const auto& held) {
-            return held.get() == listener;
-        })) {
+    if (listener->_registered) {
         report("EventDispatcher: a listener can be registered only once");
         return;
     }
+    // One removed earlier in this dispatch is still listed until the dispatch ends.
+    bool listed = std::any_of(
+        listeners.begin(), listeners.end(), [&](const auto& held) { return held.get() == listener; });
     listener->_registered = true;
     listener->_node = node;
     listener->_fixedPriority = priority;
     listener->_paused = node && !node->isRunning();
-    listener->_orderOfAddition = ++additions;
-    listeners.emplace_back(listener);
+    if (!listed) {
+        listeners.emplace_back(listener);
+    }
 }
 
 void EventDispatcher::State::unregister(EventListener* listener)

@@ -2,7 +2,6 @@
 
 #include "Base/Ref.h"
 
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -45,7 +44,6 @@ private:
     bool _paused = false;
     Node* _node = nullptr;
     int _fixedPriority = 0;
-    std::uint64_t _orderOfAddition = 0;
 };
 
 // Touches one at a time. `onTouchBegan` claims the touch by returning true; only claimers hear its

@@ -203,6 +203,26 @@ TEST_F(EventDispatcherTest, CallbacksMayClearTheDispatcherOrEndTheirOwnTouch)
     EXPECT_FALSE(dispatcher->hasEventListener(ender));
 }
 
+TEST_F(EventDispatcherTest, ListenerRemovedAndAddedAgainDuringDispatchIsRegisteredOnce)
+{
+    auto* toggled = logger("toggled", true);
+    auto* toggler = logger("toggler");
+    toggler->onTouchBegan = [&](Touch*, Event*) {
+        dispatcher->removeEventListener(toggled);
+        dispatcher->addEventListenerWithFixedPriority(toggled, 2);
+        return false;
+    };
+    dispatcher->addEventListenerWithFixedPriority(toggler, -1);
+    dispatcher->addEventListenerWithFixedPriority(toggled, 1);
+
+    tap(); // taken out and put back before its turn: it is registered when its turn comes
+    dispatcher->removeEventListener(toggler);
+    tap();
+
+    EXPECT_TRUE(dispatcher->hasEventListener(toggled));
+    EXPECT_EQ(log, (Log {"toggled:began", "toggled:ended", "toggled:began", "toggled:ended"}));
+}
+
 TEST_F(EventDispatcherTest, ClaimerDisabledMidTouchHearsNoEnd)
 {
     auto* claimer = logger("claimer", true);
