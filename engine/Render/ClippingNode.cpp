@@ -12,6 +12,7 @@ namespace eng {
 namespace {
 
 constexpr unsigned StencilBits = 8;
+constexpr GLuint AllStencilBits = 0xFF;
 constexpr const char* AlphaValueUniform = "u_alphaValue";
 
 // The stencil tests in force, innermost last; the stack lives while a pass runs its commands.
@@ -152,7 +153,7 @@ void ClippingNode::endClipping(Renderer& /*renderer*/)
     layers().pop_back();
     GLuint mask = enclosingMask();
     if (mask == 0) {
-        glStencilMask(0xFF);
+        glStencilMask(AllStencilBits);
         glDisable(GL_STENCIL_TEST);
         return;
     }

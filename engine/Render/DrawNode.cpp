@@ -6,6 +6,7 @@
 namespace eng {
 namespace {
 
+constexpr float MaxChannel = 255.0f;
 constexpr unsigned DotSegments = 24;
 constexpr unsigned CapSegments = 12;
 constexpr float TwoPi = 2 * std::numbers::pi_v<float>;
@@ -150,7 +151,7 @@ void DrawNode::draw(Renderer& renderer, const AffineTransform& worldTransform)
     if (_triangles.empty()) {
         return;
     }
-    float alpha = getDisplayedOpacity() / 255.0f;
+    float alpha = getDisplayedOpacity() / MaxChannel;
     _quads.clear();
     _quads.reserve(_triangles.size());
     for (const Triangle& t : _triangles) {

@@ -21,6 +21,8 @@ constexpr std::size_t IndicesPerQuad = 6;
 constexpr std::size_t MaxQuadsPerDraw = 65536 / VerticesPerQuad;
 constexpr float DepthRange = 1024.0f; // points either side of z = 0 that the projection keeps
 constexpr std::uint8_t WhiteTexel[4] = {255, 255, 255, 255};
+// Until the host says otherwise: the game's design width at a 2:3 screen, one point a pixel.
+constexpr Size DefaultDesignSize {640, 960};
 
 struct Target {
     unsigned framebuffer = 0;
@@ -75,9 +77,9 @@ QuadVertex transformed(const QuadVertex& vertex, const AffineTransform& t)
 } // namespace
 
 struct GLRenderer::State {
-    Size designSize {640, 960};
-    int viewportWidth = 640;
-    int viewportHeight = 960;
+    Size designSize = DefaultDesignSize;
+    int viewportWidth = static_cast<int>(DefaultDesignSize.width);
+    int viewportHeight = static_cast<int>(DefaultDesignSize.height);
     std::vector<Target> targets;
     // Open passes are the first `depth`; the rest keep their capacity for later frames. A deque,
     // because a pass may begin inside a custom command of another.

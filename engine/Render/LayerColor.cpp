@@ -113,7 +113,8 @@ LayerGradient* LayerGradient::create(Color4B start, Color4B end, Vec2 vector)
 bool LayerGradient::initWithColors(Color4B start, Color4B end, Vec2 vector)
 {
     Size size = Director::getInstance()->getVisibleSize();
-    if (!initWithColor({start.r, start.g, start.b, 255}, size.width, size.height)) {
+    if (!initWithColor(
+            {start.r, start.g, start.b, static_cast<std::uint8_t>(MaxChannel)}, size.width, size.height)) {
         return false;
     }
     _startColor = {start.r, start.g, start.b};

@@ -19,6 +19,8 @@ namespace {
 
 constexpr std::uint16_t AllCameras = 0xFFFF;
 constexpr int BytesPerPixel = 4;
+constexpr int BitsPerPixel = 32;
+constexpr unsigned MaxChannel = 255;
 
 bool hasPackedDepthStencil()
 {
@@ -180,7 +182,8 @@ bool RenderTexture::saveToFile(std::string_view path) const
         reportf("{}: nothing to save without a GL context", file);
         return false;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, _width, _height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface
+        = SDL_CreateRGBSurfaceWithFormat(0, _width, _height, BitsPerPixel, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
         reportf("{}: {}", file, SDL_GetError());
         return false;
@@ -193,8 +196,9 @@ bool RenderTexture::saveToFile(std::string_view path) const
         for (std::size_t x = 0; x < row; x += BytesPerPixel) {
             unsigned a = in[x + 3];
             for (std::size_t c = 0; c < 3; ++c) {
-                out[x + c]
-                    = a == 0 ? 0 : static_cast<std::uint8_t>(std::min(255u, (in[x + c] * 255u + a / 2) / a));
+                out[x + c] = a == 0
+                    ? 0
+                    : static_cast<std::uint8_t>(std::min(MaxChannel, (in[x + c] * MaxChannel + a / 2) / a));
             }
             out[x + 3] = static_cast<std::uint8_t>(a);
         }
