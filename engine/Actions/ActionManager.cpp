@@ -42,6 +42,7 @@ struct ActionManager::State {
     std::vector<std::shared_ptr<Element>> elements;
     std::uint64_t updateSerial = 0;
     bool updating = false;
+    bool compactPending = false;
     std::unordered_map<const Node*, std::shared_ptr<Element>> byTarget;
 
     Element* find(const Node* target) const
@@ -67,7 +68,12 @@ struct ActionManager::State {
         }
         std::shared_ptr<Element> keep = found->second;
         byTarget.erase(found);
-        std::erase(elements, keep);
+        // During an update the list is compacted once at its end: many targets may finish in one frame.
+        if (updating) {
+            compactPending = true;
+        } else {
+            std::erase(elements, keep);
+        }
         RefPtr<Node> target = std::move(keep->target);
         keep.reset();
         target.reset();
@@ -269,6 +275,9 @@ void ActionManager::update(float dt)
         _state->prune(element.get());
     }
     _state->updating = wasUpdating;
+    if (!wasUpdating && std::exchange(_state->compactPending, false)) {
+        std::erase_if(_state->elements, [](const std::shared_ptr<Element>& e) { return !e->target; });
+    }
 }
 
 } // namespace eng
