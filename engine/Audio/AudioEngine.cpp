@@ -269,7 +269,7 @@ float AudioEngine::getMasterVolume()
     return audio().masterVolume;
 }
 
-void AudioEngine::preload(const std::string& path, std::function<void(bool)> callback)
+void AudioEngine::preload(const std::string& path, const std::function<void(bool)>& callback)
 {
     openOnce();
     bool loaded = audio().device ? load(path) != nullptr

@@ -40,7 +40,7 @@ public:
     static float getMasterVolume();
 
     // Loads the file now; the callback, when given, is told whether that worked.
-    static void preload(const std::string& path, std::function<void(bool)> callback = {});
+    static void preload(const std::string& path, const std::function<void(bool)>& callback = {});
     static void uncache(const std::string& path);
     static void uncacheAll();
 
