@@ -62,8 +62,6 @@ bool Button::initWithTextures(
     return true;
 }
 
-// ---------------------------------------------------------------------------------- images
-
 void Button::loadTextures(
     std::string_view normal, std::string_view pressed, std::string_view disabled, TextureResType type)
 {
@@ -160,8 +158,6 @@ void Button::layOutRenderers()
     }
 }
 
-// ---------------------------------------------------------------------------------- looks
-
 void Button::onPressStateChangedToNormal()
 {
     _normal->setVisible(true);
@@ -213,8 +209,6 @@ void Button::zoomTo(float factor)
         _title->runAction(ScaleTo::create(ZoomSeconds, factor))->setTag(ZoomActionTag);
     }
 }
-
-// ---------------------------------------------------------------------------------- title
 
 void Button::ensureTitle()
 {
@@ -276,8 +270,6 @@ std::string Button::getTitleFontName() const
 {
     return _title ? _title->getFontName() : std::string();
 }
-
-// --------------------------------------------------------------------------------- cloning
 
 Widget* Button::createCloneInstance() const
 {

@@ -101,8 +101,6 @@ void EditBox::setMaxLength(int characters)
     }
 }
 
-// ----------------------------------------------------------------------------- editing
-
 void EditBox::openKeyboard()
 {
     if (_editing) {

@@ -141,8 +141,6 @@ void Layout::doLayout()
     _layoutDirty = false;
 }
 
-// --------------------------------------------------------------------------- background
-
 void Layout::setBackGroundColorType(BackGroundColorType type)
 {
     if (type == _colorType) {
@@ -225,8 +223,6 @@ void Layout::onSizeChanged()
     }
 }
 
-// ----------------------------------------------------------------------------- clipping
-
 Rect Layout::getClippingRect() const
 {
     Rect box = getNodeToWorldTransform().applyToRect(Rect({0, 0}, getContentSize()));
@@ -251,8 +247,6 @@ void Layout::visit(Renderer& renderer)
     }
     drawClippedToBox(renderer, getClippingRect(), getGlobalZOrder(), [&] { Widget::visit(renderer); });
 }
-
-// ------------------------------------------------------------------------------ cloning
 
 Widget* Layout::createCloneInstance() const
 {

@@ -66,8 +66,6 @@ void ListView::setDirection(Direction direction)
     _itemsDirty = true;
 }
 
-// --------------------------------------------------------------------------------- items
-
 void ListView::pushBackDefaultItem()
 {
     insertDefaultItem(_items.size());
@@ -190,8 +188,6 @@ void ListView::setItemsMargin(float margin)
     _itemsDirty = true;
 }
 
-// -------------------------------------------------------------------------------- layout
-
 void ListView::doLayout()
 {
     if (forgetRemovedItems() || _itemsDirty) {
@@ -293,8 +289,6 @@ Widget* ListView::getClosestItemToPositionInCurrentView(Vec2 positionRatioInView
     }
     return closest;
 }
-
-// ------------------------------------------------------------------------------ cloning
 
 Widget* ListView::createCloneInstance() const
 {

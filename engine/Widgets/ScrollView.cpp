@@ -116,8 +116,6 @@ ScrollView::~ScrollView()
     }
 }
 
-// ------------------------------------------------------------------------------ offset
-
 void ScrollView::setContentOffset(Vec2 offset, bool animated)
 {
     if (animated) {
@@ -279,8 +277,6 @@ void ScrollView::addChild(Node* child, int localZOrder, int tag)
         Node::addChild(child, localZOrder, tag);
     }
 }
-
-// ------------------------------------------------------------------------------- touch
 
 void ScrollView::setTouchEnabled(bool enabled)
 {
@@ -501,8 +497,6 @@ void ScrollView::relocateContainer(bool animated)
         setContentOffset(wanted, animated);
     }
 }
-
-// ----------------------------------------------------------------------------- drawing
 
 void ScrollView::visit(Renderer& renderer)
 {

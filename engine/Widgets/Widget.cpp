@@ -55,8 +55,6 @@ Widget::~Widget()
     removeTouchListener();
 }
 
-// ------------------------------------------------------------------------------- touch
-
 void Widget::setTouchEnabled(bool enabled)
 {
     if (enabled == _touchEnabled) {
@@ -259,8 +257,6 @@ void Widget::cancelUpEvent()
     }
 }
 
-// ------------------------------------------------------------------------------ states
-
 void Widget::setEnabled(bool enabled)
 {
     _enabled = enabled;
@@ -304,8 +300,6 @@ void Widget::setHighlighted(bool highlighted)
     }
 }
 
-// -------------------------------------------------------------------------------- size
-
 void Widget::ignoreContentAdaptWithSize(bool ignore)
 {
     _ignoreSize = ignore;
@@ -329,8 +323,6 @@ void Widget::adaptToRendererSize()
     }
     onSizeChanged();
 }
-
-// ------------------------------------------------------------------------------- focus
 
 void Widget::setFocused(bool focused)
 {
@@ -367,8 +359,6 @@ Widget* Widget::getCurrentFocusedWidget()
 {
     return focusedWidget;
 }
-
-// ----------------------------------------------------------------------------- cloning
 
 Widget* Widget::clone() const
 {

@@ -74,7 +74,6 @@ public:
     static Widget* create();
     bool init() override;
 
-    // --- touch -----------------------------------------------------------------------------
     virtual void setTouchEnabled(bool enabled);
     bool isTouchEnabled() const { return _touchEnabled; }
     void setSwallowTouches(bool swallow);
@@ -103,7 +102,6 @@ public:
     // A press cut short by leaving the stage hears no end: the widget lets it go.
     void onExit() override;
 
-    // --- states ----------------------------------------------------------------------------
     // A disabled widget takes no touches and shows its disabled look.
     virtual void setEnabled(bool enabled);
     bool isEnabled() const { return _enabled; }
@@ -114,20 +112,16 @@ public:
     void setHighlighted(bool highlighted);
     bool isHighlighted() const { return _highlighted; }
 
-    // --- size ------------------------------------------------------------------------------
     // When ignored, the content size follows the drawn image instead of the size given.
     virtual void ignoreContentAdaptWithSize(bool ignore);
     bool isIgnoreContentAdaptWithSize() const { return _ignoreSize; }
     void setContentSize(Size size) override;
     Size getCustomSize() const { return _customSize; }
     virtual Size getVirtualRendererSize() const { return getContentSize(); }
-    Vec2 getWorldPosition() const { return convertToWorldSpace(getAnchorPointInPoints()); }
 
-    // --- layout ----------------------------------------------------------------------------
     void setLayoutParameter(LayoutParameter* parameter) { _layoutParameter = parameter; }
     LayoutParameter* getLayoutParameter() const { return _layoutParameter.get(); }
 
-    // --- focus -----------------------------------------------------------------------------
     void setFocusEnabled(bool enabled) { _focusEnabled = enabled; }
     bool isFocusEnabled() const { return _focusEnabled; }
     void setFocused(bool focused);
@@ -139,7 +133,6 @@ public:
     static Widget* getCurrentFocusedWidget();
     std::function<void(Widget* losing, Widget* getting)> onFocusChanged;
 
-    // --- cloning ---------------------------------------------------------------------------
     // A deep copy of this widget and its widget children; listeners are copied too.
     Widget* clone() const;
 

@@ -20,8 +20,6 @@ constexpr float MinBarLength = 8.0f; // points; a bar never shrinks below its ro
 
 } // namespace
 
-// ------------------------------------------------------------------------------ scroll bar
-
 ScrollViewBar::ScrollViewBar() = default;
 ScrollViewBar::~ScrollViewBar() = default;
 
@@ -120,8 +118,6 @@ void ScrollViewBar::redraw()
     Vec2 inset = _vertical ? Vec2(0, radius) : Vec2(radius, 0);
     _drawing->drawSegment(inset, end - inset, radius, color);
 }
-
-// ----------------------------------------------------------------------------- the view
 
 ScrollView* ScrollView::create()
 {
@@ -264,8 +260,6 @@ void ScrollView::dispatchEvent(EventType type)
     }
 }
 
-// ------------------------------------------------------------------------------- scroll bars
-
 void ScrollView::setScrollBarEnabled(bool enabled)
 {
     _scrollBarEnabled = enabled;
@@ -337,8 +331,6 @@ void ScrollView::updateScrollBars()
         _horizontalBar->onScrolled(view, view.width / inner.width, -position.x / inner.width);
     }
 }
-
-// ------------------------------------------------------------------------- moves by code
 
 void ScrollView::jumpTo(Vec2 position)
 {
@@ -462,7 +454,6 @@ void ScrollView::stopAutoScroll()
 {
     if (_autoScrolling) {
         _autoScrolling = false;
-        _bouncingBack = false;
         dispatchEvent(EventType::AutoscrollEnded);
     }
 }
@@ -497,7 +488,6 @@ void ScrollView::update(float dt)
     if (t >= 1 || leftLimits) {
         bool bounce = leftLimits && _bounceEnabled;
         _autoScrolling = false;
-        _bouncingBack = false;
         dispatchEvent(EventType::AutoscrollEnded);
         if (bounce) {
             startBounceBack();
@@ -515,10 +505,7 @@ void ScrollView::startBounceBack()
         return;
     }
     startAutoScroll(out, BounceBackSeconds, true);
-    _bouncingBack = true;
 }
-
-// ------------------------------------------------------------------------------- touches
 
 Vec2 ScrollView::touchMoveInView(const Touch& touch) const
 {
@@ -663,8 +650,6 @@ void ScrollView::interceptTouchEvent(TouchEventType event, Widget* sender, Touch
         break;
     }
 }
-
-// ------------------------------------------------------------------------------ cloning
 
 Widget* ScrollView::createCloneInstance() const
 {

@@ -205,7 +205,6 @@ private:
     Vec2 _autoScrollDisplacement;
     float _autoScrollSeconds = 0;
     float _autoScrollElapsed = 0;
-    bool _bouncingBack = false;
 
     bool _scrollBarEnabled = true;
     RefPtr<ScrollViewBar> _verticalBar;
