@@ -9,6 +9,7 @@
 #include "Render/TextureCache.h"
 #include "Timeline/SceneReader.h"
 #include "Timeline/Timeline.h"
+#include "kz2/ShapeNames.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -170,6 +171,28 @@ TEST_F(BuiltContentTest, EveryShapeHasFixturesThatThePhysicsEngineAccepts)
             }
         }
     }
+}
+
+// The game's name hash: from the last character to the first, each taken as a signed byte.
+std::uint32_t nameHash(std::string_view text)
+{
+    std::uint32_t hash = 0;
+    for (auto c = text.rbegin(); c != text.rend(); ++c) {
+        hash = static_cast<std::uint32_t>(static_cast<std::int8_t>(*c)) + 65599u * hash;
+    }
+    return hash;
+}
+
+TEST_F(BuiltContentTest, TheShapeHeaderNamesShapesByTheHashOfTheirNamesInTheFiles)
+{
+    EXPECT_EQ(kz2::shapes::platformTopShape, nameHash("platformTopShape"));
+    EXPECT_EQ(kz2::shapes::playerFeetShape, nameHash("playerFeetShape"));
+    EXPECT_EQ(kz2::shapes::bluetoothmonsterCollision, nameHash("bluetoothmonster-collision"));
+    bool found = false;
+    for (const auto& [path, shapes] : lists("bodies")) {
+        found = found || shapes.at("bodies").asValueMap().count("platformTopShape") > 0;
+    }
+    EXPECT_TRUE(found);
 }
 
 } // namespace

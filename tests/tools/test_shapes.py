@@ -1,7 +1,7 @@
 import plistlib
 import unittest
 
-from builder.shapes import name_hash
+from builder.shapes import header_text, identifier, name_hash
 from fixture import Fixture
 
 CATEGORIES = "category hero 0x1\ncategory feet 0x2\ncategory platform 0x4\ncategory debris 0x200\n"
@@ -68,6 +68,24 @@ class ShapeTest(unittest.TestCase):
                 _, errors = self.build(f"category odd {bad}\n")
                 self.assertEqual(len(errors), 1)
                 self.assertIn("tiles.shape:1:", errors[0])
+
+    def test_the_header_names_each_shape_once_by_its_hash(self):
+        cases = {"platformTopShape": "platformTopShape", "bluetoothmonster-collision": "bluetoothmonsterCollision",
+                 "ufo-beam.collision": "ufoBeamCollision"}
+        for name, expected in cases.items():
+            self.assertEqual(identifier(name), expected)
+        self.assertIn('platformTopShape = 0x%08x; // "platformTopShape"' % name_hash("platformTopShape"),
+                      header_text({"platformTopShape": None}))
+        fixture = Fixture({"categories.shape": CATEGORIES,
+                           "tiles.shape": "shapes t\n  body a-b category=hero mask=all\n    box 4,4\n"
+                                          "  body aB category=hero mask=all\n    box 4,4\n"})
+        self.addCleanup(fixture.close)
+        from builder.main import build
+
+        errors, _ = build(fixture.content, fixture.out, fixture.cache, None, 1,
+                          header=f"{fixture.root}/ShapeNames.h")
+        self.assertEqual(len(errors), 1, errors)
+        self.assertIn("tiles.shape:4: body 'aB' and 'a-b' make the same C++ name", errors[0])
 
     def test_the_name_hash_is_the_games(self):
         for text, value in {"": 0, "a": 0x61, "abc": 0x31221762, "type": 0x92D04206, "Component": 0xC3DA94FD}.items():

@@ -17,12 +17,13 @@ KINDS = {".sheet": "sheets", ".sound": "sounds", ".scene": "scenes", ".shape": "
 class Context:
     """What every stage shares: the folders, the runner and the parsed sources."""
 
-    def __init__(self, content, out, cache, contact, jobs):
+    def __init__(self, content, out, cache, contact, jobs, header=None):
         self.content = os.path.abspath(content)
         self.root = os.path.dirname(self.content)
         self.out = os.path.abspath(out)
         self.cache = os.path.abspath(cache)
         self.contact = os.path.abspath(contact) if contact else None
+        self.header = os.path.abspath(header) if header else None
         self.runner = Runner(self.out, os.path.join(self.cache, "state.json"), jobs)
         self._parsed = {}
 
@@ -52,9 +53,9 @@ class Context:
         return found
 
 
-def build(content, out, cache, contact=None, jobs=None):
+def build(content, out, cache, contact=None, jobs=None, header=None):
     """Builds every asset; returns (errors, runner) so that callers and tests can look."""
-    context = Context(content, out, cache, contact, jobs)
+    context = Context(content, out, cache, contact, jobs, header)
     found = context.sources()
     runner = context.runner
     sheet_plan = sheets.Sheets(context)
@@ -68,6 +69,8 @@ def build(content, out, cache, contact=None, jobs=None):
     first += scene_plan.plan(found["scenes"], frames)
     shape_plan = shapes.Shapes(context)
     first += shape_plan.plan(found["shapes"], frames)
+    if context.header:
+        first += shape_plan.header_step(context.header)
     first += data.Data(context).plan(found["data"], file_plan.outputs)
     keys += [s.key for s in first]
     done = runner.run(first)
@@ -90,10 +93,12 @@ def main(argv=None):
     parser.add_argument("--cache", help="where to keep the build state (default: OUT/../content-cache)")
     parser.add_argument("--contact", help="where to draw contact sheets (default: none)")
     parser.add_argument("--jobs", type=int, help="parallel steps (default: one a core)")
+    parser.add_argument("--shape-header", help="where to write the header that names every physics shape")
     options = parser.parse_args(argv)
     cache = options.cache or os.path.join(os.path.dirname(os.path.abspath(options.out)), "content-cache")
     start = time.monotonic()
-    errors, runner = build(options.content, options.out, cache, options.contact, options.jobs)
+    errors, runner = build(options.content, options.out, cache, options.contact, options.jobs,
+                           options.shape_header)
     for error in errors:
         print(f"error: {error}", file=sys.stderr)
     seconds = time.monotonic() - start

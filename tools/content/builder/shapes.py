@@ -191,6 +191,22 @@ def compile_shapes(line, categories):
     return name, value, drawn
 
 
+def identifier(name):
+    """The C++ name of a shape: `bluetoothmonster-collision` is `bluetoothmonsterCollision`."""
+    parts = [p for p in re.split(r"[-_.]", name) if p]
+    return parts[0] + "".join(p[:1].upper() + p[1:] for p in parts[1:])
+
+
+def header_text(bodies):
+    """The header that names every shape by the hash that the game keys it by."""
+    lines = ["#pragma once", "", "// Made by the content builder from the shape files; do not edit.", "",
+             "#include <cstdint>", "", "namespace kz2::shapes {", ""]
+    for name in sorted(bodies, key=identifier):
+        lines.append(f"inline constexpr std::uint32_t {identifier(name)} = 0x{name_hash(name):08x}; // \"{name}\"")
+    lines += ["", "} // namespace kz2::shapes", ""]
+    return "\n".join(lines)
+
+
 def write_shapes(args):
     write_if_changed(args["output"], args["text"].encode("utf-8"))
     return {}
@@ -237,6 +253,20 @@ class Shapes:
             args = {"text": plist.dumps(value), "output": f"{self.c.out}/{output}"}
             steps.append(Step(f"shapes {name}", write_shapes, args, [output], where=(line.path, line.number)))
         return steps
+
+    def header_step(self, path):
+        """The shape-name header at `path` (outside the assets), once every shape file compiled."""
+        bodies = {}
+        for _name, _line, drawn in self.files:
+            for body_name, _art, _anchor, _shapes, body in drawn:
+                other = next((b for b in bodies if identifier(b) == identifier(body_name)), None)
+                if other and other != body_name:
+                    self.c.fail(body.error(f"body '{body_name}' and '{other}' make the same C++ name"))
+                    return []
+                bodies[body_name] = body
+        if not bodies:
+            return []
+        return [Step("shape names", write_shapes, {"text": header_text(bodies), "output": path}, [path])]
 
     def _check_hash(self, body_name, line):
         value = name_hash(body_name)
