@@ -140,6 +140,7 @@ Texture2D::Image Texture2D::decodeFile(std::string_view path)
     }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
+    premultiply(image.pixels.data(), image.pixels.size() / BytesPerPixel);
     return image;
 }
 
@@ -148,7 +149,7 @@ bool Texture2D::initWithImage(const Image& image)
     if (!image.valid()) {
         return false;
     }
-    return initWithPixels(image.pixels.data(), image.width, image.height, false, true);
+    return initWithPixels(image.pixels.data(), image.width, image.height, true, true);
 }
 
 bool Texture2D::initWithFile(std::string_view path)

@@ -33,14 +33,15 @@ public:
     // Decodes an image file (PNG and whatever SDL_image reads); reports and fails on a bad one.
     static Texture2D* createWithFile(std::string_view path);
     bool initWithFile(std::string_view path);
-    // Top-down straight-alpha pixels, as a worker decodes them.
+    // Top-down premultiplied pixels, as a worker decodes them.
     struct Image {
         int width = 0;
         int height = 0;
         std::vector<std::uint8_t> pixels;
         bool valid() const { return width > 0 && height > 0; }
     };
-    // Thread-safe: touches no GL. Reports and returns an empty image on failure.
+    // Thread-safe: touches no GL, and premultiplies off the main thread. Reports and returns an
+    // empty image on failure.
     static Image decodeFile(std::string_view path);
     bool initWithImage(const Image& image);
 

@@ -38,10 +38,10 @@ protected:
 
     std::string path(const std::string& name) const { return (folder / name).string(); }
 
-    void writePng(const std::string& name, int width, int height)
+    void writePng(const std::string& name, int width, int height, Color4B color = {255, 255, 255, 255})
     {
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-        SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 255, 255, 255, 255));
+        SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, color.r, color.g, color.b, color.a));
         IMG_SavePNG(surface, path(name).c_str());
         SDL_FreeSurface(surface);
     }
@@ -99,6 +99,29 @@ TEST_F(RenderCacheTest, ASheetAddsItsFramesUnderTheirNamesWithTheirGeometry)
     cache->removeSpriteFramesFromFile(path("sheet.plist"));
     EXPECT_EQ(cache->findSpriteFrame("b.png"), nullptr);
     EXPECT_EQ(sprite->getTexture(), b->getTexture()) << "the sprite keeps its frame and texture";
+}
+
+TEST_F(RenderCacheTest, ImagesArePremultipliedOnLoadSynchronouslyOrNot)
+{
+    writePng("half.png", 4, 4, {255, 128, 0, 128});
+    RefPtr<Sprite> sprite = Sprite::create(path("half.png"));
+    ASSERT_TRUE(sprite);
+    sprite->setPosition(64, 64);
+    sprite->setScale(8);
+    EXPECT_TRUE(near(render(sprite).at(64, 64), {128, 64, 0, 255}));
+
+    TextureCache::getInstance()->removeAllTextures();
+    Texture2D* loaded = nullptr;
+    TextureCache::getInstance()->addImageAsync(
+        path("half.png"), [&](Texture2D* texture) { loaded = texture; });
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!loaded && std::chrono::steady_clock::now() < deadline) {
+        Director::getInstance()->getScheduler()->runQueuedFunctions();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_NE(loaded, nullptr);
+    sprite->setTexture(loaded);
+    EXPECT_TRUE(near(render(sprite).at(64, 64), {128, 64, 0, 255}));
 }
 
 TEST_F(RenderCacheTest, BadSheetsAndImagesGiveOneReportAndNothingElse)
