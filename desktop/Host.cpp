@@ -201,16 +201,17 @@ void Host::handleWindowEvent(const SDL_Event& event)
         if (auto touch = _mouse.cancel()) {
             queueTouch(*touch);
         }
-        if (_focused && !_background) {
+        if (!_toldFocusLost && !_background) {
+            _toldFocusLost = true;
             _app.applicationFocusChanged(false);
         }
-        _focused = false;
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-        if (!_focused && !_background) {
+        // Only a loss that the game heard of is undone: one lost in the background was not.
+        if (_toldFocusLost && !_background) {
+            _toldFocusLost = false;
             _app.applicationFocusChanged(true);
         }
-        _focused = true;
         break;
     case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_HIDDEN:

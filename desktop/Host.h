@@ -81,7 +81,7 @@ private:
     eng::Size _drawableSize;
     Letterbox _letterbox;
     bool _background = false;
-    bool _focused = true;
+    bool _toldFocusLost = false;
     bool _quitting = false;
 };
 

@@ -193,6 +193,7 @@ TEST_F(HostTest, MinimisingAndQuittingGoThroughTheBackgroundHookOnce)
     EXPECT_EQ(eng::Director::getInstance()->getTotalFrames(), frames + 1) << "no frames while minimised";
     windowEvent(SDL_WINDOWEVENT_FOCUS_LOST); // the game already knows
     windowEvent(SDL_WINDOWEVENT_RESTORED);
+    windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED); // nor is the gain news
     host->step();
     EXPECT_EQ(eng::Director::getInstance()->getTotalFrames(), frames + 2);
     EXPECT_FLOAT_EQ(eng::Director::getInstance()->getDeltaTime(), eng::FrameSeconds)
