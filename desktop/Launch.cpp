@@ -29,10 +29,11 @@ int fail(int exitCode, const std::string& line)
     return exitCode;
 }
 
+// The builder's output always holds the sheets' folder; a folder without it is not content.
 std::string checkContent(const std::filesystem::path& assets)
 {
     std::error_code error;
-    if (!std::filesystem::is_directory(assets, error)) {
+    if (!std::filesystem::is_directory(assets / "res", error)) {
         return fmt::format(
             "no game content at {} (build it with ./run build, or give --assets)", assets.string());
     }

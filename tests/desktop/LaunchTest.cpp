@@ -16,7 +16,7 @@ protected:
     {
         root = std::filesystem::temp_directory_path() / ("kz2-launch-" + std::to_string(::getpid()));
         std::filesystem::create_directories(root / "build/bin");
-        std::filesystem::create_directories(root / "build/assets");
+        std::filesystem::create_directories(root / "build/assets/res");
         std::filesystem::create_directories(root / "config/kz2");
     }
     void TearDown() override { std::filesystem::remove_all(root); }
@@ -77,9 +77,12 @@ TEST_F(LaunchPlanTest, EachProblemIsOneLineAndItsExitCode)
     EXPECT_EQ(missingSettings.exitCode, SettingsExitCode);
 
     std::filesystem::remove(root / "config/kz2/settings");
-    auto noContent = plan({.assetsDir = root / "nothing"});
-    EXPECT_EQ(noContent.exitCode, RuntimeExitCode);
-    EXPECT_NE(noContent.error.find("no game content"), std::string::npos) << noContent.error;
+    std::filesystem::create_directories(root / "empty");
+    for (const char* folder : {"nothing", "empty"}) {
+        auto noContent = plan({.assetsDir = root / folder});
+        EXPECT_EQ(noContent.exitCode, RuntimeExitCode);
+        EXPECT_NE(noContent.error.find("no game content"), std::string::npos) << noContent.error;
+    }
 
     auto noHome = planLaunch(
         {}, [](const char*) { return std::optional<std::string> {}; }, root / "build/bin");
