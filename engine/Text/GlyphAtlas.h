@@ -13,7 +13,7 @@ namespace eng {
 class FontFace;
 class Texture2D;
 
-// Where one rasterised glyph lies in the atlas. `box` is the glyph's rectangle in points from
+// Where one rasterised glyph lies in the atlas. `box` is the glyph's rectangle in pixels from
 // the pen position on the baseline (y up); `uv` its texture rectangle (v down, as pages are stored).
 struct AtlasGlyph {
     int page = -1; // -1: the glyph has no pixels (a space)

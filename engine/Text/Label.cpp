@@ -1,11 +1,13 @@
 #include "Text/Label.h"
 
 #include "Render/Texture2D.h"
+#include "Scene/Director.h"
 #include "Text/FontFace.h"
 #include "Text/FontLibrary.h"
 #include "Text/Utf8.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace eng {
 
@@ -45,6 +47,15 @@ private:
 };
 
 constexpr float MaxChannel = 255.0f;
+// Beyond these the window scale is taken for a mistake: glyphs would be mush or huge.
+constexpr float MinRasterScale = 0.25f;
+constexpr float MaxRasterScale = 8.0f;
+
+float currentRasterScale()
+{
+    float scale = Director::getInstance()->getDesignToFrameTransform().a;
+    return scale >= MinRasterScale && scale <= MaxRasterScale ? scale : 1.0f;
+}
 
 // Premultiplied, as the renderer's textures are: colour times the node's tint, alpha times its opacity.
 Color4B drawColor(Color4B color, Color3B tint, std::uint8_t opacity)
@@ -276,10 +287,13 @@ void Label::updateContent()
 void Label::placeGlyphs(const std::vector<FontFace*>& faces)
 {
     _quads.clear();
+    _rasterScale = currentRasterScale();
+    float scale = _rasterScale;
     GlyphAtlas& atlas = GlyphAtlas::getInstance();
     auto add = [&](GlyphQuad::Layer layer, const AtlasGlyph& glyph, Vec2 at) {
         if (glyph.page >= 0) {
-            _quads.push_back({layer, glyph.page, {glyph.box.origin + at, glyph.box.size}, glyph.uv});
+            _quads.push_back(
+                {layer, glyph.page, {glyph.box.origin / scale + at, glyph.box.size * (1 / scale)}, glyph.uv});
         }
     };
     // Back to front: every shadow, then every outline, then the faces of the glyphs.
@@ -295,8 +309,11 @@ void Label::placeGlyphs(const std::vector<FontFace*>& faces)
             = layer == GlyphQuad::Layer::Shadow ? Vec2 {_shadowOffset.width, _shadowOffset.height} : Vec2 {};
         for (const PlacedGlyph& placed : _layout.glyphs) {
             if (FontFace* face = FontLibrary::faceForGlyph(faces, placed.code)) {
-                int blur = layer == GlyphQuad::Layer::Shadow ? _shadowBlur : 0;
-                add(layer, atlas.glyph(*face, _fontSize, outline, placed.code, blur), placed.pen + shift);
+                int blur = layer == GlyphQuad::Layer::Shadow
+                    ? static_cast<int>(std::lround(static_cast<float>(_shadowBlur) * scale))
+                    : 0;
+                add(layer, atlas.glyph(*face, _fontSize * scale, outline * scale, placed.code, blur),
+                    placed.pen + shift);
             }
         }
     }
@@ -321,6 +338,10 @@ void Label::updateDecorations()
 
 void Label::draw(Renderer& renderer, const AffineTransform& worldTransform)
 {
+    // Made before the window had its size: rasterise again, once, at the window's scale.
+    if (currentRasterScale() != _rasterScale) {
+        updateContent();
+    }
     if (_quads.empty() && _decorations.empty()) {
         return;
     }

@@ -18,6 +18,7 @@ enum class LabelEffect { Outline, Shadow, Underline, Strikethrough, All };
 // UTF-8 text drawn from the shared glyph atlas. Every setter measures the label again at once,
 // so the content size is right straight after it. Sizes are in points, fractional, and may be 0.
 // The font is a font file or a system font name; what it cannot draw, the fallback fonts draw.
+// Glyphs are rasterised at the window's pixels a point and drawn back at their size in points.
 class Label : public Node {
 public:
     static Label* create();
@@ -110,6 +111,9 @@ protected:
 
 private:
     void placeGlyphs(const std::vector<FontFace*>& faces);
+
+    // Window pixels a point, at which glyphs are rasterised so that text stays sharp.
+    float _rasterScale = 1;
 
     std::string _text;
     std::string _fontName;

@@ -38,6 +38,9 @@ protected:
         dispatcher->setTouchesEnabled(true);
         Controller::forgetAll();
         director->end();
+        // The director's own default geometry, for the tests that come after.
+        director->setDesignResolutionSize({640, 960});
+        director->setFrameSize({640, 960});
         setReportSink(_previousSink);
     }
 

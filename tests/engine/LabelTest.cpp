@@ -1,5 +1,7 @@
 #include "Text/Label.h"
 #include "Base/Report.h"
+#include "Render/Renderer.h"
+#include "Scene/Director.h"
 #include "Text/FontFace.h"
 #include "Text/FontLibrary.h"
 #include "Text/GlyphAtlas.h"
@@ -15,6 +17,7 @@ namespace {
 
 const std::string GameFont = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
 const std::string FallbackFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr Size Design {640, 1138};
 
 class LabelTest : public ::testing::Test {
 protected:
@@ -22,9 +25,13 @@ protected:
     {
         _previousSink = setReportSink([this](std::string_view text) { reports.emplace_back(text); });
         FontLibrary::getInstance().setFallbackFonts({FallbackFont});
+        // One pixel a point, unless a test says otherwise.
+        Director::getInstance()->setDesignResolutionSize(Design);
+        Director::getInstance()->setFrameSize(Design);
     }
     void TearDown() override
     {
+        Director::getInstance()->setFrameSize(Design);
         setReportSink(_previousSink);
         EXPECT_TRUE(allowReports || reports.empty()) << reports.front();
     }
@@ -162,6 +169,25 @@ TEST_F(LabelTest, BlurredShadowSpreadsBeyondTheGlyph)
     // Two box passes of radius 3 spread 6 pixels each way.
     EXPECT_EQ(shadow.size.width, fill.size.width + 12);
     EXPECT_EQ(shadow.origin, fill.origin + Vec2(2 - 6, -2 - 6));
+}
+
+TEST_F(LabelTest, RasterisesAtTheWindowScaleAndMeasuresInPoints)
+{
+    auto early = make("Hg");
+    Label::GlyphQuad onePixel = early->getGlyphQuads().front();
+    Director::getInstance()->setFrameSize(Design * 2);
+    auto sharp = make("Hg");
+    EXPECT_EQ(sharp->getContentSize(), early->getContentSize());
+    Label::GlyphQuad twoPixels = sharp->getGlyphQuads().front();
+    EXPECT_NEAR(twoPixels.box.size.width, onePixel.box.size.width, 1.0f);
+    EXPECT_NEAR(twoPixels.box.size.height, onePixel.box.size.height, 1.0f);
+    EXPECT_NEAR(twoPixels.uv.size.width, 2 * onePixel.uv.size.width, 2.0f / GlyphAtlas::PageSize);
+
+    // Made before the window had its size: it rasterises again when first drawn.
+    Renderer headless;
+    early->visit(headless);
+    EXPECT_EQ(early->getGlyphQuads().front().uv, twoPixels.uv);
+    AutoreleasePool::instance().drain();
 }
 
 TEST_F(LabelTest, UnderlineRunsUnderEachLine)

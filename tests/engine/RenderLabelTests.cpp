@@ -1,5 +1,6 @@
 #include "RenderTestSupport.h"
 
+#include "Scene/Director.h"
 #include "Text/FontLibrary.h"
 #include "Text/GlyphAtlas.h"
 #include "Text/Label.h"
@@ -23,6 +24,9 @@ protected:
     {
         RenderTest::SetUp();
         FontLibrary::getInstance().setFallbackFonts({FallbackFont});
+        // Glyphs at one pixel a point, as the test window draws.
+        Director::getInstance()->setDesignResolutionSize({640, 1138});
+        Director::getInstance()->setFrameSize({640, 1138});
     }
 
     static int count(const Pixels& pixels, Color4B colour, int tolerance = 6)
