@@ -17,7 +17,7 @@ A line `KEY VALUE` is a value; `KEY` with lines below is a dictionary (`KEY {}` 
 import re
 
 from . import plist
-from .jobs import Step, write_if_changed
+from .jobs import Step, write_text
 from .source import SourceError
 
 _INTEGER = re.compile(r"^[-+]?\d+$")
@@ -83,11 +83,6 @@ def dict_of(lines):
     return out
 
 
-def write_data(args):
-    write_if_changed(args["output"], args["text"].encode("utf-8"))
-    return {}
-
-
 class Data:
     def __init__(self, context):
         self.c = context
@@ -110,5 +105,5 @@ class Data:
                     self.c.fail(error)
                     continue
                 args = {"text": text, "output": f"{self.c.out}/{output}"}
-                steps.append(Step(f"data {output}", write_data, args, [output], where=(line.path, line.number)))
+                steps.append(Step(f"data {output}", write_text, args, [output], where=(line.path, line.number)))
         return steps

@@ -237,3 +237,9 @@ def write_if_changed(path, data):
     with open(temporary, "wb") as file:
         file.write(data)
     os.replace(temporary, path)
+
+
+def write_text(args):
+    """Step: writes text that planning already made (scenes, shapes, data) to `output`."""
+    write_if_changed(args["output"], args["text"].encode("utf-8"))
+    return {}

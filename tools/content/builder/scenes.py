@@ -18,7 +18,7 @@ starts from the same pose.
 import json
 import re
 
-from .jobs import Step, write_if_changed
+from .jobs import Step, write_text
 from .source import SourceError
 
 FORMAT = "kz2-scene"
@@ -333,11 +333,6 @@ def _missing(line, what):
     raise line.error(f"'{line.head}' needs {what}")
 
 
-def write_scene(args):
-    write_if_changed(args["output"], args["text"].encode("utf-8"))
-    return {}
-
-
 class Scenes:
     def __init__(self, context):
         self.c = context
@@ -377,7 +372,7 @@ class Scenes:
             output = f"skeno/{name}.scene"
             text = json.dumps(scene, sort_keys=True, separators=(",", ":")) + "\n"
             args = {"text": text, "output": f"{self.c.out}/{output}"}
-            steps.append(Step(f"scene {name}", write_scene, args, [output], where=(line.path, line.number)))
+            steps.append(Step(f"scene {name}", write_text, args, [output], where=(line.path, line.number)))
         return steps
 
 

@@ -16,7 +16,7 @@ import math
 import re
 
 from . import plist
-from .jobs import Step, write_if_changed
+from .jobs import Step, write_text
 from .source import SourceError
 
 MAX_POLYGON_POINTS = 8  # Box2D's limit; more aborts the game
@@ -207,11 +207,6 @@ def header_text(bodies):
     return "\n".join(lines)
 
 
-def write_shapes(args):
-    write_if_changed(args["output"], args["text"].encode("utf-8"))
-    return {}
-
-
 class Shapes:
     def __init__(self, context):
         self.c = context
@@ -251,7 +246,7 @@ class Shapes:
             self.files.append((name, line, drawn))
             output = f"res/{name}.plist"
             args = {"text": plist.dumps(value), "output": f"{self.c.out}/{output}"}
-            steps.append(Step(f"shapes {name}", write_shapes, args, [output], where=(line.path, line.number)))
+            steps.append(Step(f"shapes {name}", write_text, args, [output], where=(line.path, line.number)))
         return steps
 
     def header_step(self, path):
@@ -266,7 +261,7 @@ class Shapes:
                 bodies[body_name] = body
         if not bodies:
             return []
-        return [Step("shape names", write_shapes, {"text": header_text(bodies), "output": path}, [path])]
+        return [Step("shape names", write_text, {"text": header_text(bodies), "output": path}, [path])]
 
     def _check_hash(self, body_name, line):
         value = name_hash(body_name)
