@@ -129,6 +129,7 @@ void Sprite::setTexture(Texture2D* texture, bool keepRect)
         return;
     }
     _texture = texture;
+    _frame = nullptr; // the frame names another texture now
     if (texture && !keepRect) {
         _frameOffset = {};
         setTextureRect(Rect {{}, texture->getContentSize()});

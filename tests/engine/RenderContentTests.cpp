@@ -20,12 +20,19 @@ class RenderContentTest : public RenderTest { };
 std::vector<std::filesystem::path> builtSheets()
 {
     std::vector<std::filesystem::path> sheets;
-    const char* assets = std::getenv("KZ2_TEST_ASSETS");
+    // The build puts the assets beside the folder of the test programs.
+    std::filesystem::path assets;
+    if (const char* named = std::getenv("KZ2_TEST_ASSETS")) {
+        assets = named;
+    } else if (char* base = SDL_GetBasePath()) {
+        assets = std::filesystem::path(base) / ".." / "assets";
+        SDL_free(base);
+    }
     std::error_code error;
-    if (!assets || !std::filesystem::is_directory(std::filesystem::path(assets) / "res", error)) {
+    if (assets.empty() || !std::filesystem::is_directory(assets / "res", error)) {
         return sheets;
     }
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(assets) / "res")) {
+    for (const auto& entry : std::filesystem::directory_iterator(assets / "res")) {
         std::filesystem::path image = entry.path();
         image.replace_extension(".png");
         if (entry.path().extension() == ".plist" && std::filesystem::exists(image)) {
