@@ -92,7 +92,7 @@ TEST_F(LaunchPlanTest, EachProblemIsOneLineAndItsExitCode)
 
 TEST(Launch, AnInvisibleVideoDriverCountsOnlyWhenAskedFor)
 {
-    auto asking = [](std::optional<std::string> driver) -> Environment {
+    auto asking = [](const std::optional<std::string>& driver) -> Environment {
         return [driver](const char* name) {
             return std::string_view(name) == "SDL_VIDEODRIVER" ? driver : std::nullopt;
         };
