@@ -55,6 +55,10 @@ TEST(PropertyList, RoundTripKeepsExactTypes)
     }
     EXPECT_EQ(back.at("nested"), everyKind().at("nested"));
     EXPECT_EQ(back.count("dropped"), 0U);
+
+    // Saves carry the text followed by one zero byte.
+    EXPECT_EQ(valueMapFromPropertyList(text + '\0', "with-terminator.plist"), back);
+    EXPECT_TRUE(capture.reports.empty());
 }
 
 TEST(PropertyList, WritesTheSameTextForTheSameMap)
