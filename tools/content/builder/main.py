@@ -58,30 +58,25 @@ def build(content, out, cache, contact=None, jobs=None, header=None):
     context = Context(content, out, cache, contact, jobs, header)
     found = context.sources()
     runner = context.runner
-    sheet_plan = sheets.Sheets(context)
-    sound_plan = sounds.Sounds(context)
-    file_plan = files.Files(context)
-    keys = []
+    sheet_plan, sound_plan, file_plan = sheets.Sheets(context), sounds.Sounds(context), files.Files(context)
+    scene_plan, shape_plan = scenes.Scenes(context), shapes.Shapes(context)
 
-    scene_plan = scenes.Scenes(context)
     first = sheet_plan.plan(found["sheets"]) + sound_plan.plan(found["sounds"]) + file_plan.plan(found["files"])
     frames = {name: entry[0] for name, entry in sheet_plan.frames.items()}
-    first += scene_plan.plan(found["scenes"], frames)
-    shape_plan = shapes.Shapes(context)
-    first += shape_plan.plan(found["shapes"], frames)
+    first += scene_plan.plan(found["scenes"], frames) + shape_plan.plan(found["shapes"], frames)
     if context.header:
         first += shape_plan.header_step(context.header)
     first += data.Data(context).plan(found["data"], file_plan.outputs)
-    keys += [s.key for s in first]
     done = runner.run(first)
     sound_plan.check_unique(done)
 
+    # Packing and contact sheets read the rendered frames, so they wait for the first stage.
     second = sheet_plan.pack_steps(done) + contact_sheets.sheet_steps(context, sheet_plan, done)
     second += contact_sheets.scene_steps(context, sheet_plan, scene_plan, done)
     second += contact_sheets.shape_steps(context, sheet_plan, shape_plan, done)
-    keys += [s.key for s in second]
     runner.run(second)
 
+    keys = [s.key for s in first + second]
     runner.finish(keys)
     return runner.errors, runner
 
