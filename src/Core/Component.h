@@ -98,6 +98,11 @@ public:
     // Binds a new component to its entity.
     void construct(EntityId owner, const ComponentId& id);
 
+    // Properties of the component's own entity.
+    bool getBoolProperty(std::uint32_t key) const;
+    void setBoolProperty(std::uint32_t key, bool value);
+    bool hasFlagIntegerProperty(std::uint32_t key, std::int32_t flag) const;
+
     EntityId getEntityId() const { return _owner; }
     const ComponentId& getComponentId() const { return _id; }
     TransformPtr& getTransformPtr() { return _transform; }

@@ -64,18 +64,19 @@ private:
     static void relocate(std::size_t newCapacity);
 };
 
-// Walks the live components of a type. The end is fixed when the walk starts: components made during
-// it are first visited by the next walk, and released ones are skipped from then on.
+// Walks the live components of a type. Components made during a walk, in a reused slot or beyond the
+// end fixed at its start, are first visited by the next walk; released ones are skipped from then on.
 template<class T> class ComponentRange {
 public:
     using Allocator = ComponentAllocator<T>;
 
     class iterator {
     public:
-        iterator(typename Allocator::Pool& pool, std::size_t index, std::size_t end)
+        iterator(typename Allocator::Pool& pool, std::size_t index, std::size_t end, std::int32_t lastSerial)
             : _pool(&pool)
             , _index(index)
             , _end(end)
+            , _lastSerial(static_cast<std::uint32_t>(lastSerial))
         {
             skipReleased();
         }
@@ -90,20 +91,24 @@ public:
         bool operator==(const iterator& other) const { return _index == other._index; }
 
     private:
+        // Released entries (serial -1, the largest unsigned value) and reused slots whose serial is
+        // newer than the walk both fail the one comparison.
         void skipReleased()
         {
-            while (_index < _end && _pool->serials[_index] == Allocator::Released) {
+            while (_index<_end&& static_cast<std::uint32_t>(_pool->serials[_index])> _lastSerial) {
                 ++_index;
             }
         }
         typename Allocator::Pool* _pool;
         std::size_t _index;
         std::size_t _end;
+        std::uint32_t _lastSerial;
     };
 
     explicit ComponentRange(typename Allocator::Pool& pool)
         : _pool(pool)
         , _end(pool.inStorage)
+        , _lastSerial(pool.lastSerial)
     {
         ++_pool.walks;
     }
@@ -111,12 +116,13 @@ public:
     ComponentRange(const ComponentRange&) = delete;
     ComponentRange& operator=(const ComponentRange&) = delete;
 
-    iterator begin() const { return iterator(_pool, 0, _end); }
-    iterator end() const { return iterator(_pool, _end, _end); }
+    iterator begin() const { return iterator(_pool, 0, _end, _lastSerial); }
+    iterator end() const { return iterator(_pool, _end, _end, _lastSerial); }
 
 private:
     typename Allocator::Pool& _pool;
     std::size_t _end;
+    std::int32_t _lastSerial;
 };
 
 // Binds new components of type T to entities and ends their lives.

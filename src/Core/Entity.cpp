@@ -523,6 +523,21 @@ void Component::construct(EntityId owner, const ComponentId& id)
     _properties = PropertyBagPtr(owner.index);
 }
 
+bool Component::getBoolProperty(std::uint32_t key) const
+{
+    return Entity::getBoolProperty(_owner, key);
+}
+
+void Component::setBoolProperty(std::uint32_t key, bool value)
+{
+    Entity::setBoolProperty(_owner, key, value);
+}
+
+bool Component::hasFlagIntegerProperty(std::uint32_t key, std::int32_t flag) const
+{
+    return Entity::hasFlagIntegerProperty(_owner, key, flag);
+}
+
 void Component::release()
 {
     // The factory may destroy this object: pass copies.

@@ -7,18 +7,20 @@
 
 namespace kz2 {
 
-// Eight bytes read as a 32-bit integer, a 32-bit float (the same low four bytes) or a boolean (bit 0
-// of the lowest byte). Each typed write stores only its own width, so a key first written as a
-// boolean reads back as the integer 0 or 1.
+// Eight bytes read as a 32-bit integer, a 32-bit float (the same low four bytes), a boolean (bit 0
+// of the lowest byte) or a 64-bit integer. Each typed write stores only its own width, so a key first written
+// as a boolean reads back as the integer 0 or 1.
 class PropValue {
 public:
     std::int32_t asInt() const { return read<std::int32_t>(); }
     float asFloat() const { return read<float>(); }
     bool asBool() const { return (_bytes[0] & 1u) != 0; }
+    std::int64_t asInt64() const { return read<std::int64_t>(); }
 
     void setInt(std::int32_t value) { write(value); }
     void setFloat(float value) { write(value); }
     void setBool(bool value) { _bytes[0] = value ? 1u : 0u; }
+    void setInt64(std::int64_t value) { write(value); }
 
 private:
     template<class T> T read() const
