@@ -404,11 +404,9 @@ void GLRenderer::State::bindBuffers(const Pass& pass)
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
     if (bufferHolds != pass.serial) {
         std::size_t bytes = pass.upload.size() * sizeof(QuadVertex);
-        if (bytes > vertexBufferBytes) {
-            vertexBufferBytes = std::max(bytes, vertexBufferBytes * 2);
-            glBufferData(
-                GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexBufferBytes), nullptr, GL_DYNAMIC_DRAW);
-        }
+        vertexBufferBytes = std::max(bytes, vertexBufferBytes);
+        // A fresh store each time: the driver need not wait for draws that still read the old one.
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexBufferBytes), nullptr, GL_DYNAMIC_DRAW);
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), pass.upload.data());
         bufferHolds = pass.serial;
     }
