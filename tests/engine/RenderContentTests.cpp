@@ -72,8 +72,9 @@ TEST_F(RenderContentTest, EveryBuiltSheetLoadsWithoutAReportAndItsFramesDraw)
         Sprite* sprite = Sprite::createWithSpriteFrame(frame);
         Size size = sprite->getContentSize();
         sprite->setScale(Cell / std::max({size.width, size.height, Cell}));
+        std::size_t rowIndex = i / Columns;
         auto column = static_cast<float>(i % Columns);
-        auto row = static_cast<float>(i / Columns);
+        auto row = static_cast<float>(rowIndex);
         sprite->setPosition((column + 0.5f) * Cell, GLContext::Height - (row + 0.5f) * Cell);
         root->addChild(sprite);
     }
