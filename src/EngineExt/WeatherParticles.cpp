@@ -1,0 +1,432 @@
+#include "EngineExt/WeatherParticles.h"
+
+#include "Audio/AudioEngine.h"
+#include "Base/Random.h"
+#include "Core/Globals.h"
+#include "Render/Texture2D.h"
+#include "Render/TextureCache.h"
+#include "Scene/Director.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+
+namespace kz2 {
+namespace {
+
+constexpr float MaxLevel = 5;
+constexpr float FirstStepFrames = 120;
+constexpr float FramesPerLevel = 60; // a step lasts (from level + 0.5) times this
+constexpr float WindPerIntensity = 6; // points per frame at full strength
+constexpr float InitialShare = 0.4f; // of the particles alive after a reset
+constexpr int SoundCountdownFrames = 10;
+constexpr float EdgeMargin = 10; // points beyond the right edge where initial particles may start
+constexpr int SwaySteps = 20; // sway rates run 0.40 to 1.40 in steps of 1/20
+constexpr float MinimumSwayRate = 0.4f; // degrees per frame
+constexpr float FullTurn = 360; // degrees
+constexpr float SwayAmplitude = 1.0f / 3; // points per frame
+constexpr float SnowArcStart = 57; // degrees
+constexpr float SnowArcCalm = 122 - SnowArcStart; // degrees of arc with no storm
+constexpr float SnowArcStorm = 148; // more degrees at full storm
+constexpr float SnowArcGrowth = 1.8f;
+constexpr float SandIntensity = 0.9f;
+constexpr float SandSwayBase = 10;
+constexpr int SandSpawnPerFrame = 40;
+constexpr float SandSpawnWidth = 320; // points upwind of the screen
+constexpr float SandSpawnHeight = 700; // points either side of the anchor
+constexpr float SandScaleJitter = 0.05f;
+constexpr float SandWaveRelax = 0.5f;
+constexpr eng::Color4F DarkSand {0.276f, 0.241f, 0.092f, 1};
+constexpr eng::Color4F LightSand {0.543f, 0.435f, 0.169f, 1};
+constexpr const char* SnowTexture = "res/snow.png";
+constexpr const char* StormSound = "audio-ogg/blizzard.ogg";
+
+float radians(float degrees)
+{
+    return degrees * std::numbers::pi_v<float> / 180;
+}
+
+float advanceSway(float angle, float rate)
+{
+    angle += rate * CoreTime::fpsFactor;
+    return angle > FullTurn ? angle - FullTurn : angle;
+}
+
+} // namespace
+
+float increasingIntensity(float t, float d)
+{
+    return t / d;
+}
+
+float decreasingIntensity(float t, float d)
+{
+    return (d - t) / d;
+}
+
+float fullIntensity(float /*t*/, float /*d*/)
+{
+    return 1;
+}
+
+const std::vector<int>& WeatherSchedule::list(int schedule)
+{
+    static const std::array<std::vector<int>, ScheduleCount> Schedules {{
+        {2, 3, 4, 5, 5, 5, 5, 4, 5, 4, 3, 3, 2, 2, 1, 1, 0, -1},
+        {2, 3, 4, 5, 5, 5, 4, 5, 5, 5, 5, 5, 4, 5, 5, 4, 4, 5, 5, 4, 5, 5, 4, 3, 2, 1, 0, -1},
+        {0, 2, 2, 1, 2, 3, 3, 3, 2, 2, 3, 3, 2, 3, 4, 3, 1, 2, 2, 2, 3, 2, 1, 0, -1},
+        {0, 1, 3, 0, 2, 4, 3, 3, 2, 3, 4, 3, 1, 2, 2, 3, 4, 2, 2, 3, 3, 4, 3, 2, 1, 0, -1},
+        {0, 1, 2, 2, 3, 3, 2, 3, 3, 2, 2, 3, 2, 3, 4, 3, 4, 3, 2, 1, 2, 2, 2, 3, 2, 1, 0, -1},
+        {0, 1, 2, 1, 1, 2, 2, 3, 2, 1, 1, 0, -1},
+        {0, 1, 1, 2, 1, 2, 2, 1, 1, 1, 0, -1},
+        {0, 1, 2, 3, 3, 3, 2, 1, 0, -1},
+    }};
+    static const std::vector<int> Calm {0, 0, -1};
+    return schedule >= 0 && schedule < ScheduleCount ? Schedules[static_cast<std::size_t>(schedule)] : Calm;
+}
+
+int WeatherSchedule::pick(int mode, int current)
+{
+    constexpr int LastSchedule = ScheduleCount - 1;
+    switch (mode) {
+    case Calm:
+        return CalmSchedule;
+    case Light:
+        // Four draws over the three light lists: the last draw takes the last list.
+        return std::min(5 + eng::randomInt(0, 3), LastSchedule);
+    case Moderate:
+        return 2 + eng::randomInt(0, 3);
+    case Strong:
+        return eng::randomInt(0, 2);
+    default:
+        return current;
+    }
+}
+
+void WeatherSchedule::reset()
+{
+    _schedule = 0;
+    _index = 1;
+}
+
+int WeatherSchedule::next(int mode)
+{
+    ++_index;
+    if (list(_schedule)[static_cast<std::size_t>(_index)] == EndOfList) {
+        // A new list is read from its start: lists differ in length, so the old place may lie
+        // beyond the new list's end.
+        _schedule = pick(mode, _schedule);
+        _index = 0;
+    }
+    return list(_schedule)[static_cast<std::size_t>(_index)];
+}
+
+void WeatherSchedule::dissipate()
+{
+    const std::vector<int>& levels = list(_schedule);
+    auto end = static_cast<int>(std::find(levels.begin(), levels.end(), EndOfList) - levels.begin());
+    _index = std::max(end - 2, 0);
+}
+
+WeatherParticles::~WeatherParticles()
+{
+    // The renderer keeps a plain pointer to this writer.
+    if (_renderer) {
+        _renderer->setParticleWriter(nullptr);
+    }
+}
+
+bool WeatherParticles::prepareRenderer(const std::string& texturePath, int count, eng::BlendFunc blend)
+{
+    eng::Size visible = eng::Director::getInstance()->getVisibleSize();
+    _width = visible.width;
+    _height = visible.height;
+    eng::Texture2D* texture = eng::TextureCache::getInstance()->addImage(texturePath);
+    _textureWidth = texture ? texture->getContentSize().width : 0;
+    _renderer = CustomParticleSystemQuad::createWithTotalParticles(count);
+    if (!_renderer) {
+        return false;
+    }
+    _renderer->setTexture(texture);
+    _renderer->setBlendFunc(blend);
+    _renderer->setParticleWriter(this);
+    _layer = eng::Layer::create();
+    _layer->setContentSize(visible);
+    _layer->setCascadeOpacityEnabled(true);
+    _layer->addChild(_renderer);
+    _renderer->setCameraMask(_layer->getCameraMask(), true);
+    _particleCount = count;
+    _pool.reserve(static_cast<std::size_t>(count));
+    _active.reserve(static_cast<std::size_t>(count));
+    _free.reserve(static_cast<std::size_t>(count));
+    return true;
+}
+
+void WeatherParticles::resetPool()
+{
+    _active.clear();
+    _free.clear();
+    _pool.assign(static_cast<std::size_t>(_particleCount), {});
+    for (std::uint32_t i = 0; i < _pool.size(); ++i) {
+        _free.push_back(i);
+    }
+}
+
+float WeatherParticles::drawWindDirection() const
+{
+    return eng::randomReal(0, 2) < 1 ? 1.0f : -1.0f;
+}
+
+void WeatherParticles::resetSteps()
+{
+    _stepCounter = 0;
+    _schedule.reset();
+    _fromLevel = 2;
+    _toLevel = 3;
+    _stepLength = FirstStepFrames;
+    _halfWindForce = 0;
+    _rise = increasingIntensity;
+}
+
+float WeatherParticles::stepSchedule()
+{
+    _stepCounter += 1;
+    if (_stepCounter >= _stepLength) {
+        _stepCounter = 0;
+        _fromLevel = _toLevel;
+        _toLevel = static_cast<float>(_schedule.next(scheduleMode));
+        _stepLength = (_fromLevel + 0.5f) * FramesPerLevel;
+        _rise = _fromLevel == _toLevel ? fullIntensity : increasingIntensity;
+        if (_fromLevel == 0 && _toLevel > 0) {
+            _windDirection = drawWindDirection();
+        }
+    }
+    float f = std::clamp(_rise(_stepCounter, _stepLength), 0.0f, 1.0f);
+    return _fromLevel / MaxLevel * (1 - f) + _toLevel / MaxLevel * f;
+}
+
+void WeatherParticles::randomizeSway(Record& record) const
+{
+    record.swayAngle = static_cast<float>(eng::randomInt(0, 359));
+    record.verticalSpeed = static_cast<float>(eng::randomInt(0, 2)) * 0.5f + 0.5f;
+    record.swayRate = static_cast<float>(eng::randomInt(0, SwaySteps)) / SwaySteps + MinimumSwayRate;
+    record.spawnEdge = _windDirection > 0 ? 0 : _width;
+}
+
+WeatherParticles::Record* WeatherParticles::spawn()
+{
+    if (_free.empty()) {
+        return nullptr;
+    }
+    std::uint32_t index = _free.back();
+    _free.pop_back();
+    _active.push_back(index);
+    return &_pool[index];
+}
+
+template<class Gone> void WeatherParticles::recycle(Gone gone)
+{
+    std::size_t kept = 0;
+    for (std::uint32_t index : _active) {
+        if (gone(_pool[index])) {
+            _free.push_back(index);
+        } else {
+            _active[kept++] = index;
+        }
+    }
+    _active.resize(kept);
+}
+
+void WeatherParticles::dissipateStorm()
+{
+    scheduleMode = WeatherSchedule::Calm;
+    _stepLength = std::min(_stepLength, FirstStepFrames);
+    _schedule.dissipate();
+}
+
+int WeatherParticles::updateParticles(
+    ParticleRecord* particles, int capacity, const eng::AffineTransform& worldToNode, float /*dt*/)
+{
+    int written = 0;
+    for (std::uint32_t index : _active) {
+        if (written >= capacity) {
+            break;
+        }
+        const Record& record = _pool[index];
+        ParticleRecord& out = particles[written++];
+        out.position = worldToNode.apply({record.x, record.y});
+        out.color = record.color;
+        out.deltaColor = record.color;
+        out.size = _textureWidth * record.scale;
+        out.deltaSize = 1;
+        out.rotation = 0;
+        out.deltaRotation = 0;
+        out.atlasIndex = 0;
+    }
+    return written;
+}
+
+BlizzardParticles::~BlizzardParticles()
+{
+    stopAudio();
+}
+
+bool BlizzardParticles::prepare(int count)
+{
+    if (!prepareRenderer(SnowTexture, count, eng::BlendFunc::Additive)) {
+        return false;
+    }
+    _initialCount = static_cast<int>(std::ceil(InitialShare * static_cast<float>(count)));
+    _soundId = eng::AudioEngine::play2d(StormSound, true, 1.0f);
+    eng::AudioEngine::setVolume(_soundId, 0);
+    return true;
+}
+
+void BlizzardParticles::stopAudio()
+{
+    if (_soundId != eng::AudioEngine::INVALID_AUDIO_ID) {
+        eng::AudioEngine::stop(_soundId);
+        _soundId = eng::AudioEngine::INVALID_AUDIO_ID;
+    }
+}
+
+void BlizzardParticles::reset()
+{
+    resetPool();
+    eng::AudioEngine::setVolume(_soundId, 0);
+    resetSteps();
+    _windDirection = drawWindDirection();
+    _intensity = 0;
+    for (int i = 0; i < _initialCount; ++i) {
+        Record* record = spawn();
+        if (!record) {
+            break;
+        }
+        randomizeSway(*record);
+        record->scale = 1 + eng::randomReal(0, 1);
+        record->color = {1, 1, 1, 1};
+        record->x = eng::randomReal(0, 1) * (_width + EdgeMargin);
+        record->y = 2 * _height + eng::randomReal(0, 1) * _height;
+    }
+    _soundCountdown = SoundCountdownFrames;
+}
+
+void BlizzardParticles::moveWithOffset(float dy)
+{
+    float i = _intensity = stepSchedule();
+    float strength = i * i;
+    _halfWindForce = _windDirection * WindPerIntensity * strength;
+    if (_soundCountdown == 0) {
+        _volume = strength * strength;
+        eng::AudioEngine::setVolume(_soundId, _volume);
+        _soundCountdown = SoundCountdownFrames;
+    } else {
+        --_soundCountdown;
+    }
+    auto target = static_cast<int>(
+        static_cast<float>(_initialCount) + strength * static_cast<float>(_particleCount - _initialCount));
+
+    float direction = _windDirection;
+    recycle([this, direction](const Record& r) {
+        return r.y < 0 || (r.x > _width && direction >= 0) || (r.x < 0 && direction < 0);
+    });
+    for (std::uint32_t index : _active) {
+        Record& r = _pool[index];
+        r.swayAngle = advanceSway(r.swayAngle, r.swayRate);
+        r.x += std::cos(radians(r.swayAngle)) * SwayAmplitude
+            + CoreTime::fpsFactor * strength * WindPerIntensity * direction;
+        r.y -= dy + CoreTime::fpsFactor * r.verticalSpeed;
+    }
+    for (int n = target - activeCount(); n > 0; --n) {
+        spawnOnCircle();
+    }
+}
+
+void BlizzardParticles::spawnOnCircle()
+{
+    Record* record = spawn();
+    if (!record) {
+        return;
+    }
+    randomizeSway(*record);
+    float radius = std::ceil(0.5f * std::sqrt(_width * _width + _height * _height));
+    float reach = std::min(SnowArcGrowth * _intensity, 1.0f);
+    float theta = radians(SnowArcStart + eng::randomReal(0, 1) * (reach * SnowArcStorm + SnowArcCalm));
+    record->x = _width / 2 + std::cos(theta) * radius * _windDirection;
+    record->y = _height / 2 + std::sin(theta) * radius;
+    record->scale = 1 + eng::randomReal(0, 1) * 0.5f;
+    record->color = {1, 1, 1, 1};
+}
+
+bool SandStormParticles::prepare(const std::string& texturePath, int count)
+{
+    return prepareRenderer(texturePath, count, eng::BlendFunc::AlphaPremultiplied);
+}
+
+void SandStormParticles::colorAndScale(Record& record) const
+{
+    record.scale = baseScale + eng::randomReal(-SandScaleJitter, SandScaleJitter);
+    eng::Color4F color = eng::randomReal(-100, 100) > 0 ? DarkSand : LightSand;
+    color.a = alpha;
+    record.color = color;
+}
+
+void SandStormParticles::reset()
+{
+    resetPool();
+    resetSteps();
+    _windDirection = 1;
+    _intensity = SandIntensity;
+    _initialCount = static_cast<int>(std::ceil(InitialShare * static_cast<float>(_particleCount)));
+    for (int i = 0; i < _initialCount; ++i) {
+        Record* record = spawn();
+        if (!record) {
+            break;
+        }
+        randomizeSway(*record);
+        colorAndScale(*record);
+        record->x = eng::randomReal(0, 1) * (_width + EdgeMargin);
+        record->y = anchorY + eng::randomReal(0, 1) * _height;
+    }
+    scrollSum = 0;
+}
+
+void SandStormParticles::moveWithOffset(float dy)
+{
+    scrollSum += dy;
+    anchorY -= dy;
+    float strength = SandIntensity * SandIntensity;
+    float direction = _windDirection;
+    _halfWindForce = direction * WindPerIntensity * strength;
+    float drift = strength * (swayStrength - SandSwayBase);
+    auto target = static_cast<int>(
+        static_cast<float>(_initialCount) + strength * static_cast<float>(_particleCount - _initialCount));
+
+    recycle([this, direction](const Record& r) {
+        return r.y < 0 || (r.x > _width && direction >= 0) || (r.x < 0 && direction < 0);
+    });
+    float fps = CoreTime::fpsFactor;
+    for (std::uint32_t index : _active) {
+        Record& r = _pool[index];
+        r.swayAngle = advanceSway(r.swayAngle, r.swayRate);
+        r.x += drift * direction * fps + std::cos(radians(r.swayAngle)) * SwayAmplitude;
+        float wave
+            = std::sin(0.5f * std::numbers::pi_v<float> * (r.y + scrollSum + r.x - _width / 2) / _width);
+        r.verticalSpeed += SandWaveRelax * fps * (wave - r.verticalSpeed);
+        r.y -= r.verticalSpeed * fps + dy;
+    }
+    for (int n = std::min(target - activeCount(), SandSpawnPerFrame); n > 0; --n) {
+        Record* record = spawn();
+        if (!record) {
+            break;
+        }
+        randomizeSway(*record);
+        colorAndScale(*record);
+        record->x = direction > 0 ? eng::randomReal(-SandSpawnWidth, 0)
+                                  : _width + eng::randomReal(0, SandSpawnWidth);
+        record->y = anchorY + eng::randomReal(-SandSpawnHeight, SandSpawnHeight);
+    }
+}
+
+} // namespace kz2
