@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace kz2 {
@@ -43,6 +45,7 @@ private:
         std::size_t capacity = 0;
         std::size_t inStorage = 0; // slots [0, inStorage) live in the storage, the rest on the heap
         std::vector<std::int32_t> serials;
+        std::int32_t* storageSerials = nullptr; // copy of serials for the storage, which walks read
         std::vector<T*> objects;
         std::vector<std::int32_t> freeLinks;
         std::int32_t freeHead = Released;
@@ -72,16 +75,18 @@ public:
 
     class iterator {
     public:
-        iterator(typename Allocator::Pool& pool, std::size_t index, std::size_t end, std::int32_t lastSerial)
-            : _pool(&pool)
+        iterator(T* storage, const std::int32_t* serials, std::size_t index, std::size_t end,
+            std::int32_t lastSerial)
+            : _storage(storage)
+            , _serials(serials)
             , _index(index)
             , _end(end)
             , _lastSerial(static_cast<std::uint32_t>(lastSerial))
         {
             skipReleased();
         }
-        T& operator*() const { return _pool->storage[_index]; }
-        T* operator->() const { return _pool->storage + _index; }
+        T& operator*() const { return _storage[_index]; }
+        T* operator->() const { return _storage + _index; }
         iterator& operator++()
         {
             ++_index;
@@ -91,15 +96,17 @@ public:
         bool operator==(const iterator& other) const { return _index == other._index; }
 
     private:
-        // Released entries (serial -1, the largest unsigned value) and reused slots whose serial is
-        // newer than the walk both fail the one comparison.
+        // Released entries (serial -1, the largest unsigned value) and entries whose serial is newer
+        // than the walk both fail the one comparison.
         void skipReleased()
         {
-            while (_index<_end&& static_cast<std::uint32_t>(_pool->serials[_index])> _lastSerial) {
+            while (_index<_end&& static_cast<std::uint32_t>(_serials[_index])> _lastSerial) {
                 ++_index;
             }
         }
-        typename Allocator::Pool* _pool;
+        // Both stay put during a walk: storage moves only when no walk is in progress.
+        T* _storage;
+        const std::int32_t* _serials;
         std::size_t _index;
         std::size_t _end;
         std::uint32_t _lastSerial;
@@ -116,8 +123,21 @@ public:
     ComponentRange(const ComponentRange&) = delete;
     ComponentRange& operator=(const ComponentRange&) = delete;
 
-    iterator begin() const { return iterator(_pool, 0, _end, _lastSerial); }
-    iterator end() const { return iterator(_pool, _end, _end, _lastSerial); }
+    iterator begin() const { return iterator(_pool.storage, _pool.storageSerials, 0, _end, _lastSerial); }
+
+    // The same walk as a plain loop, which compilers keep tight.
+    template<class Function> void forEach(Function&& function) const
+    {
+        T* const storage = _pool.storage;
+        const std::int32_t* const serials = _pool.storageSerials;
+        const auto lastSerial = static_cast<std::uint32_t>(_lastSerial);
+        for (std::size_t i = 0; i < _end; ++i) {
+            if (static_cast<std::uint32_t>(serials[i]) <= lastSerial) {
+                function(storage[i]);
+            }
+        }
+    }
+    iterator end() const { return iterator(_pool.storage, _pool.storageSerials, _end, _end, _lastSerial); }
 
 private:
     typename Allocator::Pool& _pool;
@@ -145,6 +165,19 @@ template<class T> T* createComponent(EntityId entity)
     return ComponentFactory<T>::alloc(entity);
 }
 
+// A callback that finds its component again by id when it runs, and does nothing once the component
+// is gone: pools move components, so callbacks never hold `this`.
+template<class T, class R, class C, class... Args>
+std::function<void(Args...)> componentCallback(const T& component, R (C::*method)(Args...))
+{
+    static_assert(std::is_base_of_v<C, T>);
+    return [id = component.getComponentId(), method](Args... args) {
+        if (T* live = ComponentAllocator<T>::get(id)) {
+            (live->*method)(args...);
+        }
+    };
+}
+
 template<class T> ComponentAllocator<T>::Pool::~Pool()
 {
     // Pools live until exit; only the memory goes back, components are not destructed then.
@@ -153,6 +186,7 @@ template<class T> ComponentAllocator<T>::Pool::~Pool()
     }
     if (storage) {
         std::allocator<T>().deallocate(storage, capacity);
+        std::allocator<std::int32_t>().deallocate(storageSerials, capacity);
     }
 }
 
@@ -177,6 +211,9 @@ template<class T> T* ComponentAllocator<T>::alloc()
     const auto index = static_cast<std::size_t>(slot);
     T* object = std::construct_at(p.objects[index]);
     p.serials[index] = ++p.lastSerial;
+    if (index < p.inStorage) {
+        p.storageSerials[index] = p.serials[index];
+    }
     p.freeLinks[index] = Released;
     object->_id = makeId(slot, p.serials[index]);
     return object;
@@ -227,10 +264,15 @@ template<class T> void ComponentAllocator<T>::relocate(std::size_t newCapacity)
         }
         p.objects[slot] = grown + slot;
     }
+    auto* grownSerials = std::allocator<std::int32_t>().allocate(newCapacity);
+    std::copy(p.serials.begin(), p.serials.end(), grownSerials);
+    std::fill(grownSerials + p.serials.size(), grownSerials + newCapacity, Released);
     if (p.storage) {
         std::allocator<T>().deallocate(p.storage, p.capacity);
+        std::allocator<std::int32_t>().deallocate(p.storageSerials, p.capacity);
     }
     p.storage = grown;
+    p.storageSerials = grownSerials;
     p.capacity = newCapacity;
     p.inStorage = p.serials.size();
 }
@@ -241,6 +283,9 @@ template<class T> void ComponentAllocator<T>::free(const ComponentId& id)
     const auto index = static_cast<std::size_t>(id.slot);
     std::destroy_at(p.objects[index]);
     p.serials[index] = Released;
+    if (index < p.inStorage) {
+        p.storageSerials[index] = Released;
+    }
     p.freeLinks[index] = p.freeHead;
     p.freeHead = id.slot;
 }

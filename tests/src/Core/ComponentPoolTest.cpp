@@ -25,6 +25,10 @@ struct Walked : ComponentType<Walked, "Walked"> {
     int visits = 0;
 };
 struct Special : ComponentType<Special, "Special", BehaviorComponent> { };
+struct Called : ComponentType<Called, "Called"> {
+    int calls = 0;
+    void onDone(int times) { calls += times; }
+};
 
 TEST_F(PoolTest, FirstSerialIsTwoAndAReusedSlotGetsTheNext)
 {
@@ -111,6 +115,9 @@ TEST_F(PoolTest, AWalkSkipsWhatIsReleasedAndMissesWhatIsMadeDuringIt)
         next += 1 - live.visits;
     }
     EXPECT_EQ(next, 2) << "both made during the first walk are visited by the next";
+    int eachVisits = 0;
+    ComponentAllocator<Walked>::getInstances().forEach([&](Walked&) { ++eachVisits; });
+    EXPECT_EQ(eachVisits, 4);
     EXPECT_EQ(ComponentAllocator<Walked>::heapObjects(), 0u);
 }
 
@@ -126,6 +133,22 @@ TEST_F(PoolTest, QueryInterfaceAnswersForOwnAndBaseClassIds)
     EXPECT_EQ(Entity::getComponents(entity, Component::TypeId).size(), 2u);
     // A handle of one pool does not resolve in another.
     EXPECT_EQ(ComponentAllocator<FirstUse>::get(special->getComponentId()), nullptr);
+}
+
+TEST_F(PoolTest, CallbacksFindTheirComponentAfterItMovesAndSkipItOnceGone)
+{
+    Called* called = createComponent<Called>(entity);
+    const ComponentId id = called->getComponentId();
+    auto callback = componentCallback(*called, &Called::onDone);
+    for (int i = 0; i < 20; ++i) {
+        createComponent<Called>(entity);
+    }
+    (void)ComponentAllocator<Called>::getInstances(); // moves the heap objects, and so the first one
+    callback(2);
+    EXPECT_EQ(static_cast<Called*>(id.resolve())->calls, 2);
+    Entity::removeComponent(entity, id);
+    callback(1); // would write into a released slot
+    EXPECT_EQ(id.resolve(), nullptr);
 }
 
 } // namespace
