@@ -1,5 +1,6 @@
 #include "Render/GLRenderer.h"
 
+#include "Base/Report.h"
 #include "Render/GLProgram.h"
 #include "Render/Texture2D.h"
 
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <cstddef>
 #include <deque>
+#include <string_view>
 #include <vector>
 
 namespace eng {
@@ -127,6 +129,11 @@ GLRenderer::GLRenderer()
     : _state(std::make_unique<State>())
 {
     currentRenderer = this;
+    // The shaders are GLSL ES: a desktop GL context would take them and draw nothing.
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (!version || std::string_view(version).rfind("OpenGL ES", 0) != 0) {
+        reportf("renderer: the GL context is not OpenGL ES 2 or later ({})", version ? version : "none");
+    }
     GLProgramCache::getInstance()->loadDefaultGLPrograms();
     _state->defaultState
         = GLProgramState::getOrCreateWithGLProgramName(GLProgram::ShaderPositionTextureColor);
@@ -426,6 +433,9 @@ void GLRenderer::State::drawBatch(const Pass& pass, const Command& batch, const 
     const GLProgramState* state = batch.programState ? batch.programState : defaultState.get();
     if (programOverride) {
         state = programOverride;
+    }
+    if (!state) {
+        return; // the built-in programs did not build: reported when the renderer was made
     }
     if (!stateValid || state != boundState || mvp != boundMvp) {
         state->apply(mvp);
