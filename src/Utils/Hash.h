@@ -13,8 +13,11 @@ constexpr std::uint32_t SdbmMultiplier = 65599;
 
 constexpr std::uint32_t sdbmStep(std::uint32_t hash, char character)
 {
-    const auto signedByte = static_cast<std::int32_t>(static_cast<signed char>(character));
-    return static_cast<std::uint32_t>(signedByte) + SdbmMultiplier * hash;
+    constexpr unsigned SignBit = 0x80u;
+    constexpr std::uint32_t SignExtension = 0xFFFFFF00u; // a byte from 0x80 up counts as negative
+    const auto byte = static_cast<unsigned char>(character);
+    const std::uint32_t extended = (byte & SignBit) != 0 ? (byte | SignExtension) : byte;
+    return extended + SdbmMultiplier * hash;
 }
 
 // Hash of the characters from `start` up to the first zero character.
