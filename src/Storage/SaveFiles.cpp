@@ -1,0 +1,139 @@
+#include "Storage/SaveFiles.h"
+
+#include "Base/Report.h"
+#include "Files/FileUtils.h"
+#include "Files/UserDefaults.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace kz2 {
+
+namespace {
+
+constexpr std::size_t ReadChunkBytes = 65536;
+constexpr mode_t SaveFileMode = 0600;
+
+std::string folderOf(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+}
+
+} // namespace
+
+DiskSaveFiles::DiskSaveFiles(eng::UserDefaults& tokens, std::string folder)
+    : _tokens(tokens)
+    , _folder(std::move(folder))
+{
+}
+
+DiskSaveFiles& DiskSaveFiles::shared()
+{
+    static DiskSaveFiles files(
+        eng::UserDefaults::getInstance(), eng::FileUtils::getInstance().getWritablePath());
+    return files;
+}
+
+std::string DiskSaveFiles::folder()
+{
+    return _folder;
+}
+
+std::vector<std::uint8_t> DiskSaveFiles::read(const std::string& path)
+{
+    std::vector<std::uint8_t> bytes;
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        if (errno != ENOENT) {
+            eng::reportf("{}: cannot open: {}", path, std::strerror(errno));
+        }
+        return bytes;
+    }
+    std::uint8_t chunk[ReadChunkBytes];
+    for (;;) {
+        const auto got = ::read(descriptor, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            eng::reportf("{}: cannot read: {}", path, std::strerror(errno));
+            bytes.clear();
+            break;
+        }
+        if (got == 0) {
+            break;
+        }
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    }
+    ::close(descriptor);
+    return bytes;
+}
+
+bool DiskSaveFiles::writeAndSync(const std::string& path, std::span<const std::uint8_t> bytes)
+{
+    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, SaveFileMode);
+    if (descriptor < 0) {
+        eng::reportf("{}: cannot write: {}", path, std::strerror(errno));
+        return false;
+    }
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const auto wrote = ::write(descriptor, bytes.data() + done, bytes.size() - done);
+        if (wrote < 0 && errno == EINTR) {
+            continue;
+        }
+        if (wrote <= 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(wrote);
+    }
+    bool written = done == bytes.size() && ::fsync(descriptor) == 0;
+    const int error = errno;
+    written = ::close(descriptor) == 0 && written;
+    if (!written) {
+        eng::reportf("{}: cannot write: {}", path, std::strerror(error));
+    }
+    return written;
+}
+
+bool DiskSaveFiles::replace(const std::string& from, const std::string& to)
+{
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        eng::reportf("{}: cannot replace: {}", to, std::strerror(errno));
+        return false;
+    }
+    const int folderDescriptor = ::open(folderOf(to).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderDescriptor >= 0) {
+        ::fsync(folderDescriptor);
+        ::close(folderDescriptor);
+    }
+    return true;
+}
+
+void DiskSaveFiles::remove(const std::string& path)
+{
+    ::unlink(path.c_str());
+}
+
+std::string DiskSaveFiles::token(const std::string& key)
+{
+    return _tokens.getStringForKey(key);
+}
+
+bool DiskSaveFiles::storeTokens(std::span<const std::pair<std::string, std::string>> tokens)
+{
+    for (const auto& [key, value] : tokens) {
+        if (value.empty()) {
+            _tokens.deleteValueForKey(key);
+        } else {
+            _tokens.setStringForKey(key, value);
+        }
+    }
+    return _tokens.flush();
+}
+
+} // namespace kz2

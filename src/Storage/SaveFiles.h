@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+class UserDefaults;
+}
+
+namespace kz2 {
+
+// The file and token operations of a save, behind one seam so that a save can be checked against a
+// full disk or a stop between any two of its steps.
+class SaveFiles {
+public:
+    virtual ~SaveFiles() = default;
+
+    virtual std::string folder() = 0;
+    // The whole file; empty when it is missing.
+    virtual std::vector<std::uint8_t> read(const std::string& path) = 0;
+    // Creates or truncates the file, writes all bytes and syncs them to the disk.
+    virtual bool writeAndSync(const std::string& path, std::span<const std::uint8_t> bytes) = 0;
+    // Replaces `to` by `from` in one step and syncs the folder.
+    virtual bool replace(const std::string& from, const std::string& to) = 0;
+    virtual void remove(const std::string& path) = 0;
+
+    virtual std::string token(const std::string& key) = 0;
+    // Sets (or, for an empty value, deletes) the tokens and writes the store safely.
+    virtual bool storeTokens(std::span<const std::pair<std::string, std::string>> tokens) = 0;
+};
+
+// Saves under the engine's writable folder with their tokens in a user-defaults store.
+class DiskSaveFiles : public SaveFiles {
+public:
+    explicit DiskSaveFiles(eng::UserDefaults& tokens, std::string folder);
+
+    std::string folder() override;
+    std::vector<std::uint8_t> read(const std::string& path) override;
+    bool writeAndSync(const std::string& path, std::span<const std::uint8_t> bytes) override;
+    bool replace(const std::string& from, const std::string& to) override;
+    void remove(const std::string& path) override;
+    std::string token(const std::string& key) override;
+    bool storeTokens(std::span<const std::pair<std::string, std::string>> tokens) override;
+
+    // The engine's user defaults and writable folder.
+    static DiskSaveFiles& shared();
+
+private:
+    eng::UserDefaults& _tokens;
+    std::string _folder;
+};
+
+} // namespace kz2

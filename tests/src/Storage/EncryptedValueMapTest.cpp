@@ -1,0 +1,298 @@
+#include "Storage/EncryptedValueMap.h"
+
+#include "../../engine/FilesTestSupport.h"
+#include "Files/UserDefaults.h"
+#include "Storage/SaveFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace kz2 {
+namespace {
+
+constexpr const char* SaveName = "kzchar-user.evm";
+
+std::vector<std::uint8_t> fileBytes(const std::string& path)
+{
+    eng::test::ReportCapture quiet;
+    return DiskSaveFiles(eng::UserDefaults::getInstance(), "").read(path);
+}
+
+// A save folder with a token store of its own; each `open` reads both from the disk afresh, as a
+// new start of the game would.
+class SaveFolder {
+public:
+    SaveFolder()
+        : _tokens(std::make_unique<eng::UserDefaults>(folder / "tokens.xml"))
+        , _files(std::make_unique<DiskSaveFiles>(*_tokens, folder.path + "/"))
+    {
+    }
+
+    SaveFiles& files() { return *_files; }
+    eng::UserDefaults& tokens() { return *_tokens; }
+    EncryptedValueMap& open()
+    {
+        _map.reset();
+        _tokens = std::make_unique<eng::UserDefaults>(folder / "tokens.xml");
+        _files = std::make_unique<DiskSaveFiles>(*_tokens, folder.path + "/");
+        _map = std::make_unique<EncryptedValueMap>(SaveName, *_files);
+        return *_map;
+    }
+
+    eng::test::TemporaryFolder folder;
+
+private:
+    std::unique_ptr<eng::UserDefaults> _tokens;
+    std::unique_ptr<DiskSaveFiles> _files;
+    std::unique_ptr<EncryptedValueMap> _map;
+};
+
+class EncryptedValueMapTest : public ::testing::Test {
+protected:
+    eng::test::ReportCapture reports;
+    SaveFolder save;
+};
+
+TEST_F(EncryptedValueMapTest, GettersAnswerOnlyTheExactTypeAlsoAfterAReload)
+{
+    auto& map = save.open();
+    map.setIntegerForKey("level", 7);
+    map.setFloatForKey("volume", 0.5f);
+    map.setDoubleForKey("best", 2.25);
+    map.setBoolForKey("sound", true);
+    map.setStringForKey("name", "Kay");
+    map.setLongForKey("coins", -123456789012345);
+    map.setLongInteger("id", 18446744073709551615ull);
+    map.setValueVectorForKey("list", {eng::Value(1), eng::Value("two")});
+    map.setValueMapForKey("tasks", {{"t", eng::Value(3)}});
+
+    EXPECT_EQ(map.getIntegerForKey("level"), 7);
+    EXPECT_FALSE(map.getBoolForKey("level"));
+    EXPECT_EQ(map.getStringForKey("level", "none"), "none");
+    EXPECT_EQ(map.getFloatForKey("volume"), 0.5f);
+    EXPECT_EQ(map.getDoubleForKey("volume", -1.0), -1.0);
+    EXPECT_EQ(map.getLongForKey("coins"), -123456789012345);
+    EXPECT_EQ(map.getLongForKey("level", 9), 9);
+    EXPECT_EQ(map.getLongForKey("name", 9), 9);
+    EXPECT_EQ(map.getLongForKey("absent", 9), 9);
+    EXPECT_EQ(map.getValueMapForKey("list").size(), 0u);
+    EXPECT_TRUE(map.getValueForKey("absent").isNull());
+    ASSERT_TRUE(map.synchronize());
+
+    auto& reloaded = save.open();
+    EXPECT_EQ(reloaded.getIntegerForKey("level"), 7);
+    EXPECT_FALSE(reloaded.getBoolForKey("level"));
+    EXPECT_EQ(reloaded.getFloatForKey("volume", -1.0f), -1.0f);
+    EXPECT_EQ(reloaded.getDoubleForKey("volume"), 0.5);
+    EXPECT_EQ(reloaded.getDoubleForKey("best"), 2.25);
+    EXPECT_TRUE(reloaded.getBoolForKey("sound"));
+    EXPECT_EQ(reloaded.getStringForKey("name"), "Kay");
+    EXPECT_EQ(reloaded.getLongForKey("coins"), -123456789012345);
+    EXPECT_EQ(reloaded.getLongIntegerForKey("id"), 18446744073709551615ull);
+    EXPECT_EQ(reloaded.getValueVectorForKey("list"), (eng::ValueVector {eng::Value(1), eng::Value("two")}));
+    EXPECT_EQ(reloaded.getValueMapForKey("tasks"), (eng::ValueMap {{"t", eng::Value(3)}}));
+    EXPECT_TRUE(reports.reports.empty());
+}
+
+TEST_F(EncryptedValueMapTest, RenewsTheTokenOnlyAfterAChange)
+{
+    auto& map = save.open();
+    map.setIntegerForKey("level", 3);
+    ASSERT_TRUE(map.synchronize());
+    const std::string token = save.tokens().getStringForKey(map.tokenKey());
+    const auto bytes = fileBytes(map.fullPath());
+    ASSERT_TRUE(map.synchronize());
+    EXPECT_EQ(save.tokens().getStringForKey(map.tokenKey()), token);
+    EXPECT_EQ(fileBytes(map.fullPath()), bytes);
+    EXPECT_EQ(save.tokens().getStringForKey(map.pendingTokenKey()), "");
+
+    map.setBoolForKey("sound", false);
+    ASSERT_TRUE(map.synchronize());
+    EXPECT_NE(save.tokens().getStringForKey(map.tokenKey()), token);
+    EXPECT_NE(fileBytes(map.fullPath()), bytes);
+    EXPECT_EQ(save.open().getIntegerForKey("level"), 3);
+    EXPECT_TRUE(reports.reports.empty());
+}
+
+TEST_F(EncryptedValueMapTest, SetsAnUnreadableFileAsideAndStartsAfresh)
+{
+    auto& map = save.open();
+    map.setIntegerForKey("level", 4);
+    ASSERT_TRUE(map.synchronize());
+    const auto bytes = fileBytes(map.fullPath());
+    save.tokens().deleteValueForKey(map.tokenKey());
+    save.tokens().flush();
+
+    auto& fresh = save.open();
+    EXPECT_EQ(fresh.getIntegerForKey("level"), 0);
+    ASSERT_EQ(reports.reports.size(), 1u);
+    EXPECT_NE(reports.reports[0].find(SaveName), std::string::npos);
+    EXPECT_EQ(fileBytes(fresh.fullPath() + ".unreadable"), bytes);
+
+    fresh.setIntegerForKey("level", 5);
+    ASSERT_TRUE(fresh.synchronize());
+    EXPECT_EQ(save.open().getIntegerForKey("level"), 5);
+    EXPECT_EQ(reports.reports.size(), 1u);
+}
+
+TEST_F(EncryptedValueMapTest, KeepsQuantitiesAtOrAboveZero)
+{
+    Inventory inventory(SaveName, save.files());
+    inventory.addQuantityForProductId("shield", 3);
+    inventory.removeQuantityForProductId("shield", 5);
+    EXPECT_EQ(inventory.quantityOfAcquiredProductWithId("shield"), 0);
+    inventory.addQuantityForProductId("magnet", 2);
+    inventory.addQuantityForProductId("magnet", -2);
+    EXPECT_EQ(inventory.quantityOfAcquiredProductWithId("magnet"), 0);
+    inventory.setProductQuantityForProductWithId("rocket", 4);
+    inventory.setProductQuantityForProductWithId("rocket", -1);
+    EXPECT_EQ(inventory.quantityOfAcquiredProductWithId("rocket"), 4);
+    inventory.addQuantityForProductId("rocket", 2147483647);
+    EXPECT_EQ(inventory.quantityOfAcquiredProductWithId("rocket"), 2147483647);
+    EXPECT_EQ(inventory.quantityOfAcquiredProductWithId("absent"), 0);
+}
+
+// Stops the process at one step of a save, or fails every write from that step on as a full disk
+// does after part of the bytes went out.
+class FaultySaveFiles : public DiskSaveFiles {
+public:
+    enum class Fault { Kill, DiskFull };
+
+    FaultySaveFiles(eng::UserDefaults& tokens, std::string folder, int faultyStep, Fault fault)
+        : DiskSaveFiles(tokens, std::move(folder))
+        , _faultyStep(faultyStep)
+        , _fault(fault)
+    {
+    }
+
+    bool writeAndSync(const std::string& path, std::span<const std::uint8_t> bytes) override
+    {
+        if (reached()) {
+            // Half the bytes reach the disk before the stop.
+            DiskSaveFiles::writeAndSync(path, bytes.first(bytes.size() / 2));
+            return failOrStop();
+        }
+        return DiskSaveFiles::writeAndSync(path, bytes);
+    }
+    bool replace(const std::string& from, const std::string& to) override
+    {
+        return reached() ? failOrStop() : DiskSaveFiles::replace(from, to);
+    }
+    bool storeTokens(std::span<const std::pair<std::string, std::string>> tokens) override
+    {
+        return reached() ? failOrStop() : DiskSaveFiles::storeTokens(tokens);
+    }
+
+    int steps() const { return _step; }
+
+private:
+    bool reached() { return _step++ >= _faultyStep; }
+    bool failOrStop()
+    {
+        if (_fault == Fault::Kill) {
+            ::raise(SIGKILL);
+        }
+        return false;
+    }
+
+    int _step = 0;
+    int _faultyStep;
+    Fault _fault;
+};
+
+// The old save holds level 1 and gold "old"; the new one level 2 and gold "new".
+void saveOld(SaveFolder& save)
+{
+    auto& map = save.open();
+    map.setIntegerForKey("level", 1);
+    map.setStringForKey("gold", "old");
+    ASSERT_TRUE(map.synchronize());
+}
+
+bool saveNew(SaveFolder& save, int faultyStep, FaultySaveFiles::Fault fault, int* steps = nullptr)
+{
+    eng::UserDefaults tokens(save.folder / "tokens.xml");
+    FaultySaveFiles files(tokens, save.folder.path + "/", faultyStep, fault);
+    EncryptedValueMap map(SaveName, files);
+    map.setIntegerForKey("level", 2);
+    map.setStringForKey("gold", "new");
+    const bool saved = map.synchronize();
+    if (steps) {
+        *steps = files.steps();
+    }
+    return saved;
+}
+
+// "old", "new", or what else the next start finds.
+std::string nextStartFinds(SaveFolder& save)
+{
+    auto& map = save.open();
+    const int level = map.getIntegerForKey("level");
+    const std::string gold = map.getStringForKey("gold");
+    if (level == 1 && gold == "old") {
+        return "old";
+    }
+    if (level == 2 && gold == "new") {
+        return "new";
+    }
+    return "level " + std::to_string(level) + " gold '" + gold + "'";
+}
+
+TEST_F(EncryptedValueMapTest, AProcessKilledAtAnyStepOfASaveKeepsTheOldOrTheNewState)
+{
+    int stepCount = 0;
+    {
+        SaveFolder probe;
+        saveOld(probe);
+        ASSERT_TRUE(saveNew(probe, 1000, FaultySaveFiles::Fault::Kill, &stepCount));
+    }
+    ASSERT_GE(stepCount, 4);
+    std::vector<std::string> found;
+    for (int step = 0; step <= stepCount; ++step) {
+        SaveFolder killed;
+        saveOld(killed);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            saveNew(killed, step, FaultySaveFiles::Fault::Kill);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_EQ(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL, step < stepCount) << step;
+        found.push_back(nextStartFinds(killed));
+        EXPECT_TRUE(found.back() == "old" || found.back() == "new")
+            << "killed at step " << step << ": " << found.back();
+    }
+    EXPECT_EQ(found.front(), "old");
+    EXPECT_EQ(found.back(), "new");
+    EXPECT_TRUE(reports.reports.empty()) << reports.reports.front();
+}
+
+TEST_F(EncryptedValueMapTest, AFullDiskKeepsTheOldState)
+{
+    int stepCount = 0;
+    {
+        SaveFolder probe;
+        saveOld(probe);
+        ASSERT_TRUE(saveNew(probe, 1000, FaultySaveFiles::Fault::DiskFull, &stepCount));
+    }
+    for (int step = 0; step < stepCount; ++step) {
+        SaveFolder full;
+        saveOld(full);
+        const bool saved = saveNew(full, step, FaultySaveFiles::Fault::DiskFull);
+        const std::string state = nextStartFinds(full);
+        // Only a failure to record the token after the file is in place leaves the new state.
+        EXPECT_EQ(state, saved ? "new" : "old") << "disk full from step " << step;
+        EXPECT_TRUE(state == "old" || state == "new") << state;
+        EXPECT_FALSE(std::filesystem::exists(full.folder / (std::string(SaveName) + ".new"))) << step;
+    }
+    EXPECT_FALSE(reports.reports.empty());
+}
+
+} // namespace
+} // namespace kz2
