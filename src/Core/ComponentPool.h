@@ -51,13 +51,15 @@ private:
         std::int32_t freeHead = Released;
         std::int32_t lastSerial = 1;
         int walks = 0; // passes in progress; storage never moves under one
-        ~Pool();
     };
 
+    // Pools are never torn down: they last until the process ends, and what live components hold
+    // stays reachable until then instead of being released after the engine has gone.
     static Pool& pool()
     {
-        static Pool instance;
-        return instance;
+        alignas(Pool) static unsigned char place[sizeof(Pool)];
+        static Pool* const instance = std::construct_at(reinterpret_cast<Pool*>(place));
+        return *instance;
     }
     static ComponentId makeId(std::int32_t slot, std::int32_t serial)
     {
@@ -176,18 +178,6 @@ std::function<void(Args...)> componentCallback(const T& component, R (C::*method
             (live->*method)(args...);
         }
     };
-}
-
-template<class T> ComponentAllocator<T>::Pool::~Pool()
-{
-    // Pools live until exit; only the memory goes back, components are not destructed then.
-    for (std::size_t slot = inStorage; slot < objects.size(); ++slot) {
-        std::allocator<T>().deallocate(objects[slot], 1);
-    }
-    if (storage) {
-        std::allocator<T>().deallocate(storage, capacity);
-        std::allocator<std::int32_t>().deallocate(storageSerials, capacity);
-    }
 }
 
 template<class T> T* ComponentAllocator<T>::alloc()
