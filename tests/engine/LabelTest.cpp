@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -113,6 +116,41 @@ TEST_F(LabelTest, MissingFontFileIsReportedOnceAndSystemFontNamesAreQuiet)
     EXPECT_NE(reports.front().find("fonts/not_there.ttf"), std::string::npos);
     EXPECT_EQ(missing->getContentSize(), fallback->getContentSize());
     EXPECT_EQ(system->getContentSize(), fallback->getContentSize());
+}
+
+TEST_F(LabelTest, TruncatedOrGarbledFontFilesAreReportedAndDrawWithTheFallback)
+{
+    allowReports = true;
+    namespace fs = std::filesystem;
+    fs::path folder = fs::temp_directory_path()
+        / ("kz2-fonts-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    fs::create_directories(folder);
+    std::ifstream source(GameFont, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 4096u);
+    struct Case {
+        const char* name;
+        std::string content;
+    };
+    const Case cases[] = {
+        {"truncated-header.ttf", bytes.substr(0, 12)},
+        {"truncated-tables.ttf", bytes.substr(0, bytes.size() / 3)},
+        {"garbled.ttf", std::string(bytes.size(), '\x5a')},
+        {"empty.ttf", ""},
+    };
+    auto fallback = make("hello", FallbackFont);
+    for (const Case& broken : cases) {
+        std::string path = (folder / broken.name).string();
+        std::ofstream(path, std::ios::binary) << broken.content;
+        reports.clear();
+        auto label = make("hello", path);
+        label->setString("hello again");
+        label->setString("hello");
+        ASSERT_EQ(reports.size(), 1u) << broken.name;
+        EXPECT_NE(reports.front().find(broken.name), std::string::npos) << reports.front();
+        EXPECT_EQ(label->getContentSize(), fallback->getContentSize()) << broken.name;
+    }
+    fs::remove_all(folder);
 }
 
 TEST_F(LabelTest, ChangingScoreRasterisesNoGlyphOnceTheDigitsExist)
