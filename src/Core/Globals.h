@@ -4,6 +4,7 @@
 #include "Core/EntityId.h"
 #include "Files/Value.h"
 #include "Math/Geometry.h"
+#include "Utils/Random.h"
 
 #include <array>
 #include <cstdint>
@@ -71,6 +72,9 @@ inline std::vector<std::string> CharacterList;
 
 // The global property bag, read and written with the entity bag rules (Entity::readInteger ...).
 inline PropertyBag _properties;
+
+// The shared seedable source; the game scene reseeds it at the start of each game.
+inline DeterministicRandomHelper Randomizer;
 
 } // namespace Globals
 
