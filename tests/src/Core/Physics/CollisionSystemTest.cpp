@@ -66,9 +66,10 @@ protected:
         CollisionSystem::_numSteps = 1;
     }
 
+    // Components move when their pool is walked, so tests keep entity ids, as the game does.
     struct Made {
         EntityId entity;
-        PhysicsComponent* physics;
+        PhysicsComponent* physics() const { return Entity::getComponent<PhysicsComponent>(entity); }
     };
 
     Made make(std::uint64_t shape, std::int32_t type, eng::Vec2 at, bool precise = false, bool driven = false,
@@ -80,7 +81,7 @@ protected:
         createComponent<CollisionRecorder>(entity);
         auto* physics = createComponent<PhysicsComponent>(entity);
         physics->configureForCollisions(shape, type, precise, driven, false);
-        return {entity, physics};
+        return {entity};
     }
 
     static CollisionRecorder& recorder(EntityId entity)
@@ -146,7 +147,7 @@ TEST_F(CollisionSystemTest, PassThroughFixturesAreNeitherReportedNorSolved)
     make(Platform, CollisionType_Static, {100, 90});
     Message disable(Msg_Disable_Collisions);
     sendMessage(block.entity, disable);
-    ASSERT_TRUE(isPassThrough(block.physics->getBody()->GetFixtureList()));
+    ASSERT_TRUE(isPassThrough(block.physics()->getBody()->GetFixtureList()));
     EXPECT_TRUE(frame().empty());
     EXPECT_TRUE(frame().empty());
     // The overlap was not pushed apart.
@@ -161,7 +162,7 @@ TEST_F(CollisionSystemTest, PassThroughFixturesAreNeitherReportedNorSolved)
 TEST_F(CollisionSystemTest, ShapeMessagesSwitchOnlyTheirOwnShape)
 {
     const Made block = make(Block, CollisionType_Dynamic, {100, 100});
-    b2Fixture* fixture = block.physics->getBody()->GetFixtureList();
+    b2Fixture* fixture = block.physics()->getBody()->GetFixtureList();
     Message bare(Msg_Disable_Shape_Collisions);
     sendMessage(block.entity, bare);
     MsgWithShape other(Msg_Disable_Shape_Collisions, Platform);
@@ -174,8 +175,8 @@ TEST_F(CollisionSystemTest, ShapeMessagesSwitchOnlyTheirOwnShape)
     // Switching back keeps the fixture's other flag bits and its sensor flag.
     constexpr std::uint16_t OtherBit = 0x1;
     setFixtureFlags(fixture, static_cast<std::uint16_t>(getFixtureFlags(fixture) | OtherBit));
-    block.physics->setSensor(true);
-    block.physics->setCollisionsEnabled(true);
+    block.physics()->setSensor(true);
+    block.physics()->setCollisionsEnabled(true);
     EXPECT_EQ(getFixtureFlags(fixture), OtherBit);
     EXPECT_TRUE(fixture->IsSensor());
 }
@@ -238,7 +239,7 @@ TEST_F(CollisionSystemTest, SimulatedBodiesMoveTheirNodesInTheirParentsSpace)
 {
     CollisionSystem::_numSteps = 2;
     const Made ball = make(Block, CollisionType_Dynamic, {100, 100}, false, true);
-    ball.physics->getBody()->SetLinearVelocity({2.0f, 0.0f}); // m/s
+    ball.physics()->getBody()->SetLinearVelocity({2.0f, 0.0f}); // m/s
     events.clear();
     system.evaluateCollisions(events, 0.5f);
     EXPECT_NEAR(node(ball.entity).getPosition().x, 132.0f, 0.01f);
@@ -248,7 +249,7 @@ TEST_F(CollisionSystemTest, SimulatedBodiesMoveTheirNodesInTheirParentsSpace)
     const auto own = eng::RefPtr<eng::Node>(eng::Node::create());
     parent->addChild(own.get());
     own->setPosition({-900, 100}); // world (100, 100)
-    ball.physics->setNode(own.get());
+    ball.physics()->setNode(own.get());
     system.evaluateCollisions(events, 0.5f);
     EXPECT_NEAR(own->getPosition().x, -868.0f, 0.01f);
     EXPECT_NEAR(own->getPosition().y, 100.0f, 0.01f);
@@ -261,8 +262,8 @@ TEST_F(CollisionSystemTest, AMirroredAncestorMirrorsPolygonsOnceAndBack)
     parent->addChild(own.get());
     const Made wedge = make(Wedge, CollisionType_Kinematic, {0, 0});
     const Made driven = make(Wedge, CollisionType_Dynamic, {0, 0}, false, true);
-    wedge.physics->setNode(own.get());
-    driven.physics->setNode(own.get());
+    wedge.physics()->setNode(own.get());
+    driven.physics()->setNode(own.get());
     const auto maxX = [](const PhysicsComponent& physics) {
         const auto& polygon
             = static_cast<const b2PolygonShape&>(*physics.getBody()->GetFixtureList()->GetShape());
@@ -275,13 +276,13 @@ TEST_F(CollisionSystemTest, AMirroredAncestorMirrorsPolygonsOnceAndBack)
     parent->setScaleX(-1.0f);
     CollisionSystem::entityTransformToBodyTransform();
     CollisionSystem::entityTransformToBodyTransform();
-    EXPECT_TRUE(wedge.physics->isMirrored());
-    EXPECT_NEAR(maxX(*wedge.physics), 0.0f, 1e-5f);
-    EXPECT_NEAR(maxX(*driven.physics), 30.0f / PointsPerMetre, 1e-5f);
+    EXPECT_TRUE(wedge.physics()->isMirrored());
+    EXPECT_NEAR(maxX(*wedge.physics()), 0.0f, 1e-5f);
+    EXPECT_NEAR(maxX(*driven.physics()), 30.0f / PointsPerMetre, 1e-5f);
     parent->setScaleX(1.0f);
     CollisionSystem::entityTransformToBodyTransform();
-    EXPECT_FALSE(wedge.physics->isMirrored());
-    EXPECT_NEAR(maxX(*wedge.physics), 30.0f / PointsPerMetre, 1e-5f);
+    EXPECT_FALSE(wedge.physics()->isMirrored());
+    EXPECT_NEAR(maxX(*wedge.physics()), 30.0f / PointsPerMetre, 1e-5f);
 }
 
 TEST(CollisionEventOrder, PutsTheLowerClassFirstThenSortsByClassesAndOrders)
