@@ -3,6 +3,7 @@
 #include "Core/ComponentPool.h"
 #include "Core/Entity.h"
 #include "Core/FixedVector.h"
+#include "Core/Globals.h"
 #include "Core/Physics/PhysicsComponent.h"
 #include "Core/Vocabulary/PropertyKeys.h"
 #include "Scene/Node.h"
@@ -324,6 +325,11 @@ void CollisionSystem::evaluateCollisions(std::vector<CollisionEvent>& events, fl
     bodyTransformToEntityTransform();
     collectContactEvents(events);
     evaluateBulletTimeCollisions(events);
+}
+
+void CollisionSystem::evaluateCollisions(std::vector<CollisionEvent>& events)
+{
+    evaluateCollisions(events, CoreTime::deltaTime);
 }
 
 void CollisionSystem::collectContactEvents(std::vector<CollisionEvent>& events)

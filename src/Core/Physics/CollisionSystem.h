@@ -104,6 +104,8 @@ public:
     // Places bodies at their nodes, steps the world by the frame's time, places simulated nodes at
     // their bodies and appends an event for every touching contact and precise hit.
     void evaluateCollisions(std::vector<CollisionEvent>& events, float deltaTime);
+    // The same over the frame's time as the game clock measured it.
+    void evaluateCollisions(std::vector<CollisionEvent>& events);
     void evaluateBulletTimeCollisions(std::vector<CollisionEvent>& events);
     // The time of impact of the own fixture against the other over the frame.
     void bulletTimeBeforeCollision(b2Fixture* own, b2Fixture* other, CollisionEvent& event) const;
