@@ -40,7 +40,7 @@ DiskSaveFiles& DiskSaveFiles::shared()
 
 std::string DiskSaveFiles::folder()
 {
-    return _folder;
+    return _folder.empty() ? eng::FileUtils::getInstance().getWritablePath() : _folder;
 }
 
 std::vector<std::uint8_t> DiskSaveFiles::read(const std::string& path)

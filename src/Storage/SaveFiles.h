@@ -32,7 +32,8 @@ public:
     virtual bool storeTokens(std::span<const std::pair<std::string, std::string>> tokens) = 0;
 };
 
-// Saves under the engine's writable folder with their tokens in a user-defaults store.
+// Saves in a folder (the engine's writable folder when none is given, as it is when asked) with
+// their tokens in a user-defaults store.
 class DiskSaveFiles : public SaveFiles {
 public:
     explicit DiskSaveFiles(eng::UserDefaults& tokens, std::string folder);
