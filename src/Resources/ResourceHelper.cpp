@@ -166,6 +166,11 @@ void setThemeFolder(const std::string& theme)
     }
 }
 
+void clearThemeFolders()
+{
+    folders() = {};
+}
+
 } // namespace resourceHelper
 
 eng::SpriteFrame* SpriteDelegate::getSpriteFrameByName(const std::string& name)
