@@ -1,16 +1,22 @@
 #include "Launch.h"
 
+#include "DesktopPeer.h"
 #include "Host.h"
+#include "Version.h"
 
 #include "Audio/AudioEngine.h"
 #include "Files/FileUtils.h"
 #include "Game/Application.h"
+#include "Platform/PlatformMessageHandler.h"
+#include "Scene/Director.h"
 
 #include <SDL.h>
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 namespace kz2::desktop {
@@ -114,12 +120,20 @@ int launch(std::span<char*> arguments)
     {
         eng::AudioEngine::setMasterVolume(plan.settings.volume);
         auto app = kz2::createApplication({.serverUrl = plan.settings.serverUrl});
+        DesktopPeer peer({.versionName = std::string(VersionText),
+                             .versionCode = versionCodeOf(VersionText),
+                             .hasScoreServer = !plan.settings.serverUrl.empty(),
+                             .processorCores
+                             = static_cast<std::int32_t>(std::max(1u, std::thread::hardware_concurrency()))},
+            *eng::Director::getInstance()->getScheduler(), &DesktopPeer::showAlertBox);
+        setPlatformPeer(&peer);
         WindowConfig window {.width = plan.settings.windowWidth,
             .height = plan.settings.windowHeight,
             .fullscreen = plan.fullscreen};
         std::string hostError;
         auto host = Host::create(window, *app, hostError);
         exitCode = host ? host->run() : fail(RuntimeExitCode, hostError);
+        setPlatformPeer(nullptr);
     }
     SDL_Quit();
     return exitCode;

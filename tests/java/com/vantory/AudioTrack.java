@@ -1,0 +1,5 @@
+package com.vantory;
+
+public class AudioTrack {
+    public native Object readAndDecodeOgg(String path);
+}

@@ -1,0 +1,5 @@
+package com.vantory;
+
+public class MainApplication {
+    public native void setUpBreakpad(String dumpDirectory);
+}
