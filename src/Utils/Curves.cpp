@@ -71,9 +71,15 @@ float cardinalSplineLength(eng::Vec2 p0, eng::Vec2 p1, eng::Vec2 p2, eng::Vec2 p
     if (!(step > 0.0f)) {
         return 0.0f;
     }
+    // Count the pieces rather than summing the parameter: a step that float does not hold exactly
+    // would otherwise stop short of 1 and leave the last piece out. A step that does not divide 1
+    // ends with a shorter piece, so the whole curve is measured.
+    constexpr float StepSlack = 1e-4f; // share of a step below which a last piece is rounding, not curve
+    const int pieces = std::max(1, static_cast<int>(std::ceil(1.0f / step - StepSlack)));
     float length = 0.0f;
     eng::Vec2 previous = p1;
-    for (float t = step; t <= 1.0f; t += step) {
+    for (int piece = 1; piece <= pieces; ++piece) {
+        const float t = std::min(1.0f, static_cast<float>(piece) * step);
         const eng::Vec2 point = eng::cardinalSplinePoint(p0, p1, p2, p3, tension, t);
         length += previous.distance(point);
         previous = point;

@@ -45,9 +45,11 @@ TEST(CurvesTest, CardinalSplineLengthSumsItsSteps)
 {
     // Evenly spaced points on a line: the segment p1..p2 is straight and 10 long.
     EXPECT_NEAR(cardinalSplineLength({0, 0}, {10, 0}, {20, 0}, {30, 0}, 0.5f, 0.125f), 10.0f, 1e-4f);
-    // The parameter is summed step by step, so a step that float does not hold exactly may stop
-    // short of 1 and leave out the last piece (0.1 added ten times is above 1).
-    EXPECT_NEAR(cardinalSplineLength({0, 0}, {10, 0}, {20, 0}, {30, 0}, 0.5f, 0.1f), 9.36f, 1e-3f);
+    // Steps that float does not hold exactly, or that do not divide 1, still measure all of it.
+    for (float step : {0.1f, 0.3f, 0.07f, 1.0f, 2.0f}) {
+        EXPECT_NEAR(cardinalSplineLength({0, 0}, {10, 0}, {20, 0}, {30, 0}, 0.5f, step), 10.0f, 1e-3f)
+            << step;
+    }
     EXPECT_EQ(cardinalSplineLength({0, 0}, {10, 0}, {20, 0}, {30, 0}, 0.5f, 0.0f), 0.0f);
 }
 
