@@ -25,6 +25,9 @@ public:
     void end();
     // Clears at once, inside or outside `begin` and `end`.
     void clear(float r, float g, float b, float a);
+    // The colour that its owner clears it to each frame (an overlay's darkness, say).
+    void setClearColor(Color4F color) { _clearColor = color; }
+    Color4F getClearColor() const { return _clearColor; }
     // Draws the subtree into this texture; only between `begin` and `end`.
     void visitNode(Node* node);
 
@@ -46,6 +49,7 @@ private:
     Sprite* _sprite = nullptr; // a child
     unsigned _framebuffer = 0;
     unsigned _depthStencil = 0;
+    Color4F _clearColor {0, 0, 0, 0};
     int _width = 0;
     int _height = 0;
     bool _begun = false;

@@ -1,0 +1,65 @@
+#include "EngineExt/OverlayLighting.h"
+
+#include "Core/ComponentPool.h"
+#include "Core/Entity.h"
+#include "Core/Vocabulary/MessageIds.h"
+#include "Render/RenderTexture.h"
+
+namespace kz2 {
+
+void OverlayLightSourceComponent::setNode(eng::Node* node)
+{
+    _node = node;
+}
+
+eng::Vec2 OverlayLightSourceComponent::getWorldPosition()
+{
+    eng::Vec2 p = _node ? _node->getPosition() : eng::Vec2 {};
+    if (_node && _node->getParent() && !(_node->getParent()->getScaleX() > 0)) {
+        p.x = -p.x;
+    }
+    Transform* transform = _transform.get();
+    eng::Node* entityNode = transform ? transform->getNode() : nullptr;
+    return entityNode ? p + entityNode->getPosition() : p;
+}
+
+void OverlayLightSourceComponent::destruct()
+{
+    _node = nullptr;
+}
+
+void OverlayLightingSystem::handleMessage(Message& message)
+{
+    const auto* light = message.as<MsgOverlayLight>();
+    if (!light) {
+        return;
+    }
+    if (message.id == Msg_Set_Overlay_Light) {
+        _texture = light->texture;
+    } else if (message.id == Msg_Remove_Overlay_Light && light->texture == _texture.get()) {
+        _texture = nullptr;
+    }
+}
+
+void OverlayLightingSystem::applyLights()
+{
+    if (!_texture) {
+        return;
+    }
+    _clearColor = _texture->getClearColor();
+    _texture->beginWithClear(_clearColor.r, _clearColor.g, _clearColor.b, _clearColor.a);
+    ComponentAllocator<OverlayLightSourceComponent>::getInstances().forEach(
+        [this](OverlayLightSourceComponent& light) {
+            eng::Node* node = light.getNode();
+            if (!node) {
+                return;
+            }
+            eng::Vec2 rest = node->getPosition();
+            node->setPosition(light.getWorldPosition());
+            _texture->visitNode(node);
+            node->setPosition(rest);
+        });
+    _texture->end();
+}
+
+} // namespace kz2
