@@ -136,7 +136,25 @@ void Scale9Sprite::setState(State state)
     _state = state;
     _programState = state == State::Gray
         ? GLProgramState::getOrCreateWithGLProgramName(GLProgram::ShaderGrayscale)
-        : nullptr;
+        : _normalProgramState.get();
+}
+
+void Scale9Sprite::setGLProgramState(GLProgramState* state)
+{
+    _normalProgramState = state;
+    if (_state == State::Normal) {
+        _programState = state;
+    }
+}
+
+GLProgramState* Scale9Sprite::getGLProgramState() const
+{
+    return _normalProgramState.get();
+}
+
+void Scale9Sprite::setGLProgram(GLProgram* program)
+{
+    setGLProgramState(program ? GLProgramState::getOrCreateWithGLProgram(program) : nullptr);
 }
 
 void Scale9Sprite::setContentSize(Size size)

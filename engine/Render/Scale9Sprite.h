@@ -8,6 +8,7 @@
 
 namespace eng {
 
+class GLProgram;
 class GLProgramState;
 class SpriteFrame;
 
@@ -40,6 +41,10 @@ public:
     Size getOriginalSize() const;
     void setState(State state);
     State getState() const { return _state; }
+    // The program drawn with in the normal state; gray always draws in grayscale. Null restores the default.
+    void setGLProgramState(GLProgramState* state);
+    GLProgramState* getGLProgramState() const;
+    void setGLProgram(GLProgram* program);
     void setBlendFunc(BlendFunc blend) { _blend = blend; }
     BlendFunc getBlendFunc() const { return _blend; }
 
@@ -54,6 +59,7 @@ private:
 
     RefPtr<SpriteFrame> _frame;
     RefPtr<GLProgramState> _programState;
+    RefPtr<GLProgramState> _normalProgramState;
     RenderingType _renderingType = RenderingType::Sliced;
     State _state = State::Normal;
     Rect _capInsets;

@@ -2,13 +2,12 @@
 
 #include "Base/Ref.h"
 #include "Math/Geometry.h"
+#include "Render/Texture2D.h"
 
 #include <string>
 #include <string_view>
 
 namespace eng {
-
-class Texture2D;
 
 // A rectangle of a texture, possibly trimmed and turned a quarter turn in its sheet. It keeps its
 // texture alive. Its name is its own and writable; the cache keys frames separately.

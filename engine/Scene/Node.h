@@ -33,7 +33,7 @@ public:
 
     // --- hierarchy -------------------------------------------------------------------------
     virtual void addChild(Node* child, int localZOrder = 0, int tag = InvalidTag);
-    void addChild(Node* child, int localZOrder, std::string_view name);
+    virtual void addChild(Node* child, int localZOrder, std::string_view name);
     // Cleanup stops the subtree's actions and timers; without it they pause until re-added.
     virtual void removeChild(Node* child, bool cleanup = true);
     void removeFromParent() { removeFromParentAndCleanup(true); }
@@ -53,7 +53,7 @@ public:
     void setLocalZOrder(int z);
     int getLocalZOrder() const { return _localZOrder; }
     // Overrides tree order when drawing: commands sort by global z first.
-    void setGlobalZOrder(float z) { _globalZOrder = z; }
+    virtual void setGlobalZOrder(float z) { _globalZOrder = z; }
     float getGlobalZOrder() const { return _globalZOrder; }
     // Sorts children stably by local z (negative ones draw behind this node).
     void sortAllChildren();
@@ -152,7 +152,7 @@ public:
 
     // --- cameras ---------------------------------------------------------------------------
     // A node that never had a mask set takes its parent's, so late children draw in place.
-    void setCameraMask(std::uint16_t mask, bool applyChildren = true);
+    virtual void setCameraMask(std::uint16_t mask, bool applyChildren = true);
     std::uint16_t getCameraMask() const;
     bool hasOwnCameraMask() const { return _cameraMask != 0; }
 

@@ -12,6 +12,7 @@
 #include "Timeline/Timeline.h"
 
 #include "Timeline/SceneJson.h"
+#include "Timeline/SceneWidgets.h"
 
 #include <rapidjson/error/en.h>
 
@@ -151,6 +152,9 @@ Node* makeNode(const Json& description, const Reading& reading)
     }
     if (type == "scene") {
         return loadNested(text(description, "scene", reading).value_or(""), reading);
+    }
+    if (Node* widget = makeWidget(type, description, reading)) {
+        return widget;
     }
     reportf("{}: unknown node type \"{}\"", reading.source, type);
     return nullptr;

@@ -2,6 +2,7 @@
 
 #include "Render/ClippingNode.h"
 #include "Render/DrawNode.h"
+#include "Render/GLProgram.h"
 #include "Render/LayerColor.h"
 #include "Render/Scale9Sprite.h"
 #include "Render/Sprite.h"
@@ -263,6 +264,29 @@ TEST_F(RenderNodesTest, NineSliceSpritesKeepTheirCornersAndStretchTheRest)
 
 namespace eng::test {
 namespace {
+
+TEST_F(RenderNodesTest, NineSlicesDrawWithTheirOwnProgramAndGreyOverIt)
+{
+    constexpr Color4B GreyOfRed {76, 76, 76, 255};
+    RefPtr<Texture2D> texture = ninePatch();
+    RefPtr<Node> root = Node::create();
+    Scale9Sprite* panel = Scale9Sprite::createWithSpriteFrame(
+        SpriteFrame::createWithTexture(texture, {0, 0, 12, 12}), {4, 4, 4, 4});
+    panel->setAnchorPoint({0, 0});
+    panel->setPreferredSize({120, 60});
+    root->addChild(panel);
+    GLProgram* grey = GLProgramCache::getInstance()->getGLProgram(GLProgram::ShaderGrayscale);
+    ASSERT_NE(grey, nullptr);
+
+    panel->setGLProgram(grey);
+    EXPECT_TRUE(near(render(root).at(2, 2), GreyOfRed));
+    panel->setState(Scale9Sprite::State::Gray);
+    panel->setState(Scale9Sprite::State::Normal);
+    EXPECT_TRUE(near(render(root).at(2, 2), GreyOfRed)) << "the normal state keeps the program that was set";
+    EXPECT_EQ(panel->getGLProgramState()->getGLProgram(), grey);
+    panel->setGLProgram(nullptr);
+    EXPECT_TRUE(near(render(root).at(2, 2), Red)) << "null is the default program again";
+}
 
 TEST_F(RenderNodesTest, ScissorBoxesAreWorldPointsSeenThroughTheCamera)
 {

@@ -13,6 +13,11 @@
 #include "Timeline/SceneReader.h"
 #include "Timeline/Timeline.h"
 #include "Timeline/TimelineCache.h"
+#include "Widgets/Button.h"
+#include "Widgets/ImageView.h"
+#include "Widgets/ListView.h"
+#include "Widgets/LoadingBar.h"
+#include "Widgets/Text.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -376,6 +381,65 @@ TEST_F(SceneReaderTest, LoadsSheetsNodesAndTimelinesNestedScenesIncluded)
     ASSERT_NE(copy, nullptr);
     EXPECT_NE(copy, kept);
     EXPECT_EQ(copy->getTracks().size(), 2u);
+}
+
+const char* const MenuScene = R"({"format": "kz2-scene", "version": 1, "sheets": ["res/bits.plist"],
+  "root": {"type": "layout", "name": "menu", "size": [200, 100], "clip": true, "background": [10, 20, 30],
+   "children": [
+    {"type": "button", "name": "play", "normal": "original/a.png", "pressed": "original/b.png",
+     "insets": [2, 2, 2, 2], "size": [60, 20], "title": "Play", "font": "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+     "fontSize": 12, "position": [100, 50], "tag": 3},
+    {"type": "textWidget", "name": "score", "text": "12", "fontSize": 10, "align": "right"},
+    {"type": "imageView", "name": "badge", "frame": "original/b.png"},
+    {"type": "loadingBar", "name": "progress", "frame": "original/a.png", "percent": 40, "direction": "right"},
+    {"type": "listView", "name": "levels", "direction": "horizontal", "margin": 4, "size": [100, 30], "children": [
+      {"type": "imageView", "frame": "original/a.png"}, {"type": "imageView", "frame": "original/b.png"}]},
+    {"type": "scrollView", "name": "news", "direction": "sideways", "innerSize": [100, 400], "size": [100, 50]}]}})";
+
+TEST_F(SceneReaderTest, MenusFindTheirWidgetsByNameWithTheirImagesAndSettings)
+{
+    writeSheet();
+    write("skeno/menu.scene", MenuScene);
+    eng::test::ReportCapture capture;
+    auto* menu = dynamic_cast<ui::Layout*>(SceneReader::createNode("skeno/menu.scene"));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isClippingEnabled());
+    EXPECT_EQ(menu->getBackGroundColorType(), ui::Layout::BackGroundColorType::Solid);
+    EXPECT_EQ(menu->getContentSize(), (Size {200, 100}));
+
+    auto* play = dynamic_cast<ui::Button*>(menu->getChildByName("play"));
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(play->getTitleText(), "Play");
+    EXPECT_TRUE(play->isScale9Enabled());
+    EXPECT_EQ(play->getContentSize(), (Size {60, 20})) << "a given size wins over the image's";
+    EXPECT_EQ(play->getRendererNormal()->getCapInsets(), (Rect {2, 2, 4, 4}));
+    EXPECT_EQ(play->getTag(), 3);
+    EXPECT_EQ(play->getPosition(), (Vec2 {100, 50}));
+
+    auto* score = dynamic_cast<ui::Text*>(menu->getChildByName("score"));
+    ASSERT_NE(score, nullptr);
+    EXPECT_EQ(score->getString(), "12");
+    auto* badge = dynamic_cast<ui::ImageView*>(menu->getChildByName("badge"));
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->getContentSize(), (Size {8, 8})) << "no size given: the frame's";
+    auto* progress = dynamic_cast<ui::LoadingBar*>(menu->getChildByName("progress"));
+    ASSERT_NE(progress, nullptr);
+    EXPECT_EQ(progress->getPercent(), 40);
+    EXPECT_EQ(progress->getDirection(), ui::LoadingBar::Direction::Right);
+
+    auto* levels = dynamic_cast<ui::ListView*>(menu->getChildByName("levels"));
+    ASSERT_NE(levels, nullptr);
+    EXPECT_EQ(levels->getDirection(), ui::ScrollView::Direction::Horizontal);
+    EXPECT_EQ(levels->getItems().size(), 2u) << "children of a list are its items";
+    EXPECT_EQ(levels->getItemsMargin(), 4);
+
+    auto* news = dynamic_cast<ui::ScrollView*>(menu->getChildByName("news"));
+    ASSERT_NE(news, nullptr);
+    EXPECT_EQ(news->getInnerContainerSize(), (Size {100, 400}));
+    EXPECT_EQ(news->getDirection(), ui::ScrollView::Direction::Vertical)
+        << "an unknown direction keeps the default";
+    ASSERT_EQ(capture.reports.size(), 1u);
+    EXPECT_NE(capture.reports[0].find("sideways"), std::string::npos) << capture.reports[0];
 }
 
 TEST_F(SceneReaderTest, MissingOrBrokenFilesGiveOneReportAndAnEmptyNode)

@@ -47,6 +47,36 @@ class SceneTest(unittest.TestCase):
                           (8, "test/grow-3.png", "hold")])
         self.assertTrue(os.path.exists(os.path.join(fixture.contact, "scenes", "spring.png")))
 
+    def test_menu_widgets_compile_with_their_frames_checked(self):
+        menu = ("scene menu\n  layout menu size=200,100 clip=1 background=#102030\n"
+                "    button play normal=test/dot.png pressed=test/bar.png title=Play insets=2,2,2,2 size=60,20\n"
+                "    loadingBar progress frame=test/bar.png percent=40 direction=right\n"
+                "    listView levels direction=horizontal margin=4\n      imageView frame=test/dot.png\n"
+                "  timeline duration=9\n    track play opacity 4:0\n")
+        fixture, errors = self.build(menu)
+        self.assertEqual(errors, [])
+        with open(fixture.output("skeno/menu.scene"), encoding="utf-8") as file:
+            scene = json.load(file)
+        root = scene["root"]
+        self.assertEqual((root["type"], root["clip"], root["background"]), ("layout", True, [16, 32, 48]))
+        play, progress, levels = root["children"]
+        self.assertEqual((play["normal"], play["pressed"], play["title"], play["insets"]),
+                         ("test/dot.png", "test/bar.png", "Play", [2, 2, 2, 2]))
+        self.assertEqual((progress["percent"], progress["direction"]), (40, "right"))
+        self.assertEqual(levels["children"][0], {"type": "imageView", "frame": "test/dot.png"})
+        self.assertEqual(scene["sheets"], ["res/test-sheet.plist"])
+        cases = {
+            "no normal image": ("scene s\n  button b title=x\n", "test.scene:2: a button needs normal=NAME"),
+            "unknown image": ("scene s\n  button b normal=nope.png\n", "test.scene:2: no sheet makes the frame"),
+            "bad direction": ("scene s\n  listView l direction=both\n", "test.scene:2: direction is vertical"),
+            "percent past 100": ("scene s\n  loadingBar l frame=test/dot.png percent=120\n", "outside 0 .. 100"),
+        }
+        for name, (text, expected) in cases.items():
+            with self.subTest(name):
+                _, errors = self.build(text)
+                self.assertTrue(errors, name)
+                self.assertIn(expected, errors[0])
+
     def test_faults_are_reported_on_their_line(self):
         base = "scene s\n  node root size=10,10\n    sprite a frame=test/dot.png\n    sprite a frame=test/dot.png\n"
         cases = {

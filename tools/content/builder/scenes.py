@@ -23,7 +23,16 @@ from .source import SourceError
 
 FORMAT = "kz2-scene"
 VERSION = 1
-NODE_TYPES = {"node", "sprite", "nineSlice", "text", "particle", "scene"}
+CONTAINERS = {"layout", "scrollView", "listView"}
+WIDGETS = {"button", "textWidget", "imageView", "loadingBar"} | CONTAINERS
+NODE_TYPES = {"node", "sprite", "nineSlice", "text", "particle", "scene"} | WIDGETS
+CENTRED = {"sprite", "nineSlice", "text"} | (WIDGETS - CONTAINERS)
+CHOICES = {  # option -> the values it may take, by node type
+    ("loadingBar", "direction"): ("left", "right"),
+    ("layout", "layout"): ("absolute", "vertical", "horizontal"),
+    ("scrollView", "direction"): ("vertical", "horizontal", "both"),
+    ("listView", "direction"): ("vertical", "horizontal"),
+}
 COMMON = {"at", "anchor", "size", "scale", "rot", "skew", "opacity", "color", "visible", "z", "tag"}
 EXTRA = {
     "node": set(),
@@ -32,6 +41,13 @@ EXTRA = {
     "text": {"text", "font", "fontSize", "align"},
     "particle": {"file"},
     "scene": {"scene"},
+    "button": {"normal", "pressed", "disabled", "insets", "title", "font", "fontSize"},
+    "textWidget": {"text", "font", "fontSize", "align"},
+    "imageView": {"frame", "insets"},
+    "loadingBar": {"frame", "percent", "direction", "insets"},
+    "layout": {"layout", "clip", "background", "backgroundOpacity"},
+    "scrollView": {"direction", "innerSize", "bounce", "clip", "background", "backgroundOpacity"},
+    "listView": {"direction", "margin", "bounce", "clip", "background", "backgroundOpacity"},
 }
 EASES = {"linear", "hold"} | {
     f"{kind}{way}" for kind in ("sine", "quad", "cubic", "quart", "expo", "circle", "back", "bounce", "elastic")
@@ -172,7 +188,9 @@ class SceneCompiler:
         for option in ("z", "tag"):
             if option in o:
                 out[option] = _integer(line, o[option], option)
-        if kind in ("sprite", "nineSlice"):
+        if kind in WIDGETS:
+            self.widget_options(line, kind, out)
+        if kind in ("sprite", "nineSlice", "imageView", "loadingBar"):
             if "frame" not in o:
                 raise line.error(f"a {kind} needs frame=NAME")
             out["frame"] = property_value(line, "frame", o["frame"], self.frames)
@@ -187,7 +205,7 @@ class SceneCompiler:
             out["blend"] = o["blend"]
         if "insets" in o:
             out["insets"] = list(line.to_numbers(o["insets"], "insets", 4))
-        if kind == "text":
+        if kind in ("text", "textWidget"):
             out["text"] = o.get("text", "")
             if "font" in o:
                 out["font"] = o["font"]
@@ -205,6 +223,41 @@ class SceneCompiler:
                 raise line.error(f"no scene source makes the scene '{nested}'")
             out["scene"] = nested
             self.nested.append((nested, line))
+
+    def widget_options(self, line, kind, out):
+        o = line.options
+        for option in ("normal", "pressed", "disabled"):
+            if option in o:
+                out[option] = property_value(line, "frame", o[option], self.frames)
+                self.sheets.add(self.frames[o[option]])
+        if kind == "button":
+            if "normal" not in o:
+                raise line.error("a button needs normal=NAME")
+            if "title" in o:
+                out["title"] = o["title"]
+            if "font" in o:
+                out["font"] = o["font"]
+            if "fontSize" in o:
+                out["fontSize"] = line.to_number(o["fontSize"], "fontSize", 0)
+        for option in ("direction", "layout"):
+            if option in o:
+                allowed = CHOICES[(kind, option)]
+                if o[option] not in allowed:
+                    raise line.error(f"{option} is {', '.join(allowed)}")
+                out[option] = o[option]
+        for option in ("clip", "bounce"):
+            if option in o:
+                out[option] = _flag(line, o[option], option)
+        if "background" in o:
+            out["background"] = _color(line, o["background"])
+        if "backgroundOpacity" in o:
+            out["backgroundOpacity"] = _integer(line, o["backgroundOpacity"], "backgroundOpacity", 0, 255)
+        if "percent" in o:
+            out["percent"] = line.to_number(o["percent"], "percent", 0, 100)
+        if "margin" in o:
+            out["margin"] = line.to_number(o["margin"], "margin", 0)
+        if "innerSize" in o:
+            out["innerSize"] = list(line.to_numbers(o["innerSize"], "innerSize", 2))
 
     def timeline(self, line):
         line.check_options({"duration", "speed"})
@@ -321,7 +374,7 @@ class SceneCompiler:
         """The value that a node shows before its track moves it: what the node sets, else the default."""
         value = node.get(prop)
         if value is None and prop == "anchor":
-            value = [0.5, 0.5] if node["type"] in ("sprite", "nineSlice", "text") else [0, 0]
+            value = [0.5, 0.5] if node["type"] in CENTRED else [0, 0]
         if value is None:
             value = DEFAULTS.get(prop)
         if value is None:
