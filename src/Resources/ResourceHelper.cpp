@@ -18,6 +18,7 @@ constexpr std::string_view DefaultArtFolder = "original/";
 struct ThemeFolders {
     std::string current;
     std::string previous;
+    std::set<std::string, std::less<>> reportedMissing;
 };
 
 ThemeFolders& folders()
@@ -45,9 +46,8 @@ eng::SpriteFrame* firstHeld(const char* frameName)
 // A missing frame is the content's fault: say so once a name, not once a frame.
 void reportMissingFrame(const char* frameName)
 {
-    static std::set<std::string, std::less<>> reported;
     const std::string name = frameName == nullptr ? std::string() : std::string(frameName);
-    if (reported.insert(name).second) {
+    if (folders().reportedMissing.insert(name).second) {
         eng::reportf("{}: no such sprite frame in the theme's folders", name);
     }
 }

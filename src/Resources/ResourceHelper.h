@@ -29,7 +29,7 @@ const std::string& currentThemeFolder();
 const std::string& previousThemeFolder();
 // The theme switch: the current folder becomes the previous one (both, on the first switch).
 void setThemeFolder(const std::string& theme);
-// Both folders empty again, as at start (tests).
+// Both folders empty and no missing frame reported yet, as at start (tests).
 void clearThemeFolders();
 
 // Makes the character's theme the active one.
