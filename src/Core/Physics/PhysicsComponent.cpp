@@ -1,6 +1,7 @@
 #include "Core/Physics/PhysicsComponent.h"
 
 #include "Core/Entity.h"
+#include "Core/MonoNodeComponent.h"
 #include "Core/Physics/CollisionSystem.h"
 #include "Core/Physics/PhysicsShapeCache.h"
 
@@ -185,6 +186,13 @@ void PhysicsComponent::handleMessage(Message& message)
         break;
     default:
         break;
+    }
+}
+
+void PhysicsComponent::evaluateCustomAction()
+{
+    if (const auto* holder = Entity::getComponent<MonoNodeComponent>(_owner)) {
+        _node = holder->getNode();
     }
 }
 

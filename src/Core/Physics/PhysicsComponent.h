@@ -53,6 +53,8 @@ public:
 
     void handleMessage(Message& message) override;
     void destruct() override;
+    // Takes the node of the entity's node component, when it has one, as the body's node.
+    void evaluateCustomAction() override;
 
     b2Body* getBody() const { return _body; }
     std::uint64_t getShapeHash() const { return _shapeHash; }

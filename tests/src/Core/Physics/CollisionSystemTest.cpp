@@ -1,6 +1,7 @@
 #include "Core/Physics/CollisionSystem.h"
 #include "Core/ComponentPool.h"
 #include "Core/Entity.h"
+#include "Core/MonoNodeComponent.h"
 #include "Core/NotificationCenter.h"
 #include "Core/Physics/PhysicsComponent.h"
 #include "Core/Physics/PhysicsShapeCache.h"
@@ -253,6 +254,20 @@ TEST_F(CollisionSystemTest, SimulatedBodiesMoveTheirNodesInTheirParentsSpace)
     system.evaluateCollisions(events, 0.5f);
     EXPECT_NEAR(own->getPosition().x, -868.0f, 0.01f);
     EXPECT_NEAR(own->getPosition().y, 100.0f, 0.01f);
+}
+
+TEST_F(CollisionSystemTest, TheCustomActionBindsTheBodyToTheEntitysNodeComponent)
+{
+    const Made block = make(Block, CollisionType_Static, {0, 0});
+    block.physics()->evaluateCustomAction();
+    EXPECT_EQ(block.physics()->getNode(), nullptr);
+    const auto held = eng::RefPtr<eng::Node>(eng::Node::create());
+    createComponent<MonoNodeComponent>(block.entity)->setNode(held.get(), false);
+    held->setPosition({64, 32});
+    block.physics()->evaluateCustomAction();
+    EXPECT_EQ(block.physics()->getNode(), held.get());
+    CollisionSystem::entityTransformToBodyTransform();
+    EXPECT_FLOAT_EQ(block.physics()->getBody()->GetPosition().x, 2.0f);
 }
 
 TEST_F(CollisionSystemTest, AMirroredAncestorMirrorsPolygonsOnceAndBack)
