@@ -15,7 +15,7 @@ constexpr int ComponentCount = 1000;
 // A pass may cost this much more than the plain loop over the same type.
 constexpr double AllowedRatio = 1.25;
 constexpr int RoundsPerSample = 2000;
-constexpr int Samples = 15;
+constexpr int Samples = 31;
 
 struct Drifter : ComponentType<Drifter, "BenchDrifter", BehaviorComponent> {
     float position = 0;
@@ -51,19 +51,28 @@ void pass()
     benchmark::ClobberMemory();
 }
 
-// The fastest of several samples, in seconds per round, so a busy machine skews neither side.
-template<class Work> double bestSeconds(Work&& work)
+template<class Work> double secondsPerRound(Work&& work)
 {
-    double best = 1e9;
-    for (int sample = 0; sample < Samples; ++sample) {
-        const auto start = std::chrono::steady_clock::now();
-        for (int round = 0; round < RoundsPerSample; ++round) {
-            work();
-        }
-        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-        best = std::min(best, spent.count() / RoundsPerSample);
+    const auto start = std::chrono::steady_clock::now();
+    for (int round = 0; round < RoundsPerSample; ++round) {
+        work();
     }
-    return best;
+    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+    return spent.count() / RoundsPerSample;
+}
+
+// The fastest of several samples of each, taken in turn so that a busy machine slows both alike.
+double passToLoopRatio()
+{
+    makeDrifters();
+    std::vector<Drifter> drifters(ComponentCount);
+    double loopBest = 1e9;
+    double passBest = 1e9;
+    for (int sample = 0; sample < Samples; ++sample) {
+        loopBest = std::min(loopBest, secondsPerRound([&] { plainLoop(drifters); }));
+        passBest = std::min(passBest, secondsPerRound(pass));
+    }
+    return passBest / loopBest;
 }
 
 void BM_PlainVectorLoopOverThousandComponents(benchmark::State& state)
@@ -77,14 +86,10 @@ BENCHMARK(BM_PlainVectorLoopOverThousandComponents);
 
 void BM_PassOverThousandComponents(benchmark::State& state)
 {
-    makeDrifters();
-    std::vector<Drifter> drifters(ComponentCount);
-    const double loopSeconds = bestSeconds([&] { plainLoop(drifters); });
-    const double passSeconds = bestSeconds(pass);
+    static const double ratio = passToLoopRatio();
     for (auto _ : state) {
         pass();
     }
-    const double ratio = passSeconds / loopSeconds;
     state.counters["ratio to plain loop"] = ratio;
     if (ratio > AllowedRatio) {
         state.SkipWithError("a pass is more than 1.25 times slower than a plain loop over the same type");
