@@ -1,12 +1,13 @@
 #include "EngineExt/PathActions.h"
 
+#include "Utils/Curves.h"
+
 #include <cmath>
 #include <numbers>
 
 namespace kz2 {
 namespace {
 
-constexpr int LengthSamples = 100; // chords summed to measure a path
 constexpr float WalkResolution = 0.002f; // points of curve per parameter step, times the path length
 constexpr float MinimumChord = 1e-6f; // points; shorter chords are treated as a point at rest
 constexpr float MinimumPathLength = 1e-4f; // points; shorter paths are jumped along by parameter
@@ -19,14 +20,7 @@ constexpr float LimaconPhaseShift = std::numbers::pi_v<float> / 6; // radians
 
 float bezierPathLength(const eng::BezierConfig& config)
 {
-    float length = 0;
-    eng::Vec2 previous;
-    for (int i = 1; i <= LengthSamples; ++i) {
-        eng::Vec2 point = eng::bezierPoint(config, static_cast<float>(i) / LengthSamples);
-        length += point.distance(previous);
-        previous = point;
-    }
-    return length;
+    return bezierLength({}, config.controlPoint1, config.controlPoint2, config.endPosition);
 }
 
 BezierByUniform* BezierByUniform::create(float speed, const eng::BezierConfig& config, eng::Vec2 offset)

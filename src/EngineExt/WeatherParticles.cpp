@@ -6,6 +6,7 @@
 #include "Render/Texture2D.h"
 #include "Render/TextureCache.h"
 #include "Scene/Director.h"
+#include "Utils/Curves.h"
 
 #include <algorithm>
 #include <array>
@@ -54,21 +55,6 @@ float advanceSway(float angle, float rate)
 }
 
 } // namespace
-
-float increasingIntensity(float t, float d)
-{
-    return t / d;
-}
-
-float decreasingIntensity(float t, float d)
-{
-    return (d - t) / d;
-}
-
-float fullIntensity(float /*t*/, float /*d*/)
-{
-    return 1;
-}
 
 const std::vector<int>& WeatherSchedule::list(int schedule)
 {
@@ -186,7 +172,7 @@ void WeatherParticles::resetSteps()
     _toLevel = 3;
     _stepLength = FirstStepFrames;
     _halfWindForce = 0;
-    _rise = increasingIntensity;
+    _rise = IncreasingIntensityParametricFunc;
 }
 
 float WeatherParticles::stepSchedule()
@@ -197,7 +183,7 @@ float WeatherParticles::stepSchedule()
         _fromLevel = _toLevel;
         _toLevel = static_cast<float>(_schedule.next(scheduleMode));
         _stepLength = (_fromLevel + 0.5f) * FramesPerLevel;
-        _rise = _fromLevel == _toLevel ? fullIntensity : increasingIntensity;
+        _rise = _fromLevel == _toLevel ? FullIntensityParametricFunc : IncreasingIntensityParametricFunc;
         if (_fromLevel == 0 && _toLevel > 0) {
             _windDirection = drawWindDirection();
         }

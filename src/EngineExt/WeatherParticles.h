@@ -10,11 +10,6 @@
 
 namespace kz2 {
 
-// Intensity curves over a step of d frames, at step counter t.
-float increasingIntensity(float t, float d);
-float decreasingIntensity(float t, float d);
-float fullIntensity(float t, float d);
-
 // The storm levels (0 to 5) that a weather walks through, one list at a time.
 class WeatherSchedule {
 public:
@@ -94,7 +89,7 @@ protected:
     std::vector<std::uint32_t> _active;
     std::vector<std::uint32_t> _free;
     WeatherSchedule _schedule;
-    float (*_rise)(float, float) = increasingIntensity;
+    float (*_rise)(float, float) = nullptr; // the intensity curve of the current step
     float _width = 0, _height = 0;
     float _fromLevel = 0, _toLevel = 0;
     float _stepCounter = 0, _stepLength = 0; // frames
