@@ -21,6 +21,7 @@ namespace md = minidump;
 constexpr std::size_t PathBytes = 4096;
 constexpr std::size_t SignalStackBytes = 64 * 1024;
 constexpr std::size_t MapsBytes = 1024 * 1024;
+constexpr std::size_t StatusBytes = 8 * 1024;
 constexpr std::size_t MaxModules = 512;
 constexpr std::size_t MaxBuildIdBytes = 64;
 constexpr std::uint64_t StackBelowPointer = 128; // the red zone under the stack pointer, in bytes
@@ -44,6 +45,8 @@ struct State {
     alignas(16) char signalStack[SignalStackBytes] {};
     char maps[MapsBytes] {};
     std::size_t mapsLength = 0;
+    char status[StatusBytes] {};
+    std::size_t statusLength = 0;
     ModuleSpan modules[MaxModules] {};
     std::size_t moduleCount = 0;
     std::uint64_t stackStart = 0;
@@ -80,24 +83,26 @@ std::size_t appendNumber(char* out, std::size_t at, std::size_t capacity, std::u
     return at;
 }
 
-void readMaps(State& state)
+// Reads a whole file of the process's own description; what does not fit is left out.
+std::size_t readProcFile(const char* path, char* buffer, std::size_t capacity)
 {
-    state.mapsLength = 0;
-    const int fd = open("/proc/self/maps", O_RDONLY | O_CLOEXEC);
+    std::size_t length = 0;
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        return;
+        return 0;
     }
-    while (state.mapsLength < MapsBytes) {
-        const ssize_t got = read(fd, state.maps + state.mapsLength, MapsBytes - state.mapsLength);
+    while (length < capacity) {
+        const ssize_t got = read(fd, buffer + length, capacity - length);
         if (got < 0 && errno == EINTR) {
             continue;
         }
         if (got <= 0) {
             break;
         }
-        state.mapsLength += static_cast<std::size_t>(got);
+        length += static_cast<std::size_t>(got);
     }
     close(fd);
+    return length;
 }
 
 std::uint64_t parseHex(const char*& at, const char* end)
@@ -224,7 +229,8 @@ public:
     {
         const auto* at = static_cast<const char*>(data);
         while (_ok && size > 0) {
-            const ssize_t written = write(_fd, at, size);
+            // The raw call: the stack is copied as it is, poisoned guard bytes of checked builds too.
+            const auto written = static_cast<ssize_t>(syscall(SYS_write, _fd, at, size));
             if (written < 0 && errno == EINTR) {
                 continue;
             }
@@ -309,10 +315,10 @@ void fillContext(md::ContextAmd64& context, const ucontext_t& uc)
 }
 
 // The layout: header, directory, system info, exception, threads, context, stack, memory list,
-// modules with their names and build ids, memory map.
+// modules with their names and build ids, memory map, process status.
 bool writeDump(int fd, const State& state, int signal, const siginfo_t& info, const md::ContextAmd64& context)
 {
-    constexpr std::uint32_t StreamCount = 6;
+    constexpr std::uint32_t StreamCount = 7;
     const std::uint64_t stackLow = context.rsp - StackBelowPointer < state.stackStart
         ? state.stackStart
         : context.rsp - StackBelowPointer;
@@ -335,9 +341,11 @@ bool writeDump(int fd, const State& state, int signal, const siginfo_t& info, co
     std::uint32_t mapsRva = extraRva;
     for (std::size_t i = 0; i < state.moduleCount; ++i) {
         mapsRva = aligned(mapsRva + stringBytes(state.modules[i].pathLength));
-        mapsRva = aligned(mapsRva + 8 + static_cast<std::uint32_t>(state.modules[i].buildIdLength));
+        mapsRva = aligned(mapsRva + 4 + static_cast<std::uint32_t>(state.modules[i].buildIdLength));
     }
     const auto mapsSize = static_cast<std::uint32_t>(state.mapsLength);
+    const std::uint32_t statusRva = aligned(mapsRva + mapsSize);
+    const auto statusSize = static_cast<std::uint32_t>(state.statusLength);
 
     DumpWriter out(fd);
     md::Header header {};
@@ -356,6 +364,7 @@ bool writeDump(int fd, const State& state, int signal, const siginfo_t& info, co
         {md::ModuleListStream,
             {static_cast<std::uint32_t>(4 + state.moduleCount * sizeof(md::Module)), modulesRva}},
         {md::LinuxMapsStream, {mapsSize, mapsRva}},
+        {md::LinuxProcStatusStream, {statusSize, statusRva}},
     };
     out.bytes(directory, sizeof(directory));
     out.pad();
@@ -402,8 +411,8 @@ bool writeDump(int fd, const State& state, int signal, const siginfo_t& info, co
         module.sizeOfImage = static_cast<std::uint32_t>(span.end - span.base);
         module.moduleNameRva = nameRva;
         const std::uint32_t cvRva = aligned(nameRva + stringBytes(span.pathLength));
-        module.cvRecord = {static_cast<std::uint32_t>(8 + span.buildIdLength), cvRva};
-        nameRva = aligned(cvRva + 8 + static_cast<std::uint32_t>(span.buildIdLength));
+        module.cvRecord = {static_cast<std::uint32_t>(4 + span.buildIdLength), cvRva};
+        nameRva = aligned(cvRva + 4 + static_cast<std::uint32_t>(span.buildIdLength));
         out.record(module);
     }
     out.pad();
@@ -412,12 +421,13 @@ bool writeDump(int fd, const State& state, int signal, const siginfo_t& info, co
         writeString(out, span.path, span.pathLength);
         out.pad();
         out.record(md::CodeViewElfSignature);
-        out.record(std::uint32_t {0});
         out.bytes(span.buildId, span.buildIdLength);
         out.pad();
     }
     out.bytes(state.maps, state.mapsLength);
-    return out.ok() && out.offset() == mapsRva + mapsSize;
+    out.pad();
+    out.bytes(state.status, state.statusLength);
+    return out.ok() && out.offset() == statusRva + statusSize;
 }
 
 int openDumpFile(State& state)
@@ -437,7 +447,8 @@ void handleSignal(int signal, siginfo_t* info, void* uc)
         s_handling = 1;
         md::ContextAmd64 context {};
         fillContext(context, *static_cast<const ucontext_t*>(uc));
-        readMaps(s_state);
+        s_state.mapsLength = readProcFile("/proc/self/maps", s_state.maps, MapsBytes);
+        s_state.statusLength = readProcFile("/proc/self/status", s_state.status, StatusBytes);
         parseMaps(s_state, context.rsp);
         const int fd = openDumpFile(s_state);
         bool written = false;

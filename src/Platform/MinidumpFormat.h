@@ -16,6 +16,7 @@ enum StreamType : std::uint32_t {
     MemoryListStream = 5,
     ExceptionStream = 6,
     SystemInfoStream = 7,
+    LinuxProcStatusStream = 0x47670004,
     LinuxMapsStream = 0x47670009,
 };
 
