@@ -5,8 +5,10 @@ function(kz2_warnings target)
         -Wshadow=local -Wnon-virtual-dtor -Woverloaded-virtual -Wcast-qual
         -Wno-missing-field-initializers)
     # GCC 12 reports std::variant members as maybe-uninitialized at -O3; the report is spurious.
+    # Its -Wrestrict also misreads the inlined copies of std::string's operator+ at -O3 as
+    # overlapping (a known fault of that release), in code that does nothing unusual.
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-        target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
+        target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized -Wno-restrict)
     endif()
 endfunction()
 
