@@ -3,12 +3,21 @@
 #include "Core/ComponentPool.h"
 #include "Core/Entity.h"
 #include "Core/NotificationCenter.h"
+#include "Core/Physics/PhysicsShapeCache.h"
 #include "Render/SpriteFrame.h"
 #include "Render/Texture2D.h"
 #include "Scene/Director.h"
 #include "Scene/Node.h"
 
 namespace kz2 {
+
+void VisibilityComponent::setVisibilityOffsetUsingShape(std::uint64_t shapeHash)
+{
+    const physics::PhysicsShapeCache& cache = physics::PhysicsShapeCache::getInstance();
+    _aabbRect = cache.aabbForShape(shapeHash);
+    _anchorPoint = cache.anchorPointForShape(shapeHash);
+    _visibilityOffset = topAbove(_aabbRect.size.height);
+}
 
 void VisibilityComponent::setVisibilityOffsetUsingSpriteFrame(const eng::SpriteFrame* frame)
 {

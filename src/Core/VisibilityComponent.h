@@ -22,6 +22,8 @@ public:
     // Recipes set this after configuring the rectangle.
     bool useAABBRect = false;
 
+    // The box and anchor of the named physics shape; an unknown shape gives an empty box.
+    void setVisibilityOffsetUsingShape(std::uint64_t shapeHash);
     void setVisibilityOffsetUsingSpriteFrame(const eng::SpriteFrame* frame);
     void setAABBRect(const eng::Rect& rect);
     // A thin column of the given height above the position, anchored at its lower-left corner.

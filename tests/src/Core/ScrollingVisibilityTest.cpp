@@ -1,12 +1,16 @@
 #include "Core/ComponentPool.h"
 #include "Core/Entity.h"
 #include "Core/NotificationCenter.h"
+#include "Core/Physics/PhysicsShapeCache.h"
 #include "Core/ScrollableComponent.h"
 #include "Core/VisibilityComponent.h"
 #include "Render/SpriteFrame.h"
 #include "Render/Texture2D.h"
 #include "Scene/Director.h"
 #include "Scene/Node.h"
+#include "Utils/Hash.h"
+
+#include "Physics/PhysicsTestShapes.h"
 
 #include <gtest/gtest.h>
 
@@ -115,6 +119,25 @@ TEST(VisibilityTest, SettersDeriveTheTopFromTheirSourceAndAnchor)
     visibility.setVisibilityOffset(12);
     EXPECT_EQ(visibility.getAABBRect(), eng::Rect(0, 0, 1, 12));
     EXPECT_EQ(visibility.getAnchorPoint(), (eng::Vec2 {0, 0}));
+}
+
+TEST(VisibilityTest, AShapeGivesItsBoxAndAnchor)
+{
+    auto& cache = physics::PhysicsShapeCache::getInstance();
+    cache.reset();
+    testing::ShapeFile file("visibility", {{"tallBox", testing::body({testing::boxFixture(20, 50)})}});
+    cache.addShapesWithFile(file.path());
+
+    VisibilityComponent visibility;
+    visibility.setVisibilityOffsetUsingShape(sdbm("tallBox"));
+    // The physics library pads polygons with a thin skin.
+    constexpr float SkinTolerance = 1.0f; // points
+    EXPECT_NEAR(visibility.getAABBRect().size.height, 100, SkinTolerance);
+    EXPECT_NEAR(visibility.getAABBRect().origin.x, -20, SkinTolerance);
+    EXPECT_EQ(visibility.getAnchorPoint(), (eng::Vec2 {0.5f, 0.5f}));
+    EXPECT_FLOAT_EQ(visibility.visibilityOffset(), visibility.getAABBRect().size.height / 2);
+    EXPECT_NEAR(visibility.visibilityOffset(), 50, SkinTolerance);
+    cache.reset();
 }
 
 TEST(VisibilityTest, AReferenceNodeRaisesTheTop)
