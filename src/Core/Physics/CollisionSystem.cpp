@@ -292,6 +292,7 @@ void CollisionSystem::entityTransformToBodyTransform()
         const b2Vec2 position {
             placement.worldPosition.x / PointsPerMetre, placement.worldPosition.y / PointsPerMetre};
         body->SetTransform(position, static_cast<float>(nodeRotationToBodyAngle(rotation)));
+        component.settleFirstPlacement();
     }
 }
 

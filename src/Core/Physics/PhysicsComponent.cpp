@@ -87,6 +87,15 @@ void PhysicsComponent::configureForCollisions(
     physics::PhysicsShapeCache::getInstance().addFixturesToBody(_body, _shapeHash);
     forEachFixture([](b2Fixture& fixture) { setFixtureFlags(&fixture, 0); });
     _previousTransform = _body->GetTransform();
+    _placed = false;
+}
+
+void PhysicsComponent::settleFirstPlacement()
+{
+    if (_body && !_placed) {
+        _previousTransform = _body->GetTransform();
+        _placed = true;
+    }
 }
 
 void PhysicsComponent::setCollisionsEnabled(bool enabled)

@@ -49,6 +49,8 @@ public:
     void setSensor(bool sensor);
     bool isSensor() const { return _sensor; }
     void preserveTransform();
+    // The first placement from the node is where the body starts, not a move from where it was made.
+    void settleFirstPlacement();
     eng::Vec2 getShapeAnchorPoint() const;
 
     void handleMessage(Message& message) override;
@@ -80,6 +82,7 @@ private:
     template<class Change> void forEachFixture(Change change);
 
     bool _precise = false;
+    bool _placed = false;
     bool _mirrored = false;
     bool _keepRotationWhenMirrored = false;
     bool _sensor = false;

@@ -186,7 +186,8 @@ TEST_F(CollisionSystemTest, APreciseBodyIsFoundByTimeOfImpactAcrossAThinPlatform
 {
     const Made feet = make(Feet, CollisionType_Dynamic, {100, 200}, true);
     const Made platform = make(Platform, CollisionType_Static, {100, 100});
-    frame(); // the first sweep starts where the body was made
+    // The body is made at the world's origin, below the platform; its first placement is no move.
+    ASSERT_TRUE(frame().empty());
     ASSERT_TRUE(frame().empty());
 
     // Within one frame the feet pass the platform: no overlap at either end.
