@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,22 @@ using TestPass = Pass<PassRow<Walker, &Walker::step>, PassRow<Spawner, &Spawner:
     PassRow<Plumber, &Walker::step>, PassRow<Walker, &Walker::settle>>;
 using TestScrollPass = Pass<PassRow<Walker, &Walker::moveWithOffset>>;
 
+// A row walks its pool in slot order, and released slots are reused last-freed first, so after other
+// tests the order within a row is not the order of creation: compare each row's calls as a set.
+std::vector<std::string> sortedWithinRows(std::vector<std::string> list)
+{
+    const auto rowOf
+        = [](const std::string& call) { return call.substr(0, call.find_first_of("0123456789")); };
+    auto begin = list.begin();
+    while (begin != list.end()) {
+        auto end = std::find_if(
+            begin, list.end(), [&](const std::string& call) { return rowOf(call) != rowOf(*begin); });
+        std::sort(begin, end);
+        begin = end;
+    }
+    return list;
+}
+
 class PassesTest : public ::testing::Test {
 protected:
     void SetUp() override { calls.clear(); }
@@ -76,11 +93,11 @@ TEST_F(PassesTest, MadeDuringAPassRunsNextFrameReleasedIsNotRunAgain)
     spawner->victim = add<Walker>(2)->getComponentId();
     add<Walker>(3);
     TestPass::run();
-    EXPECT_EQ(calls, (std::vector<std::string> {"step2", "step3", "spawn1", "settle3"}));
+    EXPECT_EQ(sortedWithinRows(calls), (std::vector<std::string> {"step2", "step3", "spawn1", "settle3"}));
 
     calls.clear();
     TestPass::run();
-    EXPECT_EQ(calls, (std::vector<std::string> {"step3", "spawn1", "spawn11", "settle3"}));
+    EXPECT_EQ(sortedWithinRows(calls), (std::vector<std::string> {"step3", "spawn1", "spawn11", "settle3"}));
 }
 
 TEST_F(PassesTest, TheScrollPassHandsEachMethodTheOffset)
