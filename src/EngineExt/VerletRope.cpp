@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace kz2 {
 namespace {
@@ -20,6 +21,8 @@ constexpr float MinimumStraightening = 0.4f;
 constexpr float GravityStraighteningX = 0.04f;
 constexpr float GravityStraighteningY = 0.95f;
 constexpr float DegreesPerRadian = 57.29578f;
+constexpr float SmallestNormalizableLength = 2e-37f;
+constexpr float OriginGravityPull = -10; // pull per unit of gravity as the rope hangs straight down
 
 eng::Vec2 normalized(eng::Vec2 v)
 {
@@ -49,6 +52,37 @@ void VerletPoint::moveWithOffset(eng::Vec2 offset)
 {
     _position += offset;
     _previous += offset;
+}
+
+void VerletPoint::normalize()
+{
+    float squared = _position.lengthSquared();
+    if (squared == 1.0f) {
+        return;
+    }
+    float length = std::sqrt(squared);
+    if (length >= SmallestNormalizableLength) {
+        _position = _position / length;
+    }
+}
+
+VerletPoint lerpVerletPoint(const VerletPoint& a, const VerletPoint& b, float t)
+{
+    VerletPoint point;
+    point._position = a._position + (b._position - a._position) * t;
+    point._previous = a._previous;
+    return point;
+}
+
+eng::Vec2 getPointProjection(eng::Vec2 a, eng::Vec2 b, eng::Vec2 p)
+{
+    eng::Vec2 ab = b - a;
+    float squared = ab.lengthSquared();
+    if (squared <= 0) {
+        return a;
+    }
+    float t = std::clamp((p - a).dot(ab) / squared, 0.0f, 1.0f);
+    return a + ab * t;
 }
 
 VerletStick::VerletStick(VerletPoint* a, VerletPoint* b)
@@ -101,6 +135,26 @@ bool VerletRope::init(b2DistanceJoint* joint, eng::Node* nodeA, eng::Node* nodeB
     return true;
 }
 
+VerletRope* VerletRope::create(b2DistanceJoint* joint, eng::SpriteBatchNode* batch, Parts parts)
+{
+    return eng::createAutoreleased<VerletRope>(joint, batch, std::move(parts));
+}
+
+bool VerletRope::init(b2DistanceJoint* joint, eng::SpriteBatchNode* batch, Parts parts)
+{
+    if (!joint || parts.points.size() < MinimumPoints || parts.sticks.size() + 1 != parts.points.size()) {
+        return false;
+    }
+    _joint = joint;
+    _localAnchorA = toVec(joint->GetLocalAnchorA());
+    _localAnchorB = toVec(joint->GetLocalAnchorB());
+    _batch = batch;
+    _points = std::move(parts.points);
+    _sticks = std::move(parts.sticks);
+    _sprites = std::move(parts.sprites);
+    return true;
+}
+
 VerletRope::~VerletRope()
 {
     removeSprites();
@@ -138,6 +192,18 @@ void VerletRope::createRope(eng::Vec2 a, eng::Vec2 b, float length)
         for (std::size_t i = 0; i < _sticks.size(); ++i) {
             addSprite(spacing, false);
         }
+    }
+}
+
+void VerletRope::createSprites(eng::SpriteBatchNode* batch)
+{
+    removeSprites();
+    _batch = batch;
+    if (!_batch || _points.size() < MinimumPoints) {
+        return;
+    }
+    for (std::size_t i = 0; i < _sticks.size(); ++i) {
+        addSprite(segmentFactor, false);
     }
 }
 
@@ -247,6 +313,106 @@ void VerletRope::updateSticks(eng::Vec2 a, eng::Vec2 b, int rounds)
         _points[i]->update();
     }
     contractAll(rounds, false);
+}
+
+void VerletRope::updateWithPreIntegratedGravity(float a, float /*unused*/, float b)
+{
+    updateWithPoints(anchorA(), anchorB(), 0, a * b);
+}
+
+void VerletRope::updateWithPreIntegratedOriginGravity(float g)
+{
+    eng::Vec2 a = anchorA();
+    eng::Vec2 b = anchorB();
+    eng::Vec2 towardsOrigin = normalized((a + b) * -0.5f);
+    updateWithPoints(a, b, 0, OriginGravityPull * g * towardsOrigin.y);
+}
+
+void VerletRope::moveChainsAlongRope(float distance, eng::Vec2 offset)
+{
+    if (distance > 0) {
+        float s = _sticks.empty() ? 0 : _sticks.front()->getRestLength();
+        // A segment of no length has no pattern to wrap; its offset only accumulates.
+        if (s >= MinimumStickLength) {
+            distance = std::fmod(distance, s);
+        }
+        _chainOffset += distance;
+        if (s >= MinimumStickLength && _chainOffset >= s) {
+            _chainOffset -= s;
+        }
+    }
+    eng::Vec2 a = anchorA() + offset;
+    eng::Vec2 b = anchorB() + offset;
+    eng::Vec2 shift = normalized(b - a) * _chainOffset;
+    eng::Vec2 first = a - shift;
+    eng::Vec2 last = b - shift;
+    auto segments = static_cast<float>(_points.size() - 1);
+    for (std::size_t i = 0; i < _points.size(); ++i) {
+        eng::Vec2 p = first + (last - first) * (static_cast<float>(i) / segments);
+        _points[i]->setPos(p.x, p.y);
+        _points[i]->update();
+    }
+}
+
+VerletRope* VerletRope::cutRopeInStick(
+    const VerletStick* stick, b2Body* body1, b2Body* body2, eng::Vec2 offset)
+{
+    auto found
+        = std::find_if(_sticks.begin(), _sticks.end(), [stick](auto& held) { return held.get() == stick; });
+    if (found == _sticks.end() || !body1 || !body2) {
+        return nullptr;
+    }
+    const auto k = static_cast<std::size_t>(found - _sticks.begin()) + 1;
+    const auto oldSegments = static_cast<float>(_points.size() - 1);
+    const float oldMaximum = _joint->GetMaxLength();
+
+    Parts lower;
+    std::move(
+        _points.begin() + static_cast<std::ptrdiff_t>(k), _points.end(), std::back_inserter(lower.points));
+    std::move(
+        _sticks.begin() + static_cast<std::ptrdiff_t>(k), _sticks.end(), std::back_inserter(lower.sticks));
+    _points.resize(k);
+    _sticks.resize(k);
+    if (_sprites.size() > k) {
+        std::move(_sprites.begin() + static_cast<std::ptrdiff_t>(k), _sprites.end(),
+            std::back_inserter(lower.sprites));
+        _sprites.resize(k);
+    }
+    eng::Vec2 breakPoint = lower.points.front()->point();
+    auto end = std::make_unique<VerletPoint>();
+    end->setPos(breakPoint.x, breakPoint.y);
+    _sticks.back()->setPointB(end.get());
+    _points.push_back(std::move(end));
+    if (lower.points.size() < MinimumPoints) {
+        // Cut at the last stick: the lower rope still needs two ends, so it starts at the break.
+        auto start = std::make_unique<VerletPoint>();
+        start->setPos(breakPoint.x, breakPoint.y);
+        lower.sticks.insert(
+            lower.sticks.begin(), std::make_unique<VerletStick>(start.get(), lower.points.front().get()));
+        lower.points.insert(lower.points.begin(), std::move(start));
+        if (_batch && _batch->getTexture()) {
+            eng::Texture2D* texture = _batch->getTexture();
+            eng::Sprite* sprite
+                = eng::Sprite::createWithTexture(texture, {{0, 0}, {0, texture->getContentSize().height}});
+            placeSprite(sprite, *lower.sticks.front());
+            _batch->addChild(sprite);
+            lower.sprites.insert(lower.sprites.begin(), sprite);
+        }
+    }
+
+    eng::Vec2 metres = (breakPoint + offset) / PointsPerMetre;
+    const float upperShare = static_cast<float>(k) / oldSegments;
+    b2Body* top = _joint->GetBodyA();
+    b2Body* bottom = _joint->GetBodyB();
+    eng::Vec2 topAnchor = toVec(_joint->GetLocalAnchorA());
+    eng::Vec2 bottomAnchor = toVec(_joint->GetLocalAnchorB());
+    body2->SetTransform({metres.x, metres.y}, 0);
+    body1->SetTransform({metres.x, metres.y}, 0);
+    b2DistanceJoint* upperJoint = makeJoint(top, topAnchor, body2, {}, oldMaximum * upperShare);
+    b2DistanceJoint* lowerJoint = makeJoint(body1, {}, bottom, bottomAnchor, oldMaximum * (1 - upperShare));
+    top->GetWorld()->DestroyJoint(_joint);
+    _joint = upperJoint;
+    return create(lowerJoint, _batch, std::move(lower));
 }
 
 void VerletRope::reset(eng::Vec2 offset)
@@ -372,20 +538,28 @@ bool VerletRope::addRopeAtPointA(float amount, float longest)
 void VerletRope::generateRopeJoint(float offset, float maximumLength)
 {
     eng::Vec2 shift = normalized(_points.front()->point() - _points.back()->point()) * offset;
+    b2DistanceJoint* old = _joint;
+    _joint = makeJoint(old->GetBodyA(), _localAnchorA + shift, old->GetBodyB(), toVec(old->GetLocalAnchorB()),
+        maximumLength);
+    old->GetBodyA()->GetWorld()->DestroyJoint(old);
+}
+
+b2DistanceJoint* VerletRope::makeJoint(
+    b2Body* bodyA, eng::Vec2 anchorA, b2Body* bodyB, eng::Vec2 anchorB, float maximumLength)
+{
+    // A rope: no minimum, no spring, anchors set by hand.
     b2DistanceJointDef def;
-    def.bodyA = _joint->GetBodyA();
-    def.bodyB = _joint->GetBodyB();
+    def.bodyA = bodyA;
+    def.bodyB = bodyB;
     def.collideConnected = false;
-    def.localAnchorA = {_localAnchorA.x + shift.x, _localAnchorA.y + shift.y};
-    def.localAnchorB = _joint->GetLocalAnchorB();
+    def.localAnchorA = {anchorA.x, anchorA.y};
+    def.localAnchorB = {anchorB.x, anchorB.y};
     def.minLength = 0;
     def.maxLength = maximumLength;
     def.length = maximumLength;
     def.stiffness = 0;
     def.damping = 0;
-    b2World* world = def.bodyA->GetWorld();
-    world->DestroyJoint(_joint);
-    _joint = static_cast<b2DistanceJoint*>(world->CreateJoint(&def));
+    return static_cast<b2DistanceJoint*>(bodyA->GetWorld()->CreateJoint(&def));
 }
 
 } // namespace kz2
