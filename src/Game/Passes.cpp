@@ -1,4 +1,8 @@
+#include "Components/Player/JumpBehaviorComponent.h"
+#include "Components/Player/PlayerInputComponents.h"
+#include "Components/Player/ProjectileBehaviorComponents.h"
 #include "Core/System.h"
+#include "Game/SoundComponents.h"
 
 // Rows join these tables as their component types arrive, each at the place its dependencies give:
 // input before jumps, the hero's state before rivals, projectiles, boosters, monsters and platforms,
@@ -6,7 +10,16 @@
 namespace kz2 {
 namespace {
 
-using PlayPass = Pass<>;
+using PlayPass = Pass<
+    PassRow<PlayerAccelerometerInputComponent, &PlayerAccelerometerInputComponent::modifyPositionFromInput>,
+    PassRow<HorizontalForceComponent, &HorizontalForceComponent::applyAdditionalHorizontalForce>,
+    PassRow<JumpBehaviorComponent, &JumpBehaviorComponent::tickJump>,
+    PassRow<ConstantTrajectoryProjectileBehaviorComponent,
+        &ConstantTrajectoryProjectileBehaviorComponent::performBehavior>,
+    PassRow<AppliedGravityProjectileBehaviorComponent,
+        &AppliedGravityProjectileBehaviorComponent::performBehavior>,
+    PassRow<AudioDistanceComponent, &AudioDistanceComponent::performDistanceCheck>,
+    PassRow<AudioLoopDistanceComponent, &AudioLoopDistanceComponent::performDistanceCheck>>;
 
 using MenuPass = Pass<>;
 

@@ -70,6 +70,8 @@ inline constexpr std::uint32_t PlayerCanJump = constexpr_sdbm("playerCanJump");
 inline constexpr std::uint32_t PlayerCanMove = constexpr_sdbm("playerCanMove");
 inline constexpr std::uint32_t PlayerCanShoot = constexpr_sdbm("playerCanShoot");
 inline constexpr std::uint32_t PlayerDidFall = constexpr_sdbm("playerDidFall");
+inline constexpr std::uint32_t PlayerFallingOffset = constexpr_sdbm("playerFallingOffset");
+inline constexpr std::uint32_t PlayerGlobalHeight = constexpr_sdbm("playerGlobalHeight");
 inline constexpr std::uint32_t PlayerIsFalling = constexpr_sdbm("playerIsFalling");
 inline constexpr std::uint32_t PlayerIsKnocked = constexpr_sdbm("playerIsKnocked");
 inline constexpr std::uint32_t PropellerType = constexpr_sdbm("propellerType");
@@ -82,6 +84,7 @@ inline constexpr std::uint32_t SideSwitchDistance = constexpr_sdbm("sideSwitchDi
 inline constexpr std::uint32_t Threshold = constexpr_sdbm("threshold");
 inline constexpr std::uint32_t TiltControlEnabled = constexpr_sdbm("tiltControlEnabled");
 inline constexpr std::uint32_t Type = constexpr_sdbm("type");
+inline constexpr std::uint32_t XOffset = constexpr_sdbm("xOffset");
 
 } // namespace Key
 } // namespace kz2
