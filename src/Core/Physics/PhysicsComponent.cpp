@@ -14,9 +14,9 @@ constexpr std::int32_t ConfiguredCollisionOrder = 2;
 b2BodyType bodyTypeFor(std::int32_t collisionType)
 {
     switch (collisionType) {
-    case CollisionType_Dynamic:
+    case CollisionType::Dynamic:
         return b2_dynamicBody;
-    case CollisionType_Kinematic:
+    case CollisionType::Kinematic:
         return b2_kinematicBody;
     default:
         return b2_staticBody;

@@ -3,6 +3,7 @@
 #include "Base/Ref.h"
 #include "Core/Component.h"
 #include "Core/Message.h"
+#include "Core/Vocabulary/EntityKinds.h"
 #include "Scene/Node.h"
 
 #include <box2d/box2d.h>
@@ -11,13 +12,6 @@
 #include <memory>
 
 namespace kz2 {
-
-// How a body moves; any other value makes a static body.
-enum CollisionType : std::int32_t {
-    CollisionType_Static = 0,
-    CollisionType_Kinematic = 1,
-    CollisionType_Dynamic = 2,
-};
 
 // The shape name hash that `Msg_Disable_Shape_Collisions` switches off.
 struct MsgWithShape : Payload<MsgWithShape, "MsgWithShape"> {
@@ -89,7 +83,7 @@ private:
     std::int32_t _collisionOrder = 0;
     std::uint64_t _shapeHash = 0;
     bool _physicsDriven = false;
-    std::int32_t _collisionType = CollisionType_Static;
+    std::int32_t _collisionType = CollisionType::Static;
     b2Body* _body = nullptr;
     std::unique_ptr<ComponentId> _bodyOwner; // the body's user data points here
     b2Transform _previousTransform {b2Vec2_zero, b2Rot(0.0f)};

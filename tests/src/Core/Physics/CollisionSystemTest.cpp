@@ -118,8 +118,8 @@ protected:
 
 TEST_F(CollisionSystemTest, ReportsATouchToBothEntitiesFirstAsBegunThenAsReported)
 {
-    const Made block = make(Block, CollisionType_Dynamic, {100, 100}, false, false, 5);
-    const Made platform = make(Platform, CollisionType_Static, {100, 90}, false, false, 3);
+    const Made block = make(Block, CollisionType::Dynamic, {100, 100}, false, false, 5);
+    const Made platform = make(Platform, CollisionType::Static, {100, 90}, false, false, 3);
 
     ASSERT_EQ(frame().size(), 1u);
     EXPECT_EQ(events[0].contactState, ContactState_Begun);
@@ -144,8 +144,8 @@ TEST_F(CollisionSystemTest, ReportsATouchToBothEntitiesFirstAsBegunThenAsReporte
 
 TEST_F(CollisionSystemTest, PassThroughFixturesAreNeitherReportedNorSolved)
 {
-    const Made block = make(Block, CollisionType_Dynamic, {100, 100}, false, true);
-    make(Platform, CollisionType_Static, {100, 90});
+    const Made block = make(Block, CollisionType::Dynamic, {100, 100}, false, true);
+    make(Platform, CollisionType::Static, {100, 90});
     Message disable(Msg_Disable_Collisions);
     sendMessage(block.entity, disable);
     ASSERT_TRUE(isPassThrough(block.physics()->getBody()->GetFixtureList()));
@@ -162,7 +162,7 @@ TEST_F(CollisionSystemTest, PassThroughFixturesAreNeitherReportedNorSolved)
 
 TEST_F(CollisionSystemTest, ShapeMessagesSwitchOnlyTheirOwnShape)
 {
-    const Made block = make(Block, CollisionType_Dynamic, {100, 100});
+    const Made block = make(Block, CollisionType::Dynamic, {100, 100});
     b2Fixture* fixture = block.physics()->getBody()->GetFixtureList();
     Message bare(Msg_Disable_Shape_Collisions);
     sendMessage(block.entity, bare);
@@ -184,8 +184,8 @@ TEST_F(CollisionSystemTest, ShapeMessagesSwitchOnlyTheirOwnShape)
 
 TEST_F(CollisionSystemTest, APreciseBodyIsFoundByTimeOfImpactAcrossAThinPlatform)
 {
-    const Made feet = make(Feet, CollisionType_Dynamic, {100, 200}, true);
-    const Made platform = make(Platform, CollisionType_Static, {100, 100});
+    const Made feet = make(Feet, CollisionType::Dynamic, {100, 200}, true);
+    const Made platform = make(Platform, CollisionType::Static, {100, 100});
     // The body is made at the world's origin, below the platform; its first placement is no move.
     ASSERT_TRUE(frame().empty());
     ASSERT_TRUE(frame().empty());
@@ -206,10 +206,10 @@ TEST_F(CollisionSystemTest, APreciseBodyIsFoundByTimeOfImpactAcrossAThinPlatform
 TEST_F(CollisionSystemTest, APreciseOverlapComesOnlyFromThePrecisePassAndObeysTheFilter)
 {
     // Kinematic feet are not pushed out of the static bodies while the world steps.
-    make(Feet, CollisionType_Kinematic, {100, 100}, true);
-    make(BlindFeet, CollisionType_Kinematic, {100, 100}, true);
-    make(Platform, CollisionType_Static, {100, 100});
-    make(Block, CollisionType_Static, {100, 100});
+    make(Feet, CollisionType::Kinematic, {100, 100}, true);
+    make(BlindFeet, CollisionType::Kinematic, {100, 100}, true);
+    make(Platform, CollisionType::Static, {100, 100});
+    make(Block, CollisionType::Static, {100, 100});
     frame();
     // The feet's categories leave the two feet apart; the blind feet's mask sees only the block. The
     // block's and platform's own contacts with the feet are not reported by the ordinary pass.
@@ -226,8 +226,8 @@ TEST_F(CollisionSystemTest, APreciseOverlapComesOnlyFromThePrecisePassAndObeysTh
 
 TEST_F(CollisionSystemTest, BodiesWithoutAComponentTakePartInNeitherPass)
 {
-    make(Feet, CollisionType_Dynamic, {100, 100}, true);
-    make(Block, CollisionType_Dynamic, {300, 100});
+    make(Feet, CollisionType::Dynamic, {100, 100}, true);
+    make(Block, CollisionType::Dynamic, {300, 100});
     b2BodyDef tip;
     tip.position.Set(100.0f / PointsPerMetre, 100.0f / PointsPerMetre);
     box2d::createBody(tip, Platform, false);
@@ -240,7 +240,7 @@ TEST_F(CollisionSystemTest, BodiesWithoutAComponentTakePartInNeitherPass)
 TEST_F(CollisionSystemTest, SimulatedBodiesMoveTheirNodesInTheirParentsSpace)
 {
     CollisionSystem::_numSteps = 2;
-    const Made ball = make(Block, CollisionType_Dynamic, {100, 100}, false, true);
+    const Made ball = make(Block, CollisionType::Dynamic, {100, 100}, false, true);
     ball.physics()->getBody()->SetLinearVelocity({2.0f, 0.0f}); // m/s
     events.clear();
     system.evaluateCollisions(events, 0.5f);
@@ -259,7 +259,7 @@ TEST_F(CollisionSystemTest, SimulatedBodiesMoveTheirNodesInTheirParentsSpace)
 
 TEST_F(CollisionSystemTest, TheCustomActionBindsTheBodyToTheEntitysNodeComponent)
 {
-    const Made block = make(Block, CollisionType_Static, {0, 0});
+    const Made block = make(Block, CollisionType::Static, {0, 0});
     block.physics()->evaluateCustomAction();
     EXPECT_EQ(block.physics()->getNode(), nullptr);
     const auto held = eng::RefPtr<eng::Node>(eng::Node::create());
@@ -276,8 +276,8 @@ TEST_F(CollisionSystemTest, AMirroredAncestorMirrorsPolygonsOnceAndBack)
     const auto parent = eng::RefPtr<eng::Node>(eng::Node::create());
     const auto own = eng::RefPtr<eng::Node>(eng::Node::create());
     parent->addChild(own.get());
-    const Made wedge = make(Wedge, CollisionType_Kinematic, {0, 0});
-    const Made driven = make(Wedge, CollisionType_Dynamic, {0, 0}, false, true);
+    const Made wedge = make(Wedge, CollisionType::Kinematic, {0, 0});
+    const Made driven = make(Wedge, CollisionType::Dynamic, {0, 0}, false, true);
     wedge.physics()->setNode(own.get());
     driven.physics()->setNode(own.get());
     const auto maxX = [](const PhysicsComponent& physics) {
@@ -355,7 +355,7 @@ TEST(PhysicsWorld, DestroyingTheActiveSystemMakesTheDefaultWorldActiveAndFreesIt
         EXPECT_EQ(getActivePhysicsWorld(), &system.getWorld());
         entity = Entity::create();
         createComponent<PhysicsComponent>(entity)->configureForCollisions(
-            Block, CollisionType_Static, false, false, false);
+            Block, CollisionType::Static, false, false, false);
     }
     b2World* world = getActivePhysicsWorld();
     ASSERT_NE(world, nullptr);

@@ -1,0 +1,12 @@
+#include "Effects/OriginalEffects.h"
+#include "Factory/EntityFactory.h"
+#include "Factory/RecipeRows.h"
+
+namespace kz2 {
+
+void addThemeRows()
+{
+    EntityFactory::addEffectsToMap(OriginalEffects::ThemeKey, createEffect<OriginalEffects>);
+}
+
+} // namespace kz2

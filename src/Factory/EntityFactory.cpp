@@ -1,0 +1,113 @@
+#include "Factory/EntityFactory.h"
+
+#include "Base/Report.h"
+#include "Effects/Effects.h"
+#include "Factory/RecipeRows.h"
+#include "Utils/Hash.h"
+
+#include <map>
+#include <set>
+#include <vector>
+
+namespace kz2 {
+namespace {
+
+std::map<std::uint64_t, EntityFactory::FactoryObjectDesc>& objectMap()
+{
+    static std::map<std::uint64_t, EntityFactory::FactoryObjectDesc> map;
+    return map;
+}
+
+std::map<std::uint64_t, EntityFactory::EffectsCreator>& effectsMap()
+{
+    static std::map<std::uint64_t, EntityFactory::EffectsCreator> map;
+    return map;
+}
+
+std::uint64_t keyOf(std::string_view name)
+{
+    return std::uint64_t {sdbm(name)};
+}
+
+EntityId build(std::uint64_t key, std::string_view name)
+{
+    const auto found = objectMap().find(key);
+    if (found == objectMap().end() || !found->second.creator) {
+        if (name.empty()) {
+            eng::reportf("object 0x{:x}: no recipe is registered under that name hash", key);
+        } else {
+            eng::reportf("object \"{}\": no recipe is registered under that name", name);
+        }
+        return EntityId::invalid();
+    }
+    return found->second.creator();
+}
+
+} // namespace
+
+void EntityFactory::prepareFactory()
+{
+    addSceneUtilityRows();
+    addPlatformRows();
+    addThemeRows();
+}
+
+void EntityFactory::addEntryToMap(std::string name, std::string iconPath, Recipe creator)
+{
+    const std::uint64_t key = keyOf(name);
+    FactoryObjectDesc& desc = objectMap()[key];
+    desc.hash = key;
+    desc.name = std::move(name);
+    desc.iconPath = std::move(iconPath);
+    desc.creator = std::move(creator);
+}
+
+void EntityFactory::addEffectsToMap(std::string themeKey, EffectsCreator creator)
+{
+    effectsMap()[keyOf(themeKey)] = std::move(creator);
+}
+
+EntityId EntityFactory::createObject(std::uint64_t nameHash)
+{
+    return build(nameHash, {});
+}
+
+EntityId EntityFactory::createObject(std::string_view name)
+{
+    return build(keyOf(name), name);
+}
+
+std::unique_ptr<Effects> EntityFactory::createEffects(std::string_view themeKey)
+{
+    const auto found = effectsMap().find(keyOf(themeKey));
+    if (found == effectsMap().end() || !found->second) {
+        static std::set<std::string, std::less<>> reported;
+        if (reported.emplace(themeKey).second) {
+            eng::reportf("theme \"{}\": no theme is registered under that key", themeKey);
+        }
+        return nullptr;
+    }
+    return found->second();
+}
+
+bool EntityFactory::hasObject(std::uint64_t nameHash)
+{
+    return objectMap().contains(nameHash);
+}
+
+std::vector<std::string> EntityFactory::registeredNames()
+{
+    std::vector<std::string> names;
+    for (const auto& [key, desc] : objectMap()) {
+        names.push_back(desc.name);
+    }
+    return names;
+}
+
+void EntityFactory::clear()
+{
+    objectMap().clear();
+    effectsMap().clear();
+}
+
+} // namespace kz2

@@ -1,0 +1,132 @@
+#include "Factory/Recipe.h"
+
+#include "Base/Random.h"
+#include "Core/Physics/PhysicsComponent.h"
+#include "Core/ScrollableComponent.h"
+#include "Core/VisibilityComponent.h"
+#include "Core/Vocabulary/PropertyKeys.h"
+#include "Render/Sprite.h"
+#include "Resources/SpriteComponent.h"
+#include "Scene/Node.h"
+
+namespace kz2 {
+
+Recipe::Recipe(std::int32_t type, std::int32_t entityClass, std::int32_t layer)
+    : _id(Entity::create())
+{
+    Entity::setIntegerProperty(_id, Key::Type, type);
+    Entity::setIntegerProperty(_id, Key::Class, entityClass);
+    Entity::setIntegerProperty(_id, Key::Layer, layer);
+}
+
+Recipe::Recipe(EntityId existing)
+    : _id(existing)
+{
+}
+
+eng::Node* Recipe::node() const
+{
+    const Transform* transform = Entity::getTransform(_id);
+    return transform ? transform->getNode() : nullptr;
+}
+
+eng::Sprite* Recipe::sprite() const
+{
+    const auto* component = Entity::getComponent<SpriteComponent>(_id);
+    return component ? component->getSprite() : nullptr;
+}
+
+SpriteComponent* Recipe::themedSprite(const char* frameName)
+{
+    auto* component = attach<SpriteComponent>();
+    component->loadWithSpriteFrameForTheme(frameName);
+    return component;
+}
+
+SpriteComponent* Recipe::exactSprite(const char* frameName)
+{
+    auto* component = attach<SpriteComponent>();
+    component->loadWithSpriteFrame(frameName);
+    return component;
+}
+
+void Recipe::scrollable()
+{
+    attach<ScrollableComponent>();
+}
+
+VisibilityComponent* Recipe::visibilityFromShape(std::uint64_t shapeHash)
+{
+    auto* component = attach<VisibilityComponent>();
+    component->setVisibilityOffsetUsingShape(shapeHash);
+    return component;
+}
+
+VisibilityComponent* Recipe::visibilityFromFrame()
+{
+    const eng::Sprite* shown = sprite();
+    auto* component = attach<VisibilityComponent>();
+    component->setVisibilityOffsetUsingSpriteFrame(shown ? shown->getSpriteFrame() : nullptr);
+    return component;
+}
+
+VisibilityComponent* Recipe::visibility(float offset)
+{
+    auto* component = attach<VisibilityComponent>();
+    component->setVisibilityOffset(offset);
+    return component;
+}
+
+PhysicsComponent* Recipe::body(
+    std::uint64_t shapeHash, std::int32_t collisionType, bool bindToSprite, bool physicsDriven)
+{
+    eng::Node* reference = bindToSprite ? sprite() : nullptr;
+    auto* component = attach<PhysicsComponent>();
+    component->configureForCollisions(shapeHash, collisionType, false, physicsDriven, false);
+    if (reference) {
+        component->setNode(reference);
+    }
+    return component;
+}
+
+PhysicsComponent* Recipe::monsterBody(std::uint64_t shapeHash)
+{
+    PhysicsComponent* component = body(shapeHash, CollisionType::Kinematic);
+    setInteger(Key::HeadBounceShape, static_cast<std::int32_t>(component->getShapeHash()));
+    return component;
+}
+
+void Recipe::setInteger(std::uint32_t key, std::int32_t value) const
+{
+    Entity::setIntegerProperty(_id, key, value);
+}
+
+void Recipe::setFloat(std::uint32_t key, float value) const
+{
+    Entity::setFloatProperty(_id, key, value);
+}
+
+float halfSpriteWidth(EntityId id)
+{
+    const auto* component = Entity::getComponent<SpriteComponent>(id);
+    const eng::Sprite* sprite = component ? component->getSprite() : nullptr;
+    constexpr float Half = 0.5f;
+    return sprite ? sprite->getContentSize().width * Half : 0.0f;
+}
+
+void attachToHost(EntityId host, EntityId attachment, AttachmentPlace place, float offsetHeight)
+{
+    Entity::setIntegerProperty(host, Key::HasBonusObject, Entity::getIntegerProperty(attachment, Key::Type));
+    Entity::setFloatProperty(host, Key::OffsetHeight, offsetHeight);
+    const auto* hostSprite = Entity::getComponent<SpriteComponent>(host);
+    const Transform* transform = Entity::getTransform(attachment);
+    eng::Node* node = transform ? transform->getNode() : nullptr;
+    if (hostSprite && hostSprite->getNode() && node) {
+        const float spread = place.xSpread > 0 ? eng::randomReal(-place.xSpread, place.xSpread) : 0.0f;
+        node->setPosition({halfSpriteWidth(host) + spread, place.y});
+        hostSprite->getNode()->addChild(node);
+    }
+    Entity::addChild(host, attachment);
+}
+
+} // namespace kz2

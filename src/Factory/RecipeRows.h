@@ -1,0 +1,10 @@
+#pragma once
+
+namespace kz2 {
+
+// Each recipe family adds its own rows to the registry; prepareFactory calls them all.
+void addSceneUtilityRows();
+void addPlatformRows();
+void addThemeRows();
+
+} // namespace kz2

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "Base/Report.h"
+#include "Core/Component.h"
+#include "Core/Entity.h"
+#include "Core/NotificationCenter.h"
+#include "Core/Physics/PhysicsComponent.h"
+#include "Core/Physics/PhysicsShapeCache.h"
+#include "Core/Vocabulary/PropertyKeys.h"
+#include "Factory/EntityFactory.h"
+#include "Files/FileUtils.h"
+#include "Render/SpriteFrameCache.h"
+#include "Resources/ResourceHelper.h"
+#include "Scene/Director.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kz2::test {
+
+// The built content on the search path, the registry filled, and every report but a missing frame a
+// failure: the art of many objects is drawn later, and a recipe must build its object without it.
+class RecipeTest : public ::testing::Test {
+protected:
+    static constexpr eng::Size DesignSize {640, 960}; // points
+
+    void SetUp() override
+    {
+        eng::Director::getInstance()->setFrameSize(DesignSize);
+        eng::Director::getInstance()->setDesignResolutionSize(DesignSize);
+        if (const char* assets = std::getenv("KZ2_TEST_ASSETS")) {
+            eng::FileUtils::getInstance().addSearchPath(std::string(assets) + "/", true);
+        }
+        previousSink = eng::setReportSink([this](std::string_view text) {
+            reports.emplace_back(text);
+            if (text.find("no such sprite frame") == std::string_view::npos && !expectReports) {
+                ADD_FAILURE() << "report: " << text;
+            }
+        });
+        physics::PhysicsShapeCache::getInstance().reset();
+        for (const char* file : {"res/duzud-tiles-physics.plist", "res/zibbet-physics.plist"}) {
+            physics::PhysicsShapeCache::getInstance().addShapesWithFile(file);
+        }
+        for (const char* sheet : {"res/original-world.plist", "res/original-objects.plist"}) {
+            eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+        }
+        resourceHelper::clearThemeFolders();
+        resourceHelper::setThemeFolder("original");
+        setGlobalNotificationCenter(&center);
+        EntityFactory::clear();
+        EntityFactory::prepareFactory();
+    }
+
+    void TearDown() override
+    {
+        Entity::clear();
+        setGlobalNotificationCenter(nullptr);
+        EntityFactory::clear();
+        resourceHelper::clearThemeFolders();
+        eng::setReportSink(previousSink);
+    }
+
+    // The type ids of the entity's components in attachment order.
+    static std::vector<std::uint32_t> componentTypes(EntityId id)
+    {
+        std::vector<std::uint32_t> types;
+        for (const ComponentId& component : Entity::getComponentSet(id)) {
+            if (Component* live = component.resolve()) {
+                types.push_back(live->getTypeId());
+            }
+        }
+        return types;
+    }
+
+    // The shapes of the entity's bodies in attachment order.
+    static std::vector<std::uint64_t> bodyShapes(EntityId id)
+    {
+        std::vector<std::uint64_t> shapes;
+        for (const ComponentId& component : Entity::getComponentSet(id)) {
+            Component* live = component.resolve();
+            if (live && live->getTypeId() == PhysicsComponent::TypeId) {
+                shapes.push_back(static_cast<PhysicsComponent*>(live)->getShapeHash());
+            }
+        }
+        return shapes;
+    }
+
+    NotificationCenter center;
+    std::vector<std::string> reports;
+    bool expectReports = false;
+    eng::ReportSink previousSink;
+};
+
+} // namespace kz2::test
