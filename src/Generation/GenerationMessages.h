@@ -9,16 +9,10 @@
 
 namespace kz2 {
 
-// `Msg_Generation_State`: 0 random, 1 scene desired, 2 scene emission, 3 filling.
-struct MsgGenerationState : Payload<MsgGenerationState, "MsgGenerationState"> {
-    std::int32_t state = 0;
-
-    explicit MsgGenerationState(std::int32_t generationState)
-        : Payload(Msg_Generation_State)
-        , state(generationState)
-    {
-    }
-};
+// Single numbers travel as MsgWithInt (`Msg_Generation_State`, `Msg_Booster_Started`,
+// `Msg_Disable_Bonuses`, `Msg_Enable_Bonuses`) and MsgWithFloat (`Msg_Set_Moving_Speed`, and the
+// preset answers of `Msg_Get_Scorecard_Height` and `Msg_Get_Game_Over_Menu_Height`), from the game
+// scene's messages.
 
 // `Msg_Scene_Obstacles`: regions that random platforms keep out of, in half-scale units.
 struct MsgSceneObstacles : Payload<MsgSceneObstacles, "MsgSceneObstacles"> {
@@ -32,25 +26,6 @@ struct MsgSceneObstacles : Payload<MsgSceneObstacles, "MsgSceneObstacles"> {
 
     MsgSceneObstacles()
         : Payload(Msg_Scene_Obstacles)
-    {
-    }
-};
-
-// One object that the game scene builds in a later frame.
-struct PendingEntity {
-    EntityId parent; // the balloon's platform or the copter's formation; invalid for coins
-    eng::Vec2 position; // points
-    eng::Vec2 offset; // a copter's place in its formation
-    std::int32_t param = 0; // a coin's number in its group, or a copter's kind
-    std::int32_t entityType = 0;
-};
-
-// `Msg_Queue_Scene_Objects`.
-struct MsgQueueSceneObjects : Payload<MsgQueueSceneObjects, "MsgQueueSceneObjects"> {
-    std::vector<PendingEntity> entities;
-
-    MsgQueueSceneObjects()
-        : Payload(Msg_Queue_Scene_Objects)
     {
     }
 };
@@ -86,39 +61,6 @@ struct MsgReleaseScenes : Payload<MsgReleaseScenes, "MsgReleaseScenes"> {
     }
 };
 
-// `Msg_Disable_Bonuses` and `Msg_Enable_Bonuses`: a mask of PowerUpBit values.
-struct MsgBonusMask : Payload<MsgBonusMask, "MsgBonusMask"> {
-    std::int32_t mask = 0;
-
-    MsgBonusMask(std::int32_t messageId, std::int32_t powerUpMask)
-        : Payload(messageId)
-        , mask(powerUpMask)
-    {
-    }
-};
-
-// `Msg_Booster_Started`: the EntityType of the booster that the hero now wears.
-struct MsgBoosterStarted : Payload<MsgBoosterStarted, "MsgBoosterStarted"> {
-    std::int32_t boosterType = 0;
-
-    explicit MsgBoosterStarted(std::int32_t type)
-        : Payload(Msg_Booster_Started)
-        , boosterType(type)
-    {
-    }
-};
-
-// `Msg_Set_Moving_Speed`: points per frame.
-struct MsgMovingSpeed : Payload<MsgMovingSpeed, "MsgMovingSpeed"> {
-    float speed = 0.0f;
-
-    explicit MsgMovingSpeed(float movingSpeed)
-        : Payload(Msg_Set_Moving_Speed)
-        , speed(movingSpeed)
-    {
-    }
-};
-
 // `Msg_Get_World_Top`, answered by the world generator: where the designed scene being emitted
 // stands (x offset and base height, points).
 struct MsgWorldTop : Payload<MsgWorldTop, "MsgWorldTop"> {
@@ -127,18 +69,6 @@ struct MsgWorldTop : Payload<MsgWorldTop, "MsgWorldTop"> {
 
     MsgWorldTop()
         : Payload(Msg_Get_World_Top)
-    {
-    }
-};
-
-// `Msg_Get_Scorecard_Height` and `Msg_Get_Game_Over_Menu_Height`: sent with a preset height that
-// the answerer overwrites (points).
-struct MsgHeightQuery : Payload<MsgHeightQuery, "MsgHeightQuery"> {
-    float height = 0.0f;
-
-    MsgHeightQuery(std::int32_t messageId, float presetHeight)
-        : Payload(messageId)
-        , height(presetHeight)
     {
     }
 };
