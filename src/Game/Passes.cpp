@@ -1,3 +1,8 @@
+#include "Components/Platforms/EightCurveMovement.h"
+#include "Components/Platforms/FallBehavior.h"
+#include "Components/Platforms/LandingEffects.h"
+#include "Components/Platforms/MovingPlatforms.h"
+#include "Components/Platforms/PlatformChildObjects.h"
 #include "Components/Player/JumpBehaviorComponent.h"
 #include "Components/Player/PlayerInputComponents.h"
 #include "Components/Player/ProjectileBehaviorComponents.h"
@@ -18,12 +23,19 @@ using PlayPass = Pass<
         &ConstantTrajectoryProjectileBehaviorComponent::performBehavior>,
     PassRow<AppliedGravityProjectileBehaviorComponent,
         &AppliedGravityProjectileBehaviorComponent::performBehavior>,
+    PassRow<EightCurveMovementComponent, &EightCurveMovementComponent::move>,
+    PassRow<MovingPlatformBehaviorComponent, &MovingPlatformBehaviorComponent::performBehavior>,
+    PassRow<VerticalPlatformComponent, &VerticalPlatformComponent::performBehavior>,
+    PassRow<PlatformChildObjectBehaviorComponent, &PlatformChildObjectBehaviorComponent::performBehavior>,
+    PassRow<FallBehaviorComponent, &FallBehaviorComponent::performBehavior>,
+    PassRow<PlayerJumpContactDustComponent, &PlayerJumpContactDustComponent::updatePosition>,
     PassRow<AudioDistanceComponent, &AudioDistanceComponent::performDistanceCheck>,
-    PassRow<AudioLoopDistanceComponent, &AudioLoopDistanceComponent::performDistanceCheck>>;
+    PassRow<AudioLoopDistanceComponent, &AudioLoopDistanceComponent::performDistanceCheck>,
+    PassRow<ContinuousMovementComponent, &ContinuousMovementComponent::performMove>>;
 
-using MenuPass = Pass<>;
+using MenuPass = Pass<PassRow<EightCurveMovementComponent, &EightCurveMovementComponent::staticMove>>;
 
-using ScrollPass = Pass<>;
+using ScrollPass = Pass<PassRow<ContinuousMovementComponent, &ContinuousMovementComponent::moveWithOffset>>;
 
 } // namespace
 

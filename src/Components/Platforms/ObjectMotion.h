@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Core/Entity.h"
+
+namespace kz2 {
+
+// The node through which an entity is drawn and placed; null for a stale id.
+inline eng::Node* entityNode(EntityId id)
+{
+    const Transform* transform = Entity::getTransform(id);
+    return transform ? transform->getNode() : nullptr;
+}
+
+// A tumbling object's next angle in degrees: last frame's angle brought back into [0, 360), then
+// turned by `spin` degrees a reference frame for f reference frames.
+constexpr float advanceSpin(float rotation, float spin, float f)
+{
+    if (rotation >= 360.0f) {
+        rotation -= 360.0f;
+    } else if (rotation < 0.0f) {
+        rotation += 360.0f;
+    }
+    return rotation + spin * f;
+}
+
+// The distance covered in f reference frames from speed v under the constant acceleration a.
+constexpr float uniformlyAcceleratedStep(float v, float a, float f)
+{
+    return v * f + a * f * f / 2.0f;
+}
+
+} // namespace kz2
