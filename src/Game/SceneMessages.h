@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Base/Ref.h"
+#include "Core/CommonPayloads.h"
 #include "Core/Component.h"
 #include "Core/EntityId.h"
 #include "Core/Message.h"
@@ -17,20 +18,12 @@ namespace kz2 {
 class Scene;
 
 // The payloads of what the game scene answers, carries out or announces. Replies are preset by the
-// sender; the scene writes them only when it knows the answer.
-
-// One int after the id: the ad type of `Msg_Show_Ad`/`Msg_Load_Ad`, the amount of `Msg_Add_Gold`, the
-// score of `Msg_Game_Finished`/`Msg_Score_Changed`, the scores type of `Msg_Switch_Scores_Type`, the
-// offset of `Msg_Set_Camera_Offset`.
-struct MsgWithInt : Payload<MsgWithInt, "MsgWithInt"> {
-    std::int32_t value = 0;
-
-    MsgWithInt(std::int32_t messageId, std::int32_t number)
-        : Payload(messageId)
-        , value(number)
-    {
-    }
-};
+// sender; the scene writes them only when it knows the answer. `MsgWithInt` (the ad type of
+// `Msg_Show_Ad`/`Msg_Load_Ad`, the amount of `Msg_Add_Gold`, the score of `Msg_Game_Finished`/
+// `Msg_Score_Changed`, the scores type of `Msg_Switch_Scores_Type`, the offset of
+// `Msg_Set_Camera_Offset`), `MsgGameStats` and `MsgGetNode` (`Msg_Get_Layer_Node` with the layer
+// indices below, `Msg_Get_Shake_Node` with 0 for the world's camera and 1 for the interface's) are
+// read by the lower layers too and live with them.
 
 // One float after the id: the delay of `Msg_Return_To_Menu`/`Msg_Show_Scorecard`, the world offset of
 // `Msg_Fall_To_Menu_Started`.
@@ -40,34 +33,6 @@ struct MsgWithFloat : Payload<MsgWithFloat, "MsgWithFloat"> {
     MsgWithFloat(std::int32_t messageId, float number)
         : Payload(messageId)
         , value(number)
-    {
-    }
-};
-
-// `Msg_Game_Stats`: the run's score, its average frame rate and its play time in whole seconds.
-struct MsgGameStats : Payload<MsgGameStats, "MsgGameStats"> {
-    std::int32_t score = 0;
-    std::int32_t framesPerSecond = 0;
-    std::int32_t playSeconds = 0;
-
-    MsgGameStats(std::int32_t runScore, std::int32_t fps, std::int32_t seconds)
-        : Payload(Msg_Game_Stats)
-        , score(runScore)
-        , framesPerSecond(fps)
-        , playSeconds(seconds)
-    {
-    }
-};
-
-// `Msg_Get_Layer_Node` (layer indices below) and `Msg_Get_Shake_Node` (0 the world's camera, 1 the
-// interface's): the node that answers the index, left null for an index the scene does not know.
-struct MsgGetNode : Payload<MsgGetNode, "MsgGetNode"> {
-    std::int32_t index = 0;
-    eng::Node* node = nullptr;
-
-    MsgGetNode(std::int32_t messageId, std::int32_t which)
-        : Payload(messageId)
-        , index(which)
     {
     }
 };
