@@ -1,3 +1,4 @@
+#include "Components/Monsters/StompReactions.h"
 #include "Components/Platforms/EightCurveMovement.h"
 #include "Components/Platforms/FallBehavior.h"
 #include "Components/Platforms/LandingEffects.h"
@@ -23,6 +24,7 @@ using PlayPass = Pass<
         &ConstantTrajectoryProjectileBehaviorComponent::performBehavior>,
     PassRow<AppliedGravityProjectileBehaviorComponent,
         &AppliedGravityProjectileBehaviorComponent::performBehavior>,
+    PassRow<HeadBounceBehaviorComponent, &HeadBounceBehaviorComponent::performBehavior>,
     PassRow<EightCurveMovementComponent, &EightCurveMovementComponent::move>,
     PassRow<MovingPlatformBehaviorComponent, &MovingPlatformBehaviorComponent::performBehavior>,
     PassRow<VerticalPlatformComponent, &VerticalPlatformComponent::performBehavior>,
