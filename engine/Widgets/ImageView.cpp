@@ -28,8 +28,7 @@ bool ImageView::init()
     if (!Widget::init()) {
         return false;
     }
-    _renderer = createWidgetRenderer();
-    addProtectedChild(_renderer.get(), RendererZ);
+    addProtectedChild(_image.getRenderer(), RendererZ);
     _ignoreSize = true;
     return true;
 }
@@ -45,41 +44,31 @@ bool ImageView::initWithImage(std::string_view image, TextureResType type)
 
 void ImageView::loadTexture(std::string_view image, TextureResType type)
 {
-    _file = {type, std::string(image)};
-    SpriteFrame* frame = loadWidgetFrame(image, type);
-    _loaded = frame != nullptr;
-    if (frame) {
-        _renderer->setSpriteFrame(frame, _capInsets);
-    }
+    _image.load(image, type);
     adaptToRendererSize();
 }
 
 void ImageView::setScale9Enabled(bool enabled)
 {
-    _scale9Enabled = enabled;
-    _renderer->setRenderingType(
-        enabled ? Scale9Sprite::RenderingType::Sliced : Scale9Sprite::RenderingType::Simple);
+    _image.setScale9Enabled(enabled);
     _ignoreSize = !enabled && _ignoreSize;
     adaptToRendererSize();
 }
 
 void ImageView::setCapInsets(const Rect& insets)
 {
-    _capInsets = insets;
-    _renderer->setCapInsets(insets);
+    _image.setCapInsets(insets);
 }
 
 Size ImageView::getVirtualRendererSize() const
 {
-    return _loaded ? _renderer->getOriginalSize() : Size {};
+    return _image.getOriginalSize();
 }
 
 void ImageView::onSizeChanged()
 {
     Widget::onSizeChanged();
-    Size size = getContentSize();
-    _renderer->setPreferredSize(size);
-    _renderer->setPosition(size.width / 2, size.height / 2);
+    _image.fit(getContentSize(), getContentSize());
 }
 
 Widget* ImageView::createCloneInstance() const
@@ -93,10 +82,10 @@ void ImageView::copySpecialProperties(const Widget* model)
     if (!view) {
         return;
     }
-    _capInsets = view->_capInsets;
-    setScale9Enabled(view->_scale9Enabled);
+    setCapInsets(view->_image.getCapInsets());
+    setScale9Enabled(view->_image.isScale9Enabled());
     _ignoreSize = view->_ignoreSize;
-    loadTexture(view->_file.file, view->_file.type);
+    loadTexture(view->_image.getFile().file, view->_image.getFile().type);
 }
 
 } // namespace eng::ui

@@ -13,12 +13,12 @@ public:
     bool initWithImage(std::string_view image, TextureResType type);
 
     void loadTexture(std::string_view image, TextureResType type = TextureResType::Local);
-    const ResourceData& getRenderFile() const { return _file; }
+    const ResourceData& getRenderFile() const { return _image.getFile(); }
     void setScale9Enabled(bool enabled);
-    bool isScale9Enabled() const { return _scale9Enabled; }
+    bool isScale9Enabled() const { return _image.isScale9Enabled(); }
     void setCapInsets(const Rect& insets);
 
-    Scale9Sprite* getVirtualRenderer() const { return _renderer.get(); }
+    Scale9Sprite* getVirtualRenderer() const { return _image.getRenderer(); }
     Size getVirtualRendererSize() const override;
 
     ImageView();
@@ -32,11 +32,7 @@ protected:
     void copySpecialProperties(const Widget* model) override;
 
 private:
-    RefPtr<Scale9Sprite> _renderer;
-    ResourceData _file;
-    bool _loaded = false;
-    bool _scale9Enabled = false;
-    Rect _capInsets;
+    SingleImage _image;
 };
 
 } // namespace eng::ui

@@ -28,8 +28,7 @@ bool LoadingBar::init()
     if (!Widget::init()) {
         return false;
     }
-    // Drawn by `visit` alone, clipped to the shown part; the bar's children draw whole.
-    _renderer = createWidgetRenderer();
+    // The image is drawn by `visit` alone, clipped to the shown part; the bar's children draw whole.
     _ignoreSize = true;
     return true;
 }
@@ -46,12 +45,7 @@ bool LoadingBar::initWithImage(std::string_view image, TextureResType type, floa
 
 void LoadingBar::loadTexture(std::string_view image, TextureResType type)
 {
-    _file = {type, std::string(image)};
-    SpriteFrame* frame = loadWidgetFrame(image, type);
-    _loaded = frame != nullptr;
-    if (frame) {
-        _renderer->setSpriteFrame(frame, _capInsets);
-    }
+    _image.load(image, type);
     adaptToRendererSize();
 }
 
@@ -62,22 +56,19 @@ void LoadingBar::setPercent(float percent)
 
 void LoadingBar::setScale9Enabled(bool enabled)
 {
-    _scale9Enabled = enabled;
-    _renderer->setRenderingType(
-        enabled ? Scale9Sprite::RenderingType::Sliced : Scale9Sprite::RenderingType::Simple);
+    _image.setScale9Enabled(enabled);
     _ignoreSize = !enabled && _ignoreSize;
     adaptToRendererSize();
 }
 
 void LoadingBar::setCapInsets(const Rect& insets)
 {
-    _capInsets = insets;
-    _renderer->setCapInsets(insets);
+    _image.setCapInsets(insets);
 }
 
 Size LoadingBar::getVirtualRendererSize() const
 {
-    return _loaded ? _renderer->getOriginalSize() : Size {};
+    return _image.getOriginalSize();
 }
 
 Rect LoadingBar::getShownRect() const
@@ -91,9 +82,7 @@ Rect LoadingBar::getShownRect() const
 void LoadingBar::onSizeChanged()
 {
     Widget::onSizeChanged();
-    Size size = getContentSize();
-    _renderer->setPreferredSize(size);
-    _renderer->setPosition(size.width / 2, size.height / 2);
+    _image.fit(getContentSize(), getContentSize());
 }
 
 void LoadingBar::visit(Renderer& renderer)
@@ -103,13 +92,14 @@ void LoadingBar::visit(Renderer& renderer)
     }
     // The renderer is no child: draw it by hand in the bar's place, then the bar and its children.
     const AffineTransform& world = getNodeToWorldTransform();
-    _renderer->setCameraMask(getCameraMask(), false);
+    Scale9Sprite* image = _image.getRenderer();
+    image->setCameraMask(getCameraMask(), false);
     if (_percent > 0 && isVisitableByCamera(renderer)) {
         Rect shown = world.applyToRect(getShownRect());
         drawClippedToBox(renderer, shown, getGlobalZOrder(), [&] {
-            _renderer->updateDisplayedOpacity(getDisplayedOpacity());
-            _renderer->updateDisplayedColor(getDisplayedColor());
-            _renderer->draw(renderer, world * _renderer->getNodeToParentTransform());
+            image->updateDisplayedOpacity(getDisplayedOpacity());
+            image->updateDisplayedColor(getDisplayedColor());
+            image->draw(renderer, world * image->getNodeToParentTransform());
         });
     }
     Widget::visit(renderer);
@@ -126,10 +116,10 @@ void LoadingBar::copySpecialProperties(const Widget* model)
     if (!bar) {
         return;
     }
-    _capInsets = bar->_capInsets;
-    setScale9Enabled(bar->_scale9Enabled);
+    setCapInsets(bar->_image.getCapInsets());
+    setScale9Enabled(bar->_image.isScale9Enabled());
     _ignoreSize = bar->_ignoreSize;
-    loadTexture(bar->_file.file, bar->_file.type);
+    loadTexture(bar->_image.getFile().file, bar->_image.getFile().type);
     _direction = bar->_direction;
     setPercent(bar->_percent);
 }

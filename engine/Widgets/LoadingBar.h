@@ -16,17 +16,17 @@ public:
     bool initWithImage(std::string_view image, TextureResType type, float percent);
 
     void loadTexture(std::string_view image, TextureResType type = TextureResType::Local);
-    const ResourceData& getRenderFile() const { return _file; }
+    const ResourceData& getRenderFile() const { return _image.getFile(); }
     // Held within 0 to 100.
     void setPercent(float percent);
     float getPercent() const { return _percent; }
     void setDirection(Direction direction) { _direction = direction; }
     Direction getDirection() const { return _direction; }
     void setScale9Enabled(bool enabled);
-    bool isScale9Enabled() const { return _scale9Enabled; }
+    bool isScale9Enabled() const { return _image.isScale9Enabled(); }
     void setCapInsets(const Rect& insets);
 
-    Scale9Sprite* getVirtualRenderer() const { return _renderer.get(); }
+    Scale9Sprite* getVirtualRenderer() const { return _image.getRenderer(); }
     Size getVirtualRendererSize() const override;
     // The shown part of the bar in the bar's own space.
     Rect getShownRect() const;
@@ -44,13 +44,9 @@ protected:
     void copySpecialProperties(const Widget* model) override;
 
 private:
-    RefPtr<Scale9Sprite> _renderer;
-    ResourceData _file;
-    bool _loaded = false;
+    SingleImage _image;
     float _percent = 100;
     Direction _direction = Direction::Left;
-    bool _scale9Enabled = false;
-    Rect _capInsets;
 };
 
 } // namespace eng::ui

@@ -36,4 +36,45 @@ Scale9Sprite* createWidgetRenderer()
     return renderer;
 }
 
+SingleImage::SingleImage()
+    : _renderer(createWidgetRenderer())
+{
+}
+
+SingleImage::~SingleImage() = default;
+
+void SingleImage::load(std::string_view name, TextureResType type)
+{
+    _file = {type, std::string(name)};
+    SpriteFrame* frame = loadWidgetFrame(name, type);
+    _loaded = frame != nullptr;
+    if (frame) {
+        _renderer->setSpriteFrame(frame, _capInsets);
+    }
+}
+
+void SingleImage::setScale9Enabled(bool enabled)
+{
+    _scale9Enabled = enabled;
+    _renderer->setRenderingType(
+        enabled ? Scale9Sprite::RenderingType::Sliced : Scale9Sprite::RenderingType::Simple);
+}
+
+void SingleImage::setCapInsets(const Rect& insets)
+{
+    _capInsets = insets;
+    _renderer->setCapInsets(insets);
+}
+
+Size SingleImage::getOriginalSize() const
+{
+    return _loaded ? _renderer->getOriginalSize() : Size {};
+}
+
+void SingleImage::fit(Size size, Size box)
+{
+    _renderer->setPreferredSize(size);
+    _renderer->setPosition(box.width / 2, box.height / 2);
+}
+
 } // namespace eng::ui
