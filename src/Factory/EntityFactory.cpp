@@ -49,6 +49,7 @@ void EntityFactory::prepareFactory()
 {
     addSceneUtilityRows();
     addPlatformRows();
+    addAttachmentRows();
     addThemeRows();
 }
 

@@ -1,15 +1,24 @@
 #include "Factory/PlatformRecipes.h"
 
+#include "Actions/Animate.h"
+#include "Actions/CompositeActions.h"
+#include "Base/Random.h"
 #include "Core/Globals.h"
 #include "Core/Physics/PhysicsComponent.h"
+#include "Core/ScrollableComponent.h"
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/PropertyKeys.h"
 #include "Factory/EntityFactory.h"
 #include "Factory/Recipe.h"
 #include "Factory/RecipeRows.h"
+#include "Game/AnimationComponents.h"
 #include "Render/Sprite.h"
+#include "Resources/ResourceHelper.h"
+#include "Resources/SceneFileCache.h"
 #include "Resources/SpriteComponent.h"
 #include "kz2/ShapeNames.h"
+
+#include <fmt/format.h>
 
 #include <random>
 
@@ -19,14 +28,47 @@ namespace {
 constexpr float DefaultMovingSpeed = 2.0f; // points a frame
 constexpr int LoopDirectionDraws = 100; // a draw from [0, 100]: below half goes right
 constexpr int LoopRightBelow = 50;
+constexpr float InvisibleVanishSeconds = 0.05f;
 constexpr eng::Size BrokenPlatformSize {120, 36}; // points
 constexpr eng::Vec2 CentredAnchor {0.5f, 0.5f};
+constexpr eng::Vec2 LowerLeftAnchor {0, 0};
+constexpr float Half = 0.5f;
 
+// The vertical platforms of designed scenes: speed in points a frame, range in points.
+struct VerticalConfig {
+    float speed;
+    float range;
+};
+constexpr VerticalConfig VerticalConfigs[] = {{2, 400}, {-2, 400}, {2, 260}, {-2, 260}};
+
+// A platform with its art; the caller adds the rest in its own order.
 Recipe startPlatform(std::int32_t type, const char* frameName)
 {
     Recipe platform(type, EntityClass::Platform, EntityLayer::Platforms);
     platform.themedSprite(frameName);
     return platform;
+}
+
+// The standard pair of bodies: the top that bounces the hero, then the slab.
+void standardBodies(Recipe& platform, std::int32_t topType, bool bindToSprite = false)
+{
+    platform.body(shapes::platformTopShape, topType, bindToSprite);
+    platform.body(shapes::platformCollision, CollisionType::Static, bindToSprite);
+}
+
+// A themed sprite added to the platform's sprite; null when the frame is missing.
+eng::Sprite* addThemedChild(
+    Recipe& platform, const char* frameName, eng::Vec2 anchor, eng::Vec2 position, int zOrder = 0)
+{
+    eng::Sprite* host = platform.sprite();
+    eng::Sprite* child = resourceHelper::getSpriteForTheme(frameName);
+    if (!host || !child) {
+        return nullptr;
+    }
+    child->setAnchorPoint(anchor);
+    child->setPosition(position);
+    host->addChild(child, zOrder);
+    return child;
 }
 
 EntityId createBrokenPiece(EntityId platform, std::int32_t type, const char* frameName,
@@ -43,15 +85,217 @@ EntityId createBrokenPiece(EntityId platform, std::int32_t type, const char* fra
     return piece.id();
 }
 
+void addBoostArrows(Recipe& platform)
+{
+    const eng::Sprite* host = platform.sprite();
+    if (!host) {
+        return;
+    }
+    const eng::Size size = host->getContentSize();
+    constexpr float ArrowStep = 12; // points between the arrows
+    constexpr const char* Arrows[] = {"platforms/boost-arrows/arrow-01.png",
+        "platforms/boost-arrows/arrow-02.png", "platforms/boost-arrows/arrow-03.png"};
+    for (int i = 0; i < 3; ++i) {
+        const float y = size.height * Half + ArrowStep * static_cast<float>(1 - i);
+        addThemedChild(platform, Arrows[i], CentredAnchor, {size.width * Half, y});
+    }
+}
+
+void addAirDuctPropeller(Recipe& platform)
+{
+    constexpr eng::Vec2 PropellerPosition {0, 27}; // points in the platform sprite
+    constexpr float PropellerFrameSeconds = 0.05f;
+    constexpr unsigned PropellerLoops = 10000;
+    eng::Sprite* propeller
+        = addThemedChild(platform, "platforms/propeller/01.png", LowerLeftAnchor, PropellerPosition);
+    if (!propeller) {
+        return;
+    }
+    std::vector<eng::SpriteFrame*> frames;
+    for (int index : airDuctPropellerFrames(eng::randomInt)) {
+        const std::string name = fmt::format("platforms/propeller/0{}.png", index + 1);
+        if (eng::SpriteFrame* frame = resourceHelper::getSpriteFrameForTheme(name.c_str())) {
+            frames.push_back(frame);
+        }
+    }
+    if (!frames.empty()) {
+        eng::Animation* animation = eng::Animation::createWithSpriteFrames(frames, PropellerFrameSeconds);
+        propeller->runAction(eng::Repeat::create(eng::Animate::create(animation), PropellerLoops));
+    }
+}
+
+void addAirBubbles(Recipe& platform)
+{
+    constexpr float BubblesHeight = 160; // points above the platform sprite's base
+    eng::Sprite* host = platform.sprite();
+    eng::Node* bubbles = SceneFileCache::getInstance().createNode("airbubbles");
+    if (host && bubbles) {
+        bubbles->setPosition({host->getContentSize().width * Half, BubblesHeight});
+        host->addChild(bubbles);
+    }
+}
+
 } // namespace
+
+std::vector<int> airDuctPropellerFrames(const std::function<int(int, int)>& drawInclusive)
+{
+    constexpr std::size_t MinimumFrames = 120;
+    constexpr int ShortestSpin = 18, LongestSpin = 25; // frames
+    constexpr int ShortestRest = 2, LongestRest = 3;
+    constexpr int SpinFrames = 3; // frames 1 to 3 turn the blades; frame 0 is at rest
+    std::vector<int> frames;
+    do {
+        const int spin = drawInclusive(ShortestSpin, LongestSpin);
+        for (int i = 0; i < spin; ++i) {
+            frames.push_back(1 + i % SpinFrames);
+        }
+        const int rest = drawInclusive(ShortestRest, LongestRest);
+        frames.insert(frames.end(), static_cast<std::size_t>(rest), 0);
+    } while (frames.size() < MinimumFrames);
+    return frames;
+}
 
 EntityId createStaticPlatform()
 {
     Recipe platform = startPlatform(EntityType::StaticPlatform, "platforms/static-platform.png");
     platform.scrollable();
     platform.visibilityFromShape(shapes::platformCollision);
-    platform.body(shapes::platformTopShape, CollisionType::Static, true);
-    platform.body(shapes::platformCollision, CollisionType::Static, true);
+    standardBodies(platform, CollisionType::Static, true);
+    return platform.id();
+}
+
+EntityId createStaticAnimatedPlatform()
+{
+    Recipe platform = startPlatform(EntityType::StaticPlatform, "platforms/static-platform.png");
+    platform.scrollable();
+    platform.visibilityFromShape(shapes::platformCollision);
+    return platform.id();
+}
+
+EntityId createWarpPlatform()
+{
+    Recipe platform = startPlatform(EntityType::WarpPlatform, "platforms/warp-platform.png");
+    platform.scrollable();
+    platform.visibilityFromShape(shapes::platformCollision);
+    standardBodies(platform, CollisionType::Static);
+    return platform.id();
+}
+
+EntityId createStaticPushUpPlatform()
+{
+    Recipe platform = startPlatform(EntityType::StaticPushUpPlatform, "platforms/custom-platform.png");
+    platform.scrollable();
+    platform.visibilityFromShape(shapes::platformCollision);
+    standardBodies(platform, CollisionType::Static);
+    return platform.id();
+}
+
+EntityId createStaticBoostUpPlatform()
+{
+    Recipe platform = startPlatform(EntityType::StaticBoostUpPlatform, "platforms/custom-platform.png");
+    addBoostArrows(platform);
+    platform.scrollable();
+    platform.visibilityFromShape(shapes::platformCollision);
+    platform.body(shapes::boostUpPlatformShape, CollisionType::Static);
+    return platform.id();
+}
+
+EntityId createStaticAirDuctPlatform()
+{
+    Recipe platform = startPlatform(EntityType::StaticAirDuctPlatform, "platforms/custom-platform.png");
+    addAirDuctPropeller(platform);
+    addAirBubbles(platform);
+    auto* bubbles = platform.attach<PlayLoopAnimationComponent>();
+    bubbles->sceneFileName = "airbubbles";
+    bubbles->animationName = "animation0";
+    platform.scrollable();
+    platform.visibilityFromShape(shapes::airDuctShape);
+    platform.body(shapes::platformTopShape, CollisionType::Static);
+    platform.body(shapes::airDuctShape, CollisionType::Static);
+    return platform.id();
+}
+
+EntityId createStaticSpikesPlatform()
+{
+    constexpr eng::Color3B SpikesTint {103, 180, 69};
+    constexpr eng::Vec2 SideAnchor {0, 0.5f};
+    Recipe platform = startPlatform(EntityType::StaticSpikesPlatform, "platforms/spikes-platform.png");
+    if (eng::Sprite* sprite = platform.sprite()) {
+        sprite->setColor(SpikesTint);
+    }
+    addThemedChild(platform, "platforms/spikes/spikes.png", SideAnchor, {0, 28}, -1);
+    addThemedChild(platform, "platforms/spikes/holes.png", SideAnchor, {0, 30}, -2);
+    addThemedChild(platform, "platforms/spikes/holes-cut.png", SideAnchor, {0, 30}, 1);
+    platform.scrollable();
+    platform.visibilityFromShape(shapes::spikesPlatformShape);
+    platform.body(shapes::platformTopShape, CollisionType::Static);
+    platform.body(shapes::spikesShape, CollisionType::Static);
+    return platform.id();
+}
+
+EntityId createStaticJawsTrapPlatform()
+{
+    constexpr eng::Vec2 TrapPosition {0, 30}; // points in the platform sprite
+    Recipe platform = startPlatform(EntityType::StaticJawsTrapPlatform, "platforms/custom-platform.png");
+    addThemedChild(platform, "platforms/jawstrap/jawstrap-01.png", LowerLeftAnchor, TrapPosition);
+    platform.scrollable();
+    platform.visibilityFromShape(shapes::jawsTrapPlatformShape);
+    platform.body(shapes::platformTopShape, CollisionType::Static);
+    platform.body(shapes::jawsTrapShape, CollisionType::Static);
+    return platform.id();
+}
+
+EntityId createBrokenPlatform()
+{
+    Recipe platform(EntityType::BrokenPlatform, EntityClass::Platform, EntityLayer::Platforms);
+    platform.attach<SpriteComponent>();
+    if (eng::Sprite* sprite = platform.sprite()) {
+        sprite->setContentSize(BrokenPlatformSize);
+        sprite->setAnchorPoint(CentredAnchor);
+    }
+    platform.visibilityFromShape(shapes::platformCollision);
+    platform.scrollable();
+    standardBodies(platform, CollisionType::Static);
+    constexpr eng::Vec2 LeftPiece {30, 18}; // points in the platform sprite
+    constexpr eng::Vec2 RightPiece {90, 18};
+    createBrokenPiece(platform.id(), EntityType::BrokenPlatformPiece1, "platforms/broken-left-platform.png",
+        shapes::brokenLeftPlatformCollision, LeftPiece);
+    createBrokenPiece(platform.id(), EntityType::BrokenPlatformPiece2, "platforms/broken-right-platform.png",
+        shapes::brokenRightPlatformCollision, RightPiece);
+    return platform.id();
+}
+
+EntityId createConcreteBlockPlatform()
+{
+    constexpr eng::Vec2 BlockAnchor {0.5f, 0.225f};
+    Recipe platform = startPlatform(EntityType::ConcreteBlockPlatform, "platforms/blocks/block-0.png");
+    if (eng::Sprite* sprite = platform.sprite()) {
+        sprite->setAnchorPoint(BlockAnchor);
+    }
+    platform.scrollable();
+    platform.visibilityFromShape(shapes::blockCollisionVisibility);
+    platform.body(shapes::blockCollisionVisibility, CollisionType::Static);
+    return platform.id();
+}
+
+EntityId createTondrelPlatform()
+{
+    constexpr float NoteX = 0.25f; // of the sprite's width
+    constexpr float NoteRise = 2; // points above the sprite's middle
+    Recipe platform = startPlatform(EntityType::TondrelPlatform, "platforms/beige.png");
+    if (eng::Sprite* sprite = platform.sprite()) {
+        const eng::Size size = sprite->getContentSize();
+        auto* holder = eng::Node::create();
+        holder->setCascadeOpacityEnabled(true);
+        if (eng::Sprite* note = resourceHelper::getSpriteForTheme("platforms/note-black.png")) {
+            holder->addChild(note);
+        }
+        holder->setPosition({size.width * NoteX, size.height * Half + NoteRise});
+        sprite->addChild(holder);
+    }
+    platform.scrollable();
+    platform.visibilityFromShape(shapes::platformCollision);
+    standardBodies(platform, CollisionType::Static);
     return platform.id();
 }
 
@@ -61,8 +305,7 @@ EntityId createMovingPlatform(float speed)
     (void)speed;
     platform.scrollable();
     platform.visibilityFromShape(shapes::platformCollision);
-    platform.body(shapes::platformTopShape, CollisionType::Kinematic);
-    platform.body(shapes::platformCollision, CollisionType::Static);
+    standardBodies(platform, CollisionType::Kinematic);
     return platform.id();
 }
 
@@ -81,35 +324,114 @@ EntityId createMovingLoopPlatformWithDefaultSpeed()
     return platform;
 }
 
-EntityId createBrokenPlatform()
+EntityId createDisappearingPlatform()
 {
-    Recipe platform(EntityType::BrokenPlatform, EntityClass::Platform, EntityLayer::Platforms);
-    platform.attach<SpriteComponent>();
-    if (eng::Sprite* sprite = platform.sprite()) {
-        sprite->setContentSize(BrokenPlatformSize);
-        sprite->setAnchorPoint(CentredAnchor);
-    }
-    platform.visibilityFromShape(shapes::platformCollision);
+    Recipe platform = startPlatform(EntityType::DisappearingPlatform, "platforms/disappearing-platform.png");
     platform.scrollable();
-    platform.body(shapes::platformTopShape, CollisionType::Static);
-    platform.body(shapes::platformCollision, CollisionType::Static);
-    constexpr eng::Vec2 LeftPiece {30, 18}; // points in the platform sprite
-    constexpr eng::Vec2 RightPiece {90, 18};
-    createBrokenPiece(platform.id(), EntityType::BrokenPlatformPiece1, "platforms/broken-left-platform.png",
-        shapes::brokenLeftPlatformCollision, LeftPiece);
-    createBrokenPiece(platform.id(), EntityType::BrokenPlatformPiece2, "platforms/broken-right-platform.png",
-        shapes::brokenRightPlatformCollision, RightPiece);
+    platform.visibilityFromShape(shapes::platformCollision);
+    standardBodies(platform, CollisionType::Static);
     return platform.id();
+}
+
+EntityId createVerticalPlatform(float speed, float range)
+{
+    Recipe platform = startPlatform(EntityType::VerticalPlatform, "platforms/vertical-platform.png");
+    (void)speed;
+    (void)range;
+    platform.scrollable();
+    platform.visibilityFromShape(shapes::platformCollision);
+    standardBodies(platform, CollisionType::Kinematic);
+    return platform.id();
+}
+
+EntityId createInvisiblePlatform(bool revealOnAwake, float vanishTime)
+{
+    Recipe platform = startPlatform(EntityType::InvisiblePlatform, "platforms/invisible-platform.png");
+    (void)revealOnAwake;
+    (void)vanishTime;
+    platform.scrollable();
+    platform.visibilityFromShape(shapes::platformCollision);
+    standardBodies(platform, CollisionType::Kinematic);
+    return platform.id();
+}
+
+EntityId createRevealedInvisiblePlatform()
+{
+    return createInvisiblePlatform(true, InvisibleVanishSeconds);
+}
+
+EntityId createHiddenInvisiblePlatform()
+{
+    return createInvisiblePlatform(false, InvisibleVanishSeconds);
+}
+
+EntityId transformIntoGoldPlatform(EntityId id)
+{
+    Entity::setBoolProperty(id, Key::IsGoldPlatform, true);
+    Recipe platform(id);
+    if (eng::Sprite* sprite = platform.sprite()) {
+        const eng::Size size = sprite->getContentSize();
+        if (eng::Sprite* coin = resourceHelper::getSpriteForTheme("platforms/coin-platform.png")) {
+            coin->setTag(0);
+            coin->setPosition({size.width * Half, size.height * Half});
+            sprite->addChild(coin);
+        }
+        // Only the coin overlay shows.
+        sprite->setOpacity(0);
+    }
+    return id;
+}
+
+EntityId createGoldPlatform()
+{
+    return transformIntoGoldPlatform(createStaticPlatform());
+}
+
+EntityId transformMovingIntoStaticPlatform(EntityId id)
+{
+    Entity::setIntegerProperty(id, Key::Type, EntityType::StaticPlatform);
+    if (auto* sprite = Entity::getComponent<SpriteComponent>(id)) {
+        sprite->loadWithSpriteFrameForTheme("platforms/static-platform.png");
+    }
+    return id;
 }
 
 void addPlatformRows()
 {
-    EntityFactory::addEntryToMap("static", "original/platforms/static-platform.png", createStaticPlatform);
-    EntityFactory::addEntryToMap(
-        "moving", "original/platforms/moving-platform.png", createMovingPlatformWithDefaultSpeed);
-    EntityFactory::addEntryToMap(
-        "movingloop", "original/platforms/moving-platform.png", createMovingLoopPlatformWithDefaultSpeed);
+    constexpr const char* StaticIcon = "original/platforms/static-platform.png";
+    constexpr const char* MovingIcon = "original/platforms/moving-platform.png";
+    constexpr const char* CoinIcon = "original/platforms/coin-platform.png";
+    EntityFactory::addEntryToMap("static", StaticIcon, createStaticPlatform);
+    EntityFactory::addEntryToMap("moving", MovingIcon, createMovingPlatformWithDefaultSpeed);
+    EntityFactory::addEntryToMap("movingloop", MovingIcon, createMovingLoopPlatformWithDefaultSpeed);
     EntityFactory::addEntryToMap("broken", "editor/broken-platform.png", createBrokenPlatform);
+    EntityFactory::addEntryToMap("warp", "original/platforms/warp-platform.png", createWarpPlatform);
+    EntityFactory::addEntryToMap(
+        "fade", "original/platforms/disappearing-platform.png", createDisappearingPlatform);
+    EntityFactory::addEntryToMap("gold", CoinIcon, createGoldPlatform);
+    EntityFactory::addEntryToMap(
+        "revealed", "original/platforms/invisible-platform.png", createRevealedInvisiblePlatform);
+    EntityFactory::addEntryToMap(
+        "invisible", "original/platforms/invisible-platform.png", createHiddenInvisiblePlatform);
+    EntityFactory::addEntryToMap("animstatic", StaticIcon, createStaticAnimatedPlatform);
+    EntityFactory::addEntryToMap("pushup", CoinIcon, createStaticPushUpPlatform);
+    EntityFactory::addEntryToMap(
+        "boostup", "original/platforms/custom-platform.png", createStaticBoostUpPlatform);
+    EntityFactory::addEntryToMap(
+        "airduct", "original/platforms/custom-platform.png", createStaticAirDuctPlatform);
+    EntityFactory::addEntryToMap(
+        "spikespl", "original/platforms/spikes-platform.png", createStaticSpikesPlatform);
+    EntityFactory::addEntryToMap(
+        "jawstrappl", "original/platforms/jawstrap/jawstrap-01.png", createStaticJawsTrapPlatform);
+    EntityFactory::addEntryToMap(
+        "block", "original/platforms/blocks/block-0.png", createConcreteBlockPlatform);
+    EntityFactory::addEntryToMap("bPlatf", "original/platforms/beige.png", createTondrelPlatform);
+    const char* verticalNames[] = {"vertical1", "vertical2", "vertical3", "vertical4"};
+    for (std::size_t i = 0; i < std::size(VerticalConfigs); ++i) {
+        const VerticalConfig config = VerticalConfigs[i];
+        EntityFactory::addEntryToMap(verticalNames[i], "original/platforms/vertical-platform.png",
+            [config] { return createVerticalPlatform(config.speed, config.range); });
+    }
 }
 
 } // namespace kz2

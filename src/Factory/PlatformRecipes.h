@@ -2,6 +2,9 @@
 
 #include "Core/EntityId.h"
 
+#include <functional>
+#include <vector>
+
 namespace kz2 {
 
 // The classic platforms. Each returns a new entity that is not yet in a scene; the caller positions
@@ -11,5 +14,28 @@ EntityId createMovingPlatform(float speed); // points a frame; the sign is the d
 EntityId createMovingPlatformWithDefaultSpeed();
 EntityId createMovingLoopPlatformWithDefaultSpeed();
 EntityId createBrokenPlatform();
+EntityId createWarpPlatform();
+EntityId createDisappearingPlatform();
+EntityId createGoldPlatform();
+EntityId createInvisiblePlatform(bool revealOnAwake, float vanishTime);
+EntityId createRevealedInvisiblePlatform();
+EntityId createHiddenInvisiblePlatform();
+EntityId createStaticAnimatedPlatform();
+EntityId createStaticPushUpPlatform();
+EntityId createStaticBoostUpPlatform();
+EntityId createStaticAirDuctPlatform();
+EntityId createStaticSpikesPlatform();
+EntityId createStaticJawsTrapPlatform();
+EntityId createVerticalPlatform(float speed, float range); // points a frame, points
+EntityId createConcreteBlockPlatform();
+EntityId createTondrelPlatform();
+
+// Changes the platform in place and returns it.
+EntityId transformIntoGoldPlatform(EntityId platform);
+EntityId transformMovingIntoStaticPlatform(EntityId platform);
+
+// The air duct's propeller: runs of spinning frames (1, 2, 3, 1, ...) broken by short rests on
+// frame 0, until at least `minimumFrames`. `drawInclusive(low, high)` gives the run lengths.
+std::vector<int> airDuctPropellerFrames(const std::function<int(int, int)>& drawInclusive);
 
 } // namespace kz2

@@ -1,11 +1,13 @@
 #include "Factory/Recipe.h"
 
 #include "Base/Random.h"
+#include "Core/MonoNodeComponent.h"
 #include "Core/Physics/PhysicsComponent.h"
 #include "Core/ScrollableComponent.h"
 #include "Core/VisibilityComponent.h"
 #include "Core/Vocabulary/PropertyKeys.h"
 #include "Render/Sprite.h"
+#include "Resources/SceneFileCache.h"
 #include "Resources/SpriteComponent.h"
 #include "Scene/Node.h"
 
@@ -22,6 +24,14 @@ Recipe::Recipe(std::int32_t type, std::int32_t entityClass, std::int32_t layer)
 Recipe::Recipe(EntityId existing)
     : _id(existing)
 {
+}
+
+Recipe Recipe::withoutType(std::int32_t entityClass, std::int32_t layer)
+{
+    Recipe recipe(Entity::create());
+    recipe.setInteger(Key::Class, entityClass);
+    recipe.setInteger(Key::Layer, layer);
+    return recipe;
 }
 
 eng::Node* Recipe::node() const
@@ -48,6 +58,20 @@ SpriteComponent* Recipe::exactSprite(const char* frameName)
     auto* component = attach<SpriteComponent>();
     component->loadWithSpriteFrame(frameName);
     return component;
+}
+
+MonoNodeComponent* Recipe::holdNode(eng::Node* node)
+{
+    auto* component = attach<MonoNodeComponent>();
+    component->setNode(node, false);
+    return component;
+}
+
+eng::Node* Recipe::sceneNode(const char* sceneName)
+{
+    eng::Node* node = SceneFileCache::getInstance().createNode(sceneName);
+    holdNode(node);
+    return node;
 }
 
 void Recipe::scrollable()
@@ -114,16 +138,24 @@ float halfSpriteWidth(EntityId id)
     return sprite ? sprite->getContentSize().width * Half : 0.0f;
 }
 
-void attachToHost(EntityId host, EntityId attachment, AttachmentPlace place, float offsetHeight)
+eng::Vec2 aroundHostCentre(EntityId host, float spread, float y)
 {
-    Entity::setIntegerProperty(host, Key::HasBonusObject, Entity::getIntegerProperty(attachment, Key::Type));
+    const float offset = spread > 0 ? eng::randomReal(-spread, spread) : 0.0f;
+    return {halfSpriteWidth(host) + offset, y};
+}
+
+void attachToHost(EntityId host, EntityId attachment, eng::Vec2 position, float offsetHeight, bool announce)
+{
+    if (announce) {
+        Entity::setIntegerProperty(
+            host, Key::HasBonusObject, Entity::getIntegerProperty(attachment, Key::Type));
+    }
     Entity::setFloatProperty(host, Key::OffsetHeight, offsetHeight);
     const auto* hostSprite = Entity::getComponent<SpriteComponent>(host);
     const Transform* transform = Entity::getTransform(attachment);
     eng::Node* node = transform ? transform->getNode() : nullptr;
     if (hostSprite && hostSprite->getNode() && node) {
-        const float spread = place.xSpread > 0 ? eng::randomReal(-place.xSpread, place.xSpread) : 0.0f;
-        node->setPosition({halfSpriteWidth(host) + spread, place.y});
+        node->setPosition(position);
         hostSprite->getNode()->addChild(node);
     }
     Entity::addChild(host, attachment);

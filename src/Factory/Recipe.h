@@ -3,6 +3,7 @@
 #include "Core/ComponentPool.h"
 #include "Core/Entity.h"
 #include "Core/EntityId.h"
+#include "Math/Geometry.h"
 
 #include <cstdint>
 
@@ -13,6 +14,7 @@ class Sprite;
 
 namespace kz2 {
 
+class MonoNodeComponent;
 class PhysicsComponent;
 class SpriteComponent;
 class VisibilityComponent;
@@ -26,6 +28,8 @@ public:
     Recipe(std::int32_t type, std::int32_t entityClass, std::int32_t layer);
     // Continues with an entity that another recipe built.
     explicit Recipe(EntityId existing);
+    // An entity that is of no `type`: only its class and layer are written.
+    static Recipe withoutType(std::int32_t entityClass, std::int32_t layer);
 
     EntityId id() const { return _id; }
     // The entity's transform node: its sprite's once it has one.
@@ -39,6 +43,10 @@ public:
     SpriteComponent* themedSprite(const char* frameName);
     // A sprite showing exactly the named frame.
     SpriteComponent* exactSprite(const char* frameName);
+    // A node component holding the node; it becomes the entity's node.
+    MonoNodeComponent* holdNode(eng::Node* node);
+    // A node component holding a fresh instance of the editor scene; returns the instance.
+    eng::Node* sceneNode(const char* sceneName);
     void scrollable();
     VisibilityComponent* visibilityFromShape(std::uint64_t shapeHash);
     // The offset from the frame the entity's sprite now shows.
@@ -57,16 +65,14 @@ private:
     EntityId _id;
 };
 
-// Where an attachment stands on its host platform: x is half the host's width plus a draw from
-// [-xSpread, xSpread), y is fixed, in the host sprite's points.
-struct AttachmentPlace {
-    float xSpread = 0; // points
-    float y = 0; // points
-};
+// A point in a host sprite's own coordinates: x is half the sprite's width plus a draw from
+// [-spread, spread) of the engine's shared random engine, y is fixed; both in points.
+eng::Vec2 aroundHostCentre(EntityId host, float spread, float y);
 
-// Places an attachment on its host: the host learns its `type` and the height it adds, the
-// attachment's node joins the host's sprite node, and the attachment becomes the host's child.
-void attachToHost(EntityId host, EntityId attachment, AttachmentPlace place, float offsetHeight);
+// Stands an attachment on its host: its node joins the host's sprite node at `position`, and it
+// becomes the host's child entity. The host learns the height it adds and, when `announce`, its type.
+void attachToHost(
+    EntityId host, EntityId attachment, eng::Vec2 position, float offsetHeight, bool announce = true);
 
 // Half the width of an entity's sprite, 0 when it has none.
 float halfSpriteWidth(EntityId id);

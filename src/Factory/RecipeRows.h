@@ -5,6 +5,7 @@ namespace kz2 {
 // Each recipe family adds its own rows to the registry; prepareFactory calls them all.
 void addSceneUtilityRows();
 void addPlatformRows();
+void addAttachmentRows();
 void addThemeRows();
 
 } // namespace kz2

@@ -4,6 +4,7 @@
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Effects/Effects.h"
 #include "Effects/OriginalEffects.h"
+#include "Game/AnimationComponents.h"
 #include "Resources/SpriteComponent.h"
 #include "Utils/Hash.h"
 #include "kz2/ShapeNames.h"
@@ -23,6 +24,7 @@ constexpr std::uint32_t Sprite = SpriteComponent::TypeId;
 constexpr std::uint32_t Scroll = ScrollableComponent::TypeId;
 constexpr std::uint32_t Visibility = VisibilityComponent::TypeId;
 constexpr std::uint32_t Body = PhysicsComponent::TypeId;
+constexpr std::uint32_t Loop = PlayLoopAnimationComponent::TypeId;
 
 struct RegistryRow {
     const char* name;
@@ -35,15 +37,60 @@ struct RegistryRow {
 
 const std::vector<RegistryRow>& registryRows()
 {
+    using namespace shapes;
+    constexpr auto Platform = EntityClass::Platform;
+    constexpr auto Platforms = EntityLayer::Platforms;
+    const std::vector<std::uint64_t> standard = {platformTopShape, platformCollision};
     static const std::vector<RegistryRow> rows = {
-        {"static", EntityType::StaticPlatform, EntityClass::Platform, EntityLayer::Platforms,
-            {Sprite, Scroll, Visibility, Body, Body}, {shapes::platformTopShape, shapes::platformCollision}},
-        {"moving", EntityType::MovingPlatform, EntityClass::Platform, EntityLayer::Platforms,
-            {Sprite, Scroll, Visibility, Body, Body}, {shapes::platformTopShape, shapes::platformCollision}},
-        {"movingloop", EntityType::MovingLoopPlatform, EntityClass::Platform, EntityLayer::Platforms,
-            {Sprite, Scroll, Visibility, Body, Body}, {shapes::platformTopShape, shapes::platformCollision}},
-        {"broken", EntityType::BrokenPlatform, EntityClass::Platform, EntityLayer::Platforms,
-            {Sprite, Visibility, Scroll, Body, Body}, {shapes::platformTopShape, shapes::platformCollision}},
+        {"static", EntityType::StaticPlatform, Platform, Platforms, {Sprite, Scroll, Visibility, Body, Body},
+            standard},
+        {"moving", EntityType::MovingPlatform, Platform, Platforms, {Sprite, Scroll, Visibility, Body, Body},
+            standard},
+        {"movingloop", EntityType::MovingLoopPlatform, Platform, Platforms,
+            {Sprite, Scroll, Visibility, Body, Body}, standard},
+        {"broken", EntityType::BrokenPlatform, Platform, Platforms, {Sprite, Visibility, Scroll, Body, Body},
+            standard},
+        {"warp", EntityType::WarpPlatform, Platform, Platforms, {Sprite, Scroll, Visibility, Body, Body},
+            standard},
+        {"fade", EntityType::DisappearingPlatform, Platform, Platforms,
+            {Sprite, Scroll, Visibility, Body, Body}, standard},
+        {"gold", EntityType::StaticPlatform, Platform, Platforms, {Sprite, Scroll, Visibility, Body, Body},
+            standard},
+        {"revealed", EntityType::InvisiblePlatform, Platform, Platforms,
+            {Sprite, Scroll, Visibility, Body, Body}, standard},
+        {"invisible", EntityType::InvisiblePlatform, Platform, Platforms,
+            {Sprite, Scroll, Visibility, Body, Body}, standard},
+        {"animstatic", EntityType::StaticPlatform, Platform, Platforms, {Sprite, Scroll, Visibility}, {}},
+        {"pushup", EntityType::StaticPushUpPlatform, Platform, Platforms,
+            {Sprite, Scroll, Visibility, Body, Body}, standard},
+        {"boostup", EntityType::StaticBoostUpPlatform, Platform, Platforms,
+            {Sprite, Scroll, Visibility, Body}, {boostUpPlatformShape}},
+        {"airduct", EntityType::StaticAirDuctPlatform, Platform, Platforms,
+            {Sprite, Loop, Scroll, Visibility, Body, Body}, {platformTopShape, airDuctShape}},
+        {"spikespl", EntityType::StaticSpikesPlatform, Platform, Platforms,
+            {Sprite, Scroll, Visibility, Body, Body}, {platformTopShape, spikesShape}},
+        {"jawstrappl", EntityType::StaticJawsTrapPlatform, Platform, Platforms,
+            {Sprite, Scroll, Visibility, Body, Body}, {platformTopShape, jawsTrapShape}},
+        {"block", EntityType::ConcreteBlockPlatform, Platform, Platforms, {Sprite, Scroll, Visibility, Body},
+            {blockCollisionVisibility}},
+        {"bPlatf", EntityType::TondrelPlatform, Platform, Platforms, {Sprite, Scroll, Visibility, Body, Body},
+            standard},
+        {"vertical1", EntityType::VerticalPlatform, Platform, Platforms,
+            {Sprite, Scroll, Visibility, Body, Body}, standard},
+        {"vertical2", EntityType::VerticalPlatform, Platform, Platforms,
+            {Sprite, Scroll, Visibility, Body, Body}, standard},
+        {"vertical3", EntityType::VerticalPlatform, Platform, Platforms,
+            {Sprite, Scroll, Visibility, Body, Body}, standard},
+        {"vertical4", EntityType::VerticalPlatform, Platform, Platforms,
+            {Sprite, Scroll, Visibility, Body, Body}, standard},
+        {"spring", EntityType::StaticPlatform, Platform, Platforms, {Sprite, Scroll, Visibility, Body, Body},
+            standard},
+        {"tramp", EntityType::StaticPlatform, Platform, Platforms, {Sprite, Scroll, Visibility, Body, Body},
+            standard},
+        {"basket", EntityType::StaticPlatform, Platform, Platforms, {Sprite, Scroll, Visibility, Body, Body},
+            standard},
+        {"magnetpl", EntityType::StaticPlatform, Platform, Platforms,
+            {Sprite, Scroll, Visibility, Body, Body}, standard},
         {"csprite", EntityType::SpriteObject, EntityClass::SceneObject, EntityLayer::BackOverlay,
             {Sprite, Scroll, Visibility}, {}},
     };

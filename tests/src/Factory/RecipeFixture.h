@@ -22,7 +22,7 @@
 
 namespace kz2::test {
 
-// The built content on the search path, the registry filled, and every report but a missing frame a
+// The built content on the search path, the registry filled, and every report but missing art a
 // failure: the art of many objects is drawn later, and a recipe must build its object without it.
 class RecipeTest : public ::testing::Test {
 protected:
@@ -37,7 +37,7 @@ protected:
         }
         previousSink = eng::setReportSink([this](std::string_view text) {
             reports.emplace_back(text);
-            if (text.find("no such sprite frame") == std::string_view::npos && !expectReports) {
+            if (!isMissingArt(text) && !expectReports) {
                 ADD_FAILURE() << "report: " << text;
             }
         });
@@ -62,6 +62,14 @@ protected:
         EntityFactory::clear();
         resourceHelper::clearThemeFolders();
         eng::setReportSink(previousSink);
+    }
+
+    // Frames and editor scenes are drawn by the content; everything else must be quiet.
+    static bool isMissingArt(std::string_view text)
+    {
+        return text.find("no such sprite frame") != std::string_view::npos
+            || text.find("no such scene file") != std::string_view::npos
+            || text.find("no such image") != std::string_view::npos;
     }
 
     // The type ids of the entity's components in attachment order.

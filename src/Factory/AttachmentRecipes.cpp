@@ -1,0 +1,191 @@
+#include "Factory/AttachmentRecipes.h"
+
+#include "Base/Random.h"
+#include "Components/Player/ProjectileBehaviorComponents.h"
+#include "Core/Physics/PhysicsComponent.h"
+#include "Core/VisibilityComponent.h"
+#include "Core/Vocabulary/EntityKinds.h"
+#include "Core/Vocabulary/PropertyKeys.h"
+#include "EngineExt/ScrollingBackgrounds.h"
+#include "Factory/EntityFactory.h"
+#include "Factory/PlatformRecipes.h"
+#include "Factory/Recipe.h"
+#include "Factory/RecipeRows.h"
+#include "Render/LayerColor.h"
+#include "Render/Sprite.h"
+#include "Resources/SpriteComponent.h"
+#include "Scene/Director.h"
+#include "kz2/ShapeNames.h"
+
+#include <algorithm>
+
+namespace kz2 {
+namespace {
+
+constexpr float AttachmentHeight = 20.0f; // points that an attachment adds above its host
+
+// Where each attachment stands in its host sprite, in points.
+constexpr float SpringSpread = 40, SpringY = 27;
+constexpr float TrampolineSpread = 10, TrampolineY = 47;
+constexpr float MagnetSpread = 40, MagnetY = 58;
+constexpr float BasketMargin = 20; // points kept free at either end of the host
+constexpr float BasketHeightFactor = 1.6f; // host heights
+
+eng::Size hostSpriteSize(EntityId host)
+{
+    const auto* sprite = Entity::getComponent<SpriteComponent>(host);
+    return sprite && sprite->getNode() ? sprite->getNode()->getContentSize() : eng::Size {};
+}
+
+template<EntityId (*Attach)(EntityId)> EntityId onNewStaticPlatform()
+{
+    const EntityId platform = createStaticPlatform();
+    Attach(platform);
+    return platform;
+}
+
+} // namespace
+
+void setPowerUpBit(EntityId wearer, std::int32_t bit, bool on)
+{
+    const std::int32_t held = Entity::getIntegerProperty(wearer, Key::HasPowerUp);
+    Entity::setIntegerProperty(wearer, Key::HasPowerUp, on ? (held | bit) : (held & ~bit));
+}
+
+EntityId createSpring(EntityId host)
+{
+    Recipe spring(EntityType::Spring, EntityClass::Bonus, EntityLayer::Platforms);
+    spring.sceneNode("spring");
+    spring.body(shapes::springShape, CollisionType::Kinematic);
+    attachToHost(host, spring.id(), aroundHostCentre(host, SpringSpread, SpringY), AttachmentHeight);
+    spring.visibilityFromShape(shapes::springShape);
+    return spring.id();
+}
+
+EntityId createTrampoline(EntityId host)
+{
+    Recipe trampoline(EntityType::Trampoline, EntityClass::Bonus, EntityLayer::Platforms);
+    trampoline.themedSprite("bonus/trampoline.png");
+    trampoline.body(shapes::trampolineCollision, CollisionType::Kinematic);
+    attachToHost(
+        host, trampoline.id(), aroundHostCentre(host, TrampolineSpread, TrampolineY), AttachmentHeight);
+    trampoline.visibilityFromShape(shapes::trampolineCollision);
+    return trampoline.id();
+}
+
+EntityId createLaundryBasket(EntityId host)
+{
+    Recipe basket(EntityType::LaundryBasket, EntityClass::Bonus, EntityLayer::Platforms);
+    basket.themedSprite("bonus/laundry-basket.png");
+    basket.body(shapes::laundryBasketCollision, CollisionType::Kinematic);
+    const eng::Size size = hostSpriteSize(host);
+    const float free = std::max(size.width - 2 * BasketMargin, 0.0f);
+    const float x = BasketMargin + (free > 0 ? eng::randomReal(0, free) : 0.0f);
+    attachToHost(host, basket.id(), {x, size.height * BasketHeightFactor}, AttachmentHeight);
+    basket.visibilityFromShape(shapes::laundryBasketVisibility);
+    return basket.id();
+}
+
+EntityId createMagnetPlatformsBonus(EntityId host)
+{
+    Recipe magnet(EntityType::MagnetPlatformsBonus, EntityClass::Bonus, EntityLayer::Platforms);
+    magnet.themedSprite("bonus/magnet.png");
+    magnet.body(shapes::magnetCollision, CollisionType::Kinematic);
+    attachToHost(host, magnet.id(), aroundHostCentre(host, MagnetSpread, MagnetY), AttachmentHeight);
+    magnet.visibilityFromShape(shapes::magnetVisibility);
+    return magnet.id();
+}
+
+EntityId createStaticPlatformWithSpring()
+{
+    return onNewStaticPlatform<createSpring>();
+}
+
+EntityId createStaticPlatformWithTrampoline()
+{
+    return onNewStaticPlatform<createTrampoline>();
+}
+
+EntityId createStaticPlatformWithLaundryBasket()
+{
+    return onNewStaticPlatform<createLaundryBasket>();
+}
+
+EntityId createStaticPlatformWithMagnetPlatforms()
+{
+    return onNewStaticPlatform<createMagnetPlatformsBonus>();
+}
+
+EntityId createMagnet(EntityId wearer)
+{
+    Recipe magnet(EntityType::Magnet, EntityClass::Bonus, EntityLayer::Items);
+    setPowerUpBit(wearer, PowerUpBit::Magnet, true);
+    magnet.attach<SpriteComponent>();
+    magnet.visibilityFromShape(shapes::jetpackVisibility);
+    Entity::addChild(wearer, magnet.id());
+    return magnet.id();
+}
+
+EntityId createTrampolineEnergyField(EntityId wearer)
+{
+    Recipe field(EntityType::TrampolineEnergyField, EntityClass::Bonus, EntityLayer::WorldFront);
+    setPowerUpBit(wearer, PowerUpBit::EnergyField, true);
+    field.sceneNode("energyfield");
+    field.attach<PhysicsComponent>()->configureForCollisions(
+        shapes::energyFieldShape, CollisionType::Dynamic, true, false, false);
+    Entity::addChild(wearer, field.id());
+    return field.id();
+}
+
+EntityId createProjectile()
+{
+    Recipe projectile(EntityType::Projectile, EntityClass::Projectile, EntityLayer::Projectiles);
+    projectile.themedSprite("projectile.png");
+    projectile.body(shapes::projectileCollision, CollisionType::Dynamic);
+    projectile.attach<ConstantTrajectoryProjectileBehaviorComponent>();
+    projectile.scrollable();
+    projectile.visibilityFromShape(shapes::projectileCollision)->useAABBRect = true;
+    return projectile.id();
+}
+
+EntityId createClassicBackground()
+{
+    Recipe background = Recipe::withoutType(EntityClass::Background, EntityLayer::Background);
+    // A missing image was reported by its loader; an empty node keeps the layer its name.
+    eng::Node* paper = ClassicBackgroundNode::generateCustomBackground();
+    paper = paper ? paper : eng::Node::create();
+    eng::Node* grid = ScrollableTextureSprite::generateCustomBackground();
+    grid = grid ? grid : eng::Node::create();
+    auto* sprite = background.attach<SpriteComponent>();
+    auto* container = eng::Node::create();
+    paper->setName("classicNode");
+    container->addChild(paper);
+    auto* colour = eng::LayerColor::create({255, 255, 255, 255});
+    colour->setName("layerColorNode");
+    container->addChild(colour);
+    auto* details = eng::Node::create();
+    details->setName("detailsNode");
+    container->addChild(details);
+    grid->setName("gridNode");
+    container->addChild(grid);
+    sprite->setNode(container, false);
+    const eng::Size visible = eng::Director::getInstance()->getVisibleSize();
+    constexpr float Half = 0.5f;
+    paper->setPosition({visible.width * Half, visible.height * Half});
+    container->setPosition({0, 0});
+    return background.id();
+}
+
+void addAttachmentRows()
+{
+    EntityFactory::addEntryToMap(
+        "spring", "editor/platforms/spring-platform.png", createStaticPlatformWithSpring);
+    EntityFactory::addEntryToMap(
+        "basket", "original/bonus/laundry-basket.png", createStaticPlatformWithLaundryBasket);
+    EntityFactory::addEntryToMap(
+        "magnetpl", "original/bonus/magnet.png", createStaticPlatformWithMagnetPlatforms);
+    EntityFactory::addEntryToMap(
+        "tramp", "original/bonus/trampoline.png", createStaticPlatformWithTrampoline);
+}
+
+} // namespace kz2

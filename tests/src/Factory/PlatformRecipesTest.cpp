@@ -1,0 +1,127 @@
+#include "Factory/PlatformRecipes.h"
+#include "Core/Vocabulary/EntityKinds.h"
+#include "Factory/AttachmentRecipes.h"
+#include "Render/Sprite.h"
+#include "Resources/SpriteComponent.h"
+
+#include "RecipeFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace kz2 {
+namespace {
+
+using test::RecipeTest;
+
+TEST(AirDuctPropeller, EveryRunOfDrawsGivesAtLeastTheMinimumStartingWithASpin)
+{
+    for (const bool longest : {false, true}) {
+        const auto frames
+            = airDuctPropellerFrames([longest](int low, int high) { return longest ? high : low; });
+        EXPECT_GE(frames.size(), 120u);
+        const auto firstRest = std::find(frames.begin(), frames.end(), 0);
+        EXPECT_GE(firstRest - frames.begin(), 18);
+        EXPECT_EQ(frames[0], 1);
+        EXPECT_EQ(frames[3], 1); // the blades turn 1, 2, 3 and round again
+        EXPECT_TRUE(std::all_of(frames.begin(), frames.end(), [](int f) { return f >= 0 && f <= 3; }));
+    }
+}
+
+struct AttachmentRow {
+    const char* name;
+    std::int32_t type;
+    float spread; // points either side of the host's centre
+    float y; // points in the host sprite
+};
+
+TEST_F(RecipeTest, CompositesReturnTheHostWithItsAttachmentAsChild)
+{
+    const AttachmentRow rows[] = {
+        {"spring", EntityType::Spring, 40, 27},
+        {"tramp", EntityType::Trampoline, 10, 47},
+        {"magnetpl", EntityType::MagnetPlatformsBonus, 40, 58},
+    };
+    for (const AttachmentRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (int i = 0; i < 20; ++i) {
+            const EntityId host = EntityFactory::createObject(std::string_view(row.name));
+            EXPECT_EQ(Entity::getIntegerProperty(host, Key::Type), EntityType::StaticPlatform);
+            EXPECT_EQ(Entity::getIntegerProperty(host, Key::HasBonusObject), row.type);
+            EXPECT_EQ(Entity::getFloatProperty(host, Key::OffsetHeight), 20.0f);
+            const ChildList children = Entity::getChildren(host);
+            ASSERT_EQ(children.size(), 1u);
+            const EntityId attachment = children[0];
+            EXPECT_EQ(Entity::getIntegerProperty(attachment, Key::Type), row.type);
+            const eng::Node* node = Entity::getTransform(attachment)->getNode();
+            const eng::Node* hostSprite = Entity::getComponent<SpriteComponent>(host)->getNode();
+            ASSERT_EQ(node->getParent(), hostSprite);
+            const float centre = hostSprite->getContentSize().width / 2;
+            EXPECT_GE(node->getPosition().x, centre - row.spread);
+            EXPECT_LT(node->getPosition().x, centre + row.spread);
+            EXPECT_EQ(node->getPosition().y, row.y);
+        }
+    }
+}
+
+TEST_F(RecipeTest, TheLaundryBasketKeepsClearOfTheHostsEnds)
+{
+    for (int i = 0; i < 20; ++i) {
+        const EntityId host = createStaticPlatformWithLaundryBasket();
+        const eng::Size size = Entity::getComponent<SpriteComponent>(host)->getNode()->getContentSize();
+        const eng::Vec2 at = Entity::getTransform(Entity::getChildren(host)[0])->getNode()->getPosition();
+        EXPECT_GE(at.x, 20);
+        EXPECT_LE(at.x, size.width - 20);
+        EXPECT_FLOAT_EQ(at.y, size.height * 1.6f);
+        EXPECT_EQ(Entity::getIntegerProperty(host, Key::HasBonusObject), EntityType::LaundryBasket);
+    }
+}
+
+TEST_F(RecipeTest, TheBrokenPlatformCarriesItsTwoHalvesWithoutBodies)
+{
+    const EntityId platform = createBrokenPlatform();
+    const ChildList pieces = Entity::getChildren(platform);
+    ASSERT_EQ(pieces.size(), 2u);
+    const std::pair<std::int32_t, eng::Vec2> expected[]
+        = {{EntityType::BrokenPlatformPiece1, {30, 18}}, {EntityType::BrokenPlatformPiece2, {90, 18}}};
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(Entity::getIntegerProperty(pieces[i], Key::Type), expected[i].first);
+        EXPECT_EQ(Entity::getIntegerProperty(pieces[i], Key::Class), EntityClass::SceneObject);
+        EXPECT_EQ(Entity::getTransform(pieces[i])->getNode()->getPosition(), expected[i].second);
+        EXPECT_TRUE(bodyShapes(pieces[i]).empty());
+    }
+    EXPECT_EQ(
+        Entity::getComponent<SpriteComponent>(platform)->getNode()->getContentSize(), (eng::Size {120, 36}));
+}
+
+TEST_F(RecipeTest, WornObjectsAddTheirBitAndKeepTheOthers)
+{
+    const EntityId bare = Entity::create();
+    createMagnet(bare);
+    EXPECT_EQ(Entity::getIntegerProperty(bare, Key::HasPowerUp), PowerUpBit::Magnet);
+
+    const EntityId hero = Entity::create();
+    Entity::setIntegerProperty(hero, Key::HasPowerUp, PowerUpBit::PropellerHat | PowerUpBit::Shield);
+    const EntityId field = createTrampolineEnergyField(hero);
+    EXPECT_EQ(Entity::getIntegerProperty(hero, Key::HasPowerUp),
+        PowerUpBit::PropellerHat | PowerUpBit::Shield | PowerUpBit::EnergyField);
+    EXPECT_EQ(Entity::getParent(field), hero);
+    setPowerUpBit(hero, PowerUpBit::Shield, false);
+    EXPECT_EQ(Entity::getIntegerProperty(hero, Key::HasPowerUp),
+        PowerUpBit::PropellerHat | PowerUpBit::EnergyField);
+}
+
+TEST_F(RecipeTest, TheClassicBackgroundHasNoTypeAndItsFourNamedLayers)
+{
+    const EntityId background = createClassicBackground();
+    EXPECT_FALSE(Entity::getPropertyBag(background).contains(Key::Type));
+    EXPECT_EQ(Entity::getIntegerProperty(background, Key::Layer), EntityLayer::Background);
+    const eng::Node* root = Entity::getTransform(background)->getNode();
+    for (const char* name : {"classicNode", "layerColorNode", "detailsNode", "gridNode"}) {
+        EXPECT_NE(root->getChildByName(name), nullptr) << name;
+    }
+}
+
+} // namespace
+} // namespace kz2
