@@ -12,6 +12,7 @@
 #include "Game/FallToMenu.h"
 #include "Game/GameSceneMode.h"
 #include "Game/SceneMessages.h"
+#include "Platform/AudioManager.h"
 
 #include <cstdint>
 #include <map>
@@ -27,7 +28,21 @@ class ParticleSystem;
 
 namespace kz2 {
 
+class GameScene;
 class SceneController;
+
+// The world generator as the game scene drives it: prepared when the scene loads, asked for one
+// object a frame while platforms are missing, moved with the scroll and told every message.
+class SceneWorldGenerator {
+public:
+    virtual ~SceneWorldGenerator() = default;
+    virtual void prepare() = 0;
+    virtual void generate(GameScene& scene) = 0;
+    virtual void moveWithOffset(float offset) = 0;
+    virtual void handleMessage(Message& message) = 0;
+    virtual void fillWorld(GameScene& scene) = 0;
+    virtual void fillWorldForGameOver(GameScene& scene, float delay) = 0;
+};
 
 // The scene of the game itself: a run (Gameplay) and the worlds around the menus (the other modes).
 // It owns the layers, the physics world, the camera and the fall into the menu, and runs every frame
@@ -71,6 +86,8 @@ public:
     bool eraseSceneAnimated();
     void switchThemeInEntities(const std::string& previousName, const std::string& newName);
     void switchToLeaderboardInEntities();
+    // The particle systems that components borrow through `Msg_Get_Cached_Particles`.
+    void initCachedSceneParticles();
 
     EntityId getPlayerId() const { return _playerId; }
     float getScore() const { return _score; }
@@ -79,6 +96,10 @@ public:
     eng::Node* getLayerNode(SceneLayerIndex index) const;
     const std::vector<SpawnRequest>& pendingSpawnRequests() const { return _spawnRequests; }
     DampedCameraBehaviorController& cameraController() { return _cameraController; }
+    SceneController& controller() { return *_controller; }
+    // The world generator that the next scenes make; null leaves the world as its fills built it.
+    using WorldGeneratorMaker = std::unique_ptr<SceneWorldGenerator> (*)();
+    static void setWorldGeneratorMaker(WorldGeneratorMaker maker);
 
 private:
     struct Layers {
@@ -96,7 +117,7 @@ private:
         eng::RefPtr<eng::Node> worldFront;
     };
     struct NearbyLoop {
-        int soundId;
+        AudioManager::SoundId soundId = AudioManager::INVALID_SOUND_ID;
         int count = 0;
     };
     struct FrameStatistics {
@@ -108,11 +129,16 @@ private:
     void buildLayers();
     void loadEntireScene();
     void fillWorldForMode();
+    void sendDelayedReturnToMenu();
     void runDelayedMessages();
+    void generateOneObject();
     float scrollStep(float cameraOffset);
-    float normalScrollStep(float cameraOffset);
-    float startFallToMenu();
+    float normalScrollStep(float offset, float heroY);
+    float startFallToMenu(float heroY);
     float fallFrame(float cameraOffset);
+    EntityId createRequested(const SpawnRequest& request);
+    void keepHostWhileBalloonShows(EntityId host, EntityId balloon);
+    void detachEntity(EntityId id);
     void reportScore(float offset);
     void handleSceneMessage(Message& message);
     void handleQuery(Message& message);
@@ -152,6 +178,7 @@ private:
     std::map<std::string, std::vector<eng::RefPtr<eng::ParticleSystem>>> _cachedParticles;
     std::vector<SpawnRequest> _spawnRequests;
     std::unique_ptr<SceneController> _controller;
+    std::unique_ptr<SceneWorldGenerator> _worldGenerator;
     FrameStatistics _statistics;
 };
 

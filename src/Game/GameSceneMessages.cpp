@@ -1,0 +1,436 @@
+#include "Game/GameScene.h"
+
+#include "Actions/CompositeActions.h"
+#include "Actions/InstantActions.h"
+#include "Actions/IntervalActions.h"
+#include "Core/ComponentPool.h"
+#include "Core/Entity.h"
+#include "Core/EntityCache.h"
+#include "Core/Globals.h"
+#include "Core/MonoNodeComponent.h"
+#include "Core/NotificationCenter.h"
+#include "Core/ScrollableComponent.h"
+#include "Core/Vocabulary/EntityKinds.h"
+#include "Core/Vocabulary/PropertyKeys.h"
+#include "EngineExt/AudioFade.h"
+#include "Game/SceneRecipes.h"
+#include "Platform/AudioManager.h"
+#include "Platform/PlatformMessages.h"
+#include "Resources/ResourceLibrary.h"
+#include "Scene/Director.h"
+#include "Scene/Scene.h"
+#include "UI/UserInterfaceManager.h"
+#include "Utils/SceneQueries.h"
+
+#include <cmath>
+
+namespace kz2 {
+namespace {
+
+constexpr const char* MonstersLoopSound = "audio-ogg/monsters-nearby.ogg";
+constexpr const char* UfoLoopSound = "audio-ogg/ufo.ogg";
+constexpr const char* GameOverWorldSound = "audio-ogg/ui/ui_platforms_transition_in_v2.ogg";
+constexpr float LoopFadeSeconds = 0.5f;
+constexpr float RatingPromptSeconds = 0.5f;
+constexpr float MenuAfterRatingSeconds = 0.25f;
+constexpr float MenuSeconds = 0.1f;
+constexpr float AdAfterVanishSeconds = 0.25f; // the killer took the hero off the screen
+constexpr float AdSeconds = 0.35f;
+constexpr std::int32_t InterstitialAd = 1;
+constexpr std::int32_t NoClass = 0; // the "class" of entities that take no part in play
+constexpr std::int32_t InterstitialBit = 1;
+constexpr float FramesPerSecond = 60.0f;
+
+// The hero, backgrounds, effects and score names stay while the world is erased.
+bool isKeptThroughErase(std::int32_t entityClass)
+{
+    constexpr std::int32_t SceneEffectClass = 13;
+    return entityClass == NoClass || entityClass == EntityClass::Player
+        || entityClass == EntityClass::Background || entityClass == SceneEffectClass
+        || entityClass == EntityClass::Effect || entityClass == EntityClass::ScoreName;
+}
+
+bool killerTakesTheHeroAway(std::int32_t killerType)
+{
+    return killerType == EntityType::Ufo || killerType == EntityType::BlackHoleMonster
+        || killerType == EntityType::SleepyPillowMonster;
+}
+
+void broadcast(std::int32_t id)
+{
+    Message message(id);
+    sendMessage(message);
+}
+
+} // namespace
+
+void GameScene::handleMessage(Message& message)
+{
+    Scene::handleMessage(message);
+    handleSceneMessage(message);
+    if (_worldGenerator) {
+        _worldGenerator->handleMessage(message);
+    }
+    _aiProxySystem.handleMessage(message);
+    _overlayLightingSystem.handleMessage(message);
+    _cameraController.handleMessage(message);
+}
+
+void GameScene::handleSceneMessage(Message& message)
+{
+    const auto* withEntity = message.as<MsgWithEntity>();
+    const EntityId entity = withEntity ? withEntity->entity : EntityId {};
+    switch (message.id) {
+    case Msg_Entity_Added_To_Scene:
+        addNodeToLayer(entity);
+        break;
+    case Msg_Detach_Entity:
+        detachEntity(entity);
+        break;
+    case Msg_Rebase_Children:
+        rebaseChildren(entity);
+        break;
+    case Msg_Remove_Entity_From_Scene:
+        removeEntityFromScene(entity);
+        break;
+    case Msg_Add_Entity_To_Scene:
+        addEntityToScene(entity);
+        break;
+    case Msg_Add_Node_To_Scene:
+        if (const auto* add = message.as<MsgAddNodeToScene>(); add && add->node) {
+            getSceneNode()->addChild(add->node.get(), add->useZOrder ? add->zOrder : 0);
+        }
+        break;
+    case Msg_Evaluate_Active_Entities:
+        evaluateActiveEntities();
+        break;
+    case Msg_Queue_Scene_Objects:
+        if (const auto* queued = message.as<MsgQueueSceneObjects>()) {
+            _spawnRequests.insert(_spawnRequests.end(), queued->requests.begin(), queued->requests.end());
+        }
+        break;
+    case Msg_Hide_Main_Menu:
+        Globals::_properties[Key::TiltControlEnabled].setBool(true);
+        break;
+    case Msg_Restart_Game:
+        broadcast(Msg_New_Game_Scene);
+        break;
+    case Msg_Nearby_Sound_Source:
+        if (const auto* source = message.as<MsgNearbySoundSource>()) {
+            if (source->entityClass == EntityClass::Monster) {
+                nearbySoundSource(_monstersLoop, MonstersLoopSound, source->delta);
+            } else if (source->entityClass == EntityClass::Ufo) {
+                nearbySoundSource(_ufoLoop, UfoLoopSound, source->delta);
+            }
+        }
+        break;
+    case Msg_Player_Lost:
+        if (_sceneMode == GameSceneMode::Gameplay) {
+            gameDidFinish();
+            postGameFinishProcedure();
+        }
+        sendMessage(_playerId, message);
+        break;
+    case Msg_Show_End_Game:
+        showEndGame();
+        break;
+    case Msg_Return_To_Menu:
+        ResourceCache::getInstance().switchToMenuSoundResources();
+        break;
+    case Msg_Delayed:
+        if (const auto* envelope = message.as<MsgDelayed>(); envelope && envelope->message) {
+            _delayedMessages.push_back(*envelope);
+        }
+        break;
+    case Msg_Run_Function:
+        if (const auto* run = message.as<MsgWithFunction>(); run && run->function) {
+            run->function();
+        }
+        break;
+    case Msg_Give_Spring_Shoes:
+        if (sceneRecipes().createSpringShoes) {
+            sceneRecipes().createSpringShoes(_playerId);
+        }
+        break;
+    case Msg_Remove_Spring_Shoes:
+        if (sceneRecipes().removeSpringShoes) {
+            sceneRecipes().removeSpringShoes(_playerId);
+        }
+        break;
+    case Msg_Player_Caught:
+        stopNearbyLoops();
+        break;
+    case Msg_Interactive_Scene_Started:
+        setInteractiveCameraMasks();
+        break;
+    case Msg_Transition_Started:
+        getSceneNode()->setCameraMask(static_cast<std::uint16_t>(eng::CameraFlag::Default), true);
+        break;
+    case Msg_Erase_Scene:
+    case Msg_Erase_Scene_Query:
+        if (auto* reply = message.as<MsgWithBoolReply>()) {
+            reply->reply = eraseSceneAnimated();
+        }
+        break;
+    case Msg_Fill_World_For_Game_Over: {
+        constexpr float GameOverFillDelay = 0.5f; // seconds, while the old world fades
+        const bool animated = eraseSceneAnimated();
+        if (_worldGenerator) {
+            _worldGenerator->fillWorldForGameOver(*this, animated ? GameOverFillDelay : 0.0f);
+        }
+        break;
+    }
+    default:
+        handleQuery(message);
+        break;
+    }
+}
+
+void GameScene::handleQuery(Message& message)
+{
+    switch (message.id) {
+    case Msg_Get_Layer_Node:
+        if (auto* query = message.as<MsgGetNode>()) {
+            if (query->index >= 0 && query->index <= static_cast<std::int32_t>(SceneLayerIndex::Topmost)) {
+                query->node = getLayerNode(static_cast<SceneLayerIndex>(query->index));
+            }
+        }
+        break;
+    case Msg_Get_Shake_Node:
+        if (auto* query = message.as<MsgGetNode>()) {
+            if (query->index == 0) {
+                query->node = _worldCamera.get();
+            } else if (query->index == 1) {
+                query->node = _interfaceCamera.get();
+            }
+        }
+        break;
+    case Msg_Get_Cached_Particles:
+        if (auto* query = message.as<MsgGetCachedParticles>()) {
+            if (auto found = _cachedParticles.find(query->name); found != _cachedParticles.end()) {
+                query->systems.insert(query->systems.end(), found->second.begin(), found->second.end());
+            }
+        }
+        break;
+    case Msg_Get_Last_Entity:
+        // An empty scene leaves the reply invalid rather than reading past the list.
+        if (auto* query = message.as<MsgGetLastEntity>(); query && !getActiveEntities().empty()) {
+            query->entity = getActiveEntities().back();
+        }
+        break;
+    case Msg_Get_Scene_Entities:
+        if (auto* query = message.as<MsgGetSceneEntities>()) {
+            query->entities = getActiveEntities();
+        }
+        break;
+    case Msg_Get_Background_Scroller:
+        if (auto* query = message.as<MsgGetComponent>()) {
+            query->component = _backgroundScrollerId;
+        }
+        break;
+    case Msg_Get_Game_State:
+        if (auto* query = message.as<MsgGameState>()) {
+            query->mode = static_cast<std::int32_t>(_sceneMode);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void GameScene::detachEntity(EntityId id)
+{
+    Entity::removeFromParent(id);
+    if (auto* mono = Entity::getComponent<MonoNodeComponent>(id); mono && mono->getNode()) {
+        eng::Node* node = mono->getNode();
+        const eng::Vec2 world = Entity::getTransform(id)->getWorldPosition();
+        node->removeFromParentAndCleanup(false);
+        node->setPosition(world);
+    }
+    if (Entity::getComponent<ScrollableComponent>(id) == nullptr) {
+        if (auto* scrollable = createComponent<ScrollableComponent>(id)) {
+            scrollable->awake();
+        }
+    }
+    addNodeToLayer(id);
+}
+
+void GameScene::rebaseChildren(EntityId id)
+{
+    for (const EntityId child : Entity::getChildren(id)) {
+        auto* mono = Entity::getComponent<MonoNodeComponent>(child);
+        eng::Node* node = mono ? mono->getNode() : nullptr;
+        eng::Node* parent = node ? node->getParent() : nullptr;
+        if (parent == nullptr) {
+            continue;
+        }
+        const eng::Vec2 world = parent->convertToWorldSpace(node->getPosition());
+        const float rotation = parent->getRotation();
+        node->removeFromParentAndCleanup(false);
+        node->setPosition(world);
+        node->setRotation(rotation);
+        if (_sceneMode == GameSceneMode::Gameplay
+            && Entity::getComponent<ScrollableComponent>(child) == nullptr) {
+            if (auto* scrollable = createComponent<ScrollableComponent>(child)) {
+                scrollable->awake();
+            }
+        }
+        addNodeToLayer(child);
+    }
+}
+
+void GameScene::nearbySoundSource(NearbyLoop& loop, const char* file, int delta)
+{
+    loop.count += delta;
+    if (loop.count >= 1) {
+        if (loop.soundId == AudioManager::INVALID_SOUND_ID) {
+            if (AudioManager* audio = AudioManager::getInstance()) {
+                loop.soundId = audio->playEffect(file, true);
+            }
+        }
+        return;
+    }
+    if (loop.soundId != AudioManager::INVALID_SOUND_ID) {
+        fadeOutLoop(loop);
+    }
+}
+
+void GameScene::fadeOutLoop(NearbyLoop& loop)
+{
+    loop.count = 0;
+    if (loop.soundId == AudioManager::INVALID_SOUND_ID) {
+        return;
+    }
+    // The fade runs on the scene node so that it pauses with the scene.
+    getSceneNode()->runAction(AudioFade::create(LoopFadeSeconds, 0.0f, loop.soundId, true));
+    loop.soundId = AudioManager::INVALID_SOUND_ID;
+}
+
+void GameScene::stopNearbyLoops()
+{
+    fadeOutLoop(_monstersLoop);
+    fadeOutLoop(_ufoLoop);
+}
+
+void GameScene::setInteractiveCameraMasks()
+{
+    const auto mask = [](eng::Node* node, eng::CameraFlag flag) {
+        node->setCameraMask(static_cast<std::uint16_t>(flag), true);
+    };
+    mask(_layers.background.get(), eng::CameraFlag::User1);
+    mask(_layers.backOverlay.get(), eng::CameraFlag::User1);
+    mask(_layers.world.get(), eng::CameraFlag::User2);
+    mask(_layers.overFade.get(), eng::CameraFlag::User3);
+    mask(_layers.fade.get(), eng::CameraFlag::User3);
+    mask(_layers.topmost.get(), eng::CameraFlag::User3);
+}
+
+void GameScene::showEndGame()
+{
+    if (_sceneMode != GameSceneMode::GameOver) {
+        return;
+    }
+    if (!_endCardsShown) {
+        _endCardsShown = true;
+        broadcast(Msg_End_Game_Shown);
+        broadcast(Msg_Show_End_Game_Cards);
+    }
+    if (!_gameOverWorldRequested) {
+        _gameOverWorldRequested = true;
+        broadcast(Msg_Fill_World_For_Game_Over);
+        if (AudioManager* audio = AudioManager::getInstance()) {
+            audio->playEffect(GameOverWorldSound);
+        }
+    }
+}
+
+void GameScene::gameDidFinish()
+{
+    Entity::setBoolProperty(_playerId, Key::PlayerCanMove, false);
+    Entity::setBoolProperty(_playerId, Key::PlayerCanShoot, false);
+    _sceneMode = GameSceneMode::GameOver;
+    const auto score = static_cast<std::int32_t>(_score);
+    Globals::Score = score;
+    Globals::HighScore = std::max(Globals::HighScore, score);
+    MsgWithInt finished(Msg_Game_Finished, score);
+    sendMessage(finished);
+    if (_statistics.frameCount >= 1) {
+        const float averageFactor = _statistics.fpsFactorSum / static_cast<float>(_statistics.frameCount);
+        MsgGameStats stats(score, static_cast<std::int32_t>(averageFactor * FramesPerSecond + 0.5f),
+            static_cast<std::int32_t>(_statistics.frameTimeSum + 0.5f));
+        sendMessage(stats);
+    }
+    broadcast(Msg_Game_Finished_Cleanup);
+}
+
+void GameScene::postGameFinishProcedure()
+{
+    UserInterfaceManager& interface = UserInterfaceManager::getInstance();
+    if (interface.isRatingPopupPending()) {
+        getSceneNode()->runAction(
+            eng::Sequence::create({eng::DelayTime::create(RatingPromptSeconds), eng::CallFunc::create([] {
+                                       UserInterfaceManager::getInstance().showRatingPopup();
+                                       MsgWithFloat menu(Msg_Return_To_Menu, MenuAfterRatingSeconds);
+                                       sendMessage(menu);
+                                   })}));
+        return;
+    }
+    if (isAdAppointed()) {
+        MsgAdStatus status;
+        sendMessage(status);
+        if ((status.adTypesAvailable & InterstitialBit) != 0) {
+            float delay = AdSeconds;
+            if (killerTakesTheHeroAway(Entity::getIntegerProperty(_playerId, Key::KillerType))) {
+                delay = AdAfterVanishSeconds;
+                MsgWithBoolReply erase(Msg_Erase_Scene);
+                sendMessage(erase);
+            }
+            getSceneNode()->runAction(
+                eng::Sequence::create({eng::DelayTime::create(delay), eng::CallFunc::create([] {
+                                           MsgShowAd show(InterstitialAd);
+                                           sendMessage(show);
+                                       })}));
+            broadcast(Msg_Ad_Appointed);
+            return;
+        }
+        if ((status.adTypesLoading & InterstitialBit) == 0) {
+            MsgWithInt load(Msg_Load_Ad, InterstitialAd);
+            sendMessage(load);
+        }
+    }
+    MsgWithFloat menu(Msg_Return_To_Menu, MenuSeconds);
+    sendMessage(menu);
+}
+
+bool GameScene::isAdAppointed() const
+{
+    // This build has no ad network: the platform answers no ad available, so none is ever due.
+    return false;
+}
+
+bool GameScene::eraseSceneAnimated()
+{
+    constexpr float RemovalMargin = 20.0f; // points above the view still faded rather than removed
+    const float height = eng::Director::getInstance()->getVisibleSize().height;
+    EntityCache::getInstance().clear();
+    evaluateActiveEntities();
+    bool animated = false;
+    const std::vector<EntityId> active = getActiveEntities();
+    for (const EntityId id : active) {
+        const std::int32_t entityClass = Entity::getIntegerProperty(id, Key::Class);
+        if (!Entity::isValid(id) || isKeptThroughErase(entityClass)) {
+            continue;
+        }
+        const Transform* transform = Entity::getTransform(id);
+        if (transform && transform->getWorldPosition().y < height + RemovalMargin) {
+            Entity::setIntegerProperty(id, Key::Class, NoClass);
+            animated = animated || _sceneMode == GameSceneMode::GameOver;
+        } else {
+            removeEntityFromScene(id);
+        }
+    }
+    evaluateActiveEntities();
+    return animated;
+}
+
+} // namespace kz2

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "Base/Ref.h"
+
+namespace eng {
+class Controller;
+class EventListenerController;
+} // namespace eng
+
+namespace kz2 {
+
+class GameScene;
+
+// Game controllers in the game scene: in a run the D-pad and left stick steer, the right stick and
+// the shoulder buttons aim and shoot, B shoots straight up and X or pause toggle the pause; in the
+// menus the controller sends the menus' navigation messages.
+class SceneController {
+public:
+    static constexpr float AimCooldownSeconds = 0.25f;
+
+    explicit SceneController(GameScene& scene);
+    ~SceneController();
+    SceneController(const SceneController&) = delete;
+    SceneController& operator=(const SceneController&) = delete;
+
+    // Once a frame in a run: blends the tilt toward the steering target and aims with the sticks.
+    void steer();
+
+    void keyDown(int keyCode);
+    void keyUp(int keyCode);
+    void axisMoved(const eng::Controller* controller, int axisCode);
+    void connected() { _connected = true; }
+    void disconnected();
+
+    bool isConnected() const { return _connected; }
+    float steerWeight() const { return _steerWeight; }
+    float steerTarget() const { return _steerTarget; }
+
+private:
+    bool inRun() const;
+    void keyDownInRun(int keyCode);
+    void aimAndShoot(float stickX);
+    void aimFromSticks();
+
+    GameScene& _scene;
+    eng::RefPtr<eng::EventListenerController> _listener;
+    bool _connected = false;
+    float _steerWeight = 1.0f;
+    float _steerTarget = 0.0f;
+    float _aimCooldown = AimCooldownSeconds; // seconds
+};
+
+} // namespace kz2

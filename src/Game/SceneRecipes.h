@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Core/EntityId.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace kz2 {
+
+// The recipes that the game scene builds its own objects with. The application installs the
+// game's recipes at start-up; a recipe that is not installed is reported once and its object skipped.
+struct SceneRecipes {
+    std::function<EntityId()> createPlayer;
+    std::function<EntityId()> createClassicBackground;
+    std::function<EntityId()> createSpeedLines;
+    std::function<EntityId()> createLogo;
+    std::function<EntityId()> createStaticPlatform;
+    std::function<EntityId()> createBrokenPlatform;
+    std::function<EntityId(std::int32_t firstFrame)> createSceneCoin;
+    std::function<EntityId(EntityId host, bool onTop)> createBalloonOnRope;
+    std::function<EntityId(std::int32_t kind)> createMiniCopter;
+    std::function<void(EntityId player)> createSpringShoes;
+    std::function<void(EntityId player)> removeSpringShoes;
+};
+
+SceneRecipes& sceneRecipes();
+
+} // namespace kz2
