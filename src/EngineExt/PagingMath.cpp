@@ -75,4 +75,58 @@ float bounceSpeed(float speed, float limit, float least)
     return clamped;
 }
 
+float shapedMoveLength(float length, const MoveShaping& shaping)
+{
+    if (length > shaping.accelDistLimit) {
+        return shaping.accelDistLimit;
+    }
+    if (length < shaping.onePageMoveSpeed || length >= shaping.midMoveSpeed) {
+        return length;
+    }
+    if (length < shaping.onePageMoveThreshold) {
+        return shaping.onePageMoveSpeed;
+    }
+    float share
+        = (length - shaping.onePageMoveThreshold) / (shaping.midMoveSpeed - shaping.onePageMoveThreshold);
+    return shaping.onePageMoveSpeed + share * (shaping.midMoveSpeed - shaping.onePageMoveSpeed);
+}
+
+int projectedPage(float projected, float pageLength, float speed, float steady)
+{
+    if (!(pageLength > 0) || !std::isfinite(projected)) {
+        return 0;
+    }
+    constexpr float QuarterPages = 4.0f; // the threshold rises over a quarter of a page
+    constexpr float FarFactor = 10.0f; // the threshold far from a page, in `steady` units
+    int nearest = static_cast<int>(std::round(projected / pageLength));
+    float page = static_cast<float>(nearest) * pageLength;
+    if (page == projected) {
+        return -nearest;
+    }
+    float t = std::clamp(std::abs(page - projected) * QuarterPages / pageLength, 0.0f, 1.0f);
+    float threshold = steady * (FarFactor - (FarFactor - 1) * eng::ease::cubicInOut(t));
+    if (speed < -threshold && page > projected) {
+        return -nearest + 1;
+    }
+    if (speed > threshold && page < projected) {
+        return -nearest - 1;
+    }
+    return -nearest;
+}
+
+float glideRest(float position, float speed, float loss)
+{
+    // A deliberately short estimate, half the geometric sum, counted from the frame before: braking
+    // starts early enough to bring the glide onto a page.
+    if (!(loss > 0)) {
+        return position;
+    }
+    return position - speed + speed / (2 * loss);
+}
+
+float brakingLoss(float speed, float distance, float fallback)
+{
+    return distance != 0 ? speed * speed / (2 * distance) : fallback;
+}
+
 } // namespace kz2::paging

@@ -35,4 +35,29 @@ float pageMoveSeconds(float distance, float pageLength, float speed);
 // (zero counts as positive).
 float bounceSpeed(float speed, float limit, float least);
 
+// The limits of a drag move's length: longer moves are cut to `accelDistLimit`; moves from
+// `onePageMoveSpeed` up to `midMoveSpeed` are pulled to the one-page speed below `onePageMoveThreshold`
+// and blended back toward their own length above it.
+struct MoveShaping {
+    float accelDistLimit = 0;
+    float onePageMoveSpeed = 0;
+    float onePageMoveThreshold = 0;
+    float midMoveSpeed = 0;
+};
+float shapedMoveLength(float length, const MoveShaping& shaping);
+
+// The page that a row of `pageLength`-long pages comes to rest on when the container is projected
+// to `projected` while moving by `speed` points a frame: the nearest page, or the next one in the
+// direction of travel when the speed beats a threshold that is `steady` at the page and ten times
+// that a quarter page away from it.
+int projectedPage(float projected, float pageLength, float speed, float steady);
+
+// Where a glide from `position` at `speed` points a frame, keeping `1 - loss` of its speed each
+// frame, comes to rest; the position itself when nothing is lost.
+float glideRest(float position, float speed, float loss);
+
+// The speed taken off in one frame when braking so that a glide at `speed` stops after
+// `distance` points (`fallback` when it is to stop where it is).
+float brakingLoss(float speed, float distance, float fallback);
+
 } // namespace kz2::paging

@@ -59,3 +59,39 @@ TEST(PagingMath, PageMovesShortenAlongASineUpToTwoPagesAndBouncesKeepALeastSpeed
     EXPECT_FLOAT_EQ(bounceSpeed(-1, 20, 2), -2);
     EXPECT_FLOAT_EQ(bounceSpeed(7, 20, 2), 7);
 }
+
+TEST(PagingMath, DragMovesAreCutOrPulledTowardTheOnePageSpeed)
+{
+    const MoveShaping shaping {40, 10, 20, 25};
+    struct Case {
+        float length;
+        float shaped;
+    } cases[] = {{50, 40}, {25, 25}, {22, 16}, {15, 10}, {10, 10}, {9, 9}, {0, 0}};
+    for (const Case& c : cases) {
+        EXPECT_FLOAT_EQ(shapedMoveLength(c.length, shaping), c.shaped) << c.length;
+    }
+    EXPECT_FLOAT_EQ(shapedMoveLength(12, MoveShaping {}), 0) << "no tuning: nothing moves";
+}
+
+TEST(PagingMath, ProjectedPageGoesOnOnlyWhenTheSpeedBeatsTheThreshold)
+{
+    struct Case {
+        float projected;
+        float speed;
+        int page;
+    } cases[] = {
+        {-280, -50, 2}, // on a page: that page, whatever the speed
+        // 20 points past page 2 toward page 3: the threshold is 0.5 x (10 - 9 x ease(4/7)), about 1.9.
+        {-300, -1, 2},
+        {-300, -2, 3},
+        {-300, 6, 2}, // moving back toward the page it passed
+        // 10 points short of page 2: going on never skips it; moving back beats a threshold of 4.6.
+        {-270, -6, 2},
+        {-270, 4, 2},
+        {-270, 6, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(projectedPage(c.projected, 140, c.speed, 0.5f), c.page) << c.projected << " " << c.speed;
+    }
+    EXPECT_EQ(projectedPage(-300, 0, -6, 0.5f), 0) << "no page size";
+}
