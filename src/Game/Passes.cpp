@@ -6,7 +6,13 @@
 #include "Components/Platforms/PlatformChildObjects.h"
 #include "Components/Player/JumpBehaviorComponent.h"
 #include "Components/Player/PlayerInputComponents.h"
+#include "Components/Player/PlayerShootComponent.h"
+#include "Components/Player/PlayerStateComponent.h"
+#include "Components/Player/PlayerTrailComponent.h"
 #include "Components/Player/ProjectileBehaviorComponents.h"
+#include "Components/Player/RotationJumpComponent.h"
+#include "Components/Player/TrampolineJumpClassicComponent.h"
+#include "Components/Player/ZibbetJumpAnimationComponent.h"
 #include "Core/System.h"
 #include "Game/SoundComponents.h"
 
@@ -20,6 +26,9 @@ using PlayPass = Pass<
     PassRow<PlayerAccelerometerInputComponent, &PlayerAccelerometerInputComponent::modifyPositionFromInput>,
     PassRow<HorizontalForceComponent, &HorizontalForceComponent::applyAdditionalHorizontalForce>,
     PassRow<JumpBehaviorComponent, &JumpBehaviorComponent::tickJump>,
+    PassRow<PlayerShootComponent, &PlayerShootComponent::evaluateTouches>,
+    PassRow<PlayerStateComponent, &PlayerStateComponent::evaluteState>,
+    PassRow<ZibbetJumpAnimationComponent, &ZibbetJumpAnimationComponent::assignSpritesBasedOnJumpBehavior>,
     PassRow<ConstantTrajectoryProjectileBehaviorComponent,
         &ConstantTrajectoryProjectileBehaviorComponent::performBehavior>,
     PassRow<AppliedGravityProjectileBehaviorComponent,
@@ -30,6 +39,8 @@ using PlayPass = Pass<
     PassRow<VerticalPlatformComponent, &VerticalPlatformComponent::performBehavior>,
     PassRow<PlatformChildObjectBehaviorComponent, &PlatformChildObjectBehaviorComponent::performBehavior>,
     PassRow<FallBehaviorComponent, &FallBehaviorComponent::performBehavior>,
+    PassRow<RotationJumpComponent, &RotationJumpComponent::performBehavior>,
+    PassRow<TrampolineJumpClassicComponent, &TrampolineJumpClassicComponent::performBehavior>,
     PassRow<PlayerJumpContactDustComponent, &PlayerJumpContactDustComponent::updatePosition>,
     PassRow<AudioDistanceComponent, &AudioDistanceComponent::performDistanceCheck>,
     PassRow<AudioLoopDistanceComponent, &AudioLoopDistanceComponent::performDistanceCheck>,
@@ -37,7 +48,9 @@ using PlayPass = Pass<
 
 using MenuPass = Pass<PassRow<EightCurveMovementComponent, &EightCurveMovementComponent::staticMove>>;
 
-using ScrollPass = Pass<PassRow<ContinuousMovementComponent, &ContinuousMovementComponent::moveWithOffset>>;
+using ScrollPass = Pass<PassRow<ZibbetJumpAnimationComponent, &ZibbetJumpAnimationComponent::moveWithOffset>,
+    PassRow<PlayerTrailComponent, &PlayerTrailComponent::moveWithOffset>,
+    PassRow<ContinuousMovementComponent, &ContinuousMovementComponent::moveWithOffset>>;
 
 } // namespace
 

@@ -1,13 +1,11 @@
 #include "Game/SoundComponents.h"
 
-#include "Actions/CompositeActions.h"
-#include "Actions/InstantActions.h"
-#include "Actions/IntervalActions.h"
 #include "Core/ComponentPool.h"
 #include "Core/Entity.h"
 #include "Core/Globals.h"
 #include "Core/Scene.h"
 #include "Core/Vocabulary/PropertyKeys.h"
+#include "EngineExt/AudioFade.h"
 #include "Resources/ResourceHelper.h"
 #include "Scene/Director.h"
 #include "Scene/Node.h"
@@ -38,32 +36,17 @@ float worldHeight(EntityId entity)
 }
 
 // Fades run on the scene's node so that they pause with it and outlive the component.
-void fadeSound(AudioManager::SoundId id, float seconds, float from, float to, bool stopAtEnd)
+void fadeSound(AudioManager::SoundId id, float seconds, float to, bool stopAtEnd)
 {
     Scene* scene = Globals::getActiveScene();
     eng::Node* node = scene ? scene->getSceneNode() : nullptr;
-    if (!node) {
-        if (stopAtEnd) {
-            audio()->stopEffect(id);
-        } else {
-            audio()->setEffectVolume(id, to);
-        }
-        return;
+    if (node) {
+        node->runAction(AudioFade::create(seconds, to, id, stopAtEnd));
+    } else if (stopAtEnd) {
+        audio()->stopEffect(id);
+    } else {
+        audio()->setEffectVolume(id, to);
     }
-    auto* fade = eng::ActionFloat::create(seconds, from, to, [id](float volume) {
-        if (AudioManager* manager = audio()) {
-            manager->setEffectVolume(id, volume);
-        }
-    });
-    if (!stopAtEnd) {
-        node->runAction(fade);
-        return;
-    }
-    node->runAction(eng::Sequence::create({fade, eng::CallFunc::create([id] {
-                                               if (AudioManager* manager = audio()) {
-                                                   manager->stopEffect(id);
-                                               }
-                                           })}));
 }
 
 } // namespace
@@ -104,7 +87,7 @@ void AudioLoopComponent::startEffect()
         manager->setEffectVolume(_soundId, 0.0f);
     } else if (fadeInDuration > 0.0f) {
         manager->setEffectVolume(_soundId, 0.0f);
-        fadeSound(_soundId, fadeInDuration, 0.0f, _volume, false);
+        fadeSound(_soundId, fadeInDuration, _volume, false);
     } else {
         manager->setEffectVolume(_soundId, _volume);
     }
@@ -118,7 +101,7 @@ void AudioLoopComponent::stopEffect()
         return;
     }
     if (fadeOutDuration > 0.0f) {
-        fadeSound(_soundId, fadeOutDuration, manager->getEffectVolume(_soundId), 0.0f, true);
+        fadeSound(_soundId, fadeOutDuration, 0.0f, true);
     } else {
         manager->stopEffect(_soundId);
     }

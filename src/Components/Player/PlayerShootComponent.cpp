@@ -1,0 +1,157 @@
+#include "Components/Player/PlayerShootComponent.h"
+
+#include "Base/Random.h"
+#include "Base/Report.h"
+#include "Components/Player/ProjectileBehaviorComponents.h"
+#include "Core/ComponentPool.h"
+#include "Core/Entity.h"
+#include "Core/Globals.h"
+#include "Core/NotificationCenter.h"
+#include "Core/Vocabulary/PropertyKeys.h"
+#include "Platform/AudioManager.h"
+#include "Resources/ResourceHelper.h"
+#include "Scene/Node.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+namespace kz2 {
+namespace {
+
+constexpr float PoseFloor = -20.0f; // reference frames
+constexpr float ShotSpeed = 36.0f; // points per reference frame
+constexpr float MuzzleDistance = 10.0f; // points from the hero's centre along the shot
+constexpr float TouchCentre = 160.0f; // half-scale points
+constexpr float AnglePerHalfPoint = 1.9f * 0.125f; // degrees
+
+PlayerShootComponent::ProjectileFactory& standardRecipe()
+{
+    static PlayerShootComponent::ProjectileFactory recipe;
+    return recipe;
+}
+
+float radians(float degrees)
+{
+    return degrees * std::numbers::pi_v<float> / 180.0f;
+}
+
+} // namespace
+
+float shotAngleForTouch(float touchX)
+{
+    return (touchX * 0.5f - TouchCentre) * AnglePerHalfPoint;
+}
+
+void PlayerShootComponent::setStandardProjectileRecipe(ProjectileFactory recipe)
+{
+    standardRecipe() = std::move(recipe);
+}
+
+void PlayerShootComponent::awake()
+{
+    if (_audioEffects.empty()) {
+        _audioEffects = {"projectile-1", "projectile-2"};
+    }
+}
+
+void PlayerShootComponent::destruct()
+{
+    _audioEffects.clear();
+    _projectileFactory = nullptr;
+}
+
+void PlayerShootComponent::setHorizontalAndVerticalOffset(float horizontal, float vertical)
+{
+    _horizontalOffset = horizontal;
+    _verticalOffset = vertical;
+}
+
+void PlayerShootComponent::setAudioVolume(float volume)
+{
+    _audioVolume = std::clamp(volume, 0.0f, 1.0f);
+}
+
+void PlayerShootComponent::playAudioEffect()
+{
+    AudioManager* audio = AudioManager::getInstance();
+    if (!audio || _audioEffects.empty()) {
+        return;
+    }
+    const auto pick = static_cast<std::size_t>(eng::randomInt(0, static_cast<int>(_audioEffects.size()) - 1));
+    const AudioManager::SoundId id = audio->playEffect(resourceHelper::getAudioFile(_audioEffects[pick]));
+    if (_audioVolume < 1.0f && id != AudioManager::INVALID_SOUND_ID) {
+        audio->setEffectVolume(id, _audioVolume);
+    }
+}
+
+void PlayerShootComponent::evaluateTouches()
+{
+    const bool allowed = Entity::hasFlagIntegerProperty(_owner, Key::PlayerCanShoot, 1);
+    const auto& touches = CoreTouch::touches;
+    if (allowed && !touches.empty() && touches.back().phase == CoreTouchEvent::Began) {
+        shoot(touches.back().location.x);
+    }
+    Entity::setBoolProperty(_owner, Key::IsShooting, allowed && _poseTimer < PoseWindow);
+    _poseTimer = std::clamp(_poseTimer + CoreTime::fpsFactor, PoseFloor, PoseWindow);
+}
+
+void PlayerShootComponent::shoot(float touchX)
+{
+    _poseTimer = 0.0f;
+    _angle = shotAngleForTouch(touchX);
+    const ProjectileFactory& recipe = _projectileFactory ? _projectileFactory : standardRecipe();
+    if (!recipe) {
+        static bool reported = false;
+        if (!std::exchange(reported, true)) {
+            eng::report("hero: no projectile recipe; shots are not fired");
+        }
+        return;
+    }
+    const EntityId projectile = recipe();
+    Transform* own = Entity::getTransform(_owner);
+    Transform* shot = Entity::getTransform(projectile);
+    if (!own || !own->getNode() || !shot || !shot->getNode()) {
+        return;
+    }
+    const eng::Vec2 direction {std::sin(radians(_angle)), std::cos(radians(_angle))};
+    const eng::Vec2 from = own->getNode()->getPosition();
+    const float falling = Entity::getFloatProperty(_owner, Key::PlayerFallingOffset);
+    if (auto* motion = Entity::getComponent<ConstantTrajectoryProjectileBehaviorComponent>(projectile)) {
+        motion->setTrajectory(direction * ShotSpeed);
+    }
+    shot->getNode()->setPosition(from.x + _horizontalOffset + MuzzleDistance * direction.x,
+        from.y + _verticalOffset + falling + MuzzleDistance * direction.y);
+    shot->getNode()->setRotation(_angle);
+    playAudioEffect();
+    MsgWithEntity add(Msg_Add_Entity_To_Scene, projectile);
+    sendMessage(add);
+    Entity::setFloatProperty(_owner, Key::ShootingAngle, _angle);
+}
+
+void PlayerShootComponent::setPlayerShootComponent(EntityId entity, Component* incoming)
+{
+    const ComponentList snapshot = Entity::getComponentSet(entity);
+    for (const ComponentId& id : snapshot) {
+        Component* component = id.resolve();
+        if (component && component != incoming && component->QueryInterface(PlayerShootComponent::TypeId)) {
+            Entity::removeComponent(entity, id);
+            return;
+        }
+    }
+}
+
+void PlayerShootComponent::removeShootComponent(EntityId entity, Component* outgoing)
+{
+    if (!outgoing) {
+        return;
+    }
+    const ComponentId outgoingId = outgoing->getComponentId();
+    Entity::removeComponent(entity, outgoingId);
+    if (!Entity::getComponent(entity, PlayerShootComponent::TypeId)) {
+        createComponent<PlayerShootComponent>(entity)->awake();
+    }
+}
+
+} // namespace kz2

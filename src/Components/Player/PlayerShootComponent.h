@@ -1,0 +1,60 @@
+#pragma once
+
+#include "Core/Component.h"
+#include "Core/EntityId.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kz2 {
+
+// Degrees of a shot toward the touched side (0 straight up, positive to the right, +-38 at the edges).
+float shotAngleForTouch(float touchX);
+
+// A tap makes the hero shoot: a straight shot upward, tilted toward the side that was touched.
+// Exactly one shoot component sits on the hero; suits put a variant of their own in its place.
+class PlayerShootComponent : public ComponentType<PlayerShootComponent, "PlayerShootComponent"> {
+public:
+    using ProjectileFactory = std::function<EntityId()>;
+
+    static constexpr float PoseWindow = 20.0f; // reference frames the shooting pose lasts
+
+    // The standard projectile recipe, which a shot uses when the component was given none.
+    static void setStandardProjectileRecipe(ProjectileFactory recipe);
+
+    void awake() override;
+    void destruct() override;
+
+    // The per-frame step.
+    void evaluateTouches();
+
+    void setProjectileFactoryFunction(ProjectileFactory factory) { _projectileFactory = std::move(factory); }
+    void setHorizontalAndVerticalOffset(float horizontal, float vertical);
+    // A sound name, played as "audio-ogg/" + name + ".ogg"; names added before waking replace the defaults.
+    void addAudioEffect(const std::string& name) { _audioEffects.push_back(name); }
+    void setAudioVolume(float volume);
+    void playAudioEffect();
+
+    float getPoseTimer() const { return _poseTimer; }
+    float getAngle() const { return _angle; }
+    const std::vector<std::string>& getAudioEffects() const { return _audioEffects; }
+
+    // Swaps in a suit's variant, already attached and woken: the other shoot component goes.
+    static void setPlayerShootComponent(EntityId entity, Component* incoming);
+    // Takes the variant away and puts a fresh default in place when no shoot component is left.
+    static void removeShootComponent(EntityId entity, Component* outgoing);
+
+private:
+    void shoot(float touchX);
+
+    float _poseTimer = PoseWindow; // reference frames since the last shot
+    float _angle = 0.0f;
+    float _verticalOffset = 0.0f;
+    float _horizontalOffset = 0.0f;
+    float _audioVolume = 1.0f;
+    std::vector<std::string> _audioEffects;
+    ProjectileFactory _projectileFactory;
+};
+
+} // namespace kz2

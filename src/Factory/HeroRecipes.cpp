@@ -1,0 +1,122 @@
+#include "Factory/HeroRecipes.h"
+
+#include "Components/Player/HeroShapes.h"
+#include "Components/Player/JumpBehaviorComponent.h"
+#include "Components/Player/PlayerInputComponents.h"
+#include "Components/Player/PlayerShootComponent.h"
+#include "Components/Player/PlayerStateComponent.h"
+#include "Components/Player/PlayerTrailComponent.h"
+#include "Components/Player/RotationJumpComponent.h"
+#include "Components/Player/TrampolineJumpClassicComponent.h"
+#include "Components/Player/ZibbetJumpAnimationComponent.h"
+#include "Core/Physics/PhysicsComponent.h"
+#include "Core/Vocabulary/EntityKinds.h"
+#include "Factory/Recipe.h"
+#include "Render/Sprite.h"
+#include "Resources/SpriteComponent.h"
+
+namespace kz2 {
+namespace {
+
+constexpr eng::Vec2 NosePosition {-2.0f, -2.0f}; // points in the shooting pose
+// The feet and the band above them hear their contacts before anything else of a frame.
+constexpr std::int32_t FirstCollisionOrder = 0;
+
+eng::Node* namedNode(const char* name)
+{
+    eng::Node* node = eng::Node::create();
+    node->setName(name);
+    return node;
+}
+
+eng::Node* namedSprite(const char* name)
+{
+    eng::Node* sprite = eng::Sprite::create();
+    sprite->setName(name);
+    return sprite;
+}
+
+// The tree that the suit's sprites, boosters and add-ons find by name; later siblings draw above.
+eng::Node* buildHeroTree()
+{
+    eng::Node* root = namedNode(heroNodes::Root);
+    eng::Node* bodyRoot = namedNode(heroNodes::BodyRoot);
+    eng::Node* bodyAttachments = namedNode(heroNodes::BodyAttachments);
+    eng::Node* leftRoot = namedNode(heroNodes::LeftRoot);
+    eng::Node* left = namedSprite(heroNodes::Left);
+    eng::Node* leftBounce = namedSprite(heroNodes::LeftBounce);
+    eng::Node* leftAttachments = namedNode(heroNodes::LeftAttachments);
+    eng::Node* pucaRoot = namedNode(heroNodes::PucaRoot);
+    eng::Node* puca = namedSprite(heroNodes::Puca);
+    eng::Node* pucaBounce = namedSprite(heroNodes::PucaBounce);
+    eng::Node* pucaAttachments = namedNode(heroNodes::PucaAttachments);
+    eng::Node* nose = namedSprite(heroNodes::Nose);
+    nose->setPosition(NosePosition);
+    nose->setRotation(0.0f);
+
+    root->addChild(bodyRoot);
+    bodyRoot->addChild(leftRoot);
+    bodyRoot->addChild(pucaRoot);
+    bodyRoot->addChild(bodyAttachments);
+    leftRoot->addChild(left);
+    leftRoot->addChild(leftBounce);
+    leftRoot->addChild(leftAttachments);
+    pucaRoot->addChild(puca);
+    pucaRoot->addChild(pucaBounce);
+    pucaRoot->addChild(nose);
+    pucaRoot->addChild(pucaAttachments);
+    return root;
+}
+
+void takeTree(Recipe& recipe)
+{
+    if (auto* sprite = Entity::getComponent<SpriteComponent>(recipe.id())) {
+        sprite->setNode(buildHeroTree(), false);
+    }
+}
+
+void attachBody(Recipe& recipe, std::uint64_t shape, bool precise, eng::Node* follow)
+{
+    auto* body = recipe.attach<PhysicsComponent>();
+    body->configureForCollisions(shape, CollisionType::Dynamic, precise, false, false);
+    if (precise) {
+        body->setCollisionOrder(FirstCollisionOrder);
+    }
+    body->setNode(follow);
+}
+
+} // namespace
+
+EntityId createPlayer()
+{
+    Recipe recipe(EntityType::Player, EntityClass::Player, EntityLayer::Player);
+    recipe.attach<SpriteComponent>();
+    recipe.attach<JumpBehaviorComponent>();
+    recipe.attach<PlayerShootComponent>();
+    recipe.attach<ZibbetJumpAnimationComponent>();
+    recipe.attach<PlayerAccelerometerInputComponent>();
+    recipe.attach<PlayerStateComponent>();
+    recipe.attach<RotationJumpComponent>();
+    recipe.attach<TrampolineJumpClassicComponent>();
+    takeTree(recipe);
+    // The bodies follow the side view, so turning it turns them.
+    eng::Node* leftRoot
+        = recipe.node()->getChildByName(heroNodes::BodyRoot)->getChildByName(heroNodes::LeftRoot);
+    attachBody(recipe, heroShapes::PlayerFeet, true, leftRoot);
+    attachBody(recipe, heroShapes::PlayerSecond, true, leftRoot);
+    attachBody(recipe, heroShapes::PlayerBody, false, leftRoot);
+    recipe.attach<PlayerTrailComponent>();
+    return recipe.id();
+}
+
+EntityId createStaticPlayer()
+{
+    Recipe recipe(EntityType::Player, EntityClass::Player, EntityLayer::Player);
+    recipe.attach<SpriteComponent>();
+    recipe.attach<ZibbetJumpAnimationComponent>();
+    recipe.attach<PlayerStateComponent>();
+    takeTree(recipe);
+    return recipe.id();
+}
+
+} // namespace kz2

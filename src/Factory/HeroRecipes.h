@@ -1,0 +1,15 @@
+#pragma once
+
+#include "Core/EntityId.h"
+
+namespace kz2 {
+
+// The hero: its node tree for the suit's sprites, its input, jump, look, shooting and landing
+// components, its three bodies (feet, the band above them, body) and its trail. Returned outside any
+// scene; the game scene places it and adds it.
+EntityId createPlayer();
+// A display copy with the same node tree and only its look and landing rules: no input, jump,
+// shooting, bodies or trail.
+EntityId createStaticPlayer();
+
+} // namespace kz2
