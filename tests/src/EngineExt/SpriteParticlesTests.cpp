@@ -1,0 +1,153 @@
+#include "EngineExt/SpriteParticles.h"
+
+#include "../Resources/ResourceTestSupport.h"
+#include "Base/Random.h"
+#include "Core/Globals.h"
+#include "Render/Sprite.h"
+#include "Render/SpriteFrame.h"
+#include "Resources/ResourceHelper.h"
+#include "Resources/ResourceLibrary.h"
+
+namespace kz2 {
+namespace {
+
+constexpr float Frame = 1.0f / 60.0f;
+
+class SpriteParticlesTest : public test::ResourceTest {
+protected:
+    void SetUp() override
+    {
+        ResourceTest::SetUp();
+        write(
+            "res/shaders/basic.vsh", "attribute vec4 a_position; void main() { gl_Position = a_position; }");
+        write("res/shaders/flashglow.fsh", "void main() { gl_FragColor = vec4(1.0); }");
+        ResourceLibrary::prepareLibrary();
+        resourceHelper::setThemeResourceFolder("original");
+        for (const char* name : {"original/bubble.png", "original/music-note-01.png",
+                 "original/music-note-02.png", "original/zzz.png"}) {
+            eng::SpriteFrameCache::getInstance()->addSpriteFrame(
+                eng::SpriteFrame::createWithTexture(nullptr, {0, 0, 4, 4}), name);
+        }
+        CoreTime::fpsFactor = 1;
+        eng::seedRandomEngine(11);
+    }
+    void TearDown() override
+    {
+        ResourceLibrary::clear();
+        ResourceTest::TearDown();
+    }
+};
+
+TEST_F(SpriteParticlesTest, BubblesComeInBurstsOfTwentyFiveAndPauseBetween)
+{
+    BubbleParticleSystem bubbles;
+    ASSERT_TRUE(bubbles.initWithMaxParticles(70));
+    int frames = 0;
+    while (!bubbles.isBursting() && frames < 100) {
+        bubbles.updateParticlesWithOffset(0, 100, 100);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 31) << "the first wait is 30 frames";
+    int burstFrames = 0;
+    while (bubbles.isBursting() && burstFrames < 200) {
+        bubbles.updateParticlesWithOffset(0, 100, 100);
+        ++burstFrames;
+    }
+    EXPECT_EQ(bubbles.getEmitted(), 25);
+    EXPECT_EQ(burstFrames, 51) << "one bubble every two frames, and the check after the last";
+    EXPECT_FLOAT_EQ(bubbles.getTimer(), 80);
+    EXPECT_EQ(bubbles.getLayer()->getChildrenCount(), bubbles.getBubbles().size());
+    EXPECT_NEAR(bubbles.getBubbles().back().sprite->getPositionY(), 115, 5)
+        << "rising from above the emitter";
+
+    bubbles.updateParticlesWithOffset(-3, 100, 100);
+    EXPECT_FLOAT_EQ(bubbles.getTimer(), 180) << "a sinking camera pauses longer";
+}
+
+TEST_F(SpriteParticlesTest, ABubbleLivesSixtyThreeFramesAndTheCapacityHolds)
+{
+    BubbleParticleSystem bubbles;
+    bubbles.initWithMaxParticles(70);
+    ASSERT_TRUE(bubbles.addParticleAtPosX(0, 0, false));
+    int frames = 0;
+    // A camera that moves down, however little, keeps the emitter waiting.
+    while (!bubbles.getBubbles().empty() && frames < 100) {
+        bubbles.updateParticlesWithOffset(-1e-3f, 0, 0);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 64) << "63 frames of fading, removed on the next";
+    EXPECT_EQ(bubbles.getLayer()->getChildrenCount(), 0u);
+
+    for (int i = 0; i < 70; ++i) {
+        ASSERT_TRUE(bubbles.addParticleAtPosX(0, 0, i % 2 == 0));
+    }
+    EXPECT_FALSE(bubbles.addParticleAtPosX(0, 0, false));
+    EXPECT_EQ(bubbles.getBubbles()[0].opacity, 153) << "jittered bubbles start fainter";
+}
+
+TEST_F(SpriteParticlesTest, NotesFadeWithDistanceTimesTheLayersOpacityFactor)
+{
+    eng::RefPtr<MusicNoteParticles> notes = MusicNoteParticles::create(2);
+    ASSERT_TRUE(notes);
+    ASSERT_EQ(notes->getNotes().size(), 2u);
+    EXPECT_EQ(notes->getChildrenCount(), 2u);
+    const auto& note = notes->getNotes()[0];
+    EXPECT_NE(note.sprite->getSpriteFrame(), nullptr);
+    note.sprite->setPosition({20, 0});
+    notes->update(Frame);
+    EXPECT_FLOAT_EQ(note.life, 0.5f);
+    EXPECT_EQ(note.sprite->getOpacity(), 127);
+
+    const std::uint8_t own = notes->getOpacity();
+    notes->setOpacity(128);
+    EXPECT_NEAR(notes->getOpacityFactor(), 0.502f, 1e-3);
+    EXPECT_EQ(notes->getOpacity(), own);
+    note.sprite->setPosition({20, 0});
+    notes->update(Frame);
+    EXPECT_EQ(note.sprite->getOpacity(), static_cast<int>(0.5f * 255 * (128 / 255.0f)));
+
+    // A note past its distance starts again from the origin.
+    note.sprite->setPosition({50, 0});
+    notes->update(Frame);
+    notes->update(Frame);
+    EXPECT_EQ(note.life, 1);
+    EXPECT_EQ(note.sprite->getPosition(), (eng::Vec2 {0, 0}));
+
+    notes->setRadiansRange({1.0f, 1.0f});
+    EXPECT_NEAR(std::atan2(note.velocity.y, note.velocity.x), 1.0f, 1e-5);
+}
+
+TEST_F(SpriteParticlesTest, TrampolineNotesBurstOnceAndZsShrinkAndComeBack)
+{
+    eng::RefPtr<TrampolineMusicNoteParticles> burst = TrampolineMusicNoteParticles::create(4);
+    ASSERT_TRUE(burst);
+    for (const auto& note : burst->getNotes()) {
+        EXPECT_EQ(note.sprite->getOpacity(), 0);
+        EXPECT_GT(note.velocity.y, 0) << "the fan opens upwards";
+    }
+    burst->update(Frame);
+    EXPECT_EQ(burst->getNotes()[0].sprite->getPosition().y, 0) << "still waiting";
+    for (int frame = 0; frame < 600; ++frame) {
+        burst->update(Frame);
+    }
+    for (const auto& note : burst->getNotes()) {
+        EXPECT_EQ(note.life, 0);
+        EXPECT_EQ(note.sprite->getOpacity(), 0);
+        EXPECT_GT(note.sprite->getPosition().length(), 200);
+    }
+
+    eng::RefPtr<SleepyZParticles> zs = SleepyZParticles::create(3);
+    ASSERT_TRUE(zs);
+    const float start = zs->getNotes()[0].sprite->getScale();
+    zs->update(Frame);
+    EXPECT_NEAR(zs->getNotes()[0].sprite->getScale(), start * 0.985f, 1e-5);
+    bool restarted = false;
+    for (int frame = 0; frame < 1000 && !restarted; ++frame) {
+        zs->update(Frame);
+        restarted = zs->getNotes()[0].life == 1;
+    }
+    EXPECT_TRUE(restarted);
+}
+
+} // namespace
+} // namespace kz2
