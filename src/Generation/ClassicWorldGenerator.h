@@ -1,0 +1,129 @@
+#pragma once
+
+#include "Core/EntityId.h"
+#include "Core/MessageHandler.h"
+#include "Files/Value.h"
+#include "Generation/DifficultyGenerator.h"
+#include "Generation/GenerationMessages.h"
+#include "Generation/PlacementMath.h"
+#include "Generation/SceneEntityGenerator.h"
+#include "Generation/SceneLibrary.h"
+#include "Math/Geometry.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kz2 {
+
+class EntityFactoryInterface;
+class Scene;
+
+// Makes the endless world above the hero, one entity a call: random platforms and pick-ups between
+// prebuilt scenes, which it emits object by object. Generation works in half-scale units (half a
+// point) and doubles on output. The game scene owns one, calls `prepare` when it loads, `generate`
+// while it needs platforms and `moveWithOffset` after each scroll, and hands it every message.
+class ClassicWorldGenerator : public MessageHandler {
+public:
+    enum GenerationState : std::int32_t { Random = 0, SceneDesired = 1, SceneEmission = 2, Filling = 3 };
+
+    static constexpr float HardScenesHeight = 12500.0f; // half-scale
+    static constexpr float DesignWidth = 640.0f; // points
+
+    ClassicWorldGenerator();
+    ClassicWorldGenerator(const ClassicWorldGenerator&) = delete;
+    ClassicWorldGenerator& operator=(const ClassicWorldGenerator&) = delete;
+    ~ClassicWorldGenerator() override = default;
+
+    void handleMessage(Message& message) override;
+
+    // Per-game set-up: heights, decks, generators, difficulty and tuned numbers.
+    void prepare();
+    // One generation step; the entity made is added to the scene. Invalid when nothing was made.
+    EntityId generate(Scene& scene);
+    // The next object of the current prebuilt scene, positioned but not added.
+    EntityId generateScene(Scene& scene, bool allowSceneBonus, bool plainPlacement);
+    // A random pick-up or platform, positioned but not added.
+    EntityId generateRandom(Scene& scene);
+    // The camera's vertical offset of the frame, negative while the world scrolls down.
+    void moveWithOffset(float offset);
+
+    void setEntityFactoryInterface(EntityFactoryInterface* creator) { factoryInterface = creator; }
+    // The creator first, then the registry.
+    EntityId createObject(std::string_view name);
+    EntityId createObject(std::uint64_t nameHash);
+    // The creator first, then the default pick-up recipe of the bonus type.
+    EntityId applyBonusObject(std::uint64_t bonusType, EntityId host);
+
+    // The newest enabled platform without a parent, or invalid.
+    static EntityId getTopPlatform(const Scene& scene);
+    void setSceneGenerationState(std::int32_t state);
+    std::int32_t getGenerationState() const { return generationState; }
+    // Back to random generation, without a message.
+    void reset() { generationState = Random; }
+    bool isSceneGenerationAllowed() const;
+    bool isObjectsSafeArea() const;
+    bool isPlatformsSafeArea() const;
+    void generateSafeAreaForDistance(std::int32_t type, float distance, float height, float release);
+    void processThemedControlValues();
+
+    float getGeneratedHeight() const { return generatedHeight; }
+    float getScrolledHeight() const { return scrolledHeight; }
+    const std::vector<SafeArea>& getSafeAreas() const { return safeAreas; }
+    const std::vector<GenerateObstacle>& getObstacles() const { return obstacles; }
+    const GapTuning& getGapTuning() const { return tuning; }
+    std::int32_t getSceneSerial() const { return sceneSerial; }
+
+private:
+    void stateStep(Scene& scene);
+    void tryStartScene(Scene& scene);
+    const eng::ValueMap* chooseScene();
+    void endScene(EntityId top);
+    EntityId sceneBonus(Scene& scene, EntityId top, const eng::ValueMap& object, int monsters, int shield);
+    void placeSceneObject(EntityId object, EntityId top, const eng::ValueMap& entry, bool plainPlacement);
+    void processExtraValue(EntityId object, const std::string& key, const eng::Value& value, eng::Vec2 p);
+    // Sets the x (and raises y while blocked); `below` is the platform whose column stays clear.
+    void modifyPlatformAmongObstacles(GenerateDesc& desc, float width, EntityId below);
+    void renewThemeDecks(std::uint64_t theme);
+    void renewEndDecks(std::uint64_t theme);
+    void addObstacles(const MsgSceneObstacles& message);
+    void queueObstacles(Message& message);
+
+    float generatedHeight = 0.0f; // half-scale
+    float scrolledHeight = 0.0f; // points
+    float sceneScale = 1.0f;
+    float sceneLimitHeight = 0.0f; // points
+    float visibleHeight = 0.0f; // points
+    bool scenesHeld = false;
+    bool sceneLimitActive = false;
+    std::int32_t generationState = Random;
+    eng::Vec2 lastScenePosition;
+    EntityFactoryInterface* factoryInterface = nullptr;
+    std::int32_t sceneObjectIndex = 0;
+    std::int32_t sceneSerial = 0;
+    eng::ValueMap currentScene;
+    eng::Vec2 sceneOrigin; // points: x offset and base height of the scene being emitted
+
+    SceneSelector baseEasy;
+    SceneSelector baseHard;
+    SceneSelector themeEasy;
+    SceneSelector themeDesigned;
+    SceneSelector themeHard;
+    SceneSelector baseGameOver;
+    SceneSelector themeGameOver;
+    SceneSelector baseScores;
+    SceneSelector themeScores;
+    SceneSelector tutorial;
+    SceneIndexes demoEasyScenes;
+    SceneIndexes demoHardScenes;
+
+    GeneratorsFactory generators;
+    DifficultyGenerator difficulty;
+    std::vector<GenerateObstacle> obstacles;
+    std::vector<EntityId> chasingObjects;
+    std::vector<SafeArea> safeAreas;
+    GapTuning tuning;
+};
+
+} // namespace kz2

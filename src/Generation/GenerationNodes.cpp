@@ -1,0 +1,44 @@
+#include "Generation/GenerationNodes.h"
+
+#include "Base/Report.h"
+#include "Scene/Director.h"
+#include "Scene/Node.h"
+
+#include <set>
+
+namespace kz2 {
+
+eng::Vec2 nodePosition(EntityId id)
+{
+    const Transform* transform = Entity::getTransform(id);
+    return transform != nullptr && transform->getNode() != nullptr ? transform->getNode()->getPosition()
+                                                                   : eng::Vec2 {};
+}
+
+void placeNode(EntityId id, eng::Vec2 position)
+{
+    if (Transform* transform = Entity::getTransform(id);
+        transform != nullptr && transform->getNode() != nullptr) {
+        transform->getNode()->setPosition(position);
+    }
+}
+
+float globalFloat(std::uint32_t key)
+{
+    return Entity::readFloat(Globals::_properties, key);
+}
+
+float visibleWidth()
+{
+    return eng::Director::getInstance()->getVisibleSize().width;
+}
+
+void reportOnce(const std::string& text)
+{
+    static std::set<std::string> reported;
+    if (reported.insert(text).second) {
+        eng::report(text);
+    }
+}
+
+} // namespace kz2

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "Core/Entity.h"
+#include "Core/EntityId.h"
+#include "Core/Globals.h"
+#include "Math/Geometry.h"
+
+#include <cstdint>
+#include <string>
+
+namespace kz2 {
+
+// Where an entity's node stands, (0, 0) without one.
+eng::Vec2 nodePosition(EntityId id);
+void placeNode(EntityId id, eng::Vec2 position);
+// A float of the game's global property bag.
+float globalFloat(std::uint32_t key);
+float visibleWidth();
+// Reports the text the first time it comes, so a fault met every frame is reported once.
+void reportOnce(const std::string& text);
+
+} // namespace kz2

@@ -1,0 +1,271 @@
+#include "GenerationFixture.h"
+
+#include "Core/NotificationCenter.h"
+#include "Game/SceneMessages.h"
+#include "Generation/GenerationMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+#include <vector>
+
+namespace kz2 {
+namespace {
+
+using test::GenerationTest;
+
+struct Placed {
+    std::int32_t type;
+    float x;
+    float height; // points above the world's start
+};
+
+class WorldTest : public GenerationTest {
+protected:
+    void SetUp() override
+    {
+        GenerationTest::SetUp();
+        // The jetpack and propeller-hat recipes come with the boosters; until then their pick-ups are
+        // reported and skipped.
+        expectReports = true;
+    }
+    void TearDown() override
+    {
+        for (const auto& text : reports) {
+            const bool expected = text.find("no pick-up recipe") != std::string::npos
+                || text.find("no such sprite frame") != std::string::npos
+                || text.find("prebuilt scenes were not loaded") != std::string::npos;
+            EXPECT_TRUE(expected) << "report: " << text;
+        }
+        GenerationTest::TearDown();
+    }
+
+    // Climbs until the world stands `height` points high, scrolling whenever the top platform is
+    // more than a screen above the bottom edge, and lists the platforms in the order made.
+    std::vector<Placed> climb(std::uint64_t seed, float height)
+    {
+        scene.destroyAllEntities();
+        generator.reset();
+        Globals::Randomizer.reset(seed);
+        generator.prepare();
+        Globals::_properties[Key::ScenesEnabled].setFloat(0.0f);
+        std::vector<Placed> placed;
+        constexpr int MaxSteps = 5000;
+        for (int i = 0; i < MaxSteps && (placed.empty() || placed.back().height < height); ++i) {
+            const EntityId made = step();
+            if (made.isSet() && isPlatform(made) && !Entity::isValid(Entity::getParent(made))) {
+                placed.push_back({typeOf(made), nodePosition(made).x,
+                    Entity::getFloatProperty(made, Key::ObjectGlobalHeight)});
+            }
+            const EntityId top = ClassicWorldGenerator::getTopPlatform(scene);
+            const float above = nodePosition(top).y - 960.0f;
+            if (above > 0.0f) {
+                scroll(above);
+            }
+        }
+        return placed;
+    }
+};
+
+TEST_F(WorldTest, EveryStepBetweenLastingPlatformsIsWithinAJump)
+{
+    ASSERT_GT(jumpHeight(), 100.0f);
+    for (std::uint64_t seed : {1u, 2u, 3u, 4u}) {
+        const auto placed = climb(seed, 20000.0f);
+        ASSERT_GT(placed.size(), 50u) << seed;
+        EXPECT_FLOAT_EQ(placed.front().height, 0.0f) << "the first platform stands at the bottom";
+        float lastStep = 0.0f;
+        int broken = 0;
+        int moving = 0;
+        for (const auto& platform : placed) {
+            EXPECT_GE(platform.x, 56.0f) << seed;
+            EXPECT_LE(platform.x, 584.0f) << seed;
+            if (platform.type == EntityType::BrokenPlatform) {
+                ++broken;
+                continue;
+            }
+            moving += platform.type == EntityType::MovingPlatform ? 1 : 0;
+            EXPECT_LT(platform.height - lastStep, jumpHeight())
+                << "seed " << seed << " at " << platform.height;
+            EXPECT_GE(platform.height, lastStep) << seed;
+            lastStep = platform.height;
+        }
+        EXPECT_GT(broken, 0) << seed;
+        EXPECT_GT(moving, 0) << "moving platforms begin at 2500 half-scale units; seed " << seed;
+    }
+}
+
+TEST_F(WorldTest, TheSameSeedBuildsTheSameWorld)
+{
+    auto signature = [this](std::uint64_t seed) {
+        std::vector<std::tuple<std::int32_t, int, int>> world;
+        for (const auto& p : climb(seed, 6000.0f)) {
+            world.emplace_back(p.type, static_cast<int>(p.x), static_cast<int>(p.height));
+        }
+        scene.destroyAllEntities();
+        return world;
+    };
+    const auto first = signature(7);
+    const auto again = signature(7);
+    for (std::size_t i = 0; i < std::min(first.size(), again.size()); ++i) {
+        ASSERT_EQ(first[i], again[i]) << i;
+    }
+    EXPECT_EQ(first.size(), again.size());
+    EXPECT_NE(first, signature(8));
+}
+
+TEST(PlacementMathTest, GapsFollowTheJumpHeightAndTheTopPlatform)
+{
+    GapTuning tuning;
+    tuning.maxDistanceCoeff = 0.48f;
+    tuning.maxSafeAreaDistanceCoeff = 0.17f;
+    tuning.maxBrokenDistanceCoeff = 0.26f;
+    tuning.constantDistance = 25.0f;
+    tuning.randomDistanceAddition = 150.0f;
+    tuning.randomDistanceDenominator = 150.0f;
+    constexpr float J = 363.0f; // ceil(J * 0.48) / 2 = 87, ceil(J * 0.17) / 2 = 31, ceil(J * 0.26) / 2 = 47.5
+    struct Case {
+        int random;
+        bool safe;
+        bool broken;
+        int gap;
+    };
+    const Case cases[] = {
+        {10, false, false, 35}, {100, false, false, 87}, // capped by the jump
+        {100, false, true, 47}, {10, false, true, 35}, // under the broken cap already
+        {10, true, false, 31}, {100, true, false, 43}, // half the gap beats the safe-area gap
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platformGap(tuning, J, c.random, c.safe, c.broken), c.gap)
+            << c.random << c.safe << c.broken;
+    }
+    EXPECT_EQ(randomGapRange(tuning, 3000.0f), 21);
+    tuning.randomDistanceDenominator = 0.0f;
+    EXPECT_EQ(randomGapRange(tuning, 3000.0f), 0) << "a missing denominator gives no random part";
+}
+
+TEST(PlacementMathTest, PickUpsOnTheTopPlatformRaiseTheNextOne)
+{
+    struct Case {
+        std::int32_t bonus;
+        int gap;
+        int q;
+        int extra;
+    };
+    const Case cases[] = {
+        {0, 40, 0, 0},
+        {EntityType::Spring, 40, 10, 55},
+        {EntityType::Spring, 40, 70, 15},
+        {EntityType::HelicopterBonus, 40, 10, 100}, // gap plus extra is always 125 + 15
+        {EntityType::TelePortalPlatform, 30, 45, 75}, // gap plus extra held at 90 + 15
+        {EntityType::TelePortalPlatform, 50, 0, 65},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(extraForBonus(c.bonus, c.gap, c.q), c.extra) << c.bonus << " " << c.q;
+    }
+}
+
+TEST(PlacementMathTest, FreeStretchesAvoidObstaclesAndTheColumnBelow)
+{
+    std::vector<GenerateObstacle> obstacles(3);
+    obstacles[0].rect = {100, 90, 40, 20}; // meets the band at y 100
+    obstacles[1].rect = {200, 95, 20, 10};
+    obstacles[2].rect = {10, 0, 20, 20}; // passed: dropped
+    obstacles[2].dropWhenPassed = true;
+    GenerateDesc desc;
+    desc.y = 100;
+    bool blocked = false;
+    std::sort(obstacles.begin(), obstacles.end(),
+        [](const auto& a, const auto& b) { return a.rect.minX() < b.rect.minX(); });
+    const auto free = freeIntervals(obstacles, desc, 10, blocked);
+    EXPECT_TRUE(blocked);
+    EXPECT_EQ(obstacles.size(), 2u);
+    EXPECT_EQ(free, (std::vector<Interval> {{10, 90}, {150, 190}, {230, 310}}));
+    const auto cut = cutInterval(free, 160, 240);
+    EXPECT_EQ(cut, (std::vector<Interval> {{10, 90}, {150, 160}, {240, 310}}));
+    EXPECT_FLOAT_EQ(totalLength(cut), 160);
+    EXPECT_FLOAT_EQ(positionAlong(cut, 85), 155);
+    EXPECT_FLOAT_EQ(positionAlong(cut, 200), 0) << "past the end";
+    EXPECT_EQ(cutInterval({{10, 20}}, 0, 30), (std::vector<Interval> {})) << "inside the cut";
+}
+
+TEST(PlacementMathTest, SafeAreasBlockByTypeAndHeight)
+{
+    struct Case {
+        std::int32_t type;
+        float start;
+        float release;
+        bool objects;
+        bool platforms;
+    };
+    const Case cases[] = {
+        {SafeArea::Pushed, 900, 900, true, true},
+        {SafeArea::Objects, 301, 900, false, false},
+        {SafeArea::Objects, 300, 900, true, true},
+        {SafeArea::Spring, 0, 300, false, true},
+        {SafeArea::Spring, 0, 301, false, false},
+        {SafeArea::Copter, 0, 0, false, false},
+    };
+    for (const auto& c : cases) {
+        SafeArea area {c.type, c.start, 1000, c.release};
+        EXPECT_EQ(area.blocksObjects(), c.objects) << c.type << " " << c.start;
+        EXPECT_EQ(area.blocksPlatforms(), c.platforms) << c.type << " " << c.start;
+    }
+    EXPECT_FALSE((SafeArea {SafeArea::Pushed, 0, 0, 0}.isPassed())) << "pushed areas wait for their pop";
+    EXPECT_TRUE((SafeArea {SafeArea::Copter, 0, 300, 0}.isPassed()));
+}
+
+TEST(PlacementMathTest, ASplineThatStartsAboveTheHeightGivesItsFirstPointAndStepsBack)
+{
+    GenerateObstacle obstacle;
+    obstacle.controlPoints = {{100, 200}, {150, 300}};
+    obstacle.width = 10;
+    const auto [left, right] = obstacle.getIntersection(150);
+    EXPECT_LT(left, 100);
+    EXPECT_GT(right, 100);
+    EXPECT_FLOAT_EQ(obstacle.splineCursor, -GenerateObstacle::SplineStep);
+    obstacle.moveWithOffset(-40);
+    EXPECT_FLOAT_EQ(obstacle.controlPoints[1].y, 280);
+}
+
+TEST_F(WorldTest, SafeAreasFollowTheScrollAndPushedOnesWaitForTheirPop)
+{
+    generator.prepare();
+    MsgSafeArea copter(Msg_Add_Copter_Safe_Area, 500, 960);
+    center.sendMessage(copter);
+    Message push(Msg_Push_Safe_Area);
+    center.sendMessage(push);
+    center.sendMessage(push);
+    ASSERT_EQ(generator.getSafeAreas().size(), 3u);
+    EXPECT_FALSE(generator.isSceneGenerationAllowed());
+    generator.moveWithOffset(-250);
+    EXPECT_EQ(generator.getSafeAreas().size(), 2u) << "the copter's area ended at 250 above the top";
+    Message pop(Msg_Pop_Safe_Area);
+    center.sendMessage(pop);
+    EXPECT_TRUE(generator.getSafeAreas().empty());
+    EXPECT_TRUE(generator.isSceneGenerationAllowed());
+    EXPECT_FLOAT_EQ(generator.getScrolledHeight(), 250);
+}
+
+TEST_F(WorldTest, QueuedBalloonsAndCoinsBecomeObstaclesThatTheScrollAndRemovalsClear)
+{
+    generator.prepare();
+    MsgQueueSceneObjects queued;
+    queued.requests.push_back({{}, {200, 400}, {}, 0, EntityType::Balloon});
+    queued.requests.push_back({{}, {100, 600}, {}, 0, EntityType::SceneCoin});
+    queued.requests.push_back({{}, {100, 600}, {}, 0, EntityType::StaticPlatform});
+    center.sendMessage(queued);
+    ASSERT_EQ(generator.getObstacles().size(), 2u);
+    EXPECT_EQ(generator.getObstacles()[0].rect, (eng::Rect {43, 200, 114, 130})) << "sorted by left edge";
+    EXPECT_EQ(generator.getObstacles()[1].rect, (eng::Rect {50, 300, 40, 40}));
+    generator.moveWithOffset(-200);
+    EXPECT_FLOAT_EQ(generator.getObstacles()[0].rect.minY(), 100);
+    generator.moveWithOffset(-800);
+    generator.moveWithOffset(-10);
+    EXPECT_TRUE(generator.getObstacles().empty());
+}
+
+} // namespace
+} // namespace kz2
