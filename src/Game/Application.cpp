@@ -1,44 +1,88 @@
 #include "Game/Application.h"
 
-#include "Render/LayerColor.h"
+#include "Core/NotificationCenter.h"
+#include "Factory/EntityFactory.h"
+#include "Game/GameFSM.h"
+#include "Game/SceneMessages.h"
+#include "Platform/AudioManager.h"
+#include "Platform/PlatformExtension.h"
+#include "Resources/ResourceHooks.h"
 #include "Scene/Director.h"
 #include "Scene/Scene.h"
+
+#include <thread>
 
 namespace kz2 {
 namespace {
 
 constexpr eng::Size DesignResolution {640, 960}; // points, fixed width
-constexpr eng::Color4B Paper {0xfb, 0xf1, 0xdd, 0xff};
+constexpr double FrameSeconds = 1.0 / 60.0;
 
-// Shows an empty sheet of paper until the game's own application takes this file's place.
-class StartApplication : public eng::Application {
+// The engine's application subclass: it owns the state machine for the life of the process.
+class GameApplication : public eng::Application {
 public:
-    explicit StartApplication(LaunchSettings settings)
+    explicit GameApplication(LaunchSettings settings)
         : _settings(std::move(settings))
     {
     }
 
     bool applicationDidFinishLaunching() override
     {
-        auto* director = eng::Director::getInstance();
+        registerExtensions();
+        AudioManager::createInstance();
+        ResourceHooks::setEntityCreator(
+            [](std::string_view name) { return EntityFactory::createObject(name); });
+        ResourceHooks::setCoreCountQuery(
+            [] { return static_cast<int>(std::thread::hardware_concurrency()); });
+        EntityFactory::prepareFactory();
+
+        eng::Director* director = eng::Director::getInstance();
+        director->setContentScaleFactor(1.0f);
         director->setDesignResolutionSize(DesignResolution);
-        auto* scene = eng::Scene::create();
-        scene->addChild(eng::LayerColor::create(Paper));
-        director->runWithScene(scene);
+        director->setAnimationInterval(FrameSeconds);
+        director->runWithScene(eng::Scene::create());
+        // The loading scene's boot chain ends in the device performance; until it runs, the
+        // machine starts at once and goes on from there.
+        MsgWithScene ready(Msg_Initial_Scene_Ready, nullptr);
+        sendMessage(ready);
+        Message performance(Msg_Device_Performance_Known);
+        sendMessage(performance);
         return true;
     }
-    void applicationDidEnterBackground() override { }
-    void applicationWillEnterForeground() override { }
+    void applicationDidEnterBackground() override
+    {
+        eng::Director::getInstance()->stopAnimation();
+        _machine.applicationDidEnterBackground();
+        PlatformExtension::s_platformExtension.onEnterBackground();
+    }
+    void applicationWillEnterForeground() override
+    {
+        eng::Director::getInstance()->startAnimation();
+        _machine.applicationWillEnterForeground();
+        PlatformExtension::s_platformExtension.onEnterForeground();
+    }
+    void applicationScreenSizeChanged(int width, int height) override
+    {
+        PlatformExtension::s_platformExtension.onScreenSizeChanged(width, height);
+    }
+    void applicationFocusChanged(bool focused) override
+    {
+        if (!focused) {
+            Message pause(Msg_Pause);
+            sendMessage(pause);
+        }
+    }
 
 private:
     LaunchSettings _settings;
+    GameFSM _machine;
 };
 
 } // namespace
 
 std::unique_ptr<eng::Application> createApplication(const LaunchSettings& settings)
 {
-    return std::make_unique<StartApplication>(settings);
+    return std::make_unique<GameApplication>(settings);
 }
 
 } // namespace kz2

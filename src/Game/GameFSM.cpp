@@ -1,0 +1,371 @@
+#include "Game/GameFSM.h"
+
+#include "Components/Player/JumpModel.h"
+#include "Core/Entity.h"
+#include "Core/Scene.h"
+#include "Core/Vocabulary/PropertyKeys.h"
+#include "Game/GameScene.h"
+#include "Game/SceneMessages.h"
+#include "Generation/GeneratorValuesManager.h"
+#include "Generation/SceneLookup.h"
+#include "Input/Accelerometer.h"
+#include "Input/EventDispatcher.h"
+#include "Input/EventListener.h"
+#include "Input/Touch.h"
+#include "Managers/CharactersManager.h"
+#include "Managers/ScoresManager.h"
+#include "Platform/AnalyticsManager.h"
+#include "Platform/AudioManager.h"
+#include "Platform/PlatformExtension.h"
+#include "Resources/ResourceHelper.h"
+#include "Resources/ResourceLibrary.h"
+#include "Resources/SceneFileCache.h"
+#include "Scene/Director.h"
+#include "Scene/Scene.h"
+#include "Scene/Scheduler.h"
+#include "Scene/Transition.h"
+#include "Storage/EncryptedValueMap.h"
+#include "UI/UserInterfaceManager.h"
+#include "Utils/SceneQueries.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace kz2 {
+namespace {
+
+constexpr std::size_t ReservedEntities = 250;
+constexpr float WideAspect = 1.7777778f; // 16:9, height over width
+constexpr float TallestAspect = 2.1666667f; // 19.5:9
+constexpr float AspectSpan = 0.388889f;
+constexpr float TallScreenHeight = 1386.6667f; // points
+constexpr float ScreenHeight = 1137.7778f; // points
+constexpr float DragWidth = 480.0f; // points of drag for a full tilt
+constexpr float MaxDragTilt = 0.9f;
+constexpr std::int32_t AdsOn = 2;
+constexpr int TouchListenerPriority = 2;
+constexpr float ReturnAfterAdSeconds = 0.5f;
+
+void resetTilt()
+{
+    CoreAccel::accelVector = {0.0f, 0.0f, 0.0f};
+    CoreAccel::timeStamp = 0.0;
+    CoreAccel::accelX = 0.0;
+}
+
+bool tiltControlEnabled()
+{
+    return Entity::readBool(Globals::_properties, Key::TiltControlEnabled);
+}
+
+void broadcast(std::int32_t id)
+{
+    Message message(id);
+    sendMessage(message);
+}
+
+} // namespace
+
+// clang-format off
+const GameFSM::StateRow GameFSM::States[StateCount] = {
+    {0, &GameFSM::OnEnter_InitState, nullptr, nullptr},
+    {1, nullptr, &GameFSM::OnUpdate_RunInitialSceneState, nullptr},
+    {2, nullptr, nullptr, nullptr},
+    {3, nullptr, &GameFSM::OnUpdate_WaitForInitialSceneState, nullptr},
+    {4, &GameFSM::OnEnter_MoveToTransitionSceneState, &GameFSM::OnUpdate_MoveToTransitionSceneState, nullptr},
+    {5, &GameFSM::OnEnter_SwitchIn, &GameFSM::OnUpdate_MoveDirectlyToNextSceneState, &GameFSM::OnExit_AnnounceInteractiveScene},
+    {6, &GameFSM::OnEnter_SwitchIn, &GameFSM::OnUpdate_WaitForInteractiveSceneToLoadState, nullptr},
+    {7, nullptr, &GameFSM::OnUpdate_MoveToInteractiveSceneState, &GameFSM::OnExit_AnnounceInteractiveScene},
+    {8, &GameFSM::OnEnter_RunInteractiveSceneState, &GameFSM::OnUpdate_RunInteractiveSceneState, nullptr},
+};
+// clang-format on
+
+namespace StateId {
+constexpr std::int32_t Init = 0;
+constexpr std::int32_t RunInitialScene = 1;
+constexpr std::int32_t MoveToTransitionScene = 4;
+constexpr std::int32_t MoveDirectlyToNextScene = 5;
+constexpr std::int32_t WaitForInteractiveSceneToLoad = 6;
+constexpr std::int32_t MoveToInteractiveScene = 7;
+constexpr std::int32_t RunInteractiveScene = 8;
+} // namespace StateId
+
+float deviceScreenCoefficient(float width, float height)
+{
+    float ratio = width > 0.0f ? height / width : 0.0f;
+    ratio = width > 0.0f && ratio >= WideAspect ? std::min(ratio, TallestAspect) : WideAspect;
+    return (ratio - WideAspect) / AspectSpan;
+}
+
+float dragTilt(float startX, float x)
+{
+    return std::clamp((x - startX) / DragWidth, -MaxDragTilt, MaxDragTilt);
+}
+
+GameFSM::GameFSM()
+    : FsmT(StateId::Init)
+    , _sceneMaker([](GameSceneMode mode) {
+        auto scene = std::make_unique<GameScene>();
+        scene->setSetupState(mode);
+        return std::unique_ptr<Scene>(std::move(scene));
+    })
+{
+    setGlobalNotificationCenter(&_center);
+    _center.registerHandler(this);
+    _touchQueue.reserve(ReservedTouches);
+    CoreTime::averageFrameFactor = 1.0f;
+}
+
+GameFSM::~GameFSM()
+{
+    eng::Director* director = eng::Director::getInstance();
+    director->getScheduler()->unscheduleAllForTarget(this);
+    if (_touchListener) {
+        director->getEventDispatcher()->removeEventListener(_touchListener.get());
+    }
+    if (_currentScene) {
+        _currentScene->unload();
+    }
+    _currentScene.reset();
+    _nextScene.reset();
+    _center.unregisterHandler(this);
+    if (getGlobalNotificationCenter() == &_center) {
+        setGlobalNotificationCenter(nullptr);
+    }
+}
+
+void GameFSM::step(float deltaTime)
+{
+    CoreTime::deltaTime = deltaTime;
+    CoreTime::fpsFactor = deltaTime * CoreTime::FramesPerSecond;
+    if (deltaTime > 0.0f) {
+        CoreTime::frameFactor = 1.0f / (deltaTime * CoreTime::FramesPerSecond);
+    }
+    _frameTimes.push_back(deltaTime);
+    if (_frameTimes.size() > static_cast<std::size_t>(CoreTime::AveragedFrames)) {
+        _frameTimes.erase(_frameTimes.begin());
+    }
+    const double sum = std::accumulate(_frameTimes.begin(), _frameTimes.end(), 0.0);
+    const auto average = static_cast<float>(sum / static_cast<double>(_frameTimes.size()));
+    CoreTime::averageDeltaTime = average;
+    CoreTime::averageFpsFactor = average * CoreTime::FramesPerSecond;
+    if (average > 0.0f) {
+        CoreTime::averageFrameFactor = 1.0f / (average * CoreTime::FramesPerSecond);
+    }
+    Update();
+}
+
+void GameFSM::OnEnter_InitState()
+{
+    Entity::reserve(ReservedEntities);
+    eng::Director* director = eng::Director::getInstance();
+    const eng::Size frame = director->getFrameSize();
+    Globals::DeviceScreenCoefficient = deviceScreenCoefficient(frame.width, frame.height);
+    Globals::VerticalPositionMultiplier
+        = director->getWinSize().height / (isTallScreenDetected() ? TallScreenHeight : ScreenHeight);
+    enableSceneSpriteReaderDelegate();
+    resetTilt();
+    MsgSetAccelerometerCallback tilt(
+        [this](const eng::Acceleration& sample, eng::Event* event) { accelerometerEvent(sample, event); });
+    sendMessage(tilt);
+
+    _touchListener = eng::EventListenerTouchOneByOne::create();
+    _touchListener->onTouchBegan = [this](eng::Touch* touch, eng::Event*) {
+        touchBegan(*touch);
+        return true;
+    };
+    _touchListener->onTouchMoved = [this](eng::Touch* touch, eng::Event*) { touchMoved(*touch); };
+    _touchListener->onTouchEnded = [this](eng::Touch*, eng::Event*) { touchEnded(); };
+    _touchListener->onTouchCancelled = [this](eng::Touch*, eng::Event*) { touchEnded(); };
+    director->getEventDispatcher()->addEventListenerWithFixedPriority(
+        _touchListener.get(), TouchListenerPriority);
+
+    Globals::AdsEnabled = AdsOn;
+    buildTransitionScene();
+    ResourceLibrary::prepareLibrary();
+    if (AnalyticsManager* analytics = AnalyticsManager::getInstance()) {
+        analytics->loadData();
+    }
+    CharactersManager::getInstance().loadData();
+    GeneratorValuesManager::getInstance().loadData();
+    UserInterfaceManager::getInstance().loadData();
+    ScoresManager::getInstance().loadData();
+    configureConstantsForJumpPhysics();
+    GotoState(StateId::RunInitialScene);
+}
+
+void GameFSM::OnUpdate_RunInitialSceneState()
+{
+    if (_loadingScene) {
+        _loadingScene->update();
+    }
+}
+
+void GameFSM::OnUpdate_WaitForInitialSceneState()
+{
+    if (transitionShown()) {
+        GotoState(StateId::MoveToTransitionScene);
+    }
+}
+
+void GameFSM::buildTransitionScene()
+{
+    _transitionScene = eng::Scene::create();
+    _transitionScene->setOnEnterTransitionDidFinishCallback([this] { _transitionShown = true; });
+    _transitionScene->setOnExitCallback([this] { _transitionShown = false; });
+}
+
+void GameFSM::OnEnter_MoveToTransitionSceneState()
+{
+    broadcast(Msg_Transition_Started);
+    eng::Director::getInstance()->replaceScene(
+        eng::TransitionFade::create(TransitionSeconds, _transitionScene.get()));
+}
+
+void GameFSM::OnUpdate_MoveToTransitionSceneState()
+{
+    if (transitionShown()) {
+        GotoState(StateId::WaitForInteractiveSceneToLoad);
+    }
+}
+
+void GameFSM::OnEnter_SwitchIn()
+{
+    if (_currentScene) {
+        _currentScene->unload();
+        _currentScene.reset();
+    }
+    _loadingScene = nullptr;
+    _currentScene = std::move(_nextScene);
+    if (_currentScene) {
+        _currentScene->load();
+    }
+}
+
+void GameFSM::showCurrentScene(bool fade)
+{
+    Globals::setActiveScene(_currentScene.get());
+    auto* node = static_cast<eng::Scene*>(_currentScene->getSceneNode());
+    eng::Director* director = eng::Director::getInstance();
+    if (director->getRunningScene() == nullptr) {
+        director->runWithScene(node);
+    } else if (fade) {
+        director->replaceScene(eng::TransitionFade::create(TransitionSeconds, node));
+    } else {
+        director->replaceScene(node);
+    }
+}
+
+void GameFSM::OnUpdate_MoveDirectlyToNextSceneState()
+{
+    if (_currentScene && _currentScene->isLoaded()) {
+        showCurrentScene(false);
+        GotoState(StateId::RunInteractiveScene);
+    }
+}
+
+void GameFSM::OnExit_AnnounceInteractiveScene()
+{
+    broadcast(Msg_Interactive_Scene_Started);
+}
+
+void GameFSM::OnUpdate_WaitForInteractiveSceneToLoadState()
+{
+    if (_currentScene && _currentScene->isLoaded()) {
+        showCurrentScene(true);
+        GotoState(StateId::MoveToInteractiveScene);
+    }
+}
+
+void GameFSM::OnUpdate_MoveToInteractiveSceneState()
+{
+    if (!transitionShown()) {
+        GotoState(StateId::RunInteractiveScene);
+    }
+}
+
+void GameFSM::OnEnter_RunInteractiveSceneState()
+{
+    UserSettings::getInstance().synchronize();
+    Inventory::getInstance().synchronize();
+}
+
+void GameFSM::OnUpdate_RunInteractiveSceneState()
+{
+    if (!_currentScene || _paused) {
+        return;
+    }
+    CoreTouch::touches = _touchQueue;
+    _touchQueue.clear();
+    _currentScene->update();
+    SceneFileCache::getInstance().update();
+    if (CoreAccel::accelVector[0] == 0.0f && !tiltControlEnabled()) {
+        resetTilt();
+    }
+}
+
+void GameFSM::queueTouch(CoreTouchEvent touch)
+{
+    touch.phase = CoreTouchEvent::Began;
+    _touchQueue.push_back(touch);
+}
+
+void GameFSM::touchBegan(const eng::Touch& touch)
+{
+    CoreTouchEvent event;
+    event.location = touch.getLocation();
+    event.previousLocation = touch.getPreviousLocation();
+    event.startLocation = touch.getStartLocation();
+    event.delta = touch.getDelta();
+    event.locationInView = touch.getLocationInView();
+    event.previousLocationInView = touch.getPreviousLocationInView();
+    event.startLocationInView = touch.getStartLocationInView();
+    queueTouch(event);
+}
+
+void GameFSM::touchMoved(const eng::Touch& touch)
+{
+    if (tiltControlEnabled()) {
+        return;
+    }
+    const float x = dragTilt(touch.getStartLocation().x, touch.getLocation().x);
+    CoreAccel::accelVector = {x, 0.0f, 0.0f};
+    CoreAccel::timeStamp = 0.0;
+    CoreAccel::accelX = x;
+}
+
+void GameFSM::touchEnded()
+{
+    if (!tiltControlEnabled()) {
+        resetTilt();
+    }
+}
+
+void GameFSM::accelerometerEvent(const eng::Acceleration& sample, eng::Event* /*event*/)
+{
+    if (!tiltControlEnabled()) {
+        return;
+    }
+    CoreAccel::accelVector
+        = {static_cast<float>(sample.x), static_cast<float>(sample.y), static_cast<float>(sample.z)};
+    CoreAccel::timeStamp = sample.timestamp;
+    CoreAccel::accelX = sample.x;
+}
+
+void GameFSM::applicationDidEnterBackground()
+{
+    if (AnalyticsManager* analytics = AnalyticsManager::getInstance()) {
+        analytics->onAppBackground();
+    }
+    UserSettings::getInstance().synchronize();
+    Inventory::getInstance().synchronize();
+}
+
+void GameFSM::applicationWillEnterForeground()
+{
+    if (AnalyticsManager* analytics = AnalyticsManager::getInstance()) {
+        analytics->refreshDataIfNeeded();
+    }
+}
+
+} // namespace kz2

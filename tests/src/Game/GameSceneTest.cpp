@@ -1,0 +1,306 @@
+#include "Game/GameScene.h"
+#include "Base/Report.h"
+#include "Core/ComponentPool.h"
+#include "Core/Entity.h"
+#include "Core/Globals.h"
+#include "Core/MonoNodeComponent.h"
+#include "Core/NotificationCenter.h"
+#include "Core/Vocabulary/EntityKinds.h"
+#include "Core/Vocabulary/PropertyKeys.h"
+#include "Game/GameFSM.h"
+#include "Game/SceneRecipes.h"
+#include "Scene/Director.h"
+#include "Scene/Node.h"
+#include "Scene/Scheduler.h"
+#include "Utils/SceneQueries.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace kz2 {
+namespace {
+
+constexpr float FrameSeconds = 1.0f / 60.0f;
+constexpr eng::Size Design {640, 960};
+
+// Hears what the scene broadcasts and hands every broadcast to the scene, as the state machine does.
+struct SceneRelay : MessageHandler {
+    GameScene* scene = nullptr;
+    std::vector<std::int32_t> heard;
+    void handleMessage(Message& message) override
+    {
+        heard.push_back(message.id);
+        if (scene) {
+            scene->handleMessage(message);
+        }
+    }
+    int count(std::int32_t id) const { return static_cast<int>(std::count(heard.begin(), heard.end(), id)); }
+};
+
+EntityId nodeEntity(std::int32_t type, std::int32_t entityClass, std::int32_t layer)
+{
+    const EntityId id = Entity::create();
+    createComponent<MonoNodeComponent>(id)->setNode(eng::Node::create(), false);
+    Entity::setIntegerProperty(id, Key::Type, type);
+    Entity::setIntegerProperty(id, Key::Class, entityClass);
+    Entity::setIntegerProperty(id, Key::Layer, layer);
+    return id;
+}
+
+class GameSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        _previousSink = eng::setReportSink([this](std::string_view text) { reports.emplace_back(text); });
+        eng::Director::getInstance()->setFrameSize(Design);
+        eng::Director::getInstance()->setDesignResolutionSize(Design);
+        setGlobalNotificationCenter(&center);
+        center.registerHandler(&relay);
+        SceneRecipes& recipes = sceneRecipes();
+        recipes = SceneRecipes {};
+        recipes.createPlayer
+            = [] { return nodeEntity(EntityType::Player, EntityClass::Player, EntityLayer::Player); };
+        recipes.createClassicBackground = [] {
+            return nodeEntity(EntityType::SpeedLine, EntityClass::Background, EntityLayer::Background);
+        };
+        recipes.createSpeedLines
+            = [] { return nodeEntity(EntityType::SpeedLine, EntityClass::Effect, EntityLayer::Background); };
+        recipes.createStaticPlatform = [] {
+            return nodeEntity(EntityType::StaticPlatform, EntityClass::Platform, EntityLayer::Platforms);
+        };
+        CoreTime::reset();
+        CoreTime::update(FrameSeconds);
+        Globals::_properties[Key::Threshold].setFloat(480.0f);
+    }
+    void TearDown() override
+    {
+        if (scene) {
+            scene->unload();
+            scene.reset();
+        }
+        sceneRecipes() = SceneRecipes {};
+        center.unregisterHandler(&relay);
+        setGlobalNotificationCenter(nullptr);
+        Entity::clear();
+        eng::setReportSink(_previousSink);
+        // Only the art, particles and packages that the content gives may be missing here.
+        for (const std::string& text : reports) {
+            EXPECT_TRUE(text.find("res/") != std::string::npos || text.find("audio-ogg/") != std::string::npos
+                || text.find("resource package") != std::string::npos)
+                << text;
+        }
+    }
+
+    void loadScene(GameSceneMode mode)
+    {
+        scene = std::make_unique<GameScene>();
+        relay.scene = scene.get();
+        scene->setSetupState(mode);
+        scene->load();
+        // The character's package loads on the workers; the scene polls for it once a frame.
+        for (int frame = 0; frame < 2000 && !scene->isLoaded(); ++frame) {
+            eng::Director::getInstance()->getScheduler()->update(FrameSeconds);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(scene->isLoaded());
+    }
+    eng::Node* heroNode() const { return Entity::getTransform(scene->getPlayerId())->getNode(); }
+    void placeHero(float y, float jumpOffset)
+    {
+        heroNode()->setPositionY(y);
+        Entity::setFloatProperty(scene->getPlayerId(), Key::JumpOffset, jumpOffset);
+    }
+
+    NotificationCenter center;
+    SceneRelay relay;
+    std::unique_ptr<GameScene> scene;
+    std::vector<std::string> reports;
+
+private:
+    eng::ReportSink _previousSink;
+};
+
+TEST_F(GameSceneTest, ScrollAndScoreFollowTheCameraAndTheScoreNeverDrops)
+{
+    loadScene(GameSceneMode::Gameplay);
+    EXPECT_EQ(relay.count(Msg_Game_Scene_Loaded), 1);
+    EXPECT_EQ(getSceneMode(), static_cast<std::int32_t>(GameSceneMode::Gameplay));
+    placeHero(700.0f, 10.0f);
+    scene->update();
+    EXPECT_EQ(scene->getScrolled(), 0.0f); // the spring starts at rest
+    scene->update();
+    const float scrolled = scene->getScrolled();
+    EXPECT_GT(scrolled, 0.0f);
+    EXPECT_NEAR(heroNode()->getPositionY(), 700.0f - scrolled, 1e-3f);
+    // The score takes the hero's height before this frame's scroll moved it.
+    EXPECT_NEAR(scene->getScore(), (700.0f + scrolled) * 0.05f, 1e-3f);
+
+    const float best = scene->getScore();
+    placeHero(300.0f, -5.0f);
+    Entity::setBoolProperty(scene->getPlayerId(), Key::PlayerIsFalling, true);
+    scene->update();
+    EXPECT_GE(scene->getScore(), best);
+}
+
+TEST_F(GameSceneTest, FallIntoTheMenuStartsBelowTenOnceAndEndsTheRun)
+{
+    loadScene(GameSceneMode::Gameplay);
+    Entity::setBoolProperty(scene->getPlayerId(), Key::PlayerCanMove, false);
+    placeHero(5.0f, -12.0f);
+    scene->update();
+    EXPECT_FALSE(Entity::getBoolProperty(scene->getPlayerId(), Key::PlayerDidFall))
+        << "a held hero does not fall";
+
+    Entity::setBoolProperty(scene->getPlayerId(), Key::PlayerCanMove, true);
+    placeHero(5.0f, -12.0f);
+    scene->update();
+    EXPECT_TRUE(Entity::getBoolProperty(scene->getPlayerId(), Key::PlayerDidFall));
+    EXPECT_TRUE(Entity::getBoolProperty(scene->getPlayerId(), Key::CollisionsDisabled));
+    EXPECT_EQ(relay.count(Msg_Fall_To_Menu_Started), 1);
+    EXPECT_FLOAT_EQ(heroNode()->getPositionY(), 56.0f);
+
+    int frames = 0;
+    while (relay.count(Msg_Player_Lost) == 0 && frames < 1000) {
+        scene->update();
+        ++frames;
+    }
+    EXPECT_EQ(relay.count(Msg_Fall_To_Menu_Started), 1);
+    ASSERT_EQ(relay.count(Msg_Player_Lost), 1);
+    // The fall ends with the hero far below the screen (half-scale -850).
+    EXPECT_LT(heroNode()->getPositionY(), -1600.0f);
+    EXPECT_EQ(scene->getSceneMode(), GameSceneMode::GameOver);
+    EXPECT_EQ(relay.count(Msg_Game_Finished), 1);
+    EXPECT_EQ(relay.count(Msg_Return_To_Menu), 1);
+
+    // Game over already: the run is not finished twice.
+    Message lost(Msg_Player_Lost);
+    sendMessage(lost);
+    EXPECT_EQ(relay.count(Msg_Game_Finished), 1);
+}
+
+TEST_F(GameSceneTest, OneSpawnRequestAFrameInTheOrderQueuedMovedByTheScroll)
+{
+    loadScene(GameSceneMode::Gameplay);
+    MsgQueueSceneObjects queue;
+    queue.requests.push_back(SpawnRequest {{}, {100.0f, 200.0f}, {}, 0, EntityType::StaticPlatform});
+    queue.requests.push_back(SpawnRequest {{}, {0.0f, 0.0f}, {}, 0, 9999}); // no such object
+    queue.requests.push_back(SpawnRequest {{}, {300.0f, 400.0f}, {}, 0, EntityType::StaticPlatform});
+    sendMessage(queue);
+    ASSERT_EQ(scene->pendingSpawnRequests().size(), 3u);
+
+    placeHero(700.0f, 10.0f);
+    scene->update();
+    EXPECT_EQ(scene->pendingSpawnRequests().size(), 2u);
+    scene->update();
+    ASSERT_EQ(scene->pendingSpawnRequests().size(), 1u);
+    const float scrolled = scene->getScrolled();
+    EXPECT_NEAR(scene->pendingSpawnRequests().front().position.y, 400.0f - scrolled, 1e-3f);
+    scene->update();
+    EXPECT_TRUE(scene->pendingSpawnRequests().empty());
+    EXPECT_EQ(relay.count(Msg_Add_Entity_To_Scene), 2);
+}
+
+TEST_F(GameSceneTest, QueriesAnswerLayersAndLeaveUnknownOrEmptyRepliesAlone)
+{
+    loadScene(GameSceneMode::Gameplay);
+    EXPECT_EQ(getSceneLayerNode(SceneLayerIndex::World), scene->getLayerNode(SceneLayerIndex::World));
+    EXPECT_NE(getSceneLayerNode(SceneLayerIndex::Topmost), nullptr);
+    MsgGetNode unknown(Msg_Get_Layer_Node, 9);
+    sendMessage(unknown);
+    EXPECT_EQ(unknown.node, nullptr);
+
+    MsgGetLastEntity last;
+    sendMessage(last);
+    EXPECT_TRUE(Entity::isValid(last.entity));
+    scene->destroyAllEntities();
+    MsgGetLastEntity none;
+    sendMessage(none);
+    EXPECT_FALSE(Entity::isValid(none.entity));
+}
+
+// A scene that counts how many exist, so that a leak shows as a count left over.
+struct CountingScene : Scene {
+    static inline int alive = 0;
+    CountingScene() { ++alive; }
+    ~CountingScene() override { --alive; }
+    void update() override { }
+    void load() override { }
+    void unload() override { }
+    bool isLoaded() override { return false; }
+};
+
+TEST(GameFSMTest, SceneRequestsReplaceEachOtherAndLateAdsAnswersKeepTheRun)
+{
+    GameFSM machine;
+    machine.setSceneMaker(
+        [](GameSceneMode) { return std::unique_ptr<Scene>(std::make_unique<CountingScene>()); });
+    machine.step(FrameSeconds); // the start-up work
+    MsgWithInt open(Msg_Open_Game_Scene, static_cast<std::int32_t>(GameSceneMode::MenuStart));
+    sendMessage(open);
+    sendMessage(open);
+    machine.step(FrameSeconds);
+    EXPECT_EQ(CountingScene::alive, 1);
+    Scene* run = machine.getCurrentScene();
+    ASSERT_NE(run, nullptr);
+
+    Message completed(Msg_Ads_Initialization_Completed);
+    sendMessage(completed);
+    machine.step(FrameSeconds);
+    EXPECT_EQ(machine.getCurrentScene(), run);
+    EXPECT_EQ(CountingScene::alive, 1);
+}
+
+TEST(GameFSMTest, FrameTimesAverageOverTheLast31AndZeroKeepsTheFrameFactor)
+{
+    GameFSM machine;
+    machine.setSceneMaker(
+        [](GameSceneMode) { return std::unique_ptr<Scene>(std::make_unique<CountingScene>()); });
+    for (int frame = 0; frame < 40; ++frame) {
+        machine.step(1.0f / 30.0f);
+    }
+    machine.step(0.0f);
+    EXPECT_FLOAT_EQ(CoreTime::frameFactor, 0.5f);
+    EXPECT_NEAR(CoreTime::averageDeltaTime, 30.0f / 31.0f / 30.0f, 1e-6f);
+}
+
+TEST(GameFSMTest, DragStandsInForTheTiltAndScreensGiveTheirCoefficient)
+{
+    EXPECT_FLOAT_EQ(dragTilt(100.0f, 340.0f), 0.5f);
+    EXPECT_FLOAT_EQ(dragTilt(0.0f, 600.0f), 0.9f);
+    EXPECT_FLOAT_EQ(dragTilt(600.0f, 0.0f), -0.9f);
+    EXPECT_FLOAT_EQ(deviceScreenCoefficient(900.0f, 1600.0f), 0.0f);
+    EXPECT_FLOAT_EQ(deviceScreenCoefficient(900.0f, 2400.0f), 1.0f);
+    EXPECT_FLOAT_EQ(deviceScreenCoefficient(0.0f, 1600.0f), 0.0f);
+    EXPECT_FLOAT_EQ(deviceScreenCoefficient(1000.0f, 1000.0f), 0.0f);
+}
+
+TEST(GameFSMTest, SecondPauseIsIgnoredAndResumeOutsideARunNeedsThePlatform)
+{
+    GameFSM machine;
+    machine.setSceneMaker(
+        [](GameSceneMode) { return std::unique_ptr<Scene>(std::make_unique<CountingScene>()); });
+    machine.step(FrameSeconds); // the start-up work
+    MsgWithInt open(Msg_Open_Game_Scene, static_cast<std::int32_t>(GameSceneMode::MenuStart));
+    sendMessage(open);
+    machine.step(FrameSeconds);
+
+    Message pause(Msg_Pause);
+    sendMessage(pause);
+    sendMessage(pause);
+    EXPECT_TRUE(machine.isPaused());
+    EXPECT_TRUE(eng::Director::getInstance()->isPaused());
+    Message fromPause(Msg_Resume_From_Pause);
+    sendMessage(fromPause);
+    EXPECT_TRUE(machine.isPaused()) << "no game scene answers: not a run";
+    Message resume(Msg_Resume);
+    sendMessage(resume);
+    EXPECT_FALSE(machine.isPaused());
+    EXPECT_FALSE(eng::Director::getInstance()->isPaused());
+}
+
+} // namespace
+} // namespace kz2
