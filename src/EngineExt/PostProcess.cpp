@@ -95,9 +95,10 @@ bool visitSceneLayer(eng::RenderTexture* target, std::int32_t layerIndex)
     return true;
 }
 
-MsgDebugDraw::MsgDebugDraw(const eng::AffineTransform& transform)
+MsgDebugDraw::MsgDebugDraw(const eng::AffineTransform& transform, const glm::mat4& projection)
     : Payload(Msg_Debug_Draw)
     , modelView(transform)
+    , viewProjection(projection)
 {
 }
 
@@ -125,8 +126,9 @@ DebugLayer::~DebugLayer()
 void DebugLayer::draw(eng::Renderer& renderer, const eng::AffineTransform& worldTransform)
 {
     Layer::draw(renderer, worldTransform);
-    renderer.addCustomCommand({getGlobalZOrder(), [worldTransform] {
-                                   MsgDebugDraw message(worldTransform);
+    // The renderer outlives the pass that runs the command.
+    renderer.addCustomCommand({getGlobalZOrder(), [&renderer, worldTransform] {
+                                   MsgDebugDraw message(worldTransform, renderer.viewProjection());
                                    sendMessage(message);
                                }});
 }

@@ -5,6 +5,8 @@
 #include "Math/Geometry.h"
 #include "Scene/Layer.h"
 
+#include <glm/mat4x4.hpp>
+
 #include <cstdint>
 #include <string_view>
 
@@ -49,11 +51,13 @@ private:
 // textures' camera; false when the scene gives no layer. Every node's own camera mask comes back.
 bool visitSceneLayer(eng::RenderTexture* target, std::int32_t layerIndex);
 
-// `Msg_Debug_Draw`: where in the pass a debug drawer draws, and the layer's transform to draw in.
+// `Msg_Debug_Draw`: where in the pass a debug drawer draws, the layer's transform to draw in and the
+// pass's world-to-clip matrix.
 struct MsgDebugDraw : Payload<MsgDebugDraw, "MsgDebugDraw"> {
     eng::AffineTransform modelView;
+    glm::mat4 viewProjection;
 
-    explicit MsgDebugDraw(const eng::AffineTransform& transform);
+    MsgDebugDraw(const eng::AffineTransform& transform, const glm::mat4& projection);
 };
 
 // A layer that, at its place in the drawing, broadcasts `Msg_Debug_Draw` with its transform.

@@ -182,7 +182,7 @@ void ParallaxNodeCustom::updateChildren()
     if (_placed && p == _lastPosition) {
         return;
     }
-    for (PointObject& record : _records) {
+    for (PointObjectCustom& record : _records) {
         float x = record.offset.x + (record.ratio.x * p.x - p.x);
         float onScreen = p.x + x;
         if (onScreen < -record.size.width) {

@@ -61,7 +61,7 @@ public:
     void updateChildren();
 
 private:
-    struct PointObject {
+    struct PointObjectCustom {
         eng::Vec2 ratio;
         eng::Vec2 offset;
         eng::Size size;
@@ -70,7 +70,7 @@ private:
 
     eng::Vec2 absolutePosition() const;
 
-    std::vector<PointObject> _records;
+    std::vector<PointObjectCustom> _records;
     eng::Vec2 _lastPosition;
     bool _placed = false;
 };

@@ -314,9 +314,7 @@ void BlizzardParticles::moveWithOffset(float dy)
         static_cast<float>(_initialCount) + strength * static_cast<float>(_particleCount - _initialCount));
 
     float direction = _windDirection;
-    recycle([this, direction](const Record& r) {
-        return r.y < 0 || (r.x > _width && direction >= 0) || (r.x < 0 && direction < 0);
-    });
+    recycle([this, direction](const Record& r) { return r.y < 0 || IsPxOutside(direction, r.x); });
     for (std::uint32_t index : _active) {
         Record& r = _pool[index];
         r.swayAngle = advanceSway(r.swayAngle, r.swayRate);
@@ -389,9 +387,7 @@ void SandStormParticles::moveWithOffset(float dy)
     auto target = static_cast<int>(
         static_cast<float>(_initialCount) + strength * static_cast<float>(_particleCount - _initialCount));
 
-    recycle([this, direction](const Record& r) {
-        return r.y < 0 || (r.x > _width && direction >= 0) || (r.x < 0 && direction < 0);
-    });
+    recycle([this, direction](const Record& r) { return r.y < 0 || IsPxOutside(direction, r.x); });
     float fps = CoreTime::fpsFactor;
     for (std::uint32_t index : _active) {
         Record& r = _pool[index];

@@ -48,7 +48,7 @@ public:
     float getWindForce() const { return 2 * _halfWindForce; }
     void dissipateStorm();
     bool isStormDissipated() const { return _halfWindForce == 0 && scheduleMode == WeatherSchedule::Calm; }
-    bool isPxOutside(float direction, float x) const { return direction < 0 ? x < 0 : x > _width; }
+    bool IsPxOutside(float direction, float x) const { return direction < 0 ? x < 0 : x > _width; }
 
     int activeCount() const { return static_cast<int>(_active.size()); }
     int freeCount() const { return static_cast<int>(_free.size()); }

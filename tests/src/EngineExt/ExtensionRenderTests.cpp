@@ -231,6 +231,8 @@ TEST_F(ExtensionRender, BubblesNotesAndZsShowTheirThemedArt)
         eng::Texture2D* texture = dotTexture(12, colour);
         frames->addSpriteFrame(eng::SpriteFrame::createWithTexture(texture, {0, 0, 12, 12}), name);
     }
+    // The bubble sounds are not among the fixtures.
+    expectReports();
     eng::RefPtr<eng::Node> root = eng::Node::create();
     BubbleParticleSystem bubbles;
     ASSERT_TRUE(bubbles.initWithMaxParticles(70));
@@ -265,6 +267,9 @@ TEST_F(ExtensionRender, BubblesNotesAndZsShowTheirThemedArt)
     EXPECT_GT(bubblePixels, 30) << "a column of bubbles over the emitter";
     EXPECT_GT(notePixels, 20);
     EXPECT_GT(zedPixels, 4);
+    for (const std::string& report : reports) {
+        EXPECT_NE(report.find("audio-ogg/bubbles-"), std::string::npos) << report;
+    }
 }
 
 // Answers the game scene's layer queries with one node for index 5.

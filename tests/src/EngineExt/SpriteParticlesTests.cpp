@@ -40,6 +40,7 @@ protected:
 
 TEST_F(SpriteParticlesTest, BubblesComeInBurstsOfTwentyFiveAndPauseBetween)
 {
+    expectReports = true; // the bubble sounds are not among the fixtures
     BubbleParticleSystem bubbles;
     ASSERT_TRUE(bubbles.initWithMaxParticles(70));
     int frames = 0;
@@ -62,6 +63,9 @@ TEST_F(SpriteParticlesTest, BubblesComeInBurstsOfTwentyFiveAndPauseBetween)
 
     bubbles.updateParticlesWithOffset(-3, 100, 100);
     EXPECT_FLOAT_EQ(bubbles.getTimer(), 180) << "a sinking camera pauses longer";
+    for (const std::string& report : reports) {
+        EXPECT_NE(report.find("audio-ogg/bubbles-"), std::string::npos) << report;
+    }
 }
 
 TEST_F(SpriteParticlesTest, ABubbleLivesSixtyThreeFramesAndTheCapacityHolds)
