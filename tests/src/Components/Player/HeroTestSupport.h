@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../../Core/Physics/PhysicsTestShapes.h"
+#include "Actions/ActionManager.h"
 #include "Components/Player/HeroShapes.h"
 #include "Components/Player/JumpModel.h"
 #include "Core/ComponentPool.h"
@@ -21,6 +22,7 @@
 #include "Render/TextureCache.h"
 #include "Scene/Director.h"
 #include "Scene/Node.h"
+#include "Scene/Scene.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +65,8 @@ public:
     std::vector<std::int32_t> ids;
 };
 
-// The hero in a stepped world: its bodies over our hero shapes, a platform top and a monster, at the
+// The hero in a stepped world: its bodies over our hero shapes (thin feet 54 points below its
+// centre, the band just above them), a platform top and a monster, at the
 // design size and the reference frame rate; reports fail the test.
 class HeroWorld : public ::testing::Test {
 protected:
@@ -71,8 +74,11 @@ protected:
     {
         shapes = std::make_unique<ShapeFile>("hero",
             eng::ValueMap {
-                {"playerFeetShape", body({boxFixture(13, 2, 0x2, 0x8 | 0x10)})},
-                {"playerSecondShape", body({boxFixture(17, 3, 0x2, 0x8)})},
+                {"playerFeetShape",
+                    body(
+                        {polygonFixture({{{-13, -56}, {13, -56}, {13, -52}, {-13, -52}}}, 0x2, 0x8 | 0x10)})},
+                {"playerSecondShape",
+                    body({polygonFixture({{{-17, -50}, {17, -50}, {17, -44}, {-17, -44}}}, 0x2, 0x8)})},
                 {"playerBodyShape", body({boxFixture(30, 30, 0x1, 0x10)})},
                 {"platformTopShape", body({boxFixture(58, 3, 0x8, 0x2)})},
                 {"testMonsterHead", body({boxFixture(30, 4, 0x10, 0x2)})},
@@ -181,6 +187,19 @@ protected:
     }
 
     static eng::Node& node(EntityId id) { return *Entity::getTransform(id)->getNode(); }
+
+    // Puts the node into a running engine scene, where actions play as the frames step them.
+    void stage(eng::Node& child)
+    {
+        if (!_stage) {
+            auto* director = eng::Director::getInstance();
+            _stage = eng::Scene::create();
+            director->runWithScene(_stage.get());
+            director->mainLoop(ReferenceFrame);
+        }
+        _stage->addChild(&child);
+    }
+    static void stepActions() { eng::Director::getInstance()->getActionManager()->update(ReferenceFrame); }
     float jumpOffset() const { return Entity::getFloatProperty(hero, Key::JumpOffset); }
 
     static inline std::unique_ptr<ShapeFile> shapes;
@@ -191,6 +210,9 @@ protected:
     EntityId hero;
     std::vector<CollisionEvent> events;
     std::unique_ptr<ReportLog> reports;
+
+private:
+    eng::RefPtr<eng::Scene> _stage;
 };
 
 } // namespace kz2::testing
