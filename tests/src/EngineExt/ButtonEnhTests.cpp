@@ -124,6 +124,22 @@ TEST_F(ButtonEnhTest, TouchesCountWithinTheClickableAreaOnly)
     EXPECT_EQ(log.size(), 4u);
 }
 
+TEST_F(ButtonEnhTest, AScaledButtonKeepsItsAreaAtItsCentre)
+{
+    // Drawn twice as big, the 40 x 20 area of the button's own points covers 80 x 40 on the screen,
+    // centred on the button: (280, 460) to (360, 500).
+    ButtonEnh* button = addButton({320, 480});
+    button->setScale(2);
+    button->setClickableAreaSize({40, 20});
+    tap({285, 465});
+    tap({355, 495});
+    EXPECT_EQ(log.size(), 2u);
+    tap({275, 480});
+    tap({365, 480});
+    tap({320, 505});
+    EXPECT_EQ(log.size(), 2u);
+}
+
 TEST_F(ButtonEnhTest, ANewColourChangeReplacesTheRunningOneOfThatLook)
 {
     ButtonEnh* button = addButton({100, 100});

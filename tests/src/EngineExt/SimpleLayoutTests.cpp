@@ -1,5 +1,6 @@
 #include "EngineExt/SimpleLayout.h"
 
+#include "../../engine/WidgetTestSupport.h"
 #include "UiKitTestSupport.h"
 
 #include "Render/LayerColor.h"
@@ -259,6 +260,29 @@ TEST(SimpleLayout, ClonesItsBackgroundSettingsAndChildren)
     EXPECT_TRUE(row->isLoopFocus());
     ASSERT_NE(row->getChildByName("name"), nullptr);
     EXPECT_EQ(row->getChildByName("name")->getPosition(), Vec2(12, 29));
+}
+
+class SimpleLayoutTouch : public eng::test::WidgetTest { };
+
+TEST_F(SimpleLayoutTouch, AClippedLayoutHidesTheCutPartOfAButtonFromTouches)
+{
+    SimpleLayout* window = layoutAt({100, 100}, {200, 100});
+    window->setClippingEnabled(true);
+    scene->addChild(window);
+    eng::ui::Widget* button = Widget::create();
+    button->setTouchEnabled(true);
+    button->setContentSize({100, 50});
+    button->setAnchorPoint({0, 0});
+    button->setPosition(150, 25); // half of it sticks out to the right
+    button->addClickEventListener([this](eng::Ref*) { log.push_back("click"); });
+    window->addChild(button);
+    tap({280, 150});
+    EXPECT_EQ(log.size(), 1u);
+    tap({330, 150});
+    EXPECT_EQ(log.size(), 1u);
+    window->setClippingEnabled(false);
+    tap({330, 150});
+    EXPECT_EQ(log.size(), 2u);
 }
 
 class SimpleLayoutFocus : public ::testing::Test {
