@@ -60,6 +60,9 @@ public:
     // While paused the deceleration pass keeps running but holds still, and resumes at the speed it had.
     void setBouncePaused(bool paused);
 
+    // Starts the deceleration pass with the scroll distance as it stands.
+    void startPageScrollingDeacceleration();
+
     virtual void endTouch(bool notify);
     virtual void endTouchWithMoveSpeed(eng::Vec2 speed, bool notify);
 
@@ -122,7 +125,6 @@ protected:
     void stoppedAnimatedScroll(eng::Node* node) override;
     void performedAnimatedScroll(float dt) override;
 
-    void startPageScrollingDeacceleration();
     // A page move along the view's axis; `andBack` returns to the start before it ends.
     void runPageTween(float start, float target, float seconds, bool easeInOut, bool andBack);
     // The horizontal views' page move: eased in and out from where the container is.
@@ -135,6 +137,11 @@ protected:
     eng::scroll::OffsetRange offsetLimits() const;
     bool slotMoveRunning() const;
     static eng::Vec2 withLength(eng::Vec2 v, float length);
+    bool scrollsAlongX() const
+    {
+        return _direction == Direction::Horizontal || _direction == Direction::Both;
+    }
+    bool scrollsAlongY() const { return _direction == Direction::Vertical || _direction == Direction::Both; }
     float along(eng::Vec2 v) const { return _axis == Axis::X ? v.x : v.y; }
     eng::Vec2 windowPoint() const { return convertToWorldSpace(_touchPoint); }
     void tellTouchEnded(int touched, eng::Vec2 point, int page);

@@ -81,8 +81,8 @@ void ScrollPageView::relocatePageContainer()
     eng::Vec2 position = getContentOffset();
     eng::Vec2 wanted = position;
     bool plainSettle = true;
-    bool alongX = _direction == Direction::Horizontal || _direction == Direction::Both;
-    bool alongY = _direction == Direction::Vertical || _direction == Direction::Both;
+    bool alongX = scrollsAlongX();
+    bool alongY = scrollsAlongY();
     if (pagingEnabled && alongX && pageSize.width > 0) {
         int nearest = static_cast<int>(std::round(position.x / pageSize.width));
         int projected = getProjectedIndex({});

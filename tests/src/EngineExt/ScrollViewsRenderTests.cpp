@@ -1,3 +1,4 @@
+#include "EngineExt/ScrollPageLoopVerticalView.h"
 #include "EngineExt/ScrollPageView.h"
 #include "EngineExt/SmoothListView.h"
 
@@ -62,6 +63,40 @@ TEST_F(ScrollViewsRender, PagedViewDrawsThePagesInViewClippedToItself)
     EXPECT_TRUE(near(shot.at(2, 64), Black)) << "clipped at the left edge";
     EXPECT_TRUE(near(shot.at(64, 64), Black)) << "the gap between two cards";
     EXPECT_TRUE(near(shot.at(44, 30), Black)) << "below the view";
+}
+
+TEST_F(ScrollViewsRender, LoopingColumnShowsTheNextPageAcrossTheLoopEnd)
+{
+    // Four suits with copies of the first two after the last, as the character screen lays them out.
+    constexpr eng::Size Page {60, 40};
+    constexpr int Suits = 4;
+    eng::RefPtr<eng::Node> root = eng::Node::create();
+    ScrollPageLoopVerticalView* view = ScrollPageLoopVerticalView::create({60, 80}, nullptr);
+    ASSERT_TRUE(view);
+    view->setDirection(eng::ScrollView::Direction::Vertical);
+    view->pagingEnabled = true;
+    view->pageSize = Page;
+    view->pageCount = Suits;
+    for (int i = 0; i < Suits + 2; ++i) {
+        eng::Sprite* sprite = card(Cards[static_cast<std::size_t>(i % Suits) + 1], 52, 34);
+        sprite->setPosition(Page.width / 2, Page.height * (1.5f - static_cast<float>(i)));
+        view->addChild(sprite);
+    }
+    view->setContentSize({Page.width, Page.height * Suits});
+    view->setPosition(34, 24);
+    root->addChild(view);
+    // Past the last suit the offset wraps to the start of the loop, where the copies stand.
+    view->setContentOffset({0, Page.height * Suits + 40});
+    EXPECT_FLOAT_EQ(view->getContentOffset().y, 40);
+    EXPECT_EQ(view->getCurrentPage(), 1);
+
+    eng::test::Pixels shot = render(root.get());
+    shot.save("looping-column");
+    // Pages run downward, page k at the top of the view at an offset of k pages, the next below it.
+    EXPECT_TRUE(near(shot.at(64, 24 + 60), Cards[2]));
+    EXPECT_TRUE(near(shot.at(64, 24 + 20), Cards[3]));
+    EXPECT_TRUE(near(shot.at(64, 24 + 40), Black)) << "the gap between them";
+    EXPECT_TRUE(near(shot.at(64, 24 + 90), Black)) << "clipped above the view";
 }
 
 TEST_F(ScrollViewsRender, SmoothListFadesItsRowsAtTheEdges)
