@@ -1,3 +1,7 @@
+#include "Components/Boosters/Jetpack.h"
+#include "Components/Boosters/PropellerHat.h"
+#include "Components/Boosters/SceneCollectibles.h"
+#include "Components/Boosters/Shield.h"
 #include "Components/Monsters/StompReactions.h"
 #include "Components/Platforms/EightCurveMovement.h"
 #include "Components/Platforms/FallBehavior.h"
@@ -33,12 +37,17 @@ using PlayPass = Pass<
         &ConstantTrajectoryProjectileBehaviorComponent::performBehavior>,
     PassRow<AppliedGravityProjectileBehaviorComponent,
         &AppliedGravityProjectileBehaviorComponent::performBehavior>,
+    PassRow<PropellerHatComponent, &PropellerHatComponent::performBehavior>,
+    PassRow<ShieldComponent, &ShieldComponent::performBehavior>,
+    PassRow<JetpackComponent, &JetpackComponent::performBehavior>,
     PassRow<HeadBounceBehaviorComponent, &HeadBounceBehaviorComponent::performBehavior>,
     PassRow<EightCurveMovementComponent, &EightCurveMovementComponent::move>,
     PassRow<MovingPlatformBehaviorComponent, &MovingPlatformBehaviorComponent::performBehavior>,
     PassRow<VerticalPlatformComponent, &VerticalPlatformComponent::performBehavior>,
     PassRow<PlatformChildObjectBehaviorComponent, &PlatformChildObjectBehaviorComponent::performBehavior>,
     PassRow<FallBehaviorComponent, &FallBehaviorComponent::performBehavior>,
+    PassRow<SceneLetterBehaviorComponent, &SceneLetterBehaviorComponent::performBehavior>,
+    PassRow<SceneGemBehaviorComponent, &SceneGemBehaviorComponent::performBehavior>,
     PassRow<RotationJumpComponent, &RotationJumpComponent::performBehavior>,
     PassRow<TrampolineJumpClassicComponent, &TrampolineJumpClassicComponent::performBehavior>,
     PassRow<PlayerJumpContactDustComponent, &PlayerJumpContactDustComponent::updatePosition>,
@@ -48,7 +57,8 @@ using PlayPass = Pass<
 
 using MenuPass = Pass<PassRow<EightCurveMovementComponent, &EightCurveMovementComponent::staticMove>>;
 
-using ScrollPass = Pass<PassRow<ZibbetJumpAnimationComponent, &ZibbetJumpAnimationComponent::moveWithOffset>,
+using ScrollPass = Pass<PassRow<JetpackComponent, &JetpackComponent::moveWithOffset>,
+    PassRow<ZibbetJumpAnimationComponent, &ZibbetJumpAnimationComponent::moveWithOffset>,
     PassRow<PlayerTrailComponent, &PlayerTrailComponent::moveWithOffset>,
     PassRow<ContinuousMovementComponent, &ContinuousMovementComponent::moveWithOffset>>;
 

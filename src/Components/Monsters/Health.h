@@ -3,15 +3,12 @@
 #include "Base/Ref.h"
 #include "Core/Component.h"
 #include "Core/Message.h"
+#include "Render/GLProgram.h"
+#include "Scene/Node.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
-
-namespace eng {
-class GLProgramState;
-class Node;
-} // namespace eng
 
 namespace kz2 {
 

@@ -11,16 +11,20 @@ inline eng::Node* entityNode(EntityId id)
     return transform ? transform->getNode() : nullptr;
 }
 
+// An angle in degrees that left [0, 360) by less than a turn, brought back.
+constexpr float normalizeAngle(float rotation)
+{
+    if (rotation >= 360.0f) {
+        return rotation - 360.0f;
+    }
+    return rotation < 0.0f ? rotation + 360.0f : rotation;
+}
+
 // A tumbling object's next angle in degrees: last frame's angle brought back into [0, 360), then
 // turned by `spin` degrees a reference frame for f reference frames.
 constexpr float advanceSpin(float rotation, float spin, float f)
 {
-    if (rotation >= 360.0f) {
-        rotation -= 360.0f;
-    } else if (rotation < 0.0f) {
-        rotation += 360.0f;
-    }
-    return rotation + spin * f;
+    return normalizeAngle(rotation) + spin * f;
 }
 
 // The distance covered in f reference frames from speed v under the constant acceleration a.

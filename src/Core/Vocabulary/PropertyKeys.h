@@ -14,6 +14,7 @@ inline constexpr std::uint32_t AccumulatedDistance = constexpr_sdbm("accumulated
 inline constexpr std::uint32_t AutoLettersEnabled = constexpr_sdbm("autoLettersEnabled");
 inline constexpr std::uint32_t BallPassed = constexpr_sdbm("ballPassed");
 inline constexpr std::uint32_t BallScored = constexpr_sdbm("ballScored");
+inline constexpr std::uint32_t BoosterDropOffset = constexpr_sdbm("boosterDropOffset");
 inline constexpr std::uint32_t BounceOffset = constexpr_sdbm("bounceOffset");
 inline constexpr std::uint32_t CameraK = constexpr_sdbm("cameraK");
 inline constexpr std::uint32_t Class = constexpr_sdbm("class");

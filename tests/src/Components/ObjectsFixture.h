@@ -9,13 +9,18 @@
 #include "Core/NotificationCenter.h"
 #include "Core/Scene.h"
 #include "Core/Vocabulary/PropertyKeys.h"
+#include "Files/FileUtils.h"
+#include "Render/SpriteFrame.h"
+#include "Render/SpriteFrameCache.h"
 #include "Scene/Director.h"
 #include "Scene/Node.h"
 #include "Scene/Scene.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace kz2::testing {
@@ -69,10 +74,17 @@ protected:
         eng::Director::getInstance()->setDesignResolutionSize({640, 960});
         Globals::setActiveScene(&scene);
         setFrame(1.0f);
+        // The built content, for the fonts that text falls back on.
+        if (const char* assets = std::getenv("KZ2_TEST_ASSETS")) {
+            eng::FileUtils::getInstance().addSearchPath(std::string(assets) + "/", true);
+        }
     }
     void TearDown() override
     {
         scene.destroyAllEntities();
+        for (const std::string& frame : _frames) {
+            eng::SpriteFrameCache::getInstance()->removeSpriteFrameByName(frame);
+        }
         if (_stage) {
             eng::Director::getInstance()->end();
             _stage = nullptr;
@@ -126,6 +138,16 @@ protected:
         }
         return _stage.get();
     }
+    // Frames of the default art, as the content gives them, for the test's life.
+    void addFrames(std::initializer_list<const char*> names, eng::Size size = {60, 60})
+    {
+        for (const char* name : names) {
+            _frames.push_back(std::string("original/") + name);
+            eng::SpriteFrameCache::getInstance()->addSpriteFrame(
+                eng::SpriteFrame::createWithTexture(nullptr, {0, 0, size.width, size.height}),
+                _frames.back());
+        }
+    }
     static void stepActions(float seconds)
     {
         for (float left = seconds; left > 1e-6f; left -= ReferenceFrame) {
@@ -140,6 +162,7 @@ protected:
 private:
     eng::ReportSink _previousSink;
     eng::RefPtr<eng::Scene> _stage;
+    std::vector<std::string> _frames;
     NotificationCenter* _previousCenter = nullptr;
 };
 

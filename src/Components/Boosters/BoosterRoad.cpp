@@ -1,0 +1,62 @@
+#include "Components/Boosters/BoosterRoad.h"
+
+#include "Components/Platforms/ObjectSound.h"
+#include "Core/CommonPayloads.h"
+#include "Core/ComponentPool.h"
+#include "Core/Entity.h"
+#include "Core/NotificationCenter.h"
+#include "Core/VisibilityComponent.h"
+#include "Core/Vocabulary/EntityKinds.h"
+#include "EngineExt/AudioFade.h"
+#include "EngineExt/NodeHelpers.h"
+#include "Render/Sprite.h"
+#include "Resources/SpriteComponent.h"
+#include "Scene/Node.h"
+
+namespace kz2 {
+namespace {
+
+constexpr float LoopFadeSeconds = 0.25f;
+
+} // namespace
+
+bool canTakeLiftingBooster(std::int32_t hasPowerUp, bool underSpell)
+{
+    return (hasPowerUp & ~PowerUpBit::Shield) == 0 && !underSpell;
+}
+
+bool canTakeShield(std::int32_t hasPowerUp)
+{
+    return hasPowerUp == 0 || hasPowerUp == PowerUpBit::PropellerHat || hasPowerUp == PowerUpBit::Jetpack;
+}
+
+void announceBooster(std::int32_t messageId, std::int32_t boosterType)
+{
+    MsgWithInt announcement(messageId, boosterType);
+    sendMessage(announcement);
+}
+
+void fadeOutBoosterLoop(EntityId hero, AudioManager::SoundId& loop)
+{
+    if (loop == AudioManager::INVALID_SOUND_ID) {
+        return;
+    }
+    if (eng::Node* root = getEntityRootNode(hero)) {
+        root->runAction(AudioFade::create(LoopFadeSeconds, 0.0f, loop, true));
+        loop = AudioManager::INVALID_SOUND_ID;
+    } else {
+        stopSound(loop);
+    }
+}
+
+void removeBelowScreen(EntityId booster)
+{
+    auto* sprite = Entity::getComponent<SpriteComponent>(booster);
+    eng::Sprite* node = sprite ? sprite->getSprite() : nullptr;
+    auto* visibility = createComponent<VisibilityComponent>(booster);
+    if (node && node->getSpriteFrame()) {
+        visibility->setVisibilityOffsetUsingSpriteFrame(node->getSpriteFrame());
+    }
+}
+
+} // namespace kz2

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "Core/Component.h"
+#include "Math/Geometry.h"
+#include "Platform/AudioManager.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kz2 {
+
+// Where the hat sits on the hero for a suit and hat variant (1 or 2), in points from the hero.
+eng::Vec2 propellerHatPosition(const std::string& suit, std::int32_t propellerType);
+
+// The worn propeller hat: spins its blades, lifts the hero for 200 reference frames with a slowly
+// growing, then steady, then falling speed, strikes every monster it touches, and flies off aside.
+// It computes in half-scale points and doubles them where they leave it.
+class PropellerHatComponent
+    : public ComponentType<PropellerHatComponent, "PropellerHatComponent", BehaviorComponent> {
+public:
+    enum class State : std::int32_t {
+        Waiting = 0,
+        Lifting = 1,
+        Detached = 2,
+    };
+
+    void setPropellerType(std::int32_t type);
+    void setAudioNames(std::string collect, std::string loop, std::string off);
+    eng::Vec2 getThemeSpecificPosition() const;
+    void findFuelLevelForSafeDistance();
+    void executePropellerHatMotionAfterDetachment();
+
+    void awake() override;
+    void destruct() override;
+    void handleMessage(Message& message) override;
+    void performBehavior();
+
+    State getState() const { return state; }
+    std::int32_t getPropellerType() const { return propellerType; }
+    float getSpeed() const { return speed; }
+    float getAcceleration() const { return acceleration; }
+    float getReleaseHeight() const { return releaseHeight; }
+
+private:
+    void lift();
+    void endLift();
+    void strike(EntityId monster);
+
+    bool heroRisingFaster = false;
+    bool safeAreaSent = false;
+    State state = State::Waiting;
+    float fuel = 0.0f; // reference frames of lift left
+    std::int32_t fuelFrames = 200;
+    std::int32_t propellerType = 1;
+    float rotation = 0.0f; // degrees
+    float spin = 1.0f; // degrees per reference frame
+    float speed = 2.0f; // half-scale points per reference frame
+    float acceleration = 0.09f; // half-scale points per reference frame squared
+    float sideSpeed = 0.0f; // half-scale points per reference frame
+    float sideAcceleration = 0.0f;
+    float releaseHeight = 0.0f; // points
+    float safeAreaOffset = 0.0f; // points
+    EntityId hero;
+    ComponentId nodeComponent;
+    std::vector<EntityId> hitMonsters;
+    AudioManager::SoundId loopSound = AudioManager::INVALID_SOUND_ID;
+    std::string loopSoundName;
+    std::string collectSoundName;
+    std::string offSoundName;
+};
+
+} // namespace kz2
