@@ -34,7 +34,6 @@ public:
             [](std::string_view name) { return EntityFactory::createObject(name); });
         ResourceHooks::setCoreCountQuery(
             [] { return static_cast<int>(std::thread::hardware_concurrency()); });
-        EntityFactory::prepareFactory();
 
         eng::Director* director = eng::Director::getInstance();
         director->setContentScaleFactor(1.0f);

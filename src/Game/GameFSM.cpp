@@ -4,8 +4,10 @@
 #include "Core/Entity.h"
 #include "Core/Scene.h"
 #include "Core/Vocabulary/PropertyKeys.h"
+#include "Factory/EntityFactory.h"
 #include "Game/GameScene.h"
 #include "Game/SceneMessages.h"
+#include "Game/SceneRecipes.h"
 #include "Generation/GeneratorValuesManager.h"
 #include "Generation/SceneLookup.h"
 #include "Input/Accelerometer.h"
@@ -182,6 +184,8 @@ void GameFSM::OnEnter_InitState()
 
     Globals::AdsEnabled = AdsOn;
     buildTransitionScene();
+    EntityFactory::prepareFactory();
+    installGameRecipes();
     ResourceLibrary::prepareLibrary();
     if (AnalyticsManager* analytics = AnalyticsManager::getInstance()) {
         analytics->loadData();

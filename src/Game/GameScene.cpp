@@ -87,21 +87,6 @@ template<class... Args, class Recipe> EntityId make(const Recipe& recipe, const 
 
 } // namespace
 
-namespace {
-GameScene::WorldGeneratorMaker worldGeneratorMaker = nullptr;
-} // namespace
-
-void GameScene::setWorldGeneratorMaker(WorldGeneratorMaker maker)
-{
-    worldGeneratorMaker = maker;
-}
-
-SceneRecipes& sceneRecipes()
-{
-    static SceneRecipes recipes;
-    return recipes;
-}
-
 GameScene::GameScene()
     : _fallImpactSound(ImpactNotYet)
 {
@@ -109,9 +94,7 @@ GameScene::GameScene()
     buildLayers();
     eng::Director::getInstance()->setClearColor(ClearWhite);
     _controller = std::make_unique<SceneController>(*this);
-    if (worldGeneratorMaker) {
-        _worldGenerator = worldGeneratorMaker();
-    }
+    _worldGenerator.setEntityFactoryInterface(this);
 }
 
 GameScene::~GameScene()
@@ -284,9 +267,7 @@ void GameScene::loadEntireScene()
     Message startAccelerometer(Msg_Start_Accelerometer);
     sendMessage(startAccelerometer);
     evaluateActiveEntities();
-    if (_worldGenerator) {
-        _worldGenerator->prepare();
-    }
+    _worldGenerator.prepare();
 
     MsgTranstionSuit suit;
     suit.setCharacterSuit(CharactersManager::getInstance().getCurrentCharacterName());
@@ -321,9 +302,6 @@ void GameScene::fillWorldForMode()
         SceneFileCache::getInstance().reloadCachedSceneNodes(false);
         if (eng::Node* hero = nodeOf(_playerId)) {
             hero->setPosition(HeroStart);
-        }
-        if (_worldGenerator) {
-            _worldGenerator->fillWorld(*this);
         }
         Entity::setBoolProperty(_playerId, Key::PlayerCanMove, true);
         Entity::setBoolProperty(_playerId, Key::PlayerCanShoot, true);
@@ -390,6 +368,7 @@ void GameScene::update()
     const float offset = scrollStep(cameraOffset);
 
     System::performMoveWithOffsetForAllComponents(offset);
+    _effectsSystem.moveWithOffset(-offset); // the themes take the climb as positive
     _visibilitySystem.removeObjectsNoLongerVisible();
     _overlayLightingSystem.applyLights();
     for (SpawnRequest& request : _spawnRequests) {
@@ -422,9 +401,7 @@ void GameScene::runDelayedMessages()
 
 void GameScene::generateOneObject()
 {
-    if (_worldGenerator) {
-        _worldGenerator->generate(*this);
-    }
+    _worldGenerator.generate(*this);
 }
 
 float GameScene::scrollStep(float cameraOffset)
@@ -452,9 +429,7 @@ float GameScene::normalScrollStep(float offset, float heroY)
     }
     _score = std::max(_score, (heroY + _scrolled) * Globals::ScoreCoefficient);
     _scrollingSystem.moveWithOffset(offset);
-    if (_worldGenerator) {
-        _worldGenerator->moveWithOffset(offset);
-    }
+    _worldGenerator.moveWithOffset(offset);
     if (eng::Node* hero = nodeOf(_playerId)) {
         hero->setPositionY(hero->getPositionY() + offset);
         CompactTransform* previous = Entity::getPreviousTransform(_playerId);
@@ -612,6 +587,18 @@ void GameScene::initCachedSceneParticles()
     std::erase(puff, nullptr);
     _cachedParticles["jetpack"] = std::move(jetpack);
     _cachedParticles["platform_puff"] = std::move(puff);
+}
+
+EntityId GameScene::createObject(std::uint64_t nameHash)
+{
+    Effects* theme = _effectsSystem.getActiveEffect();
+    return theme ? theme->createObject(nameHash) : EntityId::invalid();
+}
+
+EntityId GameScene::applyBonusObject(std::uint64_t bonusType, EntityId host)
+{
+    Effects* theme = _effectsSystem.getActiveEffect();
+    return theme ? theme->applyBonusObject(bonusType, host) : EntityId::invalid();
 }
 
 bool GameScene::requiresMorePlatforms() const

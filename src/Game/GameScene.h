@@ -6,12 +6,15 @@
 #include "Core/Scene.h"
 #include "Core/ScrollableComponent.h"
 #include "Core/VisibilityComponent.h"
+#include "Effects/EffectsSystem.h"
 #include "EngineExt/OverlayLighting.h"
 #include "Game/AIProxySystem.h"
 #include "Game/DampedCamera.h"
 #include "Game/FallToMenu.h"
 #include "Game/GameSceneMode.h"
 #include "Game/SceneMessages.h"
+#include "Generation/ClassicWorldGenerator.h"
+#include "Generation/EntityFactoryInterface.h"
 #include "Platform/AudioManager.h"
 
 #include <cstdint>
@@ -28,28 +31,14 @@ class ParticleSystem;
 
 namespace kz2 {
 
-class GameScene;
 class SceneController;
-
-// The world generator as the game scene drives it: prepared when the scene loads, asked for one
-// object a frame while platforms are missing, moved with the scroll and told every message.
-class SceneWorldGenerator {
-public:
-    virtual ~SceneWorldGenerator() = default;
-    virtual void prepare() = 0;
-    virtual void generate(GameScene& scene) = 0;
-    virtual void moveWithOffset(float offset) = 0;
-    virtual void handleMessage(Message& message) = 0;
-    virtual void fillWorld(GameScene& scene) = 0;
-    virtual void fillWorldForGameOver(GameScene& scene, float delay) = 0;
-};
 
 // The scene of the game itself: a run (Gameplay) and the worlds around the menus (the other modes).
 // It owns the layers, the physics world, the camera and the fall into the menu, and runs every frame
 // in one fixed order: delayed messages, one spawn request or generated object, entity bookkeeping,
 // behaviours, physics and collisions, camera with scrolling and score, scroll shift and off-screen
 // removal. Components reach it through messages, never through this class.
-class GameScene : public Scene {
+class GameScene : public Scene, public EntityFactoryInterface {
 public:
     static constexpr std::size_t InPlaceDelayedMessages = 16;
     static constexpr std::size_t ReservedCollisionEvents = 50;
@@ -65,6 +54,9 @@ public:
     void load() override;
     void unload() override;
     bool isLoaded() override { return _loaded; }
+    // The active theme's substitutes, which the world generator asks for before the registry.
+    EntityId createObject(std::uint64_t nameHash) override;
+    EntityId applyBonusObject(std::uint64_t bonusType, EntityId host) override;
 
     // Before load().
     void setSetupState(GameSceneMode mode) { _sceneMode = mode; }
@@ -97,9 +89,8 @@ public:
     const std::vector<SpawnRequest>& pendingSpawnRequests() const { return _spawnRequests; }
     DampedCameraBehaviorController& cameraController() { return _cameraController; }
     SceneController& controller() { return *_controller; }
-    // The world generator that the next scenes make; null leaves the world as its fills built it.
-    using WorldGeneratorMaker = std::unique_ptr<SceneWorldGenerator> (*)();
-    static void setWorldGeneratorMaker(WorldGeneratorMaker maker);
+    ClassicWorldGenerator& worldGenerator() { return _worldGenerator; }
+    EffectsSystem& effectsSystem() { return _effectsSystem; }
 
 private:
     struct Layers {
@@ -160,6 +151,8 @@ private:
     VisibilitySystem _visibilitySystem;
     std::vector<CollisionEvent> _collisionEvents;
     ClassicFallToMenuBehavior _fallToMenu;
+    ClassicWorldGenerator _worldGenerator;
+    EffectsSystem _effectsSystem;
     AIProxySystem _aiProxySystem;
     OverlayLightingSystem _overlayLightingSystem;
     DampedCameraBehaviorController _cameraController;
@@ -178,7 +171,6 @@ private:
     std::map<std::string, std::vector<eng::RefPtr<eng::ParticleSystem>>> _cachedParticles;
     std::vector<SpawnRequest> _spawnRequests;
     std::unique_ptr<SceneController> _controller;
-    std::unique_ptr<SceneWorldGenerator> _worldGenerator;
     FrameStatistics _statistics;
 };
 

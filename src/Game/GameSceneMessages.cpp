@@ -68,9 +68,8 @@ void GameScene::handleMessage(Message& message)
 {
     Scene::handleMessage(message);
     handleSceneMessage(message);
-    if (_worldGenerator) {
-        _worldGenerator->handleMessage(message);
-    }
+    _worldGenerator.handleMessage(message);
+    _effectsSystem.handleMessage(message);
     _aiProxySystem.handleMessage(message);
     _overlayLightingSystem.handleMessage(message);
     _cameraController.handleMessage(message);
@@ -82,6 +81,9 @@ void GameScene::handleSceneMessage(Message& message)
     const EntityId entity = withEntity ? withEntity->entity : EntityId {};
     switch (message.id) {
     case Msg_Entity_Added_To_Scene:
+        if (Effects* theme = _effectsSystem.getActiveEffect()) {
+            theme->onEntityCreated(entity);
+        }
         addNodeToLayer(entity);
         break;
     case Msg_Detach_Entity:
@@ -172,14 +174,9 @@ void GameScene::handleSceneMessage(Message& message)
             reply->reply = eraseSceneAnimated();
         }
         break;
-    case Msg_Fill_World_For_Game_Over: {
-        constexpr float GameOverFillDelay = 0.5f; // seconds, while the old world fades
-        const bool animated = eraseSceneAnimated();
-        if (_worldGenerator) {
-            _worldGenerator->fillWorldForGameOver(*this, animated ? GameOverFillDelay : 0.0f);
-        }
+    case Msg_Fill_World_For_Game_Over:
+        eraseSceneAnimated();
         break;
-    }
     default:
         handleQuery(message);
         break;

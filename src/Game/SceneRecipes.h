@@ -24,5 +24,7 @@ struct SceneRecipes {
 };
 
 SceneRecipes& sceneRecipes();
+// Puts the game's recipes in.
+void installGameRecipes();
 
 } // namespace kz2

@@ -1,0 +1,145 @@
+#include "Base/Ref.h"
+#include "Base/Report.h"
+#include "Core/ComponentPool.h"
+#include "Core/Entity.h"
+#include "Core/MonoNodeComponent.h"
+#include "Core/Vocabulary/EntityKinds.h"
+#include "Core/Vocabulary/PropertyKeys.h"
+#include "Game/GameFSM.h"
+#include "Game/GameScene.h"
+#include "Game/SceneRecipes.h"
+#include "Scene/Director.h"
+#include "Scene/Node.h"
+#include "Scene/Scene.h"
+#include "Utils/SceneQueries.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+namespace kz2 {
+namespace {
+
+constexpr float FrameSeconds = 1.0f / 60.0f;
+constexpr int RunInteractiveScene = 8;
+
+struct Announcements : MessageHandler {
+    int interactive = 0;
+    int pauseScreens = 0;
+    void handleMessage(Message& message) override
+    {
+        interactive += message.id == Msg_Interactive_Scene_Started ? 1 : 0;
+        pauseScreens += message.id == Msg_Pause_Screen_Shown ? 1 : 0;
+    }
+};
+
+EntityId plainEntity(std::int32_t type, std::int32_t entityClass, std::int32_t layer)
+{
+    const EntityId id = Entity::create();
+    createComponent<MonoNodeComponent>(id)->setNode(eng::Node::create(), false);
+    Entity::setIntegerProperty(id, Key::Type, type);
+    Entity::setIntegerProperty(id, Key::Class, entityClass);
+    Entity::setIntegerProperty(id, Key::Layer, layer);
+    return id;
+}
+
+// The whole machine on the director's clock, with no window: boots, opens a run, plays again.
+class GameFlowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // Without the content, only missing files may be reported.
+        _previousSink = eng::setReportSink([](std::string_view text) {
+            const std::string line(text);
+            EXPECT_TRUE(line.find('/') != std::string::npos || line.find("package") != std::string::npos
+                || line.find(".plist") != std::string::npos)
+                << line;
+        });
+        eng::Director::getInstance()->setFrameSize({640, 960});
+        eng::Director::getInstance()->setDesignResolutionSize({640, 960});
+        machine = std::make_unique<GameFSM>();
+        machine->center().registerHandler(&announcements);
+        MsgWithScene ready(Msg_Initial_Scene_Ready, nullptr);
+        sendMessage(ready);
+        SceneRecipes& recipes = sceneRecipes();
+        recipes = SceneRecipes {};
+        recipes.createPlayer
+            = [] { return plainEntity(EntityType::Player, EntityClass::Player, EntityLayer::Player); };
+        recipes.createClassicBackground = [] {
+            return plainEntity(EntityType::SpeedLine, EntityClass::Background, EntityLayer::Background);
+        };
+    }
+    void TearDown() override
+    {
+        machine->center().unregisterHandler(&announcements);
+        machine.reset();
+        sceneRecipes() = SceneRecipes {};
+        eng::Director::getInstance()->end();
+        eng::AutoreleasePool::instance().drain();
+        Entity::clear();
+        eng::setReportSink(_previousSink);
+    }
+    // Frames until the machine runs an interactive scene, at most a few seconds of them.
+    void runUntilInteractive()
+    {
+        for (int frame = 0; frame < 600; ++frame) {
+            eng::Director::getInstance()->mainLoop(FrameSeconds);
+            if (machine->GetCurrentState() == RunInteractiveScene) {
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        FAIL() << "stuck in state " << machine->GetCurrentState();
+    }
+
+    std::unique_ptr<GameFSM> machine;
+    Announcements announcements;
+
+private:
+    eng::ReportSink _previousSink;
+};
+
+TEST_F(GameFlowTest, ARunOpensDirectlyAndPlayAgainBuildsANewSceneThroughTheTransition)
+{
+    MsgWithInt open(Msg_Open_Game_Scene, static_cast<std::int32_t>(GameSceneMode::Gameplay));
+    sendMessage(open);
+    runUntilInteractive();
+    auto* first = dynamic_cast<GameScene*>(machine->getCurrentScene());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(getSceneMode(), static_cast<std::int32_t>(GameSceneMode::Gameplay));
+    EXPECT_EQ(announcements.interactive, 1);
+    EXPECT_EQ(
+        static_cast<eng::Node*>(eng::Director::getInstance()->getRunningScene()), first->getSceneNode());
+
+    Message again(Msg_New_Game_Scene);
+    sendMessage(again);
+    runUntilInteractive();
+    EXPECT_NE(machine->getCurrentScene(), first);
+    EXPECT_NE(dynamic_cast<GameScene*>(machine->getCurrentScene()), nullptr);
+    EXPECT_EQ(announcements.interactive, 2);
+}
+
+TEST_F(GameFlowTest, PauseInARunShowsThePauseScreenAndOnlyThePlayerResumesIt)
+{
+    MsgWithInt open(Msg_Open_Game_Scene, static_cast<std::int32_t>(GameSceneMode::Gameplay));
+    sendMessage(open);
+    runUntilInteractive();
+    Message pause(Msg_Pause);
+    sendMessage(pause);
+    sendMessage(pause);
+    EXPECT_TRUE(machine->isPaused());
+    EXPECT_EQ(announcements.pauseScreens, 1);
+
+    Message platformResume(Msg_Resume);
+    sendMessage(platformResume);
+    EXPECT_TRUE(machine->isPaused()) << "the pause screen is shown";
+    Message fromPause(Msg_Resume_From_Pause);
+    sendMessage(fromPause);
+    EXPECT_FALSE(machine->isPaused());
+    EXPECT_FALSE(eng::Director::getInstance()->isPaused());
+}
+
+} // namespace
+} // namespace kz2
