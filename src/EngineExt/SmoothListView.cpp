@@ -4,6 +4,7 @@
 #include "Actions/InstantActions.h"
 #include "Actions/IntervalActions.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kz2 {
@@ -20,16 +21,13 @@ constexpr float BarHoldSeconds = 1.0f;
 
 std::uint8_t edgeFadeOpacity(float y, float height)
 {
-    float faded = Opaque;
-    if (y >= height - TopGap) {
-        faded = 0;
-    } else if (y > height - TopGap - FadeBand) {
-        faded = Opaque - Opaque * (y - (height - TopGap - FadeBand)) / FadeBand;
-    } else if (y <= 0) {
-        faded = 0;
-    } else if (y < FadeBand) {
-        faded = Opaque * y / FadeBand;
+    float top = height - TopGap;
+    if (y >= top) {
+        return 0;
     }
+    // The top band wins where a short view's two bands overlap.
+    float faded = y > top - FadeBand ? Opaque - Opaque * (y - (top - FadeBand)) / FadeBand
+                                     : Opaque * std::clamp(y / FadeBand, 0.0f, 1.0f);
     return static_cast<std::uint8_t>(std::trunc(faded));
 }
 

@@ -15,8 +15,6 @@
 namespace kz2 {
 namespace {
 
-constexpr int NoPage = ScrollPageBase::NoPage;
-
 // Writes each call down as one short line.
 class Recorder : public ScrollPageViewDelegate {
 public:
@@ -290,7 +288,13 @@ TEST_F(PagedViews, WheelReleasesGlideOrSettleOntoAPage)
     // A fling of thirty points a move glides across the loop's end and brakes onto a page.
     drag({450, 200}, {150, 200}, 10);
     EXPECT_EQ(view->getScrollState(), 1);
-    frames(300);
+    bool wrapped = false;
+    for (int i = 0; i < 300; ++i) {
+        float before = view->getContentOffset().x;
+        frames(1);
+        wrapped = wrapped || view->getContentOffset().x > before + 500;
+    }
+    EXPECT_TRUE(wrapped) << "the content jumped back by a loop on its way";
     EXPECT_FALSE(view->isAnimatedActionActive());
     float x = view->getContentOffset().x;
     EXPECT_GE(x, -1000);
