@@ -1,0 +1,191 @@
+#include "GenerationFixture.h"
+
+#include "Components/Platforms/MovingPlatforms.h"
+#include "Core/NotificationCenter.h"
+#include "Factory/Recipe.h"
+#include "Generation/GenerationMessages.h"
+#include "Resources/ResourceLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kz2 {
+namespace {
+
+using test::GenerationTest;
+
+eng::Value object(const char* key, float x, float y, eng::ValueMap extra = {})
+{
+    eng::ValueMap entry {{"factoryKey", key}, {"posX", x}, {"posY", y}};
+    if (!extra.empty()) {
+        entry["extraValues"] = std::move(extra);
+    }
+    return entry;
+}
+
+eng::Value sceneEntry(const char* name, eng::ValueVector objects)
+{
+    return eng::ValueMap {{"name", name}, {"theme", "original"}, {"objects", std::move(objects)}};
+}
+
+eng::Value list(std::initializer_list<int> indexes)
+{
+    eng::ValueVector values;
+    for (int index : indexes) {
+        values.emplace_back(index);
+    }
+    return values;
+}
+
+class SceneEmissionTest : public GenerationTest {
+protected:
+    void SetUp() override
+    {
+        GenerationTest::SetUp();
+        const eng::ValueMap file {
+            {"scenes",
+                eng::ValueVector {
+                    sceneEntry("steps",
+                        {object("static", 100, 100), object("static", 300, 300), object("static", 500, 600)}),
+                    sceneEntry("tall", {object("static", 100, 100), object("static", 300, 2000)}),
+                    sceneEntry("empty", {}),
+                    sceneEntry(
+                        "unknown", {object("nothing-of-that-name", 100, 100), object("static", 200, 200)}),
+                    sceneEntry("hard", {object("broken", 320, 100)}),
+                    sceneEntry("speed",
+                        {object("slider", 100, 100, {{"movePlatformSpeed", 0}, {"leftSideOffset", 10}})}),
+                }},
+            {"easy", list({0})},
+            {"hard", list({4})},
+        };
+        SceneLibrary::initLibrary(file, "small");
+        // A sliding platform whose recipe is known here, whatever the registry's moving one attaches.
+        EntityFactory::addEntryToMap("slider", "", [] {
+            Recipe platform(EntityType::MovingPlatform, EntityClass::Platform, EntityLayer::Platforms);
+            platform.attach<MovingPlatformBehaviorComponent>();
+            return platform.id();
+        });
+        generator.prepare();
+        Globals::_properties[Key::ScenesEnabled].setFloat(1.0f);
+        MsgTranstionSuit suit;
+        suit.suit = {"original", "original", "original"};
+        center.sendMessage(suit);
+        top = step(); // the first platform of an empty world
+        ASSERT_TRUE(top.isSet());
+        placeNode(top, {320, 200});
+        Entity::setFloatProperty(top, Key::OffsetHeight, 10);
+    }
+
+    // The type of the first object of the scene that starts with the world scrolled that far.
+    std::int32_t firstSceneObjectAfterScrolling(float distance)
+    {
+        generator.moveWithOffset(-distance);
+        placeNode(top, {320, 200});
+        generator.setSceneGenerationState(ClassicWorldGenerator::SceneDesired);
+        return typeOf(step());
+    }
+
+    EntityId top;
+};
+
+TEST_F(SceneEmissionTest, AForcedSceneStacksOnTheTopPlatformAndEndsInRandomPlay)
+{
+    Globals::NextScene = 0;
+    generator.setSceneGenerationState(ClassicWorldGenerator::SceneDesired);
+    std::vector<EntityId> objects;
+    for (int i = 0; i < 3; ++i) {
+        objects.push_back(step());
+        EXPECT_EQ(generator.getGenerationState(), ClassicWorldGenerator::SceneEmission) << i;
+    }
+    EXPECT_EQ(Globals::NextScene, Globals::NoNextScene);
+    const float base = 200 + 10 + 20; // the top's y, its offset height and the scene's rise
+    const float scale = jumpHeight() / findMaxDistanceForJumpOffset(18, -0.48f);
+    EXPECT_EQ(nodePosition(objects[0]), (eng::Vec2 {100, 100 + base})) << "the first object at scale 1";
+    EXPECT_FLOAT_EQ(nodePosition(objects[1]).y, 300 * scale + base);
+    EXPECT_FLOAT_EQ(nodePosition(objects[2]).y, 600 * scale + base);
+    EXPECT_FLOAT_EQ(nodePosition(objects[2]).x, 500);
+    for (EntityId id : objects) {
+        EXPECT_EQ(Entity::getIntegerProperty(id, Key::OriginSceneId), generator.getSceneSerial());
+    }
+    const EntityId after = step();
+    EXPECT_EQ(generator.getGenerationState(), ClassicWorldGenerator::Random);
+    EXPECT_TRUE(Entity::getBoolProperty(objects[2], Key::HasCollectible)) << "the scene's end marks its top";
+    EXPECT_GT(nodePosition(after).y, nodePosition(objects[2]).y) << "random play goes on above it";
+}
+
+TEST_F(SceneEmissionTest, ASceneThatWouldPassTheReleasedLimitWaitsAndTheForcedIndexIsSpent)
+{
+    MsgReleaseScenes release(100, 960); // limit: 100 + 960 - 960 - 100 = 0 points
+    center.sendMessage(release);
+    Globals::NextScene = 1;
+    generator.setSceneGenerationState(ClassicWorldGenerator::SceneDesired);
+    step();
+    EXPECT_EQ(generator.getGenerationState(), ClassicWorldGenerator::SceneDesired);
+    EXPECT_EQ(Globals::NextScene, Globals::NoNextScene);
+    MsgReleaseScenes unlimited(0, 0);
+    center.sendMessage(unlimited);
+    step();
+    EXPECT_EQ(generator.getGenerationState(), ClassicWorldGenerator::SceneEmission)
+        << "the easy deck's scene";
+}
+
+TEST_F(SceneEmissionTest, HeldScenesBrokenTopsAndCarriedTopsKeepTheSceneWaiting)
+{
+    generator.setSceneGenerationState(ClassicWorldGenerator::SceneDesired);
+    Message hold(Msg_Hold_Scenes);
+    center.sendMessage(hold);
+    generator.generate(scene);
+    EXPECT_EQ(generator.getGenerationState(), ClassicWorldGenerator::SceneDesired);
+    MsgReleaseScenes release(0, 0);
+    center.sendMessage(release);
+    scene.evaluateActiveEntities();
+    const EntityId newest = ClassicWorldGenerator::getTopPlatform(scene);
+    Entity::setIntegerProperty(newest, Key::Type, EntityType::BrokenPlatform);
+    const int serial = generator.getSceneSerial();
+    generator.generate(scene);
+    EXPECT_EQ(generator.getSceneSerial(), serial) << "no scene on a broken platform";
+}
+
+TEST_F(SceneEmissionTest, EasyScenesComeBelowTwelveThousandFiveHundred)
+{
+    EXPECT_EQ(firstSceneObjectAfterScrolling(24998), EntityType::StaticPlatform); // h = 12499
+}
+
+TEST_F(SceneEmissionTest, HardScenesBeginAtTwelveThousandFiveHundred)
+{
+    EXPECT_EQ(firstSceneObjectAfterScrolling(25000), EntityType::BrokenPlatform);
+}
+
+TEST_F(SceneEmissionTest, EmptyScenesAndUnknownObjectsAreReportedAndSkipped)
+{
+    expectReports = true;
+    Globals::NextScene = 2;
+    generator.setSceneGenerationState(ClassicWorldGenerator::SceneDesired);
+    step();
+    EXPECT_EQ(generator.getGenerationState(), ClassicWorldGenerator::Random);
+    ASSERT_FALSE(reports.empty());
+    EXPECT_NE(reports.back().find("\"empty\" has no objects"), std::string::npos) << reports.back();
+
+    Globals::NextScene = 3;
+    generator.setSceneGenerationState(ClassicWorldGenerator::SceneDesired);
+    EXPECT_FALSE(step().isSet()) << "the unknown object makes nothing";
+    EXPECT_EQ(typeOf(step()), EntityType::StaticPlatform) << "and the scene goes on";
+}
+
+TEST_F(SceneEmissionTest, ExtraValuesTuneTheComponentsOfTheObject)
+{
+    Globals::NextScene = 5;
+    generator.setSceneGenerationState(ClassicWorldGenerator::SceneDesired);
+    const EntityId moving = step();
+    EXPECT_EQ(typeOf(moving), EntityType::MovingPlatform);
+    auto* behaviour = Entity::getComponent<MovingPlatformBehaviorComponent>(moving);
+    ASSERT_NE(behaviour, nullptr);
+    EXPECT_FLOAT_EQ(behaviour->getMovingSpeed(), 0);
+    EXPECT_FLOAT_EQ(behaviour->_leftBound, 2 * 10 + 56);
+    EXPECT_FLOAT_EQ(nodePosition(moving).x, 100) << "a platform that stands still keeps its scene x";
+}
+
+} // namespace
+} // namespace kz2
