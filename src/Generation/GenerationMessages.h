@@ -10,8 +10,8 @@
 namespace kz2 {
 
 // Single numbers travel as MsgWithInt (`Msg_Generation_State`, `Msg_Booster_Started`,
-// `Msg_Disable_Bonuses`, `Msg_Enable_Bonuses`) and MsgWithFloat (the preset answers of
-// `Msg_Get_Scorecard_Height` and `Msg_Get_Game_Over_Menu_Height`), from the game scene's messages.
+// `Msg_Disable_Bonuses`, `Msg_Enable_Bonuses`) and MsgWithFloat (`Msg_Set_Moving_Speed`, and the preset
+// answers of `Msg_Get_Scorecard_Height` and `Msg_Get_Game_Over_Menu_Height`), from the game scene's messages.
 
 // `Msg_Scene_Obstacles`: regions that random platforms keep out of, in half-scale units.
 struct MsgSceneObstacles : Payload<MsgSceneObstacles, "MsgSceneObstacles"> {

@@ -1,5 +1,4 @@
 #include "Base/Report.h"
-#include "Components/Platforms/MovingPlatforms.h"
 #include "Core/Entity.h"
 #include "Core/Globals.h"
 #include "Core/NotificationCenter.h"
@@ -7,6 +6,7 @@
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/PropertyKeys.h"
 #include "EngineExt/NodeHelpers.h"
+#include "Game/SceneMessages.h"
 #include "Generation/ClassicWorldGenerator.h"
 #include "Generation/GenerationNodes.h"
 #include "Scene/Director.h"
@@ -114,7 +114,7 @@ EntityId ClassicWorldGenerator::generateRandom(Scene& scene)
     modifyPlatformAmongObstacles(desc, width, top);
     // Sent after the obstacles had their say, so a platform that they stopped does not move.
     if (sendsSpeed(Entity::getIntegerProperty(platform, Key::Type))) {
-        MsgSetMovingSpeed speed(desc.speed * SpeedScale);
+        MsgWithFloat speed(Msg_Set_Moving_Speed, desc.speed * SpeedScale);
         sendMessage(platform, speed);
     }
     generatedHeight += desc.y - topY * HalfScale;

@@ -219,7 +219,7 @@ void ClassicWorldGenerator::placeSceneObject(
             const float speed = std::min(BaseSceneSpeed + SceneSpeedStep * static_cast<float>(step)
                     + scrolledHeight * HalfScale / SceneSpeedHeight,
                 MaxSceneSpeed);
-            MsgSetMovingSpeed message(SpeedScale * speed);
+            MsgWithFloat message(Msg_Set_Moving_Speed, SpeedScale * speed);
             sendMessage(object, message);
             x = 2.0f * std::trunc(static_cast<float>(column) + SideMargin);
         }
