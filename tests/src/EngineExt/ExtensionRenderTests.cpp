@@ -11,18 +11,22 @@
 #include "EngineExt/PostProcess.h"
 #include "EngineExt/SpriteParticles.h"
 #include "EngineExt/StreakAndParallax.h"
+#include "EngineExt/VerletRope.h"
 #include "EngineExt/WeatherParticles.h"
 #include "Files/FileUtils.h"
 #include "Particles/ParticleSystemQuad.h"
 #include "Render/GLProgram.h"
 #include "Render/RenderTexture.h"
 #include "Render/Sprite.h"
+#include "Render/SpriteBatchNode.h"
 #include "Render/SpriteFrame.h"
 #include "Render/SpriteFrameCache.h"
 #include "Render/Texture2D.h"
 #include "Render/TextureCache.h"
 #include "Resources/ResourceHelper.h"
 #include "Scene/Director.h"
+
+#include <box2d/box2d.h>
 
 #include <cmath>
 #include <fstream>
@@ -323,6 +327,58 @@ void main()
     EXPECT_TRUE(eng::test::near(pixels.at(40, 90), {35, 215, 215, 255}, 8)) << "the square, inverted";
     EXPECT_TRUE(eng::test::near(pixels.at(100, 20), {255, 255, 255, 255}, 8)) << "the empty scene, inverted";
     EXPECT_FALSE(visitSceneLayer(post->getRenderTexture(), 3)) << "no scene, no layer";
+}
+
+TEST_F(ExtensionRender, ACutRopeHangsInTwoPiecesThatFollowTheirPoints)
+{
+    b2World world {{0, -10}};
+    b2BodyDef def;
+    def.position = {2, 3.75f};
+    b2Body* hook = world.CreateBody(&def);
+    def.type = b2_dynamicBody;
+    def.position = {2, 0.75f};
+    b2Body* weight = world.CreateBody(&def);
+    b2DistanceJointDef joint;
+    joint.bodyA = hook;
+    joint.bodyB = weight;
+    joint.minLength = 0;
+    joint.maxLength = joint.length = 96 / VerletRope::PointsPerMetre;
+    eng::RefPtr<eng::SpriteBatchNode> batch
+        = eng::SpriteBatchNode::createWithTexture(solidTexture(4, 4, {230, 170, 60, 255}));
+    eng::RefPtr<VerletRope> upper
+        = VerletRope::create(static_cast<b2DistanceJoint*>(world.CreateJoint(&joint)), batch);
+    ASSERT_EQ(upper->getNumPoints(), 6);
+    // A sideways push bows the rope to the right before it is cut at its third stick.
+    const eng::Vec2 top {64, 120};
+    const eng::Vec2 bottom {64, 24};
+    for (int frame = 0; frame < 10; ++frame) {
+        upper->updateWithPointsAndGravity(top, bottom, -1.5f, 0);
+    }
+    b2Body* cutTop = world.CreateBody(&def);
+    b2Body* cutBottom = world.CreateBody(&def);
+    eng::RefPtr<VerletRope> lower = upper->cutRopeInStick(upper->getStick(2), cutTop, cutBottom, {});
+    ASSERT_TRUE(lower);
+    lower->moveWithOffset({0, -16}); // the lower piece drops away from the cut
+    upper->updateSprites();
+    lower->updateSprites();
+    EXPECT_EQ(
+        batch->getChildrenCount(), static_cast<std::size_t>(upper->getNumSticks() + lower->getNumSticks()));
+
+    Pixels pixels = render(batch, {0.1f, 0.1f, 0.15f, 1});
+    pixels.save("cut-rope");
+    auto ropeAt = [&pixels](int y) {
+        for (int x = 0; x < Side; ++x) {
+            if (pixels.at(x, y).r > 150) {
+                return x;
+            }
+        }
+        return -1;
+    };
+    EXPECT_GE(ropeAt(110), 60) << "the upper piece";
+    EXPECT_GT(ropeAt(80), 66) << "bowed to the right";
+    EXPECT_GE(ropeAt(20), 60) << "the dropped lower piece";
+    const float cutY = upper->getPoint(upper->getNumPoints() - 1).point().y;
+    EXPECT_EQ(ropeAt(static_cast<int>(cutY) - 8), -1) << "a gap at the cut";
 }
 
 } // namespace

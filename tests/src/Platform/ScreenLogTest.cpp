@@ -1,9 +1,11 @@
 #include "Platform/ScreenLog.h"
 
+#include "../../engine/RenderTestSupport.h"
 #include "../../engine/WidgetTestSupport.h"
 #include "../Resources/ResourceTestSupport.h"
 #include "Core/Globals.h"
 #include "Core/Scene.h"
+#include "Render/RenderTexture.h"
 #include "Scene/Scheduler.h"
 #include "Widgets/Button.h"
 #include "Widgets/Text.h"
@@ -138,6 +140,55 @@ TEST_F(ScreenLogTest, ASwipeDownFromTheTopRightOpensThePanelAndTheExitButtonClos
     EXPECT_FALSE(log->isOpen());
     EXPECT_EQ(log->getPanel()->getParent(), nullptr);
     EXPECT_EQ(log->getExitButton()->getParent(), nullptr);
+}
+
+TEST_F(ScreenLogTest, ThePanelShowsColouredLinesOnWhite)
+{
+    if (!eng::test::GLContext::get().ok()) {
+        GTEST_SKIP() << "no GLES2 context";
+    }
+    log->appendLogMessage(ScreenLog::WarningLevel, "warning: the bubble sound is missing");
+    log->appendLogMessage(ScreenLog::InfoLevel, "info: 70 bubbles alive");
+    log->appendLogMessage(1, "error: no such scene file");
+    log->appendLogMessage(ScreenLog::DebugLevel, "debug: frame 1234");
+    // On the stage, as when open, so that the scroll to the newest line runs.
+    eng::ui::ScrollView* panel = log->getPanel();
+    scene->addChild(panel);
+    panel->setPosition({0, 0});
+    frames(3);
+    const eng::Size size = panel->getContentSize();
+    eng::RefPtr<eng::RenderTexture> target
+        = eng::RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height));
+    target->beginWithClear(0.2f, 0.2f, 0.3f, 1);
+    target->visitNode(panel);
+    target->end();
+    const char* output = std::getenv("KZ2_TEST_OUTPUT");
+    std::filesystem::path dir = output ? output : std::filesystem::temp_directory_path() / "kz2-render-tests";
+    std::filesystem::create_directories(dir);
+    target->saveToFile((dir / "screen-log.png").string());
+
+    // Bottom-up rows: the newest line at the bottom, each in its level's colour, on white.
+    std::vector<std::uint8_t> pixels = target->readPixels();
+    const auto width = static_cast<std::size_t>(size.width);
+    auto rowHas = [&](int y0, int y1, auto&& match) {
+        for (int y = y0; y < y1; ++y) {
+            for (std::size_t x = 0; x < width; ++x) {
+                const std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
+                if (match(p[0], p[1], p[2])) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    auto black = [](int r, int g, int b) { return r < 60 && g < 60 && b < 60; };
+    auto red = [](int r, int g, int b) { return r > 200 && g < 90 && b < 90; };
+    auto orange = [](int r, int g, int b) { return r > 200 && g > 90 && g < 170 && b < 90; };
+    auto white = [](int r, int g, int b) { return r > 240 && g > 240 && b > 240; };
+    EXPECT_TRUE(rowHas(0, 30, black)) << "debug, newest";
+    EXPECT_TRUE(rowHas(30, 60, red)) << "the error";
+    EXPECT_TRUE(rowHas(90, 120, orange)) << "the warning, oldest";
+    EXPECT_TRUE(rowHas(150, 200, white));
 }
 
 } // namespace
