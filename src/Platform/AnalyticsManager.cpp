@@ -82,6 +82,7 @@ AnalyticsManager* AnalyticsManager::getInstance()
             eng::UserDefaults::getInstance(), UserSettings::getInstance());
         s_sharedAnalyticsManager = instance.get();
     }
+    instance->registerWithGlobalCenter();
     return instance.get();
 }
 
@@ -89,18 +90,26 @@ AnalyticsManager::AnalyticsManager(eng::UserDefaults& defaults, EncryptedValueMa
     : _defaults(defaults)
     , _settings(settings)
 {
-    if (NotificationCenter* center = getGlobalNotificationCenter()) {
-        center->registerHandler(this);
-    }
+    registerWithGlobalCenter();
 }
 
 AnalyticsManager::~AnalyticsManager()
 {
-    if (NotificationCenter* center = getGlobalNotificationCenter()) {
-        center->unregisterHandler(this);
+    // A centre that is no longer the global one may be gone already.
+    if (_center && _center == getGlobalNotificationCenter()) {
+        _center->unregisterHandler(this);
     }
     if (s_sharedAnalyticsManager == this) {
         s_sharedAnalyticsManager = nullptr;
+    }
+}
+
+void AnalyticsManager::registerWithGlobalCenter()
+{
+    NotificationCenter* center = getGlobalNotificationCenter();
+    if (center && center != _center) {
+        center->registerHandler(this);
+        _center = center;
     }
 }
 

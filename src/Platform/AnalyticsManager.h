@@ -13,13 +13,15 @@ class UserDefaults;
 namespace kz2 {
 
 class EncryptedValueMap;
+class NotificationCenter;
 
 // Keeps the game counters and the total play time in the user defaults, turns finished games, level
 // unlocks, the first monster shot and run times into analytics events for the platform, and does
 // the once-a-version bookkeeping at start-up.
 class AnalyticsManager : public MessageHandler {
 public:
-    // The process's manager, over the process's user defaults and user settings.
+    // The process's manager, over the process's user defaults and user settings. It follows the
+    // global notification centre when a new one is installed.
     static AnalyticsManager* getInstance();
 
     // Registers with the global notification centre, when there is one, until destroyed.
@@ -30,6 +32,8 @@ public:
 
     void loadData();
     void handleMessage(Message& message) override;
+    // Registers with the global centre when it is not the one this manager already hears.
+    void registerWithGlobalCenter();
 
     void onAppBackground();
     // A new seance after more than ten minutes in the background.
@@ -55,6 +59,7 @@ private:
     void checkVersion();
     void correctLevelScores();
 
+    NotificationCenter* _center = nullptr; // the centre this manager is registered with
     eng::UserDefaults& _defaults;
     EncryptedValueMap& _settings;
     std::int32_t _appRuns = 0;

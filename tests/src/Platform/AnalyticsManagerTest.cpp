@@ -186,6 +186,28 @@ TEST_F(AnalyticsManagerTest, TheFirstMonsterOnceAndRunTimesOfAtLeastASecond)
     EXPECT_TRUE(platform.events.empty());
 }
 
+TEST_F(AnalyticsManagerTest, FollowsANewGlobalCentreAndLeavesAGoneOneAlone)
+{
+    AnalyticsManager& analytics = start();
+    {
+        auto next = std::make_unique<NotificationCenter>();
+        setGlobalNotificationCenter(next.get());
+        analytics.registerWithGlobalCenter();
+        analytics.registerWithGlobalCenter(); // once only
+        finishGame(0);
+        EXPECT_EQ(analytics.getNumberOfPlayedSessionsInCurrentSeance(), 1);
+        // The game's state machine goes, and its centre with it.
+        setGlobalNotificationCenter(nullptr);
+    }
+    setGlobalNotificationCenter(&center);
+    analytics.registerWithGlobalCenter();
+    finishGame(0);
+    EXPECT_EQ(analytics.getNumberOfPlayedSessionsInCurrentSeance(), 2);
+    // Destroying the manager now unregisters it from the live centre only.
+    manager.reset();
+    finishGame(0);
+}
+
 TEST_F(AnalyticsManagerTest, ASeanceEndsAfterMoreThanTenMinutesAway)
 {
     AnalyticsManager& analytics = start();
