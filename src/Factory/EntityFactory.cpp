@@ -50,6 +50,7 @@ void EntityFactory::prepareFactory()
     addSceneUtilityRows();
     addPlatformRows();
     addAttachmentRows();
+    addMonsterRows();
     addThemeRows();
 }
 

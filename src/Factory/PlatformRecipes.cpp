@@ -3,6 +3,9 @@
 #include "Actions/Animate.h"
 #include "Actions/CompositeActions.h"
 #include "Base/Random.h"
+#include "Components/Platforms/BrokenPlatform.h"
+#include "Components/Platforms/LandingEffects.h"
+#include "Components/Platforms/MovingPlatforms.h"
 #include "Core/Globals.h"
 #include "Core/Physics/PhysicsComponent.h"
 #include "Core/ScrollableComponent.h"
@@ -47,6 +50,13 @@ Recipe startPlatform(std::int32_t type, const char* frameName)
     Recipe platform(type, EntityClass::Platform, EntityLayer::Platforms);
     platform.themedSprite(frameName);
     return platform;
+}
+
+// The dust puff and the dip where the hero lands.
+void landingFeel(Recipe& platform)
+{
+    platform.attach<PlayerJumpContactDustComponent>();
+    platform.attach<PlayerJumpContactBounceComponent>();
 }
 
 // The standard pair of bodies: the top that bounces the hero, then the slab.
@@ -159,6 +169,8 @@ EntityId createStaticPlatform()
 {
     Recipe platform = startPlatform(EntityType::StaticPlatform, "platforms/static-platform.png");
     platform.scrollable();
+    landingFeel(platform);
+    platform.attach<PlatformWiggleComponent>();
     platform.visibilityFromShape(shapes::platformCollision);
     standardBodies(platform, CollisionType::Static, true);
     return platform.id();
@@ -167,6 +179,7 @@ EntityId createStaticPlatform()
 EntityId createStaticAnimatedPlatform()
 {
     Recipe platform = startPlatform(EntityType::StaticPlatform, "platforms/static-platform.png");
+    platform.attach<PlatformWiggleComponent>();
     platform.scrollable();
     platform.visibilityFromShape(shapes::platformCollision);
     return platform.id();
@@ -195,6 +208,8 @@ EntityId createStaticBoostUpPlatform()
     Recipe platform = startPlatform(EntityType::StaticBoostUpPlatform, "platforms/custom-platform.png");
     addBoostArrows(platform);
     platform.scrollable();
+    landingFeel(platform);
+    platform.attach<PlatformWiggleComponent>();
     platform.visibilityFromShape(shapes::platformCollision);
     platform.body(shapes::boostUpPlatformShape, CollisionType::Static);
     return platform.id();
@@ -209,6 +224,7 @@ EntityId createStaticAirDuctPlatform()
     bubbles->sceneFileName = "airbubbles";
     bubbles->animationName = "animation0";
     platform.scrollable();
+    platform.attach<PlatformWiggleComponent>();
     platform.visibilityFromShape(shapes::airDuctShape);
     platform.body(shapes::platformTopShape, CollisionType::Static);
     platform.body(shapes::airDuctShape, CollisionType::Static);
@@ -255,6 +271,8 @@ EntityId createBrokenPlatform()
     }
     platform.visibilityFromShape(shapes::platformCollision);
     platform.scrollable();
+    platform.attach<BrokenPlatformBehaviorComponent>();
+    platform.attach<MovingPlatformBehaviorComponent>()->setMovingSpeed(0);
     standardBodies(platform, CollisionType::Static);
     constexpr eng::Vec2 LeftPiece {30, 18}; // points in the platform sprite
     constexpr eng::Vec2 RightPiece {90, 18};
@@ -302,8 +320,9 @@ EntityId createTondrelPlatform()
 EntityId createMovingPlatform(float speed)
 {
     Recipe platform = startPlatform(EntityType::MovingPlatform, "platforms/moving-platform.png");
-    (void)speed;
+    platform.attach<MovingPlatformBehaviorComponent>()->setMovingSpeed(speed);
     platform.scrollable();
+    landingFeel(platform);
     platform.visibilityFromShape(shapes::platformCollision);
     standardBodies(platform, CollisionType::Kinematic);
     return platform.id();
@@ -321,6 +340,9 @@ EntityId createMovingLoopPlatformWithDefaultSpeed()
     const EntityId platform
         = createMovingPlatform(draw < LoopRightBelow ? DefaultMovingSpeed : -DefaultMovingSpeed);
     Entity::setIntegerProperty(platform, Key::Type, EntityType::MovingLoopPlatform);
+    if (auto* motion = Entity::getComponent<MovingPlatformBehaviorComponent>(platform)) {
+        motion->_moveMode = static_cast<std::int32_t>(SlideMode::Loop);
+    }
     return platform;
 }
 
@@ -328,6 +350,7 @@ EntityId createDisappearingPlatform()
 {
     Recipe platform = startPlatform(EntityType::DisappearingPlatform, "platforms/disappearing-platform.png");
     platform.scrollable();
+    landingFeel(platform);
     platform.visibilityFromShape(shapes::platformCollision);
     standardBodies(platform, CollisionType::Static);
     return platform.id();
@@ -336,8 +359,7 @@ EntityId createDisappearingPlatform()
 EntityId createVerticalPlatform(float speed, float range)
 {
     Recipe platform = startPlatform(EntityType::VerticalPlatform, "platforms/vertical-platform.png");
-    (void)speed;
-    (void)range;
+    platform.attach<VerticalPlatformComponent>()->configure(speed, range);
     platform.scrollable();
     platform.visibilityFromShape(shapes::platformCollision);
     standardBodies(platform, CollisionType::Kinematic);
@@ -393,6 +415,12 @@ EntityId transformMovingIntoStaticPlatform(EntityId id)
     if (auto* sprite = Entity::getComponent<SpriteComponent>(id)) {
         sprite->loadWithSpriteFrameForTheme("platforms/static-platform.png");
     }
+    Entity::removeComponent<MovingPlatformBehaviorComponent>(id);
+    // The platform is already in play, so what must run at once is woken here.
+    Recipe platform(id);
+    platform.attach<PlatformWiggleComponent>()->awake();
+    platform.attach<PlayerJumpContactDustComponent>()->awake();
+    platform.attach<PlayerJumpContactBounceComponent>();
     return id;
 }
 

@@ -113,9 +113,12 @@ PhysicsComponent* Recipe::body(
     return component;
 }
 
-PhysicsComponent* Recipe::monsterBody(std::uint64_t shapeHash)
+PhysicsComponent* Recipe::monsterBody(std::uint64_t shapeHash, eng::Node* reference)
 {
     PhysicsComponent* component = body(shapeHash, CollisionType::Kinematic);
+    if (reference) {
+        component->setNode(reference);
+    }
     setInteger(Key::HeadBounceShape, static_cast<std::int32_t>(component->getShapeHash()));
     return component;
 }

@@ -55,8 +55,9 @@ public:
     // A body of the named shape, tied to the sprite's node when `bindToSprite`.
     PhysicsComponent* body(std::uint64_t shapeHash, std::int32_t collisionType, bool bindToSprite = false,
         bool physicsDriven = false);
-    // A monster body: kinematic, and its shape recorded as the one the hero may stomp.
-    PhysicsComponent* monsterBody(std::uint64_t shapeHash);
+    // A monster body: kinematic, following `reference` when given, and its shape recorded as the one
+    // the hero may stomp.
+    PhysicsComponent* monsterBody(std::uint64_t shapeHash, eng::Node* reference = nullptr);
 
     void setInteger(std::uint32_t key, std::int32_t value) const;
     void setFloat(std::uint32_t key, float value) const;

@@ -6,6 +6,7 @@ namespace kz2 {
 void addSceneUtilityRows();
 void addPlatformRows();
 void addAttachmentRows();
+void addMonsterRows();
 void addThemeRows();
 
 } // namespace kz2

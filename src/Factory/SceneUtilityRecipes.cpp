@@ -1,10 +1,14 @@
 #include "Factory/SceneUtilityRecipes.h"
 
+#include "Core/NotificationCenter.h"
+#include "Core/VisibilityComponent.h"
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/PropertyKeys.h"
 #include "Factory/EntityFactory.h"
 #include "Factory/Recipe.h"
 #include "Factory/RecipeRows.h"
+#include "Game/AnimationComponents.h"
+#include "Scene/Node.h"
 
 namespace kz2 {
 namespace {
@@ -56,6 +60,44 @@ EntityId createSceneLimitEndLine()
 EntityId createEndLine()
 {
     return createMarkerLine(EntityType::EndLine, "editor/end-line.png");
+}
+
+EntityId createMonsterPuffOnZeroHealth(EntityId monster)
+{
+    constexpr const char* PuffScene = "monsterpuff";
+    Recipe puff(EntityType::MonsterPuff, EntityClass::Effect, EntityLayer::Items);
+    puff.sceneNode(PuffScene);
+    puff.scrollable();
+    auto* play = puff.attach<PlayOnceAnimationComponent>();
+    play->sceneFileName = PuffScene;
+    play->animationName = "play";
+    play->remainingPlays = 1;
+    auto* visibility = puff.attach<VisibilityComponent>();
+    const auto* monsterVisibility = Entity::getComponent<VisibilityComponent>(monster);
+    const Transform* monsterTransform = Entity::getTransform(monster);
+    eng::Vec2 at = monsterTransform ? monsterTransform->getWorldPosition() : eng::Vec2 {};
+    // A monster without a visibility box still gets its puff where it stood, with an empty box.
+    if (monsterVisibility) {
+        visibility->setAABBRect(monsterVisibility->getAABBRect());
+        if (const eng::Node* reference = monsterVisibility->getReferenceNode()) {
+            at = reference->convertToWorldSpace(reference->getAnchorPointInPoints());
+        } else {
+            at += monsterVisibility->getReferenceNodeOffset();
+        }
+    }
+    puff.node()->setPosition(at);
+    return puff.id();
+}
+
+void createAndAddPuffOnZeroHealth(EntityId monster)
+{
+    const EntityId puff = createMonsterPuffOnZeroHealth(monster);
+    MsgWithEntity add(Msg_Add_Entity_To_Scene, puff);
+    sendMessage(add);
+    MsgWithEntity zero(Msg_Zero_Health, monster);
+    sendMessage(monster, zero);
+    Message killed(Msg_Monster_Killed);
+    sendMessage(killed);
 }
 
 void addSceneUtilityRows()

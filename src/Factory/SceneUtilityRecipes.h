@@ -15,4 +15,10 @@ EntityId createNoSceneLine();
 EntityId createSceneLimitEndLine();
 EntityId createEndLine();
 
+// The puff that replaces a monster whose health ran out, where the monster stood; not yet in a scene.
+EntityId createMonsterPuffOnZeroHealth(EntityId monster);
+// The standard zero-health action: the puff joins the scene, the monster hears `Msg_Zero_Health`
+// and everyone hears `Msg_Monster_Killed`.
+void createAndAddPuffOnZeroHealth(EntityId monster);
+
 } // namespace kz2

@@ -1,3 +1,9 @@
+#include "Components/Monsters/Health.h"
+#include "Components/Monsters/StompReactions.h"
+#include "Components/Platforms/BrokenPlatform.h"
+#include "Components/Platforms/EightCurveMovement.h"
+#include "Components/Platforms/LandingEffects.h"
+#include "Components/Platforms/MovingPlatforms.h"
 #include "Core/MonoNodeComponent.h"
 #include "Core/ScrollableComponent.h"
 #include "Core/VisibilityComponent.h"
@@ -5,6 +11,8 @@
 #include "Effects/Effects.h"
 #include "Effects/OriginalEffects.h"
 #include "Game/AnimationComponents.h"
+#include "Game/SoundComponents.h"
+#include "Render/GLProgram.h"
 #include "Resources/SpriteComponent.h"
 #include "Utils/Hash.h"
 #include "kz2/ShapeNames.h"
@@ -25,6 +33,18 @@ constexpr std::uint32_t Scroll = ScrollableComponent::TypeId;
 constexpr std::uint32_t Visibility = VisibilityComponent::TypeId;
 constexpr std::uint32_t Body = PhysicsComponent::TypeId;
 constexpr std::uint32_t Loop = PlayLoopAnimationComponent::TypeId;
+constexpr std::uint32_t Node = MonoNodeComponent::TypeId;
+constexpr std::uint32_t Dust = PlayerJumpContactDustComponent::TypeId;
+constexpr std::uint32_t Dip = PlayerJumpContactBounceComponent::TypeId;
+constexpr std::uint32_t Wiggle = PlatformWiggleComponent::TypeId;
+constexpr std::uint32_t Moving = MovingPlatformBehaviorComponent::TypeId;
+constexpr std::uint32_t Vertical = VerticalPlatformComponent::TypeId;
+constexpr std::uint32_t Broken = BrokenPlatformBehaviorComponent::TypeId;
+constexpr std::uint32_t Health = HealthComponent::TypeId;
+constexpr std::uint32_t Damage = ProjectileDamageComponent::TypeId;
+constexpr std::uint32_t Stomp = HeadBounceBehaviorComponent::TypeId;
+constexpr std::uint32_t Sound = AudioLoopComponent::TypeId;
+constexpr std::uint32_t Curve = EightCurveMovementComponent::TypeId;
 
 struct RegistryRow {
     const char* name;
@@ -38,59 +58,72 @@ struct RegistryRow {
 const std::vector<RegistryRow>& registryRows()
 {
     using namespace shapes;
+    using Types = std::vector<std::uint32_t>;
     constexpr auto Platform = EntityClass::Platform;
     constexpr auto Platforms = EntityLayer::Platforms;
+    constexpr auto Monster = EntityClass::Monster;
+    constexpr auto Monsters = EntityLayer::Monsters;
     const std::vector<std::uint64_t> standard = {platformTopShape, platformCollision};
+    const Types staticParts = {Sprite, Scroll, Dust, Dip, Wiggle, Visibility, Body, Body};
+    const Types movingParts = {Sprite, Moving, Scroll, Dust, Dip, Visibility, Body, Body};
+    const Types plainParts = {Sprite, Scroll, Visibility, Body, Body};
+    const Types flyingMonster = {Node, Scroll, Visibility, Curve, Loop, Stomp, Damage, Health, Body};
     static const std::vector<RegistryRow> rows = {
-        {"static", EntityType::StaticPlatform, Platform, Platforms, {Sprite, Scroll, Visibility, Body, Body},
-            standard},
-        {"moving", EntityType::MovingPlatform, Platform, Platforms, {Sprite, Scroll, Visibility, Body, Body},
-            standard},
-        {"movingloop", EntityType::MovingLoopPlatform, Platform, Platforms,
-            {Sprite, Scroll, Visibility, Body, Body}, standard},
-        {"broken", EntityType::BrokenPlatform, Platform, Platforms, {Sprite, Visibility, Scroll, Body, Body},
-            standard},
-        {"warp", EntityType::WarpPlatform, Platform, Platforms, {Sprite, Scroll, Visibility, Body, Body},
-            standard},
+        {"static", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
+        {"moving", EntityType::MovingPlatform, Platform, Platforms, movingParts, standard},
+        {"movingloop", EntityType::MovingLoopPlatform, Platform, Platforms, movingParts, standard},
+        {"broken", EntityType::BrokenPlatform, Platform, Platforms,
+            {Sprite, Visibility, Scroll, Broken, Moving, Body, Body}, standard},
+        {"warp", EntityType::WarpPlatform, Platform, Platforms, plainParts, standard},
         {"fade", EntityType::DisappearingPlatform, Platform, Platforms,
-            {Sprite, Scroll, Visibility, Body, Body}, standard},
-        {"gold", EntityType::StaticPlatform, Platform, Platforms, {Sprite, Scroll, Visibility, Body, Body},
-            standard},
-        {"revealed", EntityType::InvisiblePlatform, Platform, Platforms,
-            {Sprite, Scroll, Visibility, Body, Body}, standard},
-        {"invisible", EntityType::InvisiblePlatform, Platform, Platforms,
-            {Sprite, Scroll, Visibility, Body, Body}, standard},
-        {"animstatic", EntityType::StaticPlatform, Platform, Platforms, {Sprite, Scroll, Visibility}, {}},
-        {"pushup", EntityType::StaticPushUpPlatform, Platform, Platforms,
-            {Sprite, Scroll, Visibility, Body, Body}, standard},
+            {Sprite, Scroll, Dust, Dip, Visibility, Body, Body}, standard},
+        {"gold", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
+        {"revealed", EntityType::InvisiblePlatform, Platform, Platforms, plainParts, standard},
+        {"invisible", EntityType::InvisiblePlatform, Platform, Platforms, plainParts, standard},
+        {"animstatic", EntityType::StaticPlatform, Platform, Platforms, {Sprite, Wiggle, Scroll, Visibility},
+            {}},
+        {"pushup", EntityType::StaticPushUpPlatform, Platform, Platforms, plainParts, standard},
         {"boostup", EntityType::StaticBoostUpPlatform, Platform, Platforms,
-            {Sprite, Scroll, Visibility, Body}, {boostUpPlatformShape}},
+            {Sprite, Scroll, Dust, Dip, Wiggle, Visibility, Body}, {boostUpPlatformShape}},
         {"airduct", EntityType::StaticAirDuctPlatform, Platform, Platforms,
-            {Sprite, Loop, Scroll, Visibility, Body, Body}, {platformTopShape, airDuctShape}},
-        {"spikespl", EntityType::StaticSpikesPlatform, Platform, Platforms,
-            {Sprite, Scroll, Visibility, Body, Body}, {platformTopShape, spikesShape}},
-        {"jawstrappl", EntityType::StaticJawsTrapPlatform, Platform, Platforms,
-            {Sprite, Scroll, Visibility, Body, Body}, {platformTopShape, jawsTrapShape}},
+            {Sprite, Loop, Scroll, Wiggle, Visibility, Body, Body}, {platformTopShape, airDuctShape}},
+        {"spikespl", EntityType::StaticSpikesPlatform, Platform, Platforms, plainParts,
+            {platformTopShape, spikesShape}},
+        {"jawstrappl", EntityType::StaticJawsTrapPlatform, Platform, Platforms, plainParts,
+            {platformTopShape, jawsTrapShape}},
         {"block", EntityType::ConcreteBlockPlatform, Platform, Platforms, {Sprite, Scroll, Visibility, Body},
             {blockCollisionVisibility}},
-        {"bPlatf", EntityType::TondrelPlatform, Platform, Platforms, {Sprite, Scroll, Visibility, Body, Body},
-            standard},
+        {"bPlatf", EntityType::TondrelPlatform, Platform, Platforms, plainParts, standard},
         {"vertical1", EntityType::VerticalPlatform, Platform, Platforms,
-            {Sprite, Scroll, Visibility, Body, Body}, standard},
+            {Sprite, Vertical, Scroll, Visibility, Body, Body}, standard},
         {"vertical2", EntityType::VerticalPlatform, Platform, Platforms,
-            {Sprite, Scroll, Visibility, Body, Body}, standard},
+            {Sprite, Vertical, Scroll, Visibility, Body, Body}, standard},
         {"vertical3", EntityType::VerticalPlatform, Platform, Platforms,
-            {Sprite, Scroll, Visibility, Body, Body}, standard},
+            {Sprite, Vertical, Scroll, Visibility, Body, Body}, standard},
         {"vertical4", EntityType::VerticalPlatform, Platform, Platforms,
-            {Sprite, Scroll, Visibility, Body, Body}, standard},
-        {"spring", EntityType::StaticPlatform, Platform, Platforms, {Sprite, Scroll, Visibility, Body, Body},
-            standard},
-        {"tramp", EntityType::StaticPlatform, Platform, Platforms, {Sprite, Scroll, Visibility, Body, Body},
-            standard},
-        {"basket", EntityType::StaticPlatform, Platform, Platforms, {Sprite, Scroll, Visibility, Body, Body},
-            standard},
-        {"magnetpl", EntityType::StaticPlatform, Platform, Platforms,
-            {Sprite, Scroll, Visibility, Body, Body}, standard},
+            {Sprite, Vertical, Scroll, Visibility, Body, Body}, standard},
+        {"spring", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
+        {"tramp", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
+        {"basket", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
+        {"magnetpl", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
+        {"blue", EntityType::ClassicBlueMonster, Monster, Monsters,
+            {Sprite, Body, Health, Stomp, Damage, Scroll, Visibility}, {blueMonsterCollision}},
+        {"bluetoothm", EntityType::ClassicBlueToothMonster, Monster, Monsters,
+            {Node, Scroll, Visibility, Stomp, Damage, Health, Body}, {bluetoothmonsterCollision}},
+        {"greenjumpm", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
+        {"wigglearmm", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
+        {"threeheadm", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
+        {"flycyclopm", EntityType::ClassicFlyingCyclopMonster, Monster, Monsters,
+            {Node, Scroll, Visibility, Curve, Loop, Stomp, Damage, Health, Body, Sound},
+            {flyingcyclopsCollision}},
+        {"angry", EntityType::ClassicFlyingAngryRedMonster, Monster, Monsters, flyingMonster,
+            {flyingangryredCollision}},
+        {"kdraggerm", EntityType::ClassicKnuckleDraggerMonster, Monster, Monsters,
+            {Node, Scroll, Visibility, Loop, Stomp, Damage, Health, Body}, {knuckledraggerCollision}},
+        {"theadm-static", EntityType::ClassicThreeHeadedMonster, Monster, Monsters,
+            {Node, Visibility, Stomp, Damage, Health, Body, Scroll}, {threeHeadedMonsterShape}},
+        {"ufo", EntityType::Ufo, EntityClass::Ufo, Monsters,
+            {Node, Scroll, Visibility, Damage, Health, Body, Body}, {ufoCollision, ufoBeamCollision}},
         {"csprite", EntityType::SpriteObject, EntityClass::SceneObject, EntityLayer::BackOverlay,
             {Sprite, Scroll, Visibility}, {}},
     };

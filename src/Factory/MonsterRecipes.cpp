@@ -1,0 +1,304 @@
+#include "Factory/MonsterRecipes.h"
+
+#include "Components/Monsters/Health.h"
+#include "Components/Monsters/StompReactions.h"
+#include "Components/Platforms/EightCurveMovement.h"
+#include "Core/Physics/PhysicsComponent.h"
+#include "Core/VisibilityComponent.h"
+#include "Core/Vocabulary/EntityKinds.h"
+#include "Core/Vocabulary/PropertyKeys.h"
+#include "EngineExt/NodeHelpers.h"
+#include "Factory/EntityFactory.h"
+#include "Factory/PlatformRecipes.h"
+#include "Factory/Recipe.h"
+#include "Factory/RecipeRows.h"
+#include "Factory/SceneUtilityRecipes.h"
+#include "Game/AnimationComponents.h"
+#include "Game/SoundComponents.h"
+#include "Render/GLProgram.h" // the health component holds program states
+#include "Resources/SpriteComponent.h"
+#include "Scene/Node.h"
+#include "kz2/ShapeNames.h"
+
+namespace kz2 {
+namespace {
+
+constexpr const char* DamageSound = "monster-damage";
+constexpr float LoopVolume = 0.6f;
+constexpr float StandDepth = 6; // points below the platform sprite's top
+constexpr float FlyingCurveWidth = 30; // points; the height follows as half
+constexpr float FlyingCurveSpeed = 0.0785398f; // radians a frame: a loop in 80 frames
+constexpr float AngryCurveWidth = 5, AngryCurveHeight = 35; // points
+constexpr float AngryCurveSpeed = 0.08f; // radians a frame
+
+// A monster built from an editor scene: its node, and the named part that its body and box follow.
+struct SceneMonster {
+    Recipe recipe;
+    eng::Node* reference;
+};
+
+SceneMonster startSceneMonster(std::int32_t type, const char* sceneName, const char* referenceName,
+    std::int32_t entityClass = EntityClass::Monster)
+{
+    Recipe monster(type, entityClass, EntityLayer::Monsters);
+    eng::Node* node = monster.sceneNode(sceneName);
+    return {monster, node ? findFirstNodeWithName(referenceName, node) : nullptr};
+}
+
+void visibilityAt(SceneMonster& monster, std::uint64_t shape)
+{
+    VisibilityComponent* visibility = monster.recipe.visibilityFromShape(shape);
+    if (monster.reference) {
+        visibility->setReferenceNode(monster.reference, false);
+    }
+}
+
+void loopAnimation(Recipe& monster, const char* sceneName, const char* animation)
+{
+    auto* loop = monster.attach<PlayLoopAnimationComponent>();
+    loop->sceneFileName = sceneName;
+    loop->animationName = animation;
+}
+
+void loopSound(Recipe& monster, const char* file, float volume)
+{
+    monster.attach<AudioLoopComponent>()->setAudioFile(file, volume);
+}
+
+void projectileDamage(Recipe& monster)
+{
+    monster.attach<ProjectileDamageComponent>()->setDamageAudioFilename(DamageSound);
+}
+
+// Health with the standard end: the monster fades out and its puff takes its place.
+void health(Recipe& monster, std::int32_t points, bool hitShader)
+{
+    auto* component = monster.attach<HealthComponent>();
+    if (points != 0) {
+        component->setHealthPoints(points);
+    }
+    component->setDestroySelfOnZeroHealth(true);
+    component->useHitShader = hitShader;
+    component->setActionOnZeroHealth([id = monster.id()] { createAndAddPuffOnZeroHealth(id); });
+}
+
+void flightCurve(
+    Recipe& monster, EightCurveMovementComponent::CurveType type, float width, float height, float speed)
+{
+    auto* curve = monster.attach<EightCurveMovementComponent>();
+    curve->setCurveType(type);
+    if (height > 0) {
+        curve->setCurveDimensions(width, height);
+    } else {
+        curve->setWidthParameter(width);
+    }
+    curve->setSpeedParameter(speed);
+}
+
+// Stands the monster on the platform's sprite, at its anchor and a little below its top.
+void standOn(EntityId platform, EntityId monster)
+{
+    const auto* sprite = Entity::getComponent<SpriteComponent>(platform);
+    eng::Node* host = sprite ? sprite->getNode() : nullptr;
+    eng::Node* node = Entity::getTransform(monster)->getNode();
+    if (host && node) {
+        node->setPosition({host->getAnchorPointInPoints().x, host->getContentSize().height - StandDepth});
+        host->addChild(node);
+    }
+    Entity::addChild(platform, monster);
+}
+
+EntityId onStaticPlatform(EntityId monster, EntityId platform, float visibilityOffset)
+{
+    standOn(platform, monster);
+    if (visibilityOffset > 0) {
+        if (auto* visibility = Entity::getComponent<VisibilityComponent>(platform)) {
+            visibility->setVisibilityOffset(visibilityOffset);
+        }
+    }
+    return platform;
+}
+
+// The jumper and the wiggler share one build: loop, stomp, loop sound, shots, two hits.
+EntityId createStandingMonster(std::int32_t type, const char* scene, const char* reference,
+    std::uint64_t visibilityShape, std::uint64_t bodyShape, const char* loopFile)
+{
+    SceneMonster monster = startSceneMonster(type, scene, reference);
+    visibilityAt(monster, visibilityShape);
+    loopAnimation(monster.recipe, scene, "idle");
+    monster.recipe.attach<HeadBounceBehaviorComponent>();
+    loopSound(monster.recipe, loopFile, LoopVolume);
+    projectileDamage(monster.recipe);
+    constexpr std::int32_t TwoHits = 2;
+    health(monster.recipe, TwoHits, true);
+    monster.recipe.monsterBody(bodyShape, monster.reference);
+    return monster.recipe.id();
+}
+
+} // namespace
+
+EntityId createClassicBlueMonster()
+{
+    Recipe monster(EntityType::ClassicBlueMonster, EntityClass::Monster, EntityLayer::Monsters);
+    monster.themedSprite("monsters/blue-monster.png");
+    monster.monsterBody(shapes::blueMonsterCollision);
+    // No health points: the first shot kills it.
+    health(monster, 0, false);
+    monster.attach<HeadBounceBehaviorComponent>();
+    projectileDamage(monster);
+    monster.scrollable();
+    monster.visibilityFromFrame();
+    return monster.id();
+}
+
+EntityId createClassicBlueToothMonster()
+{
+    SceneMonster monster = startSceneMonster(EntityType::ClassicBlueToothMonster, "bluetoothmonster", "body");
+    monster.recipe.scrollable();
+    visibilityAt(monster, shapes::bluetoothmonsterVisibility);
+    monster.recipe.attach<HeadBounceBehaviorComponent>();
+    projectileDamage(monster.recipe);
+    health(monster.recipe, 1, false);
+    monster.recipe.monsterBody(shapes::bluetoothmonsterCollision, monster.reference);
+    return monster.recipe.id();
+}
+
+EntityId createClassicGreenJumperMonster()
+{
+    return createStandingMonster(EntityType::ClassicGreenJumperMonster, "biggreenmonster", "body",
+        shapes::biggreenmonsterVisibility, shapes::biggreenmonsterCollision,
+        "audio-ogg/monster/mo_big_green_stomping_loop_v3.ogg");
+}
+
+EntityId createClassicWiggleMonster()
+{
+    return createStandingMonster(EntityType::ClassicWiggleMonster, "wigglemonster", "Node_M",
+        shapes::wigglemonsterVisibility, shapes::wigglemonsterCollision,
+        "audio-ogg/monster/mo_blue_with_hands_loop_v3.ogg");
+}
+
+EntityId createClassicGreenJumperMonsterOnStaticPlatform()
+{
+    constexpr float JumperVisibility = 160; // points: the jumper leaps well above its platform
+    const EntityId monster = createClassicGreenJumperMonster();
+    return onStaticPlatform(monster, createStaticPlatform(), JumperVisibility);
+}
+
+EntityId createClassicWiggleMonsterOnStaticPlatform()
+{
+    constexpr float WigglerVisibility = 140; // points
+    const EntityId monster = createClassicWiggleMonster();
+    return onStaticPlatform(monster, createStaticPlatform(), WigglerVisibility);
+}
+
+EntityId createClassicFlyingCyclopMonster()
+{
+    SceneMonster monster = startSceneMonster(EntityType::ClassicFlyingCyclopMonster, "flyingcyclops", "body");
+    monster.recipe.scrollable();
+    visibilityAt(monster, shapes::flyingcyclopsVisibility);
+    flightCurve(monster.recipe, EightCurveMovementComponent::CurveType::Gerono, FlyingCurveWidth, 0,
+        FlyingCurveSpeed);
+    loopAnimation(monster.recipe, "flyingcyclops", "idle");
+    monster.recipe.attach<HeadBounceBehaviorComponent>();
+    projectileDamage(monster.recipe);
+    health(monster.recipe, 1, false);
+    monster.recipe.monsterBody(shapes::flyingcyclopsCollision, monster.reference);
+    loopSound(monster.recipe, "audio-ogg/monster/mo_blue_wing_loop.ogg", 1.0f);
+    return monster.recipe.id();
+}
+
+EntityId createClassicFlyingAngryRedMonster()
+{
+    SceneMonster monster
+        = startSceneMonster(EntityType::ClassicFlyingAngryRedMonster, "flyingorangegenmonster", "body");
+    monster.recipe.scrollable();
+    visibilityAt(monster, shapes::flyingangryredVisibility);
+    flightCurve(monster.recipe, EightCurveMovementComponent::CurveType::GeronoCosine, AngryCurveWidth,
+        AngryCurveHeight, AngryCurveSpeed);
+    // No animation of that name: the whole timeline loops.
+    loopAnimation(monster.recipe, "flyingorangegenmonster", "");
+    monster.recipe.attach<HeadBounceBehaviorComponent>();
+    projectileDamage(monster.recipe);
+    health(monster.recipe, 1, false);
+    monster.recipe.monsterBody(shapes::flyingangryredCollision, monster.reference);
+    return monster.recipe.id();
+}
+
+EntityId createClassicKnuckleDraggerMonster()
+{
+    SceneMonster monster
+        = startSceneMonster(EntityType::ClassicKnuckleDraggerMonster, "knuckledragger", "body");
+    monster.recipe.scrollable();
+    visibilityAt(monster, shapes::knuckledraggerVisibility);
+    loopAnimation(monster.recipe, "knuckledragger", "idle");
+    monster.recipe.attach<HeadBounceBehaviorComponent>();
+    projectileDamage(monster.recipe);
+    health(monster.recipe, 1, false);
+    monster.recipe.monsterBody(shapes::knuckledraggerCollision, monster.reference);
+    return monster.recipe.id();
+}
+
+EntityId createClassicThreeHeadedMonsterEntity()
+{
+    SceneMonster monster
+        = startSceneMonster(EntityType::ClassicThreeHeadedMonster, "genthreeheadmonster", "body");
+    visibilityAt(monster, shapes::genthreeheadmonsterVisibility);
+    monster.recipe.attach<HeadBounceBehaviorComponent>();
+    projectileDamage(monster.recipe);
+    health(monster.recipe, 1, false);
+    monster.recipe.monsterBody(shapes::threeHeadedMonsterShape, monster.reference);
+    return monster.recipe.id();
+}
+
+EntityId createClassicThreeHeadedMonsterOnStaticPlatform()
+{
+    const EntityId platform = createStaticPlatform();
+    return onStaticPlatform(createClassicThreeHeadedMonsterEntity(), platform, 0);
+}
+
+EntityId createClassicStaticThreeHeadedMonster()
+{
+    const EntityId monster = createClassicThreeHeadedMonsterEntity();
+    Recipe(monster).scrollable();
+    Entity::setBoolProperty(monster, Key::IsStatic, true);
+    return monster;
+}
+
+EntityId createClassicUfoObject()
+{
+    SceneMonster ufo = startSceneMonster(EntityType::Ufo, "ufo_object", "ufo", EntityClass::Ufo);
+    ufo.recipe.scrollable();
+    visibilityAt(ufo, shapes::ufoVisibility);
+    projectileDamage(ufo.recipe);
+    health(ufo.recipe, 1, false);
+    ufo.recipe.monsterBody(shapes::ufoCollision, ufo.reference);
+    PhysicsComponent* beam = ufo.recipe.body(shapes::ufoBeamCollision, CollisionType::Kinematic);
+    if (ufo.reference) {
+        beam->setNode(ufo.reference);
+    }
+    return ufo.recipe.id();
+}
+
+void addMonsterRows()
+{
+    EntityFactory::addEntryToMap("blue", "original/monsters/blue-monster.png", createClassicBlueMonster);
+    EntityFactory::addEntryToMap(
+        "bluetoothm", "original/monsters/bluetooth-monster.png", createClassicBlueToothMonster);
+    EntityFactory::addEntryToMap(
+        "greenjumpm", "original/monsters/green-monster.png", createClassicGreenJumperMonsterOnStaticPlatform);
+    EntityFactory::addEntryToMap(
+        "wigglearmm", "original/monsters/wiggle-monster.png", createClassicWiggleMonsterOnStaticPlatform);
+    EntityFactory::addEntryToMap(
+        "flycyclopm", "original/monsters/flying-cyclops.png", createClassicFlyingCyclopMonster);
+    EntityFactory::addEntryToMap(
+        "kdraggerm", "original/monsters/knuckle-dragger.png", createClassicKnuckleDraggerMonster);
+    EntityFactory::addEntryToMap("threeheadm", "original/monsters/three-headed-monster.png",
+        createClassicThreeHeadedMonsterOnStaticPlatform);
+    EntityFactory::addEntryToMap(
+        "angry", "original/monsters/angry-monster.png", createClassicFlyingAngryRedMonster);
+    EntityFactory::addEntryToMap(
+        "theadm-static", "original/monsters/three-headed-monster.png", createClassicStaticThreeHeadedMonster);
+    EntityFactory::addEntryToMap("ufo", "original/monsters/ufo.png", createClassicUfoObject);
+}
+
+} // namespace kz2
