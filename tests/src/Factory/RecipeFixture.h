@@ -32,6 +32,7 @@ protected:
     {
         eng::Director::getInstance()->setFrameSize(DesignSize);
         eng::Director::getInstance()->setDesignResolutionSize(DesignSize);
+        searchPaths = eng::FileUtils::getInstance().getSearchPaths();
         if (const char* assets = std::getenv("KZ2_TEST_ASSETS")) {
             eng::FileUtils::getInstance().addSearchPath(std::string(assets) + "/", true);
         }
@@ -61,6 +62,9 @@ protected:
         setGlobalNotificationCenter(nullptr);
         EntityFactory::clear();
         resourceHelper::clearThemeFolders();
+        eng::FileUtils::getInstance().setSearchPaths(searchPaths);
+        eng::SpriteFrameCache::getInstance()->removeSpriteFrames();
+        physics::PhysicsShapeCache::getInstance().reset();
         eng::setReportSink(previousSink);
     }
 
@@ -98,6 +102,7 @@ protected:
     }
 
     NotificationCenter center;
+    std::vector<std::string> searchPaths;
     std::vector<std::string> reports;
     bool expectReports = false;
     eng::ReportSink previousSink;
