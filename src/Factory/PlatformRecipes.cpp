@@ -170,7 +170,6 @@ EntityId createStaticPlatform()
     Recipe platform = startPlatform(EntityType::StaticPlatform, "platforms/static-platform.png");
     platform.scrollable();
     landingFeel(platform);
-    platform.attach<PlatformWiggleComponent>();
     platform.visibilityFromShape(shapes::platformCollision);
     standardBodies(platform, CollisionType::Static, true);
     return platform.id();

@@ -64,7 +64,7 @@ const std::vector<RegistryRow>& registryRows()
     constexpr auto Monster = EntityClass::Monster;
     constexpr auto Monsters = EntityLayer::Monsters;
     const std::vector<std::uint64_t> standard = {platformTopShape, platformCollision};
-    const Types staticParts = {Sprite, Scroll, Dust, Dip, Wiggle, Visibility, Body, Body};
+    const Types staticParts = {Sprite, Scroll, Dust, Dip, Visibility, Body, Body};
     const Types movingParts = {Sprite, Moving, Scroll, Dust, Dip, Visibility, Body, Body};
     const Types plainParts = {Sprite, Scroll, Visibility, Body, Body};
     const Types flyingMonster = {Node, Scroll, Visibility, Curve, Loop, Stomp, Damage, Health, Body};
