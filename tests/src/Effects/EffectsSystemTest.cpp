@@ -58,6 +58,8 @@ protected:
         setGlobalNotificationCenter(nullptr);
         eng::setReportSink(previousSink);
         EntityFactory::clear();
+        // Other tests find the registry as start-up leaves it.
+        EntityFactory::prepareFactory();
     }
     void switchTo(EffectsSystem& system, const std::string& theme)
     {

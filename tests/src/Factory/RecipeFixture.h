@@ -61,10 +61,10 @@ protected:
         Entity::clear();
         setGlobalNotificationCenter(nullptr);
         EntityFactory::clear();
+        // Other tests find the registry as start-up leaves it.
+        EntityFactory::prepareFactory();
         resourceHelper::clearThemeFolders();
         eng::FileUtils::getInstance().setSearchPaths(searchPaths);
-        eng::SpriteFrameCache::getInstance()->removeSpriteFrames();
-        physics::PhysicsShapeCache::getInstance().reset();
         eng::setReportSink(previousSink);
     }
 
