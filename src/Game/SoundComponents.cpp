@@ -3,15 +3,20 @@
 #include "Core/ComponentPool.h"
 #include "Core/Entity.h"
 #include "Core/Globals.h"
+#include "Core/NotificationCenter.h"
 #include "Core/Scene.h"
 #include "Core/Vocabulary/PropertyKeys.h"
 #include "EngineExt/AudioFade.h"
+#include "Game/GameSceneMode.h"
+#include "Game/SceneMessages.h"
 #include "Resources/ResourceHelper.h"
 #include "Scene/Director.h"
 #include "Scene/Node.h"
 #include "Utils/Random.h"
+#include "Utils/SceneQueries.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace kz2 {
 namespace {
@@ -205,6 +210,32 @@ void AudioDistanceComponent::performDistanceCheck()
     _played = true;
 }
 
+void AudioNearbyComponent::awake()
+{
+    if (getSceneMode() == static_cast<std::int32_t>(GameSceneMode::Gameplay)) {
+        _counted = true;
+        announce(+1);
+    }
+}
+
+void AudioNearbyComponent::destruct()
+{
+    objectDestroyed();
+}
+
+void AudioNearbyComponent::objectDestroyed()
+{
+    if (std::exchange(_counted, false)) {
+        announce(-1);
+    }
+}
+
+void AudioNearbyComponent::announce(std::int32_t delta)
+{
+    MsgNearbySoundSource source(Entity::getIntegerProperty(_owner, Key::Class), delta);
+    sendMessage(source);
+}
+
 void AudioOnceOnCollisionComponent::handleMessage(Message& message)
 {
     if (message.id != Msg_Collision || _played) {
@@ -229,6 +260,7 @@ void AudioOnJumpContactComponent::handleMessage(Message& message)
 static_assert(AudioLoopComponent::TypeId == 0x0de5da5du);
 static_assert(AudioLoopDistanceComponent::TypeId == 0xdc78b0d2u);
 static_assert(AudioDistanceComponent::TypeId == 0xa70cedeeu);
+static_assert(AudioNearbyComponent::TypeId == 0x80489bf8u);
 static_assert(AudioOnceOnCollisionComponent::TypeId == 0x20906241u);
 static_assert(AudioOnJumpContactComponent::TypeId == 0xb017c7c0u);
 

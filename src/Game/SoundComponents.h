@@ -75,6 +75,21 @@ private:
     bool _played = false;
 };
 
+// Tells the game scene while its entity is near, so that one shared loop plays for all monsters
+// (and one for UFOs) of a run.
+class AudioNearbyComponent : public ComponentType<AudioNearbyComponent, "AudioNearbyComponent"> {
+public:
+    void awake() override;
+    void destruct() override;
+    // The object is gone although its entity lingers for an animation.
+    void objectDestroyed();
+
+private:
+    void announce(std::int32_t delta);
+
+    bool _counted = false;
+};
+
 // Plays its sound on the entity's first contact.
 class AudioOnceOnCollisionComponent
     : public ComponentType<AudioOnceOnCollisionComponent, "AudioOnceOnCollisionComponent"> {
