@@ -2,6 +2,7 @@
 
 #include "Actions/Animate.h"
 #include "Actions/CompositeActions.h"
+#include "Components/Boosters/SpringsAndTrampolines.h"
 #include "Components/Player/HeroShapes.h"
 #include "Components/Player/JumpBehaviorComponent.h"
 #include "Components/Player/PlayerMessages.h"
@@ -94,17 +95,27 @@ eng::Animation* starsAnimation()
     return animation.get();
 }
 
-// Springs, trampolines and secret crates bring their own behaviour components with their recipes;
-// the landing rules ask them through these.
-bool isSpringReady(EntityId)
+bool isSpringReady(EntityId spring)
 {
-    return false;
+    const auto* behaviour = Entity::getComponent<SpringBehaviorComponent>(spring);
+    return behaviour && behaviour->isReady();
 }
 
-void setSpringUp(EntityId) { }
+void setSpringUp(EntityId spring)
+{
+    if (auto* behaviour = Entity::getComponent<SpringBehaviorComponent>(spring)) {
+        behaviour->setSpringUp();
+    }
+}
 
-void playTrampolineJumpOn(EntityId) { }
+void playTrampolineJumpOn(EntityId trampoline)
+{
+    if (auto* behaviour = Entity::getComponent<TrampolineBehaviorComponent>(trampoline)) {
+        behaviour->playJumpOn();
+    }
+}
 
+// Secret crates come with the worlds that hide them; until then no crate is locked.
 bool isSecretCrateUnlocked(EntityId)
 {
     return true;

@@ -1,6 +1,8 @@
+#include "Components/Boosters/SpringsAndTrampolines.h"
 #include "Components/Player/HeroShapes.h"
 #include "Components/Player/PlayerMessages.h"
 #include "Components/Player/PlayerStateComponent.h"
+#include "Components/Player/TrampolineJumpClassicComponent.h"
 #include "Core/Vocabulary/EntityKinds.h"
 #include "HeroTestSupport.h"
 #include "Managers/GameEventsManager.h"
@@ -168,6 +170,39 @@ TEST_F(LandingTest, ABrokenPlatformHearsTheLandingButTheHeroFallsThrough)
     EXPECT_LT(node(hero).getPositionY(), 150);
     // It hears every frame in which the feet meet it; breaking is its own business.
     EXPECT_GE(Entity::getComponent<JumpedOnRecorder>(platform)->jumpedOn, 1);
+}
+
+TEST_F(LandingTest, AReadySpringLaunchesTheHeroOnceAndAUsedOneIsIgnored)
+{
+    const EntityId spring = addBody(PlatformTop, {320, 200}, EntityType::Spring, EntityClass::Bonus);
+    createComponent<SpringBehaviorComponent>(spring)->awake();
+    addHero({320, 320});
+    const std::int64_t before = events(GameEventCode::JumpSpring);
+    fallOnto(spring);
+    EXPECT_FLOAT_EQ(jumpOffset(), Globals::SpringJumpOffset);
+    EXPECT_FALSE(Entity::getComponent<SpringBehaviorComponent>(spring)->isReady());
+    EXPECT_EQ(events(GameEventCode::JumpSpring), before + 1);
+    scene.destroyAllEntities();
+
+    const EntityId used = addBody(PlatformTop, {320, 200}, EntityType::Spring, EntityClass::Bonus);
+    createComponent<SpringBehaviorComponent>(used)->setSpringUp();
+    addHero({320, 320});
+    fallOnto(used);
+    EXPECT_LT(jumpOffset(), 0);
+}
+
+TEST_F(LandingTest, ATrampolineHandsTheJumpToTheTrampolineJumpAndStopsTouching)
+{
+    const EntityId trampoline = addBody(PlatformTop, {320, 200}, EntityType::Trampoline, EntityClass::Bonus);
+    addHero({320, 320});
+    node(hero).setRotation(15);
+    fallOnto(trampoline);
+    for (int i = 0; i < 5 && !Entity::getBoolProperty(hero, Key::IsTrampolineJump); ++i) {
+        frame();
+    }
+    EXPECT_TRUE(Entity::getBoolProperty(hero, Key::IsTrampolineJump));
+    EXPECT_TRUE(Entity::getBoolProperty(trampoline, Key::CollisionsDisabled));
+    EXPECT_FLOAT_EQ(node(hero).getRotation(), 0);
 }
 
 TEST_F(LandingTest, AStompOnAHeadBouncesWithTheMonstersOwnSpeedOr26)
