@@ -59,9 +59,9 @@ void ScrollPageBase::initValues()
     _onePageMoveThreshold = TuningHook::valueForKey("scrollOnePageMoveThreshold");
     _onePageMoveSpeed = TuningHook::valueForKey("scrollOnePageMoveSpeed");
     _speedToActivateActions = TuningHook::valueForKey("scrollSpeedToActivateActions");
-    _stopSpeed = 5.0f;
-    _moveThresholdInches = 7.0f / 160.0f;
-    _outOfBoundsDragFactor = 0.85f;
+    _stopSpeed = StopSpeed;
+    _moveThresholdInches = MoveThresholdInches;
+    _outOfBoundsDragFactor = OutOfBoundsDragFactor;
     _midMoveSpeed = (_accelDistLimit + _onePageMoveSpeed) / 2;
 }
 
@@ -282,7 +282,7 @@ int ScrollPageBase::getProjectedIndex(eng::Vec2 speed) const
     if (!pagingEnabled) {
         return NoPage;
     }
-    float steady = _scrollState == Flung ? 0.5f : _moveDistanceSteady;
+    float steady = _scrollState == Flung ? FlungSteadySpeed : _moveDistanceSteady;
     return paging::projectedPage(speed.x + getContentOffset().x, pageSize.width, _scrollDistance.x, steady);
 }
 

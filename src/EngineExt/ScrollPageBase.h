@@ -81,6 +81,11 @@ protected:
     // 0 at rest, 1 after a fast release, 2 after a slow one, 3 while settling onto a page.
     enum ScrollState { Idle = 0, Flung = 1, Released = 2, Settling = 3 };
 
+    static constexpr float StopSpeed = 5.0f; // points a frame: a glide this slow has ended
+    static constexpr float MoveThresholdInches = 7.0f / 160.0f; // a touch's dead travel
+    static constexpr float OutOfBoundsDragFactor = 0.85f; // share of a drag move kept beyond the limits
+    static constexpr float FlungSteadySpeed = 0.5f; // points a frame: the page threshold after a fast release
+
     explicit ScrollPageBase(Axis axis)
         : _axis(axis)
     {
@@ -160,16 +165,17 @@ protected:
     eng::Vec2 _lastAnimatedOffset;
     int _scrollState = Idle;
 
-    float _deaccelRate = 0.98f;
-    float _stopSpeed = 5.0f; // points a frame
-    float _moveThresholdInches = 7.0f / 160.0f;
-    float _outOfBoundsDragFactor = 0.85f;
+    // Until the tuning is read, the values the tuning table starts from.
+    float _deaccelRate = 0.98f; // share of the glide speed kept each frame
+    float _stopSpeed = StopSpeed;
+    float _moveThresholdInches = MoveThresholdInches;
+    float _outOfBoundsDragFactor = OutOfBoundsDragFactor;
     float _accelDistLimit = 30.0f; // points a frame
-    float _moveDistanceSteady = 0.5f;
-    float _onePageMoveSpeed = 10.0f;
-    float _onePageMoveThreshold = 20.0f;
-    float _midMoveSpeed = 20.0f;
-    float _speedToActivateActions = 4.0f;
+    float _moveDistanceSteady = 0.5f; // points a frame
+    float _onePageMoveSpeed = 10.0f; // points a frame
+    float _onePageMoveThreshold = 20.0f; // points a frame
+    float _midMoveSpeed = 20.0f; // points a frame
+    float _speedToActivateActions = 4.0f; // points a step
 
     std::vector<eng::Vec2> _moveHistory;
 };
