@@ -14,10 +14,13 @@
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/PropertyKeys.h"
 #include "EngineExt/NodeHelpers.h"
+#include "Generation/GenerationNodes.h"
 #include "Render/Sprite.h"
 #include "Render/SpriteFrameCache.h"
 #include "Timeline/Timeline.h"
 #include "Widgets/Text.h"
+
+#include <fmt/format.h>
 
 namespace kz2 {
 namespace {
@@ -56,11 +59,17 @@ void ChasedCollectible::startHiding(std::int32_t percent)
     visible = false;
 }
 
-void ChasedCollectible::startWithItemNode(eng::Node* node)
+void ChasedCollectible::startWithItemNode(eng::Node* node, const char* nodeName)
 {
     itemNode = node;
     if (itemNode) {
         itemNode->setVisible(true);
+    } else {
+        // Nothing could ever show the item again, so it stays takeable instead of hiding for good.
+        reportOnce(fmt::format(
+            "collectible: its scene has no node named \"{}\"; it neither blinks nor dodges", nodeName));
+        visible = true;
+        hidingChance = 0;
     }
     if (!visible) {
         updateVisibility();
@@ -152,7 +161,7 @@ void SceneGemBehaviorComponent::awake()
             timeline->gotoFrameAndPlay(0, true);
         }
     }
-    startWithItemNode(gem);
+    startWithItemNode(gem, GemNodeName);
 }
 
 void SceneGemBehaviorComponent::destruct()
@@ -172,7 +181,7 @@ void SceneLetterBehaviorComponent::awake()
     if (text) {
         text->setString(letter);
     }
-    startWithItemNode(text);
+    startWithItemNode(text, LetterNodeName);
 }
 
 void SceneLetterBehaviorComponent::evaluateCustomAction()

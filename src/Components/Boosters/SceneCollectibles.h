@@ -47,8 +47,9 @@ public:
     bool isDodged() const { return dodged; }
 
 protected:
-    // The gem or letter node found at awake, and the report of a taken item.
-    void startWithItemNode(eng::Node* node);
+    // The gem or letter node found at awake (`nodeName` names it in reports), and the report of a
+    // taken item.
+    void startWithItemNode(eng::Node* node, const char* nodeName);
     virtual MsgItemCollected report() const = 0;
 
     eng::RefPtr<eng::Node> itemNode;

@@ -13,6 +13,7 @@
 #include "Core/Vocabulary/ActionTags.h"
 #include "EngineExt/NodeHelpers.h"
 #include "Generation/GenerationMessages.h"
+#include "Generation/GenerationNodes.h"
 #include "Render/Sprite.h"
 #include "Resources/ResourceHelper.h"
 #include "Timeline/Timeline.h"
@@ -46,6 +47,9 @@ void SpringBehaviorComponent::awake()
     reserveJump(_owner, Globals::SpringJumpOffset);
     eng::Node* root = getEntityRootNode(_owner);
     timeline = root ? dynamic_cast<eng::Timeline*>(root->getActionByTag(timelineActionTag)) : nullptr;
+    if (!timeline) {
+        reportOnce("spring: its scene has no timeline; the spring bounces without springing up");
+    }
 }
 
 void SpringBehaviorComponent::destruct()
@@ -67,6 +71,8 @@ void SpringBehaviorComponent::setBrokenSpring()
         if (eng::SpriteFrame* frame = resourceHelper::getSpriteFrameForTheme(BrokenSpringFrame)) {
             spring->setSpriteFrame(frame);
         }
+    } else {
+        reportOnce("spring: its scene has no sprite named \"Spring\"; the broken spring is not shown");
     }
     ready = false;
 }

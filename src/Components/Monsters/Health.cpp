@@ -13,6 +13,7 @@
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/PropertyKeys.h"
 #include "EngineExt/NodeHelpers.h"
+#include "Generation/GenerationNodes.h"
 #include "Render/GLProgram.h"
 #include "Render/Sprite.h"
 #include "Render/SpriteFrame.h"
@@ -120,6 +121,10 @@ void HealthComponent::showHitShader()
         skinNode->setVisible(true);
         assignGLProgramStateToNode(hitSkinState.get(), savedProgramState, skinNode.get());
         programStateSaved = true;
+    }
+    if (!programStateSaved) {
+        reportOnce(
+            "monster: a tinted hit found no \"Node_M\" or \"Node_Sk\" in its scene; the hit shows nothing");
     }
     referenceNode->runAction(eng::Sequence::create({eng::DelayTime::create(ShaderHitSeconds),
         eng::CallFunc::create(componentCallback(*this, &HealthComponent::endHitShader))}));

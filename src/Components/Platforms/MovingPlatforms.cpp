@@ -3,6 +3,7 @@
 #include "Components/Platforms/ObjectMotion.h"
 #include "Core/Globals.h"
 #include "Core/Message.h"
+#include "Game/SceneMessages.h"
 #include "Scene/Director.h"
 #include "Scene/Node.h"
 
@@ -64,8 +65,8 @@ void MovingPlatformBehaviorComponent::handleMessage(Message& message)
         setActive(true);
         break;
     case Msg_Set_Moving_Speed:
-        if (const auto* speed = message.as<MsgSetMovingSpeed>()) {
-            _movingSpeed = speed->speed;
+        if (const auto* speed = message.as<MsgWithFloat>()) {
+            _movingSpeed = speed->value;
         }
         break;
     default:

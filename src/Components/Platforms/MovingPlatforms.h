@@ -1,22 +1,10 @@
 #pragma once
 
 #include "Core/Component.h"
-#include "Core/Message.h"
 
 #include <cstdint>
 
 namespace kz2 {
-
-// The new speed of a sliding platform: `Msg_Set_Moving_Speed`; 0 stops it.
-struct MsgSetMovingSpeed : Payload<MsgSetMovingSpeed, "MsgSetMovingSpeed"> {
-    float speed;
-
-    explicit MsgSetMovingSpeed(float newSpeed)
-        : Payload(Msg_Set_Moving_Speed)
-        , speed(newSpeed)
-    {
-    }
-};
 
 constexpr float PlatformSideMargin = 56.0f; // points between a platform's bound and the screen's edge
 

@@ -138,6 +138,13 @@ protected:
         }
         return _stage.get();
     }
+    // From here on reports are kept in `reports` instead of failing the test: for content that a
+    // test leaves out on purpose. Each such fault is reported once a process.
+    void keepReports()
+    {
+        eng::setReportSink([this](std::string_view text) { reports.emplace_back(text); });
+    }
+
     // Frames of the default art, as the content gives them, for the test's life.
     void addFrames(std::initializer_list<const char*> names, eng::Size size = {60, 60})
     {
@@ -157,6 +164,7 @@ protected:
 
     NotificationCenter center;
     Broadcasts broadcasts;
+    std::vector<std::string> reports;
     ObjectsScene scene;
 
 private:

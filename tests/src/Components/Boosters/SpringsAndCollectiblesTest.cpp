@@ -51,6 +51,7 @@ protected:
 
 TEST_F(SpringsTest, SpringsAndTrampolinesKeepTheirJumpsFreeOfObstacles)
 {
+    keepReports(); // the spring has no scene here
     createComponent<SpringBehaviorComponent>(onStage({100, 400}))->awake();
     createComponent<TrampolineBehaviorComponent>(onStage({200, 500}))->awake();
     ASSERT_EQ(areas.size(), 2u);
@@ -80,13 +81,19 @@ TEST_F(SpringsTest, ATrampolineBouncesOnceForJumpsOnWithinItsThreeFrames)
     EXPECT_EQ(actions, 2);
 }
 
-TEST_F(SpringsTest, ASpringWithoutItsSceneIsStillUsedUp)
+TEST_F(SpringsTest, ASpringWithoutItsSceneSaysSoAndIsStillUsedUp)
 {
+    keepReports();
     auto* spring = createComponent<SpringBehaviorComponent>(onStage({100, 400}));
     spring->awake();
     EXPECT_TRUE(spring->isReady());
     spring->setSpringUp();
     EXPECT_FALSE(spring->isReady());
+    spring->setBrokenSpring();
+    EXPECT_LE(reports.size(), 2u);
+    for (const std::string& line : reports) {
+        EXPECT_NE(line.find("spring"), std::string::npos) << line;
+    }
 }
 
 class CollectiblesTest : public ObjectsTest {
@@ -98,7 +105,7 @@ protected:
         Globals::setPlayerEntityId(hero);
         broadcasts.answer = [this](Message& message) {
             if (const auto* item = message.as<MsgItemCollected>()) {
-                reports.push_back(*item);
+                collected.push_back(*item);
             }
         };
     }
@@ -124,7 +131,7 @@ protected:
     }
 
     EntityId hero;
-    std::vector<MsgItemCollected> reports;
+    std::vector<MsgItemCollected> collected;
 };
 
 TEST_F(CollectiblesTest, ACoinIsTakenOnceByTheHeroOrABoosterThatCarriesIt)
@@ -136,7 +143,7 @@ TEST_F(CollectiblesTest, ACoinIsTakenOnceByTheHeroOrABoosterThatCarriesIt)
     for (const Case c : {Case {EntityType::Player, true}, Case {EntityType::Jetpack, true},
              Case {EntityType::PropellerHat, true}, Case {EntityType::Projectile, false},
              Case {EntityType::ClassicBlueToothMonster, false}}) {
-        reports.clear();
+        collected.clear();
         const EntityId coin = makeEntity({0, 0}, EntityClass::SceneObject, EntityType::SceneCoin);
         auto* component = createComponent<SceneCoinBehaviorComponent>(coin);
         component->awake();
@@ -146,11 +153,11 @@ TEST_F(CollectiblesTest, ACoinIsTakenOnceByTheHeroOrABoosterThatCarriesIt)
         MsgOnCollision contact(event, coin);
         sendMessage(coin, contact);
         sendMessage(coin, contact);
-        ASSERT_EQ(reports.size(), c.takes ? 1u : 0u) << c.toucherType;
+        ASSERT_EQ(collected.size(), c.takes ? 1u : 0u) << c.toucherType;
         if (c.takes) {
-            EXPECT_EQ(reports[0].kind, EntityType::SceneCoin);
-            EXPECT_EQ(reports[0].name, "");
-            EXPECT_EQ(reports[0].count, 1);
+            EXPECT_EQ(collected[0].kind, EntityType::SceneCoin);
+            EXPECT_EQ(collected[0].name, "");
+            EXPECT_EQ(collected[0].count, 1);
         }
     }
 }
@@ -166,18 +173,18 @@ TEST_F(CollectiblesTest, ABlinkingLetterIsShownLongerThanHiddenAndTakenOnlyWhile
     item->awake();
     EXPECT_TRUE(item->isVisible()); // the cycle starts shown
     take(makeEntity({0, 0})); // another item's id
-    EXPECT_TRUE(reports.empty());
+    EXPECT_TRUE(collected.empty());
     stepActions(1.1f);
     EXPECT_FALSE(item->isVisible());
     take(item->getEntityId());
-    EXPECT_TRUE(reports.empty()) << "blinked off";
+    EXPECT_TRUE(collected.empty()) << "blinked off";
     stepActions(0.6f);
     ASSERT_TRUE(item->isVisible());
     take(item->getEntityId());
     take(item->getEntityId());
-    ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(reports[0].kind, EntityType::SceneLetter);
-    EXPECT_EQ(reports[0].name, "K");
+    ASSERT_EQ(collected.size(), 1u);
+    EXPECT_EQ(collected[0].kind, EntityType::SceneLetter);
+    EXPECT_EQ(collected[0].name, "K");
 }
 
 TEST_F(CollectiblesTest, ALetterDodgesOnceAnApproachAndComesBackAfterTheHeroLeaves)
@@ -189,12 +196,22 @@ TEST_F(CollectiblesTest, ALetterDodgesOnceAnApproachAndComesBackAfterTheHeroLeav
     EXPECT_TRUE(item->isDodged());
     EXPECT_FALSE(item->isVisible());
     take(item->getEntityId());
-    EXPECT_TRUE(reports.empty());
+    EXPECT_TRUE(collected.empty());
     nodeOf(hero)->setPosition({320, 500});
     item->performBehavior();
     EXPECT_FALSE(item->isDodged());
     stepActions(2.0f);
     EXPECT_TRUE(item->isVisible() || !item->isDodged());
+
+    keepReports();
+    const EntityId bare = makeEntity({320, 150}, EntityClass::Bonus, EntityType::SceneLetter);
+    auto* nodeless = createComponent<SceneLetterBehaviorComponent>(bare);
+    nodeless->startHiding(100);
+    nodeless->awake();
+    EXPECT_TRUE(nodeless->isVisible()) << "with nothing to show it again, it stays takeable";
+    take(bare);
+    EXPECT_EQ(collected.size(), 1u);
+    EXPECT_LE(reports.size(), 1u);
 
     SceneLetterBehaviorComponent* steady = letter({320, 150});
     steady->awake(); // never armed: never blinks, never dodges
@@ -202,7 +219,7 @@ TEST_F(CollectiblesTest, ALetterDodgesOnceAnApproachAndComesBackAfterTheHeroLeav
     steady->performBehavior();
     EXPECT_FALSE(steady->isDodged());
     take(steady->getEntityId());
-    EXPECT_EQ(reports.size(), 1u);
+    EXPECT_EQ(collected.size(), 2u);
 }
 
 } // namespace

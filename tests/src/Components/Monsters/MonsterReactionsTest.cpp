@@ -141,7 +141,7 @@ TEST_F(MonsterTest, SomeShotsReboundOffTheOneMonsterThatAllowsIt)
 
 TEST_F(MonsterTest, ATintingHitWithoutTintedPartsLeavesEverySpriteItsOwnProgram)
 {
-    // The tint needs its shader: without the files it is reported once and the hit shows nothing.
+    keepReports(); // the missing parts are reported
     health->useHitShader = true;
     auto* sprite = eng::Sprite::create();
     nodeOf(monster)->addChild(sprite);
@@ -156,6 +156,7 @@ TEST_F(MonsterTest, ATintingHitWithoutTintedPartsLeavesEverySpriteItsOwnProgram)
     stepActions(0.1f);
     EXPECT_FALSE(health->isShowingHit);
     EXPECT_EQ(sprite->getGLProgramState(), own.get()) << "nothing was tinted, so nothing is restored";
+    EXPECT_LE(reports.size(), 1u);
 }
 
 TEST_F(MonsterTest, ATintingHitColoursTheBodyAndSkinAndGivesTheirProgramsBack)

@@ -1,4 +1,5 @@
 #include "Components/Platforms/MovingPlatforms.h"
+#include "Game/SceneMessages.h"
 
 #include "../ObjectsFixture.h"
 
@@ -63,7 +64,7 @@ TEST_F(MovingPlatformTest, PausesWhileHiddenAndTakesNewSpeedsAtOnce)
     mover->performBehavior();
     EXPECT_FLOAT_EQ(nodeOf(platform)->getPositionX(), 304);
 
-    MsgSetMovingSpeed reverse(-3);
+    MsgWithFloat reverse(Msg_Set_Moving_Speed, -3);
     sendMessage(platform, reverse);
     mover->performBehavior();
     EXPECT_FLOAT_EQ(nodeOf(platform)->getPositionX(), 301);
