@@ -46,6 +46,8 @@ void DampedCameraBehaviorController::init(EntityId player)
     _spring = CameraSpring {0.0f, 0.0f, DefaultStiffness, DefaultDamping};
     _player = player;
     Globals::_properties[Key::CameraK].setFloat(DefaultStiffness);
+    // A tutorial run that ended before its keeper let go must not hold the next run's camera.
+    Globals::_properties[Key::Threshold].setFloat(Globals::ScrollingThreshold);
 }
 
 void DampedCameraBehaviorController::handleMessage(Message& message)

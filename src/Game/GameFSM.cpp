@@ -14,7 +14,9 @@
 #include "Input/EventDispatcher.h"
 #include "Input/EventListener.h"
 #include "Input/Touch.h"
+#include "Managers/AdsManager.h"
 #include "Managers/CharactersManager.h"
+#include "Managers/ConfigurationManager.h"
 #include "Managers/ScoresManager.h"
 #include "Platform/AnalyticsManager.h"
 #include "Platform/AudioManager.h"
@@ -187,6 +189,7 @@ void GameFSM::OnEnter_InitState()
     EntityFactory::prepareFactory();
     installGameRecipes();
     ResourceLibrary::prepareLibrary();
+    ConfigurationManager::getInstance().loadData();
     if (AnalyticsManager* analytics = AnalyticsManager::getInstance()) {
         analytics->loadData();
     }
@@ -194,6 +197,7 @@ void GameFSM::OnEnter_InitState()
     GeneratorValuesManager::getInstance().loadData();
     UserInterfaceManager::getInstance().loadData();
     ScoresManager::getInstance().loadData();
+    AdsManager::getInstance().loadData();
     configureConstantsForJumpPhysics();
     GotoState(StateId::RunInitialScene);
 }
@@ -358,6 +362,7 @@ void GameFSM::accelerometerEvent(const eng::Acceleration& sample, eng::Event* /*
 
 void GameFSM::applicationDidEnterBackground()
 {
+    AdsManager::getInstance().onAppBackground();
     if (AnalyticsManager* analytics = AnalyticsManager::getInstance()) {
         analytics->onAppBackground();
     }
@@ -367,9 +372,11 @@ void GameFSM::applicationDidEnterBackground()
 
 void GameFSM::applicationWillEnterForeground()
 {
+    AdsManager::getInstance().refreshDataIfNeeded();
     if (AnalyticsManager* analytics = AnalyticsManager::getInstance()) {
         analytics->refreshDataIfNeeded();
     }
+    ConfigurationManager::getInstance().acquireRemoteDataIfNeeded();
 }
 
 } // namespace kz2

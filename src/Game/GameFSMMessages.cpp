@@ -2,6 +2,7 @@
 
 #include "Core/Scene.h"
 #include "Game/SceneMessages.h"
+#include "Managers/AdsManager.h"
 #include "Platform/AudioManager.h"
 #include "Scene/Director.h"
 #include "Scene/Scheduler.h"
@@ -97,6 +98,8 @@ void GameFSM::handleMessage(Message& message)
     default:
         break;
     }
+    // The ad bookkeeping counts runs and ads from the broadcasts that pass here.
+    AdsManager::getInstance().handleMessage(message);
     if (_currentScene) {
         _currentScene->handleMessage(message);
     } else if (_loadingScene) {

@@ -647,6 +647,10 @@ EntityId GameScene::createRequested(const SpawnRequest& request)
         }
         break;
     case EntityType::Balloon:
+        // The host platform may have left the scene while the request waited.
+        if (!Entity::isValid(request.related)) {
+            return made;
+        }
         made = make(recipes.createBalloonOnRope, "the balloon on a rope", request.related, true);
         keepHostWhileBalloonShows(request.related, made);
         return made;

@@ -13,7 +13,11 @@
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/PropertyKeys.h"
 #include "EngineExt/AudioFade.h"
+#include "Game/AdDecision.h"
 #include "Game/SceneRecipes.h"
+#include "Managers/AdsManager.h"
+#include "Managers/ConfigurationManager.h"
+#include "Platform/AnalyticsManager.h"
 #include "Platform/AudioManager.h"
 #include "Platform/PlatformMessages.h"
 #include "Resources/ResourceLibrary.h"
@@ -401,8 +405,24 @@ void GameScene::postGameFinishProcedure()
 
 bool GameScene::isAdAppointed() const
 {
-    // This build has no ad network: the platform answers no ad available, so none is ever due.
-    return false;
+    const AdsManager& ads = AdsManager::getInstance();
+    AdCounters counters;
+    counters.adsEnabled = Globals::AdsEnabled != 0;
+    counters.adEverPresented = ads.adEverPresented();
+    counters.adShownThisSeance = ads.adHasBeenShown();
+    counters.adsThisSeance = ads.adsThisSeance();
+    counters.runsSinceLastAd = ads.runsSinceLastAd();
+    counters.secondsSinceLastAd = ads.getAdsFreeSeconds();
+    if (const AnalyticsManager* analytics = AnalyticsManager::getInstance()) {
+        counters.runsThisSeance = analytics->getNumberOfPlayedSessionsInCurrentSeance();
+        counters.runsInTotal = analytics->getNumberOfTotalPlayedSessions();
+        counters.secondsThisSeance = analytics->getSecondsFromAppActivating();
+        counters.totalPlaySeconds = analytics->getTotalPlayTime();
+    }
+    std::string why;
+    const bool due = isAdDue(ConfigurationManager::getInstance().getAdSchedule(), counters, &why);
+    native_log("%s", why.c_str());
+    return due;
 }
 
 bool GameScene::eraseSceneAnimated()

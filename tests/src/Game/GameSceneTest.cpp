@@ -8,7 +8,9 @@
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/PropertyKeys.h"
 #include "Game/GameFSM.h"
+#include "Game/SceneController.h"
 #include "Game/SceneRecipes.h"
+#include "Input/Controller.h"
 #include "Scene/Director.h"
 #include "Scene/Node.h"
 #include "Scene/Scheduler.h"
@@ -202,6 +204,44 @@ TEST_F(GameSceneTest, OneSpawnRequestAFrameInTheOrderQueuedMovedByTheScroll)
     scene->update();
     EXPECT_TRUE(scene->pendingSpawnRequests().empty());
     EXPECT_EQ(relay.count(Msg_Add_Entity_To_Scene), 2);
+}
+
+TEST_F(GameSceneTest, ABalloonWhoseHostHasGoneIsNotMade)
+{
+    loadScene(GameSceneMode::Gameplay);
+    int balloons = 0;
+    sceneRecipes().createBalloonOnRope = [&balloons](EntityId, bool) {
+        ++balloons;
+        return nodeEntity(EntityType::Balloon, EntityClass::Collectible, EntityLayer::Items);
+    };
+    const EntityId host
+        = nodeEntity(EntityType::StaticPlatform, EntityClass::Platform, EntityLayer::Platforms);
+    Entity::destroy(host);
+    MsgQueueSceneObjects queue;
+    queue.requests.push_back(SpawnRequest {host, {}, {}, 0, EntityType::Balloon});
+    sendMessage(queue);
+    scene->update();
+    EXPECT_EQ(balloons, 0);
+    EXPECT_TRUE(scene->pendingSpawnRequests().empty());
+    EXPECT_EQ(relay.count(Msg_Add_Entity_To_Scene), 0);
+}
+
+TEST_F(GameSceneTest, ANewRunsCameraFollowsFromTheNormalThresholdAndPausesToggleFromAnySource)
+{
+    // A tutorial keeper raised the threshold and the run ended before it let go.
+    Globals::ScrollingThreshold = 480.0f;
+    Globals::_properties[Key::Threshold].setFloat(960.0f);
+    loadScene(GameSceneMode::Gameplay);
+    EXPECT_EQ(Entity::readFloat(Globals::_properties, Key::Threshold), 480.0f);
+
+    // Paused by the platform (focus lost): the controller's pause button resumes instead of pausing.
+    eng::Director::getInstance()->pause();
+    scene->controller().keyDown(static_cast<int>(eng::ControllerKey::ButtonX));
+    eng::Director::getInstance()->resume();
+    EXPECT_EQ(relay.count(Msg_Resume_From_Pause), 1);
+    EXPECT_EQ(relay.count(Msg_Pause), 0);
+    scene->controller().keyDown(static_cast<int>(eng::ControllerKey::ButtonX));
+    EXPECT_EQ(relay.count(Msg_Pause), 1);
 }
 
 TEST_F(GameSceneTest, QueriesAnswerLayersAndLeaveUnknownOrEmptyRepliesAlone)
