@@ -68,6 +68,11 @@ public:
     void generateSafeAreaForDistance(std::int32_t type, float distance, float height, float release);
     void processThemedControlValues();
 
+    // The first screen of a run, built in one call; each fill ends in random generation.
+    void fillWorld(Scene& scene);
+    // The next tutorial scene that the player has not yet seen, laid out as designed.
+    void fillWorldForStartTutorial(Scene& scene);
+
     float getGeneratedHeight() const { return generatedHeight; }
     float getScrolledHeight() const { return scrolledHeight; }
     const std::vector<SafeArea>& getSafeAreas() const { return safeAreas; }
@@ -80,6 +85,8 @@ private:
     void tryStartScene(Scene& scene);
     const eng::ValueMap* chooseScene();
     void endScene(EntityId top);
+    bool startFilledScene(const eng::ValueMap* entry);
+    void addFillBasePlatform(Scene& scene);
     EntityId sceneBonus(Scene& scene, EntityId top, const eng::ValueMap& object, int monsters, int shield);
     void placeSceneObject(EntityId object, EntityId top, const eng::ValueMap& entry, bool plainPlacement);
     void processExtraValue(EntityId object, const std::string& key, const eng::Value& value, eng::Vec2 p);

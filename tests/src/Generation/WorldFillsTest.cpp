@@ -1,0 +1,147 @@
+#include "GenerationFixture.h"
+
+#include "Core/CommonPayloads.h"
+#include "Core/NotificationCenter.h"
+#include "Files/UserDefaults.h"
+#include "Game/SceneCameraThresholdComponent.h"
+#include "Utils/StringUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace kz2 {
+namespace {
+
+using test::GenerationTest;
+
+constexpr const char* TutorialsKey = "KZ10-completed-tutorials";
+
+eng::Value object(const char* key, float x, float y)
+{
+    return eng::ValueMap {{"factoryKey", key}, {"posX", x}, {"posY", y}};
+}
+
+eng::Value tutorialScene(const char* name)
+{
+    return eng::ValueMap {{"name", name}, {"theme", "original"},
+        {"objects",
+            eng::ValueVector {object("static", 160, 100), object("broken", 300, 480),
+                object("static", 200, 520), object("static", 400, 700)}}};
+}
+
+// Records the generation states that the fills announce.
+class StateListener : public MessageHandler {
+public:
+    void handleMessage(Message& message) override
+    {
+        if (const auto* state = message.as<MsgWithInt>(); state && message.id == Msg_Generation_State) {
+            states.push_back(state->value);
+        }
+    }
+    std::vector<std::int32_t> states;
+};
+
+class WorldFillsTest : public GenerationTest {
+protected:
+    void SetUp() override
+    {
+        GenerationTest::SetUp();
+        savedTutorials = eng::UserDefaults::getInstance().getStringForKey(TutorialsKey);
+        eng::UserDefaults::getInstance().setStringForKey(TutorialsKey, "");
+        const eng::ValueMap file {
+            {"scenes",
+                eng::ValueVector {
+                    tutorialScene("lesson_a"), tutorialScene("lesson_b"), tutorialScene("lesson_c")}},
+            {"tutorial", eng::ValueVector {eng::Value(0), eng::Value(1), eng::Value(2)}},
+        };
+        SceneLibrary::initLibrary(file, "small");
+        center.registerHandler(&listener);
+        Globals::Randomizer.reset(4u);
+        generator.prepare();
+    }
+    void TearDown() override
+    {
+        center.unregisterHandler(&listener);
+        eng::UserDefaults::getInstance().setStringForKey(TutorialsKey, savedTutorials);
+        GenerationTest::TearDown();
+    }
+
+    std::string savedTutorials;
+    StateListener listener;
+};
+
+TEST_F(WorldFillsTest, TheFirstScreenOfARunEndsAtTheFirstPlatformAboveIt)
+{
+    generator.fillWorld(scene);
+    EXPECT_EQ(listener.states,
+        (std::vector<std::int32_t> {ClassicWorldGenerator::Filling, ClassicWorldGenerator::Random}));
+    const EntityId top = ClassicWorldGenerator::getTopPlatform(scene);
+    EXPECT_GE(nodePosition(top).y, 960 + 40);
+    int above = 0;
+    float lastStep = -1;
+    for (EntityId id : scene.getActiveEntities()) {
+        if (isPlatform(id) && typeOf(id) != EntityType::BrokenPlatform) {
+            EXPECT_LT(nodePosition(id).y - lastStep, jumpHeight());
+            lastStep = nodePosition(id).y;
+        }
+        above += isPlatform(id) && nodePosition(id).y >= 1000 ? 1 : 0;
+    }
+    EXPECT_EQ(above, 1) << "nothing is made past the stop";
+}
+
+TEST_F(WorldFillsTest, AWorldThatDoesNotRiseEndsTheFillWithAReport)
+{
+    expectReports = true;
+    auto& values = GeneratorValuesManager::getInstance();
+    values.loadFromMaps(
+        {{"generic", eng::ValueMap {}}, {"allthemes", eng::ValueMap {}}, {"original", eng::ValueMap {}}}, {},
+        "fixture");
+    values.setCurrentTheme("original");
+    generator.prepare();
+    generator.fillWorld(scene);
+    EXPECT_EQ(listener.states.back(), ClassicWorldGenerator::Random);
+    EXPECT_TRUE(std::any_of(reports.begin(), reports.end(),
+        [](const std::string& text) { return text.find("did not fill") != std::string::npos; }));
+    values.loadData();
+}
+
+TEST_F(WorldFillsTest, TutorialsComeOnceEachUntilAllWereShown)
+{
+    std::vector<std::string> stored;
+    for (int run = 0; run < 4; ++run) {
+        scene.destroyAllEntities();
+        generator.fillWorldForStartTutorial(scene);
+        stored.push_back(eng::UserDefaults::getInstance().getStringForKey(TutorialsKey));
+    }
+    const auto names = splitStringToStringVector(stored[2], "|");
+    ASSERT_EQ(names.size(), 3u) << stored[2];
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 3u);
+    EXPECT_EQ(stored[0], names[0]);
+    EXPECT_EQ(stored[1], names[0] + "|" + names[1]);
+    EXPECT_EQ(splitStringToStringVector(stored[3], "|").size(), 1u) << "the list starts again: " << stored[3];
+}
+
+TEST_F(WorldFillsTest, TheTutorialKeepsItsLayoutAndHoldsTheCameraAtTheFirstSafeStepAbove470)
+{
+    generator.fillWorldForStartTutorial(scene);
+    std::vector<EntityId> filled;
+    for (EntityId id : scene.getActiveEntities()) {
+        if (Entity::getIntegerProperty(id, Key::OriginSceneId) == -3) {
+            filled.push_back(id);
+        }
+    }
+    ASSERT_GE(filled.size(), 4u) << "the scene and the platform after it";
+    EXPECT_EQ(nodePosition(filled[0]), (eng::Vec2 {160, 100})) << "20 above the base platform at -20";
+    EXPECT_EQ(Entity::getComponent<SceneCameraThresholdComponent>(filled[1]), nullptr) << "broken";
+    auto* threshold = Entity::getComponent<SceneCameraThresholdComponent>(filled[2]);
+    ASSERT_NE(threshold, nullptr);
+    EXPECT_FLOAT_EQ(threshold->triggerHeight, 470);
+    EXPECT_EQ(Entity::getComponent<SceneCameraThresholdComponent>(filled[3]), nullptr);
+    EXPECT_EQ(generator.getGenerationState(), ClassicWorldGenerator::Random);
+}
+
+} // namespace
+} // namespace kz2
