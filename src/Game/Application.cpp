@@ -6,6 +6,7 @@
 #include "Game/SceneMessages.h"
 #include "Platform/AudioManager.h"
 #include "Platform/PlatformExtension.h"
+#include "Platform/PlatformLog.h"
 #include "Resources/ResourceHooks.h"
 #include "Scene/Director.h"
 #include "Scene/Scene.h"
@@ -81,6 +82,7 @@ private:
 
 std::unique_ptr<eng::Application> createApplication(const LaunchSettings& settings)
 {
+    platformLog(LogPriority::Debug, "main", "creating the game application");
     return std::make_unique<GameApplication>(settings);
 }
 
