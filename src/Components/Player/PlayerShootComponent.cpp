@@ -1,13 +1,13 @@
 #include "Components/Player/PlayerShootComponent.h"
 
 #include "Base/Random.h"
-#include "Base/Report.h"
 #include "Components/Player/ProjectileBehaviorComponents.h"
 #include "Core/ComponentPool.h"
 #include "Core/Entity.h"
 #include "Core/Globals.h"
 #include "Core/NotificationCenter.h"
 #include "Core/Vocabulary/PropertyKeys.h"
+#include "Factory/AttachmentRecipes.h"
 #include "Platform/AudioManager.h"
 #include "Resources/ResourceHelper.h"
 #include "Scene/Node.h"
@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <utility>
 
 namespace kz2 {
 namespace {
@@ -25,12 +24,6 @@ constexpr float ShotSpeed = 36.0f; // points per reference frame
 constexpr float MuzzleDistance = 10.0f; // points from the hero's centre along the shot
 constexpr float TouchCentre = 160.0f; // half-scale points
 constexpr float AnglePerHalfPoint = 1.9f * 0.125f; // degrees
-
-PlayerShootComponent::ProjectileFactory& standardRecipe()
-{
-    static PlayerShootComponent::ProjectileFactory recipe;
-    return recipe;
-}
 
 float radians(float degrees)
 {
@@ -42,11 +35,6 @@ float radians(float degrees)
 float shotAngleForTouch(float touchX)
 {
     return (touchX * 0.5f - TouchCentre) * AnglePerHalfPoint;
-}
-
-void PlayerShootComponent::setStandardProjectileRecipe(ProjectileFactory recipe)
-{
-    standardRecipe() = std::move(recipe);
 }
 
 void PlayerShootComponent::awake()
@@ -101,15 +89,7 @@ void PlayerShootComponent::shoot(float touchX)
 {
     _poseTimer = 0.0f;
     _angle = shotAngleForTouch(touchX);
-    const ProjectileFactory& recipe = _projectileFactory ? _projectileFactory : standardRecipe();
-    if (!recipe) {
-        static bool reported = false;
-        if (!std::exchange(reported, true)) {
-            eng::report("hero: no projectile recipe; shots are not fired");
-        }
-        return;
-    }
-    const EntityId projectile = recipe();
+    const EntityId projectile = _projectileFactory ? _projectileFactory() : createProjectile();
     Transform* own = Entity::getTransform(_owner);
     Transform* shot = Entity::getTransform(projectile);
     if (!own || !own->getNode() || !shot || !shot->getNode()) {

@@ -20,15 +20,13 @@ public:
 
     static constexpr float PoseWindow = 20.0f; // reference frames the shooting pose lasts
 
-    // The standard projectile recipe, which a shot uses when the component was given none.
-    static void setStandardProjectileRecipe(ProjectileFactory recipe);
-
     void awake() override;
     void destruct() override;
 
     // The per-frame step.
     void evaluateTouches();
 
+    // The recipe of this hero's projectiles; without one a shot is the standard projectile.
     void setProjectileFactoryFunction(ProjectileFactory factory) { _projectileFactory = std::move(factory); }
     void setHorizontalAndVerticalOffset(float horizontal, float vertical);
     // A sound name, played as "audio-ogg/" + name + ".ogg"; names added before waking replace the defaults.

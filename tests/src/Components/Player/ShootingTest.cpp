@@ -36,20 +36,16 @@ TEST(ThrowTest, AThrownObjectFallsAlongItsParabolaAndNoFasterThanSix)
 
 class ShootingTest : public HeroWorld {
 protected:
-    void SetUp() override
+    void SetUp() override { HeroWorld::SetUp(); }
+    void addShootingHero()
     {
-        HeroWorld::SetUp();
-        PlayerShootComponent::setStandardProjectileRecipe([this] {
+        addHero({320, 300});
+        Entity::getComponent<PlayerShootComponent>(hero)->setProjectileFactoryFunction([this] {
             const EntityId shot = Entity::create();
             createComponent<ConstantTrajectoryProjectileBehaviorComponent>(shot);
             shots.push_back(shot);
             return shot;
         });
-    }
-    void TearDown() override
-    {
-        PlayerShootComponent::setStandardProjectileRecipe(nullptr);
-        HeroWorld::TearDown();
     }
     static void touch(std::int32_t phase, float x)
     {
@@ -63,7 +59,7 @@ protected:
 
 TEST_F(ShootingTest, ATapShootsTowardItsSideAndHoldsThePoseForTwentyFrames)
 {
-    addHero({320, 300});
+    addShootingHero();
     touch(CoreTouchEvent::Began, 640);
     frame();
     CoreTouch::touches.clear();
@@ -88,7 +84,7 @@ TEST_F(ShootingTest, ATapShootsTowardItsSideAndHoldsThePoseForTwentyFrames)
 
 TEST_F(ShootingTest, OnlyAFrameWhoseLastTouchBeganShootsAndOnlyWhileShootingIsAllowed)
 {
-    addHero({320, 300});
+    addShootingHero();
     touch(CoreTouchEvent::Began, 320);
     touch(1, 330); // a move after the press
     frame();

@@ -1,0 +1,100 @@
+#include "../../../engine/RenderTestSupport.h"
+
+#include "Components/Player/ZibbetJumpAnimationComponent.h"
+#include "Core/ComponentPool.h"
+#include "Core/Entity.h"
+#include "Core/Vocabulary/PropertyKeys.h"
+#include "Factory/HeroRecipes.h"
+#include "Files/FileUtils.h"
+#include "Render/SpriteFrameCache.h"
+#include "Resources/ResourceHelper.h"
+#include "Scene/Director.h"
+
+namespace kz2 {
+namespace {
+
+// The hero drawn from the built art in its side view and its shooting pose, so a person can look
+// at both and the checks can see that each pose shows its own sprites.
+class HeroRender : public eng::test::RenderTest {
+protected:
+    void SetUp() override
+    {
+        RenderTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        const char* assets = std::getenv("KZ2_TEST_ASSETS");
+        if (!assets) {
+            GTEST_SKIP() << "the built art is needed";
+        }
+        searchPaths = eng::FileUtils::getInstance().getSearchPaths();
+        eng::FileUtils::getInstance().addSearchPath(std::string(assets) + "/", true);
+        resourceHelper::loadSpriteSheetToCache("original-hero");
+        eng::Director::getInstance()->setDesignResolutionSize({640, 960});
+        eng::Director::getInstance()->setFrameSize({640, 960});
+    }
+    void TearDown() override
+    {
+        Entity::clear();
+        if (!searchPaths.empty()) {
+            eng::FileUtils::getInstance().setSearchPaths(searchPaths);
+        }
+        RenderTest::TearDown();
+    }
+    // Counts the pixels that the hero covered in the left and right halves of the picture.
+    static std::pair<int, int> covered(const eng::test::Pixels& pixels)
+    {
+        int left = 0;
+        int right = 0;
+        for (int y = 0; y < pixels.height; ++y) {
+            for (int x = 0; x < pixels.width; ++x) {
+                const eng::Color4B p = pixels.at(x, y);
+                if (p.r + p.g + p.b > 60) {
+                    (x < pixels.width / 2 ? left : right) += 1;
+                }
+            }
+        }
+        return {left, right};
+    }
+    std::vector<std::string> searchPaths;
+};
+
+TEST_F(HeroRender, TheSideViewMirrorsWithItsDirectionAndTheShootingPoseShowsTheTrumpet)
+{
+    const EntityId hero = createPlayer();
+    eng::Node* root = Entity::getTransform(hero)->getNode();
+    root->setPosition(64, 64);
+    // The built art has no suit-change frames yet; those are the only reports allowed here.
+    expectReports();
+    Entity::getComponent<ZibbetJumpAnimationComponent>(hero)->awake();
+    for (const std::string& line : reports) {
+        EXPECT_NE(line.find("transition/change-suit-trans-"), std::string::npos) << line;
+    }
+
+    Entity::setIntegerProperty(hero, Key::MovingDirection, -1);
+    Entity::getComponent<ZibbetJumpAnimationComponent>(hero)->assignSpritesBasedOnJumpBehavior();
+    const eng::test::Pixels facingLeft = render(root);
+    facingLeft.save("hero-facing-left");
+    Entity::setIntegerProperty(hero, Key::MovingDirection, 1);
+    Entity::getComponent<ZibbetJumpAnimationComponent>(hero)->assignSpritesBasedOnJumpBehavior();
+    const eng::test::Pixels facingRight = render(root);
+    facingRight.save("hero-facing-right");
+    Entity::setBoolProperty(hero, Key::IsShooting, true);
+    Entity::setFloatProperty(hero, Key::ShootingAngle, 25);
+    Entity::getComponent<ZibbetJumpAnimationComponent>(hero)->assignSpritesBasedOnJumpBehavior();
+    const eng::test::Pixels shooting = render(root);
+    shooting.save("hero-shooting");
+
+    const auto [leftA, rightA] = covered(facingLeft);
+    const auto [leftB, rightB] = covered(facingRight);
+    EXPECT_GT(leftA + rightA, 2000) << "the hero is drawn";
+    // Mirroring swaps the halves' coverage.
+    EXPECT_EQ(leftA, rightB);
+    EXPECT_EQ(rightA, leftB);
+    EXPECT_NE(leftA, rightA);
+    const auto [leftC, rightC] = covered(shooting);
+    EXPECT_NE(leftC + rightC, leftA + rightA) << "the shooting pose has sprites of its own";
+}
+
+} // namespace
+} // namespace kz2
