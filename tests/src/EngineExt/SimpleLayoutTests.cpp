@@ -262,9 +262,17 @@ TEST(SimpleLayout, ClonesItsBackgroundSettingsAndChildren)
     EXPECT_EQ(row->getChildByName("name")->getPosition(), Vec2(12, 29));
 }
 
-class SimpleLayoutTouch : public eng::test::WidgetTest { };
+// A running scene for touches, and sheet frames that go with the test.
+class SimpleLayoutOnStage : public eng::test::WidgetTest {
+protected:
+    void TearDown() override
+    {
+        eng::SpriteFrameCache::getInstance()->removeSpriteFrames();
+        WidgetTest::TearDown();
+    }
+};
 
-TEST_F(SimpleLayoutTouch, AClippedLayoutHidesTheCutPartOfAButtonFromTouches)
+TEST_F(SimpleLayoutOnStage, AClippedLayoutHidesTheCutPartOfAButtonFromTouches)
 {
     SimpleLayout* window = layoutAt({100, 100}, {200, 100});
     window->setClippingEnabled(true);
@@ -283,6 +291,42 @@ TEST_F(SimpleLayoutTouch, AClippedLayoutHidesTheCutPartOfAButtonFromTouches)
     window->setClippingEnabled(false);
     tap({330, 150});
     EXPECT_EQ(log.size(), 2u);
+}
+
+TEST_F(SimpleLayoutOnStage, AnImageBackgroundFollowsTheSliceSettingAndTheLayoutsSize)
+{
+    test::addSolidFrame("test/card.png", 30, 20, test::Paper);
+    RefPtr<SimpleLayout> layout = layoutAt({0, 0}, {200, 100});
+    layout->setBackGroundImage("", eng::ui::TextureResType::Plist);
+    EXPECT_EQ(layout->getBackGroundImageRenderer(), nullptr) << "an empty name is ignored";
+
+    layout->setBackGroundImageColor(rgb(test::Pink));
+    layout->setBackGroundImageOpacity(90);
+    layout->setBackGroundImage("test/card.png", eng::ui::TextureResType::Plist);
+    eng::Scale9Sprite* image = layout->getBackGroundImageRenderer();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(layout->getBackGroundImageTextureSize(), Size(30, 20));
+    EXPECT_EQ(image->getPreferredSize(), Size(30, 20)) << "unsliced, the image keeps its own size";
+    EXPECT_EQ(image->getPosition(), Vec2(100, 50));
+    EXPECT_EQ(image->getColor(), rgb(test::Pink));
+    EXPECT_EQ(image->getOpacity(), 90);
+    EXPECT_EQ(layout->getRenderFile().type, eng::ui::TextureResType::Plist);
+
+    layout->setBackGroundImageCapInsets({4, 4, 22, 12});
+    EXPECT_EQ(image->getCapInsets(), Rect()) << "insets wait for slicing";
+    layout->setBackGroundImageScale9Enabled(true);
+    EXPECT_EQ(image->getRenderingType(), eng::Scale9Sprite::RenderingType::Sliced);
+    EXPECT_EQ(image->getCapInsets(), Rect(4, 4, 22, 12));
+    EXPECT_EQ(image->getPreferredSize(), Size(200, 100));
+    layout->setContentSize({300, 60});
+    EXPECT_EQ(image->getPreferredSize(), Size(300, 60));
+    EXPECT_EQ(image->getPosition(), Vec2(150, 30));
+
+    layout->removeBackGroundImage();
+    EXPECT_EQ(layout->getBackGroundImageRenderer(), nullptr);
+    EXPECT_TRUE(layout->getProtectedChildren().empty());
+    EXPECT_EQ(layout->getBackGroundImageTextureSize(), Size(0, 0));
+    EXPECT_EQ(layout->getRenderFile().file, "");
 }
 
 class SimpleLayoutFocus : public ::testing::Test {
