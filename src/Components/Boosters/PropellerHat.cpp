@@ -20,6 +20,7 @@
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/PropertyKeys.h"
 #include "Generation/GenerationMessages.h"
+#include "Managers/CharactersManager.h"
 #include "Render/Sprite.h"
 #include "Render/SpriteFrame.h"
 #include "Resources/ResourceHelper.h"
