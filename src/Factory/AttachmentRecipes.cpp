@@ -1,6 +1,8 @@
 #include "Factory/AttachmentRecipes.h"
 
 #include "Base/Random.h"
+#include "Components/Boosters/SpringsAndTrampolines.h"
+#include "Components/Platforms/PlatformChildObjects.h"
 #include "Components/Player/ProjectileBehaviorComponents.h"
 #include "Core/Physics/PhysicsComponent.h"
 #include "Core/VisibilityComponent.h"
@@ -37,13 +39,6 @@ eng::Size hostSpriteSize(EntityId host)
     return sprite && sprite->getNode() ? sprite->getNode()->getContentSize() : eng::Size {};
 }
 
-template<EntityId (*Attach)(EntityId)> EntityId onNewStaticPlatform()
-{
-    const EntityId platform = createStaticPlatform();
-    Attach(platform);
-    return platform;
-}
-
 } // namespace
 
 void setPowerUpBit(EntityId wearer, std::int32_t bit, bool on)
@@ -58,6 +53,8 @@ EntityId createSpring(EntityId host)
     spring.sceneNode("spring");
     spring.body(shapes::springShape, CollisionType::Kinematic);
     attachToHost(host, spring.id(), aroundHostCentre(host, SpringSpread, SpringY), AttachmentHeight);
+    spring.attach<SpringBehaviorComponent>();
+    spring.attach<PlatformChildObjectBehaviorComponent>();
     spring.visibilityFromShape(shapes::springShape);
     return spring.id();
 }
@@ -69,6 +66,8 @@ EntityId createTrampoline(EntityId host)
     trampoline.body(shapes::trampolineCollision, CollisionType::Kinematic);
     attachToHost(
         host, trampoline.id(), aroundHostCentre(host, TrampolineSpread, TrampolineY), AttachmentHeight);
+    trampoline.attach<TrampolineBehaviorComponent>();
+    trampoline.attach<PlatformChildObjectBehaviorComponent>();
     trampoline.visibilityFromShape(shapes::trampolineCollision);
     return trampoline.id();
 }
@@ -82,6 +81,7 @@ EntityId createLaundryBasket(EntityId host)
     const float free = std::max(size.width - 2 * BasketMargin, 0.0f);
     const float x = BasketMargin + (free > 0 ? eng::randomReal(0, free) : 0.0f);
     attachToHost(host, basket.id(), {x, size.height * BasketHeightFactor}, AttachmentHeight);
+    basket.attach<PlatformChildObjectBehaviorComponent>();
     basket.visibilityFromShape(shapes::laundryBasketVisibility);
     return basket.id();
 }
@@ -98,22 +98,22 @@ EntityId createMagnetPlatformsBonus(EntityId host)
 
 EntityId createStaticPlatformWithSpring()
 {
-    return onNewStaticPlatform<createSpring>();
+    return onNewStaticPlatform(createSpring);
 }
 
 EntityId createStaticPlatformWithTrampoline()
 {
-    return onNewStaticPlatform<createTrampoline>();
+    return onNewStaticPlatform(createTrampoline);
 }
 
 EntityId createStaticPlatformWithLaundryBasket()
 {
-    return onNewStaticPlatform<createLaundryBasket>();
+    return onNewStaticPlatform(createLaundryBasket);
 }
 
 EntityId createStaticPlatformWithMagnetPlatforms()
 {
-    return onNewStaticPlatform<createMagnetPlatformsBonus>();
+    return onNewStaticPlatform(createMagnetPlatformsBonus);
 }
 
 EntityId createMagnet(EntityId wearer)

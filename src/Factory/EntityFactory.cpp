@@ -51,6 +51,8 @@ void EntityFactory::prepareFactory()
     addPlatformRows();
     addAttachmentRows();
     addMonsterRows();
+    addBoosterRows();
+    addCollectibleRows();
     addThemeRows();
 }
 

@@ -99,13 +99,11 @@ void flightCurve(
 void standOn(EntityId platform, EntityId monster)
 {
     const auto* sprite = Entity::getComponent<SpriteComponent>(platform);
-    eng::Node* host = sprite ? sprite->getNode() : nullptr;
-    eng::Node* node = Entity::getTransform(monster)->getNode();
-    if (host && node) {
-        node->setPosition({host->getAnchorPointInPoints().x, host->getContentSize().height - StandDepth});
-        host->addChild(node);
-    }
-    Entity::addChild(platform, monster);
+    const eng::Node* host = sprite ? sprite->getNode() : nullptr;
+    const eng::Vec2 at = host
+        ? eng::Vec2 {host->getAnchorPointInPoints().x, host->getContentSize().height - StandDepth}
+        : eng::Vec2 {};
+    placeOnHostSprite(platform, monster, at);
 }
 
 EntityId onStaticPlatform(EntityId monster, EntityId platform, float visibilityOffset)

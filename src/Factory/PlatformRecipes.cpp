@@ -175,6 +175,13 @@ EntityId createStaticPlatform()
     return platform.id();
 }
 
+EntityId onNewStaticPlatform(EntityId (*attach)(EntityId host))
+{
+    const EntityId platform = createStaticPlatform();
+    attach(platform);
+    return platform;
+}
+
 EntityId createStaticAnimatedPlatform()
 {
     Recipe platform = startPlatform(EntityType::StaticPlatform, "platforms/static-platform.png");

@@ -30,6 +30,9 @@ EntityId createVerticalPlatform(float speed, float range); // points a frame, po
 EntityId createConcreteBlockPlatform();
 EntityId createTondrelPlatform();
 
+// A new static platform with something put on it by `attach`; returns the platform.
+EntityId onNewStaticPlatform(EntityId (*attach)(EntityId host));
+
 // Changes the platform in place and returns it.
 EntityId transformIntoGoldPlatform(EntityId platform);
 EntityId transformMovingIntoStaticPlatform(EntityId platform);

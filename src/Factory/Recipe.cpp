@@ -147,6 +147,18 @@ eng::Vec2 aroundHostCentre(EntityId host, float spread, float y)
     return {halfSpriteWidth(host) + offset, y};
 }
 
+void placeOnHostSprite(EntityId host, EntityId child, eng::Vec2 position)
+{
+    const auto* hostSprite = Entity::getComponent<SpriteComponent>(host);
+    const Transform* transform = Entity::getTransform(child);
+    eng::Node* node = transform ? transform->getNode() : nullptr;
+    if (hostSprite && hostSprite->getNode() && node) {
+        node->setPosition(position);
+        hostSprite->getNode()->addChild(node);
+    }
+    Entity::addChild(host, child);
+}
+
 void attachToHost(EntityId host, EntityId attachment, eng::Vec2 position, float offsetHeight, bool announce)
 {
     if (announce) {
@@ -154,14 +166,7 @@ void attachToHost(EntityId host, EntityId attachment, eng::Vec2 position, float 
             host, Key::HasBonusObject, Entity::getIntegerProperty(attachment, Key::Type));
     }
     Entity::setFloatProperty(host, Key::OffsetHeight, offsetHeight);
-    const auto* hostSprite = Entity::getComponent<SpriteComponent>(host);
-    const Transform* transform = Entity::getTransform(attachment);
-    eng::Node* node = transform ? transform->getNode() : nullptr;
-    if (hostSprite && hostSprite->getNode() && node) {
-        node->setPosition(position);
-        hostSprite->getNode()->addChild(node);
-    }
-    Entity::addChild(host, attachment);
+    placeOnHostSprite(host, attachment, position);
 }
 
 } // namespace kz2

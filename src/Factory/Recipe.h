@@ -70,6 +70,9 @@ private:
 // [-spread, spread) of the engine's shared random engine, y is fixed; both in points.
 eng::Vec2 aroundHostCentre(EntityId host, float spread, float y);
 
+// Puts the child's node into the host's sprite node at `position` and makes it the host's child entity.
+void placeOnHostSprite(EntityId host, EntityId child, eng::Vec2 position);
+
 // Stands an attachment on its host: its node joins the host's sprite node at `position`, and it
 // becomes the host's child entity. The host learns the height it adds and, when `announce`, its type.
 void attachToHost(

@@ -7,6 +7,8 @@ void addSceneUtilityRows();
 void addPlatformRows();
 void addAttachmentRows();
 void addMonsterRows();
+void addBoosterRows();
+void addCollectibleRows();
 void addThemeRows();
 
 } // namespace kz2

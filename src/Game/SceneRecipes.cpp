@@ -1,8 +1,10 @@
 #include "Game/SceneRecipes.h"
 
 #include "Factory/AttachmentRecipes.h"
+#include "Factory/CollectibleRecipes.h"
 #include "Factory/HeroRecipes.h"
 #include "Factory/PlatformRecipes.h"
+#include "Recipes/DecorationRecipes.h"
 
 namespace kz2 {
 
@@ -19,6 +21,9 @@ void installGameRecipes()
     recipes.createClassicBackground = createClassicBackground;
     recipes.createStaticPlatform = createStaticPlatform;
     recipes.createBrokenPlatform = createBrokenPlatform;
+    recipes.createSpeedLines = createSpeedLines;
+    recipes.createLogo = createLogo;
+    recipes.createSceneCoin = [](std::int32_t firstFrame) { return createSceneCoin(firstFrame); };
 }
 
 } // namespace kz2

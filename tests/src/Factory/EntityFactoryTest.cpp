@@ -1,3 +1,4 @@
+#include "Components/Boosters/SceneCollectibles.h"
 #include "Components/Monsters/Health.h"
 #include "Components/Monsters/StompReactions.h"
 #include "Components/Platforms/BrokenPlatform.h"
@@ -45,6 +46,7 @@ constexpr std::uint32_t Damage = ProjectileDamageComponent::TypeId;
 constexpr std::uint32_t Stomp = HeadBounceBehaviorComponent::TypeId;
 constexpr std::uint32_t Sound = AudioLoopComponent::TypeId;
 constexpr std::uint32_t Curve = EightCurveMovementComponent::TypeId;
+constexpr std::uint32_t Coin = SceneCoinBehaviorComponent::TypeId;
 
 struct RegistryRow {
     const char* name;
@@ -124,6 +126,19 @@ const std::vector<RegistryRow>& registryRows()
             {Node, Visibility, Stomp, Damage, Health, Body, Scroll}, {threeHeadedMonsterShape}},
         {"ufo", EntityType::Ufo, EntityClass::Ufo, Monsters,
             {Node, Scroll, Visibility, Damage, Health, Body, Body}, {ufoCollision, ufoBeamCollision}},
+        {"phat-static", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
+        {"jetp-static", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
+        {"shld-static", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
+        {"scoin", EntityType::SceneCoin, EntityClass::SceneObject, EntityLayer::Items,
+            {Sprite, Scroll, Coin, Visibility, Body}, {sceneCoinShape}},
+        {"tutortilt", EntityType::TutorialTiltAnimation, EntityClass::UserInterface, EntityLayer::Background,
+            {Node, Loop, Scroll, Visibility}, {}},
+        {"ed_classicgen", EntityType::EditorClassicGenerator, EntityClass::UserInterface,
+            EntityLayer::WorldFront, {}, {}},
+        {"ed_hoopscene", EntityType::EditorBasketballSceneGenerator, EntityClass::UserInterface,
+            EntityLayer::WorldFront, {}, {}},
+        {"ed_above", EntityType::EditorMover, EntityClass::SceneObject, EntityLayer::WorldFront, {}, {}},
+        {"ed_under", EntityType::EditorMover, EntityClass::SceneObject, EntityLayer::WorldFront, {}, {}},
         {"csprite", EntityType::SpriteObject, EntityClass::SceneObject, EntityLayer::BackOverlay,
             {Sprite, Scroll, Visibility}, {}},
     };

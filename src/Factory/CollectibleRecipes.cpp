@@ -1,0 +1,160 @@
+#include "Factory/CollectibleRecipes.h"
+
+#include "Base/Random.h"
+#include "Components/Boosters/SceneCollectibles.h"
+#include "Core/ScrollableComponent.h"
+#include "Core/VisibilityComponent.h"
+#include "Core/Vocabulary/EntityKinds.h"
+#include "Core/Vocabulary/PropertyKeys.h"
+#include "Factory/EntityFactory.h"
+#include "Factory/Recipe.h"
+#include "Factory/RecipeRows.h"
+#include "Game/AnimationComponents.h"
+#include "Game/BackgroundSpeedLinesComponent.h"
+#include "Render/Sprite.h"
+#include "Resources/SpriteComponent.h"
+#include "Scene/Node.h"
+#include "kz2/ShapeNames.h"
+
+namespace kz2 {
+namespace {
+
+constexpr float CoinOnPlatformHeight = 40.0f; // points that a coin adds above its host
+
+Recipe startCoin()
+{
+    Recipe coin(EntityType::SceneCoin, EntityClass::SceneObject, EntityLayer::Items);
+    coin.themedSprite("scene-coin.png");
+    return coin;
+}
+
+SceneCoinBehaviorComponent* coinBehaviour(EntityId coin)
+{
+    return Entity::getComponent<SceneCoinBehaviorComponent>(coin);
+}
+
+EntityId createMarker(std::int32_t type, std::int32_t entityClass)
+{
+    return Recipe(type, entityClass, EntityLayer::WorldFront).id();
+}
+
+} // namespace
+
+EntityId createSceneCoin()
+{
+    Recipe coin = startCoin();
+    coin.scrollable();
+    coin.attach<SceneCoinBehaviorComponent>();
+    coin.visibilityFromShape(shapes::sceneCoinShape);
+    coin.body(shapes::sceneCoinShape, CollisionType::Static, true);
+    return coin.id();
+}
+
+EntityId createSceneCoin(float startCycleCoefficient)
+{
+    const EntityId coin = createSceneCoin();
+    coinBehaviour(coin)->setStartCycleCoeff(startCycleCoefficient);
+    return coin;
+}
+
+EntityId createSceneCoin(std::int32_t startCycleIndex)
+{
+    const EntityId coin = createSceneCoin();
+    coinBehaviour(coin)->setStartCycleIndex(startCycleIndex);
+    return coin;
+}
+
+EntityId createSceneSingleCoin()
+{
+    return createSceneCoin(0.0f);
+}
+
+EntityId createSceneCoinOnPlatform(EntityId host, float spread, float height)
+{
+    const EntityId coin = createSceneSingleCoin();
+    // The host's node carries it.
+    Entity::removeComponent<ScrollableComponent>(coin);
+    const auto* hostSprite = Entity::getComponent<SpriteComponent>(host);
+    const eng::Node* hostNode = hostSprite ? hostSprite->getNode() : nullptr;
+    const float offset = spread > 0 ? eng::randomReal(-spread, spread) : 0.0f;
+    const eng::Vec2 at = hostNode ? eng::Vec2 {hostNode->getAnchorPointInPoints().x + offset,
+                             hostNode->getContentSize().height + height}
+                                  : eng::Vec2 {};
+    attachToHost(host, coin, at, CoinOnPlatformHeight, false);
+    return coin;
+}
+
+EntityId createSpeedLine(float scale)
+{
+    constexpr std::uint8_t LineOpacity = 51;
+    constexpr eng::Color3B LineColour {102, 204, 204};
+    Recipe line(EntityType::SpeedLine, EntityClass::Effect, EntityLayer::Background);
+    line.themedSprite("speedlines/line-long.png");
+    if (eng::Sprite* sprite = line.sprite()) {
+        sprite->setOpacity(LineOpacity);
+        sprite->setColor(LineColour);
+        sprite->setScale(scale);
+    }
+    line.scrollable();
+    return line.id();
+}
+
+EntityId createSpeedLines()
+{
+    Recipe lines(EntityType::SpeedLine, EntityClass::Effect, EntityLayer::Background);
+    lines.sceneNode("speedlines");
+    lines.attach<BackgroundSpeedLinesComponent>();
+    lines.scrollable();
+    return lines.id();
+}
+
+EntityId createTutorialTiltAnimation()
+{
+    constexpr const char* TiltScene = "tutorial-tilt";
+    Recipe tilt(EntityType::TutorialTiltAnimation, EntityClass::UserInterface, EntityLayer::Background);
+    eng::Node* node = tilt.sceneNode(TiltScene);
+    auto* loop = tilt.attach<PlayLoopAnimationComponent>();
+    loop->sceneFileName = TiltScene;
+    loop->animationName = "animation0";
+    tilt.scrollable();
+    auto* visibility = tilt.attach<VisibilityComponent>();
+    if (node) {
+        visibility->setAABBRect(node->getCascadeBoundingBox());
+    }
+    return tilt.id();
+}
+
+EntityId createEditorClassicGenerator()
+{
+    return createMarker(EntityType::EditorClassicGenerator, EntityClass::UserInterface);
+}
+
+EntityId createEditorBasketballSceneGenerator()
+{
+    return createMarker(EntityType::EditorBasketballSceneGenerator, EntityClass::UserInterface);
+}
+
+EntityId createEditorMoverAbove()
+{
+    return createMarker(EntityType::EditorMover, EntityClass::SceneObject);
+}
+
+EntityId createEditorMoverUnder()
+{
+    return createMarker(EntityType::EditorMover, EntityClass::SceneObject);
+}
+
+void addCollectibleRows()
+{
+    EntityFactory::addEntryToMap("scoin", "original/scene-coin.png", createSceneSingleCoin);
+    EntityFactory::addEntryToMap("ed_hoopscene", "basketball/editor/new-hoop-scene-generation-icon.png",
+        createEditorBasketballSceneGenerator);
+    EntityFactory::addEntryToMap(
+        "ed_classicgen", "editor/classic-generator.png", createEditorClassicGenerator);
+    EntityFactory::addEntryToMap("ed_above", "editor/load-icon.png", createEditorMoverAbove);
+    EntityFactory::addEntryToMap("ed_under", "editor/load-icon.png", createEditorMoverUnder);
+    EntityFactory::addEntryToMap(
+        "tutortilt", "startendtiles/tutorial/phone.png", createTutorialTiltAnimation);
+}
+
+} // namespace kz2

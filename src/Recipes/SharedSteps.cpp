@@ -1,0 +1,56 @@
+#include "Recipes/SharedSteps.h"
+
+#include "Components/Platforms/PlatformChildObjects.h"
+#include "Core/Physics/PhysicsComponent.h"
+#include "Core/Vocabulary/EntityKinds.h"
+#include "Factory/PlatformRecipes.h"
+#include "Factory/Recipe.h"
+#include "Render/Sprite.h"
+#include "Resources/ResourceHelper.h"
+#include "Resources/SpriteComponent.h"
+#include "Utils/Hash.h"
+
+namespace kz2 {
+namespace {
+
+constexpr float PieceGravityScale = 8.0f; // times the world's gravity
+constexpr float MonsterStandHeight = 50.0f; // points above the platform sprite's top
+
+} // namespace
+
+EntityId createScenePhysicsPiece(eng::Sprite* sprite, const char* shapeName)
+{
+    const std::uint64_t shape = sdbm(shapeName == nullptr ? "" : shapeName);
+    Recipe piece(EntityType::ScenePhysicsPiece, EntityClass::SceneObject, EntityLayer::Items);
+    piece.attach<SpriteComponent>()->setNode(sprite, false);
+    auto* body = piece.attach<PhysicsComponent>();
+    body->configureForCollisions(shape, CollisionType::Dynamic, false, true, false);
+    if (b2Body* physical = body->getBody()) {
+        physical->SetGravityScale(PieceGravityScale);
+        physical->SetFixedRotation(false);
+    }
+    piece.visibilityFromShape(shape);
+    piece.scrollable();
+    return piece.id();
+}
+
+EntityId createScenePhysicsPiece(const char* frameName, const char* shapeName)
+{
+    eng::Sprite* sprite = resourceHelper::getSpriteForTheme(frameName);
+    return createScenePhysicsPiece(sprite ? sprite : eng::Sprite::create(), shapeName);
+}
+
+EntityId createMonsterInStaticPlatform(EntityId (*createMonster)())
+{
+    const EntityId host = createStaticPlatform();
+    const EntityId monster = createMonster();
+    Recipe(monster).attach<PlatformChildObjectBehaviorComponent>();
+    const auto* hostSprite = Entity::getComponent<SpriteComponent>(host);
+    const eng::Node* hostNode = hostSprite ? hostSprite->getNode() : nullptr;
+    const eng::Size size = hostNode ? hostNode->getContentSize() : eng::Size {};
+    constexpr float Half = 0.5f;
+    placeOnHostSprite(host, monster, {size.width * Half, size.height + MonsterStandHeight});
+    return host;
+}
+
+} // namespace kz2

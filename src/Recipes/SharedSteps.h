@@ -1,0 +1,20 @@
+#pragma once
+
+#include "Core/EntityId.h"
+
+namespace eng {
+class Sprite;
+}
+
+namespace kz2 {
+
+// A loose piece that tumbles under strong gravity; the caller places it and sets it moving.
+EntityId createScenePhysicsPiece(eng::Sprite* sprite, const char* shapeName);
+// The same from a frame looked up through the theme folders; a missing frame gives an empty sprite.
+EntityId createScenePhysicsPiece(const char* frameName, const char* shapeName);
+
+// A new static platform with the monster standing centred above its top, riding with it; returns
+// the platform.
+EntityId createMonsterInStaticPlatform(EntityId (*createMonster)());
+
+} // namespace kz2

@@ -1,0 +1,97 @@
+#include "Factory/BoosterRecipes.h"
+#include "Components/Boosters/BoosterBonuses.h"
+#include "Components/Boosters/PropellerHat.h"
+#include "Core/ScrollableComponent.h"
+#include "Core/Vocabulary/EntityKinds.h"
+#include "Factory/CollectibleRecipes.h"
+#include "Factory/PlatformRecipes.h"
+#include "Resources/SpriteComponent.h"
+
+#include "RecipeFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace kz2 {
+namespace {
+
+using test::RecipeTest;
+
+struct PickUpRow {
+    EntityId (*create)(EntityId host);
+    std::int32_t type;
+    float spread; // points either side of the host's centre
+    float y; // points in the host sprite
+    float offsetHeight;
+};
+
+TEST_F(RecipeTest, PickUpsStandInTheirBandAndMarkTheirHost)
+{
+    const PickUpRow rows[] = {
+        {createJetpackBonus, EntityType::JetpackBonus, 30, 31, 20},
+        {createPropellerHatBonus, EntityType::PropellerHatBonus, 40, 29, 20},
+        {createShieldBonus, EntityType::ShieldBonus, 40, 36, 80},
+    };
+    for (const PickUpRow& row : rows) {
+        SCOPED_TRACE(row.type);
+        for (int i = 0; i < 20; ++i) {
+            const EntityId host = createStaticPlatform();
+            const EntityId pickUp = row.create(host);
+            EXPECT_EQ(Entity::getParent(pickUp), host);
+            EXPECT_EQ(Entity::getIntegerProperty(host, Key::HasBonusObject), row.type);
+            EXPECT_EQ(Entity::getFloatProperty(host, Key::OffsetHeight), row.offsetHeight);
+            const float centre
+                = Entity::getComponent<SpriteComponent>(host)->getNode()->getContentSize().width / 2;
+            const eng::Vec2 at = Entity::getTransform(pickUp)->getNode()->getPosition();
+            EXPECT_GE(at.x, centre - row.spread);
+            EXPECT_LT(at.x, centre + row.spread);
+            EXPECT_EQ(at.y, row.y);
+        }
+    }
+}
+
+TEST_F(RecipeTest, ASecondPickUpOnAHostLeavesItsOwnMarks)
+{
+    const EntityId host = createStaticPlatform();
+    createShieldBonus(host);
+    createJetpackBonus(host);
+    EXPECT_EQ(Entity::getIntegerProperty(host, Key::HasBonusObject), EntityType::JetpackBonus);
+    EXPECT_EQ(Entity::getFloatProperty(host, Key::OffsetHeight), 20.0f);
+}
+
+TEST_F(RecipeTest, WornBoostersAddTheirBitToWhatTheHeroHolds)
+{
+    const EntityId hero = Entity::create();
+    Entity::setIntegerProperty(hero, Key::HasPowerUp, PowerUpBit::PropellerHat | PowerUpBit::Shield);
+    const EntityId jetpack = createJetpack(hero);
+    EXPECT_EQ(Entity::getIntegerProperty(hero, Key::HasPowerUp), 13);
+    EXPECT_EQ(Entity::getParent(jetpack), hero);
+
+    const EntityId bare = Entity::create();
+    createShield(bare);
+    EXPECT_EQ(Entity::getIntegerProperty(bare, Key::HasPowerUp), PowerUpBit::Shield);
+}
+
+TEST_F(RecipeTest, TheHatPickUpRemembersWhichHatItShows)
+{
+    for (int i = 0; i < 10; ++i) {
+        const EntityId pickUp = createPropellerHatBonus(createStaticPlatform());
+        const std::int32_t kind = Entity::getIntegerProperty(pickUp, Key::PropellerType);
+        EXPECT_TRUE(kind == 1 || kind == 2) << kind;
+        EXPECT_NE(Entity::getComponent<PropellerHatBonusComponent>(pickUp), nullptr);
+    }
+}
+
+TEST_F(RecipeTest, ACoinOnAPlatformRidesItAndRaisesItsHost)
+{
+    const EntityId host = createStaticPlatform();
+    const EntityId coin = createSceneCoinOnPlatform(host, 0, 30);
+    const eng::Node* hostNode = Entity::getComponent<SpriteComponent>(host)->getNode();
+    EXPECT_EQ(Entity::getTransform(coin)->getNode()->getPosition(),
+        (eng::Vec2 {hostNode->getAnchorPointInPoints().x, hostNode->getContentSize().height + 30}));
+    EXPECT_EQ(Entity::getFloatProperty(host, Key::OffsetHeight), 40.0f);
+    EXPECT_FALSE(Entity::getPropertyBag(host).contains(Key::HasBonusObject));
+    EXPECT_EQ(Entity::getComponent<ScrollableComponent>(coin), nullptr);
+}
+
+} // namespace
+} // namespace kz2
