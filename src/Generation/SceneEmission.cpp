@@ -1,4 +1,5 @@
 #include "Base/Report.h"
+#include "Components/Platforms/EightCurveMovement.h"
 #include "Components/Platforms/MovingPlatforms.h"
 #include "Components/Player/JumpModel.h"
 #include "Core/Entity.h"
@@ -8,6 +9,7 @@
 #include "Core/Scene.h"
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/PropertyKeys.h"
+#include "Game/AnimationComponents.h"
 #include "Game/SceneMessages.h"
 #include "Generation/ClassicWorldGenerator.h"
 #include "Generation/GenerationNodes.h"
@@ -62,6 +64,20 @@ template<class T> T* component(EntityId object)
 {
     return Entity::getComponent<T>(object);
 }
+
+constexpr eng::Vec2 ShieldOnPlatform {60.0f, 28.0f}; // points in the platform's node
+
+// Keys that scene files spell as the game's own names for settings whose first names are lost.
+namespace ExtraKey {
+inline constexpr const char* RopeLength = "ropeLength";
+inline constexpr const char* CopterTriggerDistance = "mcTriggerDistance";
+inline constexpr const char* LoopUseAction = "loopUseAction";
+inline constexpr const char* EatScreenPercent = "eatScreenPercent";
+inline constexpr const char* PropellerSpeed = "propellerSpeed";
+inline constexpr const char* PropellerBobSpeed = "propellerBobSpeed";
+inline constexpr const char* PropellerBobHeight = "propellerBobHeight";
+inline constexpr const char* ShieldOnPlatform = "shieldOnPlatform";
+} // namespace ExtraKey
 
 using ExtraValueHandler = std::function<void(EntityId object, const eng::Value& value, eng::Vec2 p)>;
 
@@ -118,6 +134,26 @@ const std::vector<ExtraValueRow>& extraValueRows()
             [](EntityId object, const eng::Value& value, eng::Vec2) {
                 if (Transform* transform = Entity::getTransform(object); transform && transform->getNode()) {
                     transform->getNode()->setRotation(value.asFloat());
+                }
+            }},
+        {constexpr_sdbm("sshipMoveWidth"),
+            [](EntityId object, const eng::Value& value, eng::Vec2) {
+                if (auto* curve = component<EightCurveMovementComponent>(object)) {
+                    curve->setWidthParameter(value.asFloat());
+                }
+            }},
+        {constexpr_sdbm(ExtraKey::LoopUseAction),
+            [](EntityId object, const eng::Value& value, eng::Vec2) {
+                if (auto* loop = component<PlayLoopAnimationWithActionComponent>(object)) {
+                    loop->setUseAction(value.asBool());
+                }
+            }},
+        {constexpr_sdbm(ExtraKey::ShieldOnPlatform),
+            [](EntityId object, const eng::Value&, eng::Vec2) {
+                for (EntityId child : Entity::getChildren(object)) {
+                    if (Entity::getIntegerProperty(child, Key::Type) == EntityType::ShieldBonus) {
+                        placeNode(child, ShieldOnPlatform);
+                    }
                 }
             }},
         {constexpr_sdbm("scLbWidth"),

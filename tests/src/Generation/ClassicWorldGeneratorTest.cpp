@@ -1,8 +1,10 @@
 #include "GenerationFixture.h"
 
 #include "Core/NotificationCenter.h"
+#include "Files/UserDefaults.h"
 #include "Game/SceneMessages.h"
 #include "Generation/GenerationMessages.h"
+#include "Resources/ResourceLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +38,9 @@ protected:
         for (const auto& text : reports) {
             const bool expected = text.find("no pick-up recipe") != std::string::npos
                 || text.find("no such sprite frame") != std::string::npos
-                || text.find("prebuilt scenes were not loaded") != std::string::npos;
+                || text.find("prebuilt scenes were not loaded") != std::string::npos
+                || text.find("no free place") != std::string::npos
+                || text.find("no prebuilt scene to deal") != std::string::npos;
             EXPECT_TRUE(expected) << "report: " << text;
         }
         GenerationTest::TearDown();
@@ -265,6 +269,79 @@ TEST_F(WorldTest, QueuedBalloonsAndCoinsBecomeObstaclesThatTheScrollAndRemovalsC
     generator.moveWithOffset(-800);
     generator.moveWithOffset(-10);
     EXPECT_TRUE(generator.getObstacles().empty());
+}
+
+TEST_F(WorldTest, CharactersAndTestGroupsSetTheirOwnGaps)
+{
+    struct Case {
+        const char* character;
+        int group;
+        float denominator;
+        float constant;
+        float startHeight;
+    };
+    const Case cases[] = {
+        {"original", 0, 250, 25, 0},
+        {"original", 1, 250, 23.5f, 0},
+        {"rainy", 2, 250, 25, 0},
+        {"space", 1, 300, 25, 0}, // the group counts only for the other characters
+        {"miner", 2, 150, 25, 1000},
+    };
+    auto& defaults = eng::UserDefaults::getInstance();
+    const int savedGroup = defaults.getIntegerForKey("KZ10_testing_group");
+    for (const auto& c : cases) {
+        Globals::ActiveCharacter = c.character;
+        defaults.setIntegerForKey("KZ10_testing_group", c.group);
+        generator.prepare();
+        EXPECT_FLOAT_EQ(generator.getGapTuning().randomDistanceDenominator, c.denominator) << c.character;
+        EXPECT_FLOAT_EQ(generator.getGapTuning().constantDistance, c.constant) << c.character << c.group;
+        EXPECT_FLOAT_EQ(generator.getScrolledHeight(), c.startHeight) << c.character;
+    }
+    defaults.setIntegerForKey("KZ10_testing_group", savedGroup);
+}
+
+TEST_F(WorldTest, APlatformThatFindsNoRoomGivesUpAfterABoundedClimb)
+{
+    generator.prepare();
+    Globals::_properties[Key::ScenesEnabled].setFloat(0.0f);
+    const EntityId first = step();
+    placeNode(first, {320, 0});
+    // A wall across the whole world, far higher than any retry climbs.
+    MsgSceneObstacles wall;
+    wall.obstacles.push_back({{-100, 0, 600, 100000}, {}, 0.0f, {}});
+    center.sendMessage(wall);
+    const EntityId next = step();
+    ASSERT_TRUE(next.isSet());
+    EXPECT_TRUE(std::any_of(reports.begin(), reports.end(),
+        [](const std::string& text) { return text.find("no free place") != std::string::npos; }));
+    EXPECT_LT(nodePosition(next).y, 2 * 64 * 2 * 30 + 400) << "placed after the last try";
+}
+
+TEST_F(WorldTest, ASuitTransitionDealsTheThemesScenesAndTheWorldTopFollowsTheScene)
+{
+    const eng::ValueMap file {
+        {"scenes",
+            eng::ValueVector {eng::ValueMap {{"name", "rain_steps"}, {"theme", "rainy"},
+                {"objects", eng::ValueVector {eng::ValueMap {{"factoryKey", "static"}, {"posY", 50}}}}}}},
+        {"easy", eng::ValueVector {eng::Value(0)}},
+    };
+    SceneLibrary::initLibrary(file, "small");
+    generator.prepare();
+    const EntityId first = step();
+    placeNode(first, {320, 300});
+    generator.setSceneGenerationState(ClassicWorldGenerator::SceneDesired);
+    step();
+    EXPECT_EQ(generator.getSceneSerial(), 0) << "the original decks hold no scene";
+    MsgTranstionSuit suit;
+    suit.suit = {"rainy", "rainy", "rainy"};
+    center.sendMessage(suit);
+    generator.setSceneGenerationState(ClassicWorldGenerator::SceneDesired);
+    const float topY = nodePosition(ClassicWorldGenerator::getTopPlatform(scene)).y;
+    step();
+    EXPECT_EQ(generator.getSceneSerial(), 1);
+    MsgWorldTop top;
+    center.sendMessage(top);
+    EXPECT_FLOAT_EQ(top.baseHeight, topY + 20);
 }
 
 } // namespace
