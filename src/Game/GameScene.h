@@ -18,6 +18,7 @@
 #include "Platform/AudioManager.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,6 +26,7 @@
 
 namespace eng {
 class Camera;
+class FiniteTimeAction;
 class Node;
 class ParticleSystem;
 } // namespace eng
@@ -138,6 +140,11 @@ private:
     void fadeOutLoop(NearbyLoop& loop);
     void setInteractiveCameraMasks();
     void showEndGame();
+    void goalScored();
+    bool switchRunning() const;
+    // Quiets and disables every entity that a switch takes away.
+    void hideForSwitch();
+    void runSwitch(std::initializer_list<eng::FiniteTimeAction*> steps);
 
     CollisionSystem _collisionSystem;
     EntityId _playerId;

@@ -10,6 +10,7 @@
 #include "Core/MonoNodeComponent.h"
 #include "Core/NotificationCenter.h"
 #include "Core/ScrollableComponent.h"
+#include "Core/Vocabulary/ActionTags.h"
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/PropertyKeys.h"
 #include "EngineExt/AudioFade.h"
@@ -21,10 +22,13 @@
 #include "Platform/AudioManager.h"
 #include "Platform/PlatformMessages.h"
 #include "Resources/ResourceLibrary.h"
+#include "Resources/SceneFileCache.h"
 #include "Scene/Director.h"
 #include "Scene/Scene.h"
+#include "Scene/Scheduler.h"
 #include "UI/UserInterfaceManager.h"
 #include "Utils/SceneQueries.h"
+#include <fmt/format.h>
 
 #include <cmath>
 
@@ -34,6 +38,13 @@ namespace {
 constexpr const char* MonstersLoopSound = "audio-ogg/monsters-nearby.ogg";
 constexpr const char* UfoLoopSound = "audio-ogg/ufo.ogg";
 constexpr const char* GameOverWorldSound = "audio-ogg/ui/ui_platforms_transition_in_v2.ogg";
+constexpr const char* PlatformsTransitionSound = "audio-ogg/ui/ui_platforms_transition_v2.ogg";
+constexpr const char* GoalIcon = "football/football-goal-icon.png";
+constexpr const char* GoalAwardKey = "award50";
+constexpr int GoalsForAward = 4;
+constexpr std::int32_t GoalAwardGold = 50;
+constexpr float GoalAwardSeconds = 1.0f;
+constexpr float ThemeSwitchSettleSeconds = 0.1f;
 constexpr float LoopFadeSeconds = 0.5f;
 constexpr float RatingPromptSeconds = 0.5f;
 constexpr float MenuAfterRatingSeconds = 0.25f;
@@ -64,6 +75,23 @@ void broadcast(std::int32_t id)
 {
     Message message(id);
     sendMessage(message);
+}
+
+void playEffect(const char* file)
+{
+    if (AudioManager* audio = AudioManager::getInstance()) {
+        audio->playEffect(file);
+    }
+}
+
+// The hero, backgrounds, effects and score names stay through theme and leaderboard switches.
+bool staysThroughSwitch(EntityId id)
+{
+    const std::int32_t entityClass = Entity::getIntegerProperty(id, Key::Class);
+    constexpr std::int32_t SceneEffectClass = 13;
+    return entityClass == EntityClass::Player || entityClass == EntityClass::Background
+        || entityClass == SceneEffectClass || entityClass == EntityClass::Effect
+        || entityClass == EntityClass::ScoreName || Entity::isValid(Entity::getParent(id));
 }
 
 } // namespace
@@ -171,6 +199,46 @@ void GameScene::handleSceneMessage(Message& message)
         break;
     case Msg_Transition_Started:
         getSceneNode()->setCameraMask(static_cast<std::uint16_t>(eng::CameraFlag::Default), true);
+        break;
+    case Msg_Goal_Scored:
+        goalScored();
+        break;
+    case Msg_Scene_Theme_Switch:
+        if (const auto* names = message.as<MsgSceneThemeSwitch>()) {
+            broadcast(Msg_Theme_Switch_Started);
+            if (_sceneMode == GameSceneMode::MenuStart || _sceneMode == GameSceneMode::GameOver) {
+                switchThemeInEntities(names->previousName, names->newName);
+            } else {
+                broadcast(Msg_Request_Scores);
+            }
+        }
+        break;
+    case Msg_Scores_PrepareToSwitch:
+        if (const auto* type = message.as<MsgWithInt>(); type && !switchRunning()) {
+            MsgWithInt switchType(Msg_Switch_Scores_Type, type->value);
+            sendMessage(switchType);
+        }
+        break;
+    case Msg_Leaderboard_Requested:
+        if (!switchRunning()) {
+            broadcast(Msg_Leaderboard_Shown);
+        }
+        break;
+    case Msg_Switch_Scores_Type:
+        if (!switchRunning()) {
+            const bool menuOrGameOver
+                = _sceneMode == GameSceneMode::MenuStart || _sceneMode == GameSceneMode::GameOver;
+            switchToLeaderboardInEntities();
+            if (menuOrGameOver) {
+                playEffect(PlatformsTransitionSound);
+            }
+        }
+        break;
+    case Msg_Leaderboard_Shown:
+        if (!switchRunning()) {
+            switchThemeInEntities({}, Globals::ActiveTheme);
+            playEffect(PlatformsTransitionSound);
+        }
         break;
     case Msg_Erase_Scene:
     case Msg_Erase_Scene_Query:
@@ -448,6 +516,84 @@ bool GameScene::eraseSceneAnimated()
     }
     evaluateActiveEntities();
     return animated;
+}
+
+void GameScene::goalScored()
+{
+    ++_goalCount;
+    if (_goalCount > GoalsForAward) {
+        return;
+    }
+    UserInterfaceManager::getInstance().postLiveNotification(
+        {GoalIcon, fmt::format("{}/{}", _goalCount, GoalsForAward), {}, 0});
+    if (_goalCount == GoalsForAward) {
+        eng::Director::getInstance()->getScheduler()->schedule(
+            this, GoalAwardKey,
+            [](float) {
+                MsgWithInt gold(Msg_Add_Gold, GoalAwardGold);
+                sendMessage(gold);
+            },
+            0.0f, 0, GoalAwardSeconds);
+    }
+}
+
+bool GameScene::switchRunning() const
+{
+    return getSceneNode()->getActionByTag(sceneSwitchActionTag) != nullptr;
+}
+
+void GameScene::hideForSwitch()
+{
+    EntityCache::getInstance().clear();
+    evaluateActiveEntities();
+    const std::vector<EntityId> active = getActiveEntities();
+    for (const EntityId id : active) {
+        if (!Entity::isValid(id) || staysThroughSwitch(id)) {
+            continue;
+        }
+        Message hidden(Msg_Entity_Hidden);
+        sendMessage(id, hidden);
+        Entity::setBoolProperty(id, Key::IsDisabled, true);
+    }
+    evaluateActiveEntities();
+}
+
+void GameScene::runSwitch(std::initializer_list<eng::FiniteTimeAction*> steps)
+{
+    eng::Node* node = getSceneNode();
+    node->stopActionByTag(sceneSwitchActionTag);
+    eng::Action* action = eng::Sequence::create(steps);
+    action->setTag(sceneSwitchActionTag);
+    node->runAction(action);
+}
+
+void GameScene::switchThemeInEntities(const std::string& /*previousName*/, const std::string& /*newName*/)
+{
+    hideForSwitch();
+    const GameSceneMode modeAtCall = _sceneMode;
+    runSwitch({eng::DelayTime::create(Globals::ThemeTransitionTime),
+        eng::CallFunc::create([] { SceneFileCache::getInstance().reloadCachedSceneNodes(true); }),
+        eng::DelayTime::create(ThemeSwitchSettleSeconds), eng::CallFunc::create([this] {
+            if (_sceneMode == GameSceneMode::GameOver || _sceneMode == GameSceneMode::Mode5) {
+                _sceneMode = GameSceneMode::GameOver;
+            } else if (_sceneMode == GameSceneMode::MenuStart || _sceneMode == GameSceneMode::Mode2) {
+                _sceneMode = GameSceneMode::MenuStart;
+            }
+        })});
+    if (modeAtCall == GameSceneMode::MenuStart) {
+        _worldGenerator.prepare();
+    }
+}
+
+void GameScene::switchToLeaderboardInEntities()
+{
+    hideForSwitch();
+    runSwitch({eng::DelayTime::create(Globals::ThemeTransitionTime), eng::CallFunc::create([this] {
+                   SceneFileCache::getInstance().reloadCachedSceneNodes(false);
+                   const bool menu
+                       = _sceneMode == GameSceneMode::MenuStart || _sceneMode == GameSceneMode::Mode2;
+                   _sceneMode = menu ? GameSceneMode::Mode2 : GameSceneMode::Mode5;
+               })});
 }
 
 } // namespace kz2

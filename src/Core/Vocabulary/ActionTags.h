@@ -11,5 +11,6 @@ inline constexpr int fuseSequenceActionTag = 100017;
 inline constexpr int backgroundTransitionActionTag = 100018;
 inline constexpr int buttonColorActionTag = 343434; // a colour change of an enhanced button's look
 inline constexpr int spellReturnActionTag = 7000; // the pending return from a spell on the hero
+inline constexpr int sceneSwitchActionTag = 5001; // the game scene's theme or leaderboard switch
 
 } // namespace kz2

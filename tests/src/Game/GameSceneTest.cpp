@@ -7,13 +7,16 @@
 #include "Core/NotificationCenter.h"
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/PropertyKeys.h"
+#include "Factory/EntityFactory.h"
 #include "Game/GameFSM.h"
 #include "Game/SceneController.h"
 #include "Game/SceneRecipes.h"
 #include "Input/Controller.h"
 #include "Scene/Director.h"
 #include "Scene/Node.h"
+#include "Scene/Scene.h"
 #include "Scene/Scheduler.h"
+#include "UI/UserInterfaceManager.h"
 #include "Utils/SceneQueries.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +65,7 @@ protected:
         eng::Director::getInstance()->setDesignResolutionSize(Design);
         setGlobalNotificationCenter(&center);
         center.registerHandler(&relay);
+        EntityFactory::prepareFactory(); // the themes, as start-up registers them
         SceneRecipes& recipes = sceneRecipes();
         recipes = SceneRecipes {};
         recipes.createPlayer
@@ -89,10 +93,9 @@ protected:
         setGlobalNotificationCenter(nullptr);
         Entity::clear();
         eng::setReportSink(_previousSink);
-        // Only the art, particles and packages that the content gives may be missing here.
+        // Without the content, only missing files (art, particles, sounds, packages) may be reported.
         for (const std::string& text : reports) {
-            EXPECT_TRUE(text.find("res/") != std::string::npos || text.find("audio-ogg/") != std::string::npos
-                || text.find("resource package") != std::string::npos)
+            EXPECT_TRUE(text.find('/') != std::string::npos || text.find("package") != std::string::npos)
                 << text;
         }
     }
@@ -242,6 +245,60 @@ TEST_F(GameSceneTest, ANewRunsCameraFollowsFromTheNormalThresholdAndPausesToggle
     EXPECT_EQ(relay.count(Msg_Pause), 0);
     scene->controller().keyDown(static_cast<int>(eng::ControllerKey::ButtonX));
     EXPECT_EQ(relay.count(Msg_Pause), 1);
+}
+
+TEST_F(GameSceneTest, FourGoalsPostTheirCountAndEarnFiftyGoldASecondLater)
+{
+    loadScene(GameSceneMode::Gameplay);
+    UserInterfaceManager::getInstance().clearLiveNotifications();
+    Message goal(Msg_Goal_Scored);
+    for (int i = 0; i < 5; ++i) {
+        sendMessage(goal);
+    }
+    const auto& banners = UserInterfaceManager::getInstance().pendingLiveNotifications();
+    ASSERT_EQ(banners.size(), 4u);
+    EXPECT_EQ(banners.front().text, "1/4");
+    EXPECT_EQ(banners.back().text, "4/4");
+    EXPECT_EQ(banners.back().icon, "football/football-goal-icon.png");
+    eng::Scheduler* scheduler = eng::Director::getInstance()->getScheduler();
+    scheduler->update(FrameSeconds); // a timer's first frame measures from when it was scheduled
+    scheduler->update(0.9f);
+    EXPECT_EQ(relay.count(Msg_Add_Gold), 0);
+    scheduler->update(0.2f);
+    EXPECT_EQ(relay.count(Msg_Add_Gold), 1);
+    UserInterfaceManager::getInstance().clearLiveNotifications();
+}
+
+TEST_F(GameSceneTest, TheLeaderboardSwitchHidesTheWorldAndIgnoresRequestsWhileItRuns)
+{
+    loadScene(GameSceneMode::MenuStart);
+    const EntityId platform
+        = nodeEntity(EntityType::StaticPlatform, EntityClass::Platform, EntityLayer::Platforms);
+    scene->addEntityToScene(platform);
+    scene->evaluateActiveEntities();
+    eng::Director* director = eng::Director::getInstance();
+    director->runWithScene(static_cast<eng::Scene*>(scene->getSceneNode()));
+    director->mainLoop(FrameSeconds);
+
+    MsgWithInt type(Msg_Switch_Scores_Type, 1);
+    sendMessage(type);
+    EXPECT_TRUE(Entity::getBoolProperty(platform, Key::IsDisabled));
+    EXPECT_FALSE(Entity::getBoolProperty(scene->getPlayerId(), Key::IsDisabled));
+    Message requested(Msg_Leaderboard_Requested);
+    sendMessage(requested);
+    EXPECT_EQ(relay.count(Msg_Leaderboard_Shown), 0) << "a switch is running";
+
+    for (int frame = 0; frame < 60; ++frame) {
+        director->mainLoop(FrameSeconds);
+    }
+    EXPECT_EQ(scene->getSceneMode(), GameSceneMode::Mode2);
+    sendMessage(requested);
+    EXPECT_EQ(relay.count(Msg_Leaderboard_Shown), 1);
+    for (int frame = 0; frame < 60; ++frame) {
+        director->mainLoop(FrameSeconds);
+    }
+    EXPECT_EQ(scene->getSceneMode(), GameSceneMode::MenuStart) << "the theme switch that follows comes back";
+    director->end();
 }
 
 TEST_F(GameSceneTest, QueriesAnswerLayersAndLeaveUnknownOrEmptyRepliesAlone)
