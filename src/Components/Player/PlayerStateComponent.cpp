@@ -325,12 +325,12 @@ void PlayerStateComponent::bounceOnPlatform(const MsgOnCollision& collision)
 
 void PlayerStateComponent::bounceOnSpring(EntityId spring)
 {
-    if (!ComponentAllocator<JumpBehaviorComponent>::get(_jumpComponentId)) {
-        return;
-    }
     playSound(SpringSound);
-    jump(Globals::SpringJumpOffset);
-    setSpringUp(spring);
+    // A hero without its jump (spring shoes bring their own) leaves the spring ready.
+    if (ComponentAllocator<JumpBehaviorComponent>::get(_jumpComponentId)) {
+        jump(Globals::SpringJumpOffset);
+        setSpringUp(spring);
+    }
     if (auto* look = Entity::getComponent<ZibbetJumpAnimationComponent>(_owner)) {
         look->doJumpAnimation(Entity::getTransform(Entity::getParent(spring)));
         look->doSpringJumpEffect(Entity::getTransform(spring));

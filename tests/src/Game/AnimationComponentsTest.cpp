@@ -23,6 +23,11 @@ const char* const PuffScene = R"({"format": "kz2-scene", "version": 1,
   "root": {"type": "node", "id": "animpuff", "name": "animpuff"},
   "timeline": {"duration": 10, "clips": [{"name": "sparkle", "start": 0, "end": 10}]}})";
 
+// A wiggle loop and a ring to play now and then.
+const char* const NoteScene = R"({"format": "kz2-scene", "version": 1,
+  "root": {"type": "node", "id": "animnote", "name": "animnote"},
+  "timeline": {"duration": 20, "clips": [{"name": "wiggle", "start": 0, "end": 10}, {"name": "ring", "start": 10, "end": 20}]}})";
+
 class Removals : public MessageHandler {
 public:
     void handleMessage(Message& message) override
@@ -40,6 +45,7 @@ protected:
     void SetUp() override
     {
         SceneFileCache::getInstance().addSceneNodeWithFileContent("animpuff", PuffScene);
+        SceneFileCache::getInstance().addSceneNodeWithFileContent("animnote", NoteScene);
         setGlobalNotificationCenter(&centre);
         centre.registerHandler(&removals);
         stage = eng::Scene::create();
@@ -55,10 +61,10 @@ protected:
         setGlobalNotificationCenter(nullptr);
     }
     // An entity shown by a node of the puff scene, on the running stage.
-    EntityId puff()
+    EntityId puff(const char* scene = "animpuff")
     {
         const EntityId id = Entity::create();
-        eng::Node* node = SceneFileCache::getInstance().createNode("animpuff");
+        eng::Node* node = SceneFileCache::getInstance().createNode(scene);
         createComponent<MonoNodeComponent>(id)->setNode(node, false);
         stage->addChild(node);
         return id;
@@ -128,6 +134,32 @@ TEST_F(AnimationComponentsTest, ALoopWithoutItsAnimationLoopsTheWholeTimelineAft
     step(61);
     EXPECT_TRUE(Entity::getComponent<PlayLoopAnimationComponent>(id)->getTimeline()->isPlaying());
     EXPECT_TRUE(Entity::getComponent<PlayLoopAnimationComponent>(id)->getTimeline()->isLooping());
+}
+
+TEST_F(AnimationComponentsTest, ARandomAnimationBreaksTheLoopNowAndThenAndTheLoopComesBack)
+{
+    const EntityId id = puff("animnote");
+    auto* note = createComponent<PlayRandomLoopAnimationComponent>(id);
+    note->animationName = "wiggle";
+    note->randomAnimationName = "ring";
+    note->awake();
+    auto timeline
+        = [id] { return Entity::getComponent<PlayRandomLoopAnimationComponent>(id)->getTimeline(); };
+    EXPECT_TRUE(timeline()->isLooping());
+    int breaks = 0;
+    bool looping = true;
+    for (int frame = 0; frame < 60 * 9; ++frame) {
+        step(1);
+        if (looping && !timeline()->isLooping()) {
+            ++breaks;
+            EXPECT_GE(timeline()->getCurrentFrame(), 10);
+        }
+        looping = timeline()->isLooping();
+    }
+    // Waits of 2 to 4 s and rings of 10 frames: two to four breaks in nine seconds.
+    EXPECT_GE(breaks, 2);
+    EXPECT_LE(breaks, 4);
+    EXPECT_TRUE(timeline()->isPlaying());
 }
 
 TEST_F(AnimationComponentsTest, WithoutTheStartActionEveryReplayPutsTheNodeBack)
