@@ -116,8 +116,9 @@ void PropellerHatComponent::setAudioNames(std::string collect, std::string loop,
 
 eng::Vec2 PropellerHatComponent::getThemeSpecificPosition() const
 {
-    const std::string& suit
-        = Globals::ActiveCharacterSuit.empty() ? Globals::ActiveCharacter : Globals::ActiveCharacterSuit;
+    const std::string suit = Globals::ActiveCharacterSuit.empty()
+        ? CharactersManager::getInstance().getCurrentCharacterName()
+        : Globals::ActiveCharacterSuit;
     return propellerHatPosition(suit, propellerType);
 }
 

@@ -252,6 +252,16 @@ TEST_F(BoosterTest, HatVariantsAndPlacesFollowTheSuit)
     EXPECT_EQ(propellerHatPosition("original", 1), (eng::Vec2 {0, 37}));
     EXPECT_EQ(propellerHatPosition("desert", 2), (eng::Vec2 {0, 33}));
     EXPECT_EQ(propellerHatPosition("sleepy", 1), (eng::Vec2 {0, 46}));
+
+    // Without a chosen suit the current character decides.
+    Globals::ActiveCharacterSuit.clear();
+    Globals::ActiveCharacter = "desert";
+    hat->setPropellerType(1);
+    EXPECT_EQ(hat->getThemeSpecificPosition(), (eng::Vec2 {0, 42}));
+    Globals::ActiveCharacterSuit = "rainy";
+    EXPECT_EQ(hat->getThemeSpecificPosition(), (eng::Vec2 {0, 54}));
+    Globals::ActiveCharacterSuit.clear();
+    Globals::ActiveCharacter.clear();
 }
 
 TEST_F(BoosterTest, AShieldMakesRoomForOtherBoostersAndDropsOffAfterTenSeconds)
