@@ -38,7 +38,7 @@ def garble(text, generator):
 
 def compile_all(kind, roots):
     frames = {f"original/monster-puff/puff-{n:02d}.png": "res/o.plist" for n in range(1, 16)}
-    frames.update({f"original/bonus/spring-{p}.png": "res/o.plist" for p in ("coil", "cap")})
+    frames.update({f"original/bonus/spring{p}.png": "res/o.plist" for p in ("", "-up")})
     categories = shapes.Categories()
     for name, bit in (("platformTop", 8), ("heroFeet", 2), ("rival", 0x800), ("platform", 4), ("debris", 0x200),
                       ("ball", 0x400), ("monster", 0x10), ("hero", 1), ("shot", 0x20), ("pickup", 0x100)):

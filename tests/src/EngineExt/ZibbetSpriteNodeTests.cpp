@@ -171,7 +171,7 @@ TEST_F(ZibbetSpriteNodeRender, BouncesTheHerosOwnArt)
     }
     eng::FileUtils::getInstance().addSearchPath(std::string(assets) + "/", true);
     auto* frames = eng::SpriteFrameCache::getInstance();
-    ASSERT_TRUE(frames->addSpriteFramesWithFile("res/original-hero.plist"));
+    ASSERT_TRUE(frames->addSpriteFramesWithFile("res/original.plist"));
     // The hero's own rest and bounce frames stand in for a suit's.
     frames->addSpriteFrame(
         frames->getSpriteFrameByName("original/left.png"), "characterselect/suits/hero.png");

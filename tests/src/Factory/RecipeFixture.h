@@ -46,9 +46,7 @@ protected:
         for (const char* file : {"res/duzud-tiles-physics.plist", "res/zibbet-physics.plist"}) {
             physics::PhysicsShapeCache::getInstance().addShapesWithFile(file);
         }
-        for (const char* sheet : {"res/original-world.plist", "res/original-objects.plist"}) {
-            eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
-        }
+        eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("res/original.plist");
         resourceHelper::clearThemeFolders();
         resourceHelper::setThemeFolder("original");
         setGlobalNotificationCenter(&center);

@@ -6,12 +6,12 @@ import sys
 import time
 
 from . import contact as contact_sheets
-from . import data, files, scenes, shapes, sheets, sounds
+from . import data, files, levels, scenes, shapes, sheets, sounds
 from .jobs import Runner
 from .source import SourceError, parse_file
 
 KINDS = {".sheet": "sheets", ".sound": "sounds", ".scene": "scenes", ".shape": "shapes", ".files": "files",
-         ".data": "data"}
+         ".data": "data", ".levels": "levels"}
 
 
 class Context:
@@ -67,6 +67,7 @@ def build(content, out, cache, contact=None, jobs=None, header=None):
     if context.header:
         first += shape_plan.header_step(context.header)
     first += data.Data(context).plan(found["data"], file_plan.outputs)
+    first += levels.Levels(context).plan(found["levels"])
     done = runner.run(first)
     sound_plan.check_unique(done)
 
