@@ -1,6 +1,7 @@
 #include "Base/Report.h"
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Factory/AttachmentRecipes.h"
+#include "Factory/BoosterRecipes.h"
 #include "Generation/SceneBonusGenerators.h"
 
 #include <set>
@@ -16,6 +17,12 @@ EntityId createDefaultBonus(std::int32_t bonusType, EntityId host)
         return createTrampoline(host);
     case EntityType::LaundryBasket:
         return createLaundryBasket(host);
+    case EntityType::Jetpack:
+        return createJetpackBonus(host);
+    case EntityType::PropellerHat:
+        return createPropellerHatBonus(host);
+    case EntityType::ShieldBonus:
+        return createShieldBonus(host);
     default: {
         static std::set<std::int32_t> reported;
         if (reported.insert(bonusType).second) {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <tuple>
 #include <vector>
 
@@ -29,15 +30,14 @@ protected:
     void SetUp() override
     {
         GenerationTest::SetUp();
-        // The jetpack and propeller-hat recipes come with the boosters; until then their pick-ups are
-        // reported and skipped.
+        // Missing art is allowed, as everywhere in the recipes' tests; the faults some tests provoke are
+        // checked where they are made, and every other report fails below.
         expectReports = true;
     }
     void TearDown() override
     {
         for (const auto& text : reports) {
-            const bool expected = text.find("no pick-up recipe") != std::string::npos
-                || text.find("no such sprite frame") != std::string::npos
+            const bool expected = text.find("no such sprite frame") != std::string::npos
                 || text.find("prebuilt scenes were not loaded") != std::string::npos
                 || text.find("no free place") != std::string::npos
                 || text.find("no prebuilt scene to deal") != std::string::npos;
@@ -56,9 +56,13 @@ protected:
         generator.prepare();
         Globals::_properties[Key::ScenesEnabled].setFloat(0.0f);
         std::vector<Placed> placed;
+        pickUps.clear();
         constexpr int MaxSteps = 5000;
         for (int i = 0; i < MaxSteps && (placed.empty() || placed.back().height < height); ++i) {
             const EntityId made = step();
+            if (made.isSet() && !isPlatform(made)) {
+                ++pickUps[typeOf(made)];
+            }
             if (made.isSet() && isPlatform(made) && !Entity::isValid(Entity::getParent(made))) {
                 placed.push_back({typeOf(made), nodePosition(made).x,
                     Entity::getFloatProperty(made, Key::ObjectGlobalHeight)});
@@ -71,6 +75,8 @@ protected:
         }
         return placed;
     }
+
+    std::map<std::int32_t, int> pickUps; // of the last climb, by type
 };
 
 TEST_F(WorldTest, EveryStepBetweenLastingPlatformsIsWithinAJump)
@@ -98,6 +104,8 @@ TEST_F(WorldTest, EveryStepBetweenLastingPlatformsIsWithinAJump)
         }
         EXPECT_GT(broken, 0) << seed;
         EXPECT_GT(moving, 0) << "moving platforms begin at 2500 half-scale units; seed " << seed;
+        EXPECT_GT(pickUps[EntityType::Spring] + pickUps[EntityType::Trampoline], 0) << seed;
+        EXPECT_GT(pickUps[EntityType::PropellerHatBonus] + pickUps[EntityType::JetpackBonus], 0) << seed;
     }
 }
 
