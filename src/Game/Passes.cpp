@@ -18,6 +18,7 @@
 #include "Components/Player/TrampolineJumpClassicComponent.h"
 #include "Components/Player/ZibbetJumpAnimationComponent.h"
 #include "Core/System.h"
+#include "Game/SceneCameraThresholdComponent.h"
 #include "Game/SoundComponents.h"
 
 // Rows join these tables as their component types arrive, each at the place its dependencies give:
@@ -53,6 +54,7 @@ using PlayPass = Pass<
     PassRow<PlayerJumpContactDustComponent, &PlayerJumpContactDustComponent::updatePosition>,
     PassRow<AudioDistanceComponent, &AudioDistanceComponent::performDistanceCheck>,
     PassRow<AudioLoopDistanceComponent, &AudioLoopDistanceComponent::performDistanceCheck>,
+    PassRow<SceneCameraThresholdComponent, &SceneCameraThresholdComponent::performDistanceCheck>,
     PassRow<ContinuousMovementComponent, &ContinuousMovementComponent::performMove>>;
 
 using MenuPass = Pass<PassRow<EightCurveMovementComponent, &EightCurveMovementComponent::staticMove>>;

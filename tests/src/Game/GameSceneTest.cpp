@@ -5,6 +5,7 @@
 #include "Core/Globals.h"
 #include "Core/MonoNodeComponent.h"
 #include "Core/NotificationCenter.h"
+#include "Core/VisibilityComponent.h"
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/PropertyKeys.h"
 #include "Factory/EntityFactory.h"
@@ -185,6 +186,58 @@ TEST_F(GameSceneTest, FallIntoTheMenuStartsBelowTenOnceAndEndsTheRun)
     Message lost(Msg_Player_Lost);
     sendMessage(lost);
     EXPECT_EQ(relay.count(Msg_Game_Finished), 1);
+}
+
+// Writes down when the scene wakes it.
+struct FrameOrderLog {
+    static inline std::vector<std::string> steps;
+};
+
+class AwakeRecorderComponent : public ComponentType<AwakeRecorderComponent, "AwakeRecorderComponent"> {
+public:
+    void awake() override { FrameOrderLog::steps.emplace_back("awake"); }
+};
+
+struct OffScreenRecorder : MessageHandler {
+    void handleMessage(Message& message) override
+    {
+        if (message.id == Msg_Remove_Entity_From_Scene) {
+            FrameOrderLog::steps.emplace_back("off-screen");
+        }
+    }
+};
+
+TEST_F(GameSceneTest, TheFrameRunsDelayedMessagesSpawnsAdditionsThenOffScreenRemovalInThatOrder)
+{
+    loadScene(GameSceneMode::Gameplay);
+    placeHero(300.0f, 10.0f);
+    FrameOrderLog::steps.clear();
+    sceneRecipes().createStaticPlatform = [] {
+        FrameOrderLog::steps.emplace_back("spawn");
+        return nodeEntity(EntityType::StaticPlatform, EntityClass::Platform, EntityLayer::Platforms);
+    };
+    OffScreenRecorder offScreen;
+    center.registerHandler(&offScreen);
+
+    // Queued in the reverse of the order in which the frame must take them.
+    const EntityId below
+        = nodeEntity(EntityType::StaticPlatform, EntityClass::Platform, EntityLayer::Platforms);
+    Entity::getTransform(below)->getNode()->setPositionY(-500.0f);
+    createComponent<VisibilityComponent>(below)->setVisibilityOffset(10.0f);
+    scene->addEntityToScene(below);
+    const EntityId woken = nodeEntity(EntityType::SpeedLine, EntityClass::Effect, EntityLayer::Background);
+    createComponent<AwakeRecorderComponent>(woken);
+    scene->addEntityToScene(woken);
+    MsgQueueSceneObjects queue;
+    queue.requests.push_back(SpawnRequest {{}, {100.0f, 200.0f}, {}, 0, EntityType::StaticPlatform});
+    sendMessage(queue);
+    sendDelayedMessage(MsgWithFunction([] { FrameOrderLog::steps.emplace_back("delayed"); }));
+    EXPECT_TRUE(FrameOrderLog::steps.empty()) << "a delayed message waits for the frame";
+
+    scene->update();
+    center.unregisterHandler(&offScreen);
+    const std::vector<std::string> expected {"delayed", "spawn", "awake", "off-screen"};
+    EXPECT_EQ(FrameOrderLog::steps, expected);
 }
 
 TEST_F(GameSceneTest, OneSpawnRequestAFrameInTheOrderQueuedMovedByTheScroll)
