@@ -1,5 +1,6 @@
 #include "Components/Boosters/BoosterRoad.h"
 
+#include "Components/Platforms/ObjectMotion.h"
 #include "Components/Platforms/ObjectSound.h"
 #include "Core/CommonPayloads.h"
 #include "Core/ComponentPool.h"
@@ -19,6 +20,16 @@ namespace {
 constexpr float LoopFadeSeconds = 0.25f;
 
 } // namespace
+
+void DetachedFlight::step(eng::Node* node, float scale, float f)
+{
+    node->setPosition(node->getPosition() + eng::Vec2 {sideSpeed, speed} * scale);
+    speed += acceleration * f;
+    sideSpeed += sideAcceleration * f;
+    rotation = normalizeAngle(rotation);
+    node->setRotation(rotation);
+    rotation += spin * f;
+}
 
 bool canTakeLiftingBooster(std::int32_t hasPowerUp, bool underSpell)
 {

@@ -5,10 +5,27 @@
 
 #include <cstdint>
 
+namespace eng {
+class Node;
+}
+
 namespace kz2 {
 
 // Boosters that lift the hero compute their flight in half-scale points and double it on the way out.
 constexpr float HalfScale = 2.0f; // full-scale points per half-scale point
+
+// A worn booster's own motion once it has let go of the hero: each frame it moves by its speeds
+// times a scale, its speeds change by their accelerations, and it shows its angle and turns on.
+struct DetachedFlight {
+    float speed; // points (or half-scale points) per reference frame, up
+    float acceleration;
+    float sideSpeed = 0.0f;
+    float sideAcceleration = 0.0f;
+    float rotation = 0.0f; // degrees
+    float spin = 1.0f; // degrees per reference frame
+
+    void step(eng::Node* node, float scale, float f);
+};
 
 // A pick-up of a lifting booster: nothing but a shield may be worn, and no spell may be on the hero.
 bool canTakeLiftingBooster(std::int32_t hasPowerUp, bool underSpell);

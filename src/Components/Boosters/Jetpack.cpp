@@ -52,12 +52,6 @@ constexpr ParticlePlace FogPlace {"fog", {42, -70}, 200};
 constexpr ParticlePlace FlamePlace {"flame", {42, -63}, 800};
 constexpr ParticlePlace StarsPlace {"stars", {42, -63}, 267};
 
-eng::Node* nodeOfComponent(const ComponentId& id)
-{
-    MonoNodeComponent* component = resolveNodeComponent(id);
-    return component ? component->getNode() : nullptr;
-}
-
 } // namespace
 
 void JetpackComponent::awake()
@@ -87,7 +81,7 @@ void JetpackComponent::awake()
     if (spriteNode) {
         spriteNode->setPosition(SpritePlace);
     }
-    heroRisingFaster = Entity::getFloatProperty(hero, Key::JumpOffset) > speed;
+    heroRisingFaster = Entity::getFloatProperty(hero, Key::JumpOffset) > flight.speed;
     fuel = static_cast<float>(fuelFrames);
     findFuelLevelForSafeDistance();
     const eng::Node* heroNode = entityNode(hero);
@@ -124,8 +118,9 @@ void JetpackComponent::takeParticles()
 void JetpackComponent::findFuelLevelForSafeDistance()
 {
     const float screen = eng::Director::getInstance()->getVisibleSize().height;
-    const LiftReach reach = findLiftReach(
-        jetpackLiftSpeeds(fuelFrames, speed, acceleration, maxSpeed), LateLiftFrom, gravity, screen);
+    const LiftReach reach
+        = findLiftReach(jetpackLiftSpeeds(fuelFrames, flight.speed, flight.acceleration, maxSpeed),
+            LateLiftFrom, gravity, screen);
     releaseHeight = reach.releaseClimb;
     safeAreaOffset = reach.lateClimb - findMaxDistanceForJumpOffset(Globals::JumpOffset, -gravity);
 }
@@ -151,11 +146,11 @@ void JetpackComponent::performBehavior()
 void JetpackComponent::lift()
 {
     const float heroSpeed = Entity::getFloatProperty(hero, Key::JumpOffset);
-    if (!heroRisingFaster || speed >= heroSpeed) {
-        Entity::setFloatProperty(hero, Key::JumpOffset, speed);
+    if (!heroRisingFaster || flight.speed >= heroSpeed) {
+        Entity::setFloatProperty(hero, Key::JumpOffset, flight.speed);
         heroRisingFaster = false;
     }
-    speed = std::min(speed + acceleration, maxSpeed);
+    flight.speed = std::min(flight.speed + flight.acceleration, maxSpeed);
     fuel -= CoreTime::averageFpsFactor;
     if (fuel <= 0) {
         endLift();
@@ -186,7 +181,7 @@ void JetpackComponent::endLift()
         if (eng::Node* node = nodeOfComponent(nodeComponent)) {
             node->setScaleX(-1);
         }
-        spin = -1;
+        flight.spin = -1;
     }
     removeBelowScreen(_owner);
     fadeOutBoosterLoop(hero, loopSound);
@@ -194,7 +189,7 @@ void JetpackComponent::endLift()
 
 void JetpackComponent::coast()
 {
-    if (speed <= 0) {
+    if (flight.speed <= 0) {
         MsgReleaseScenes release(0, 0);
         sendMessage(release);
         MsgWithInt cameraOffset(Msg_Set_Camera_Offset, 0);
@@ -211,12 +206,10 @@ void JetpackComponent::executeJetpackMotionAfterDetachment()
     if (!node) {
         return;
     }
+    // Once detached it flies under gravity alone.
     const float f = CoreTime::averageFpsFactor;
-    node->setPositionY(node->getPositionY() + speed * f);
-    speed -= gravity * f;
-    rotation = normalizeAngle(rotation);
-    node->setRotation(rotation);
-    rotation += spin * f;
+    flight.acceleration = -gravity;
+    flight.step(node, f, f);
 }
 
 void JetpackComponent::setParticleRates(float rate)

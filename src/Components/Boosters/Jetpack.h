@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Base/Ref.h"
+#include "Components/Boosters/BoosterRoad.h"
 #include "Core/Component.h"
 #include "Particles/ParticleSystem.h"
 #include "Platform/AudioManager.h"
@@ -31,7 +32,7 @@ public:
     void executeJetpackMotionAfterDetachment();
 
     State getState() const { return state; }
-    float getSpeed() const { return speed; }
+    float getSpeed() const { return flight.speed; }
     float getFuel() const { return fuel; }
     float getReleaseHeight() const { return releaseHeight; }
     float getSafeAreaOffset() const { return safeAreaOffset; }
@@ -49,10 +50,8 @@ private:
     State state = State::Waiting;
     float fuel = 0.0f; // reference frames of lift left
     std::int32_t fuelFrames = 180;
-    float rotation = 0.0f; // degrees
-    float spin = 1.0f; // degrees per reference frame
-    float speed = 18.0f; // points per reference frame
-    float acceleration = 0.34f; // points per reference frame squared
+    // The lift speed, then the jetpack's own flight; the acceleration is the lift's.
+    DetachedFlight flight {18.0f, 0.34f}; // points per reference frame (squared)
     float maxSpeed = 35.0f; // points per reference frame
     float gravity = 0.0f; // points per reference frame squared
     float releaseHeight = 0.0f; // points

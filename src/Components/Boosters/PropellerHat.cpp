@@ -83,12 +83,6 @@ std::string hatFrame(std::int32_t variant, int frame)
     return fmt::format(FramePattern, variant, frame);
 }
 
-eng::Node* nodeOfComponent(const ComponentId& id)
-{
-    MonoNodeComponent* component = resolveNodeComponent(id);
-    return component ? component->getNode() : nullptr;
-}
-
 } // namespace
 
 eng::Vec2 propellerHatPosition(const std::string& suit, std::int32_t propellerType)
@@ -160,9 +154,9 @@ void PropellerHatComponent::awake()
     const eng::Node* heroNode = entityNode(hero);
     MsgReleaseScenes release(releaseHeight - ReleaseMargin, heroNode ? heroNode->getPositionY() : 0.0f);
     sendMessage(release);
-    heroRisingFaster = Entity::getFloatProperty(hero, Key::JumpOffset) > speed;
+    heroRisingFaster = Entity::getFloatProperty(hero, Key::JumpOffset) > flight.speed;
     if (CoreTime::averageFpsFactor > 0) {
-        speed /= CoreTime::averageFpsFactor;
+        flight.speed /= CoreTime::averageFpsFactor;
     }
 }
 
@@ -170,8 +164,8 @@ void PropellerHatComponent::findFuelLevelForSafeDistance()
 {
     const float gravity = Globals::GravityOffset / HalfScale;
     const float halfScreen = eng::Director::getInstance()->getVisibleSize().height / HalfScale;
-    const LiftReach reach = findLiftReach(
-        propellerLiftSpeeds(fuelFrames, speed, acceleration), LateLiftFrom, gravity, halfScreen);
+    const LiftReach reach = findLiftReach(propellerLiftSpeeds(fuelFrames, flight.speed, flight.acceleration),
+        LateLiftFrom, gravity, halfScreen);
     releaseHeight = HalfScale * reach.releaseClimb;
     safeAreaOffset
         = HalfScale * reach.lateClimb - findMaxDistanceForJumpOffset(Globals::JumpOffset, -gravity);
@@ -193,41 +187,43 @@ void PropellerHatComponent::lift()
         loopSound = playSoundFile(loopSoundName, true);
     }
     const float f = CoreTime::averageFpsFactor;
-    const float heroSpeed = HalfScale * speed * f;
-    if (!heroRisingFaster || HalfScale * speed >= Entity::getFloatProperty(hero, Key::JumpOffset)) {
+    const float heroSpeed = HalfScale * flight.speed * f;
+    if (!heroRisingFaster || HalfScale * flight.speed >= Entity::getFloatProperty(hero, Key::JumpOffset)) {
         Entity::setFloatProperty(hero, Key::JumpOffset, heroSpeed);
         heroRisingFaster = false;
     }
     if (fuel <= 0) {
         endLift();
-    } else if (fuel <= static_cast<float>(fuelFrames - SteadyAfter) && acceleration > SwitchTolerance) {
-        acceleration = 0;
+    } else if (fuel <= static_cast<float>(fuelFrames - SteadyAfter)
+        && flight.acceleration > SwitchTolerance) {
+        flight.acceleration = 0;
     } else if (fuel <= static_cast<float>(fuelFrames - SafeAreaAfter) && !safeAreaSent) {
         const Transform* own = Entity::getTransform(_owner);
         const float y = own ? own->getWorldPosition().y : 0.0f;
         MsgSafeArea area(Msg_Add_Safe_Area, SafeAreaDistance, y + safeAreaOffset);
         sendMessage(area);
         safeAreaSent = true;
-    } else if (fuel <= SlowingFrames && acceleration > -SwitchTolerance) {
-        acceleration = Slowing;
+    } else if (fuel <= SlowingFrames && flight.acceleration > -SwitchTolerance) {
+        flight.acceleration = Slowing;
     }
-    speed += acceleration;
+    flight.speed += flight.acceleration;
     fuel -= f;
 }
 
 void PropellerHatComponent::endLift()
 {
-    speed += DetachLift;
-    acceleration = DetachGravity;
+    flight.speed += DetachLift;
+    flight.acceleration = DetachGravity;
     state = State::Detached;
     Entity::setBoolProperty(hero, Key::PlayerCanJump, true);
     Entity::setBoolProperty(hero, Key::PlayerCanShoot, true);
     Entity::setIntegerProperty(
         hero, Key::HasPowerUp, Entity::getIntegerProperty(hero, Key::HasPowerUp) & ~PowerUpBit::PropellerHat);
     const bool movingRight = Entity::getIntegerProperty(hero, Key::MovingDirection) == 1;
-    spin = movingRight ? DetachSpin : -DetachSpin;
-    sideAcceleration = movingRight ? DetachSideAcceleration : -DetachSideAcceleration;
-    sideSpeed = static_cast<float>(Entity::getIntegerProperty(hero, Key::BoosterDropOffset)) + spin;
+    flight.spin = movingRight ? DetachSpin : -DetachSpin;
+    flight.sideAcceleration = movingRight ? DetachSideAcceleration : -DetachSideAcceleration;
+    flight.sideSpeed
+        = static_cast<float>(Entity::getIntegerProperty(hero, Key::BoosterDropOffset)) + flight.spin;
     MsgReleaseScenes release(0, 0);
     sendMessage(release);
     MsgWithInt cameraOffset(Msg_Set_Camera_Offset, 0);
@@ -258,12 +254,7 @@ void PropellerHatComponent::executePropellerHatMotionAfterDetachment()
         return;
     }
     const float f = CoreTime::averageFpsFactor;
-    node->setPosition(node->getPosition() + eng::Vec2 {sideSpeed, speed} * (HalfScale * f * f));
-    speed += acceleration * f;
-    sideSpeed += sideAcceleration * f;
-    rotation = normalizeAngle(rotation);
-    node->setRotation(rotation);
-    rotation += spin * f;
+    flight.step(node, HalfScale * f * f, f);
 }
 
 void PropellerHatComponent::handleMessage(Message& message)

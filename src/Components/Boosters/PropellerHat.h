@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Components/Boosters/BoosterRoad.h"
 #include "Core/Component.h"
 #include "Math/Geometry.h"
 #include "Platform/AudioManager.h"
@@ -38,8 +39,8 @@ public:
 
     State getState() const { return state; }
     std::int32_t getPropellerType() const { return propellerType; }
-    float getSpeed() const { return speed; }
-    float getAcceleration() const { return acceleration; }
+    float getSpeed() const { return flight.speed; }
+    float getAcceleration() const { return flight.acceleration; }
     float getReleaseHeight() const { return releaseHeight; }
 
 private:
@@ -53,12 +54,8 @@ private:
     float fuel = 0.0f; // reference frames of lift left
     std::int32_t fuelFrames = 200;
     std::int32_t propellerType = 1;
-    float rotation = 0.0f; // degrees
-    float spin = 1.0f; // degrees per reference frame
-    float speed = 2.0f; // half-scale points per reference frame
-    float acceleration = 0.09f; // half-scale points per reference frame squared
-    float sideSpeed = 0.0f; // half-scale points per reference frame
-    float sideAcceleration = 0.0f;
+    // The lift, then the hat's own flight off the hero.
+    DetachedFlight flight {2.0f, 0.09f}; // half-scale points per reference frame (squared)
     float releaseHeight = 0.0f; // points
     float safeAreaOffset = 0.0f; // points
     EntityId hero;

@@ -86,12 +86,6 @@ constexpr std::array<std::array<eng::Color3B, ShimmerFrames>, 4> TintColors {{
     {{{205, 156, 117}, {199, 165, 129}, {217, 168, 128}}},
 }};
 
-eng::Node* nodeOfComponent(const ComponentId& id)
-{
-    MonoNodeComponent* component = resolveNodeComponent(id);
-    return component ? component->getNode() : nullptr;
-}
-
 } // namespace
 
 ShieldOffsets shieldOffsetsForCharacter(const std::string& character)
@@ -290,11 +284,12 @@ void ShieldComponent::dropShield()
     Entity::setIntegerProperty(
         hero, Key::HasPowerUp, Entity::getIntegerProperty(hero, Key::HasPowerUp) & ~PowerUpBit::Shield);
     const bool movingRight = Entity::getIntegerProperty(hero, Key::MovingDirection) == 1;
-    spin = movingRight ? DropSpin : -DropSpin;
-    sideAcceleration = movingRight ? DropSideAcceleration : -DropSideAcceleration;
-    sideSpeed = static_cast<float>(Entity::getIntegerProperty(hero, Key::BoosterDropOffset)) + spin;
-    speed += DropLift;
-    acceleration = DropGravity;
+    flight.spin = movingRight ? DropSpin : -DropSpin;
+    flight.sideAcceleration = movingRight ? DropSideAcceleration : -DropSideAcceleration;
+    flight.sideSpeed
+        = static_cast<float>(Entity::getIntegerProperty(hero, Key::BoosterDropOffset)) + flight.spin;
+    flight.speed += DropLift;
+    flight.acceleration = DropGravity;
     sendDelayedMessage(MsgWithEntity(Msg_Detach_Entity, _owner));
     if (spriteNode) {
         spriteNode->stopAllActions();
@@ -309,13 +304,7 @@ void ShieldComponent::executeShieldMotionAfterDetachment()
     if (!node) {
         return;
     }
-    const float f = CoreTime::averageFpsFactor;
-    node->setPosition(node->getPosition() + eng::Vec2 {sideSpeed, speed} * HalfScale);
-    speed += acceleration * f;
-    sideSpeed += sideAcceleration * f;
-    rotation = normalizeAngle(rotation);
-    node->setRotation(rotation);
-    rotation += spin * f;
+    flight.step(node, HalfScale, CoreTime::averageFpsFactor);
 }
 
 void ShieldComponent::handleMessage(Message& message)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Base/Ref.h"
+#include "Components/Boosters/BoosterRoad.h"
 #include "Core/Component.h"
 #include "Math/Geometry.h"
 #include "Platform/AudioManager.h"
@@ -67,12 +68,7 @@ private:
     std::int32_t frameStep = 1;
     float frameTimer = 2.0f; // reference frames
     std::int32_t tint = 0;
-    float rotation = 0.0f; // degrees
-    float spin = 1.0f; // degrees per reference frame
-    float speed = 2.0f; // half-scale points per reference frame
-    float acceleration = 0.09f; // half-scale points per reference frame squared
-    float sideSpeed = 0.0f;
-    float sideAcceleration = 0.0f;
+    DetachedFlight flight {2.0f, 0.09f}; // half-scale points per reference frame (squared)
     EntityId hero;
     ComponentId nodeComponent;
     eng::Vec2 offset; // points

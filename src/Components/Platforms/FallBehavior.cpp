@@ -26,6 +26,12 @@ MonoNodeComponent* resolveNodeComponent(const ComponentId& id)
                      : nullptr;
 }
 
+eng::Node* nodeOfComponent(const ComponentId& id)
+{
+    MonoNodeComponent* component = resolveNodeComponent(id);
+    return component ? component->getNode() : nullptr;
+}
+
 void FallBehaviorComponent::configure(float verticalAcceleration, float horizontalAcceleration, float spin)
 {
     _verticalAcceleration = verticalAcceleration;
@@ -88,15 +94,13 @@ void FallBehaviorComponent::performBehavior()
     if (_fallDelay > 0) {
         return;
     }
-    MonoNodeComponent* nodeComponent = resolveNodeComponent(_nodeComponent);
-    eng::Node* node = nodeComponent ? nodeComponent->getNode() : nullptr;
+    eng::Node* node = nodeOfComponent(_nodeComponent);
     if (!node) {
         return;
     }
     const float f = CoreTime::fpsFactor;
     const eng::Vec2 position = node->getPosition();
-    _rotation = advanceSpin(_rotation, _spin, f);
-    node->setRotation(_rotation);
+    _rotation = turnNode(node, _rotation, _spin, f);
     node->setPosition(position.x + uniformlyAcceleratedStep(_speedX, _horizontalAcceleration, f),
         position.y + uniformlyAcceleratedStep(_speedY, _verticalAcceleration, f));
     _speedY += _verticalAcceleration * f;

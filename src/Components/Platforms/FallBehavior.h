@@ -3,6 +3,10 @@
 #include "Core/Component.h"
 #include "Math/Geometry.h"
 
+namespace eng {
+class Node;
+}
+
 namespace kz2 {
 
 class MonoNodeComponent;
@@ -11,6 +15,8 @@ class MonoNodeComponent;
 // and stops when the component is gone. Null id (and false) when the entity has none.
 bool findNodeComponent(EntityId entity, ComponentId& out);
 MonoNodeComponent* resolveNodeComponent(const ComponentId& id);
+// The node that the kept node component holds; null once it is gone.
+eng::Node* nodeOfComponent(const ComponentId& id);
 
 // Drops an entity out of the world: constant vertical acceleration with an optional start speed, a
 // sideways drift and a steady spin, after an optional delay. Started by `makeFall`, a knock-down or,

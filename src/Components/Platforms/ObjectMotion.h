@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Entity.h"
+#include "Scene/Node.h"
 
 namespace kz2 {
 
@@ -25,6 +26,14 @@ constexpr float normalizeAngle(float rotation)
 constexpr float advanceSpin(float rotation, float spin, float f)
 {
     return normalizeAngle(rotation) + spin * f;
+}
+
+// Turns a tumbling node on by its spin and answers the angle it now shows.
+inline float turnNode(eng::Node* node, float rotation, float spin, float f)
+{
+    const float turned = advanceSpin(rotation, spin, f);
+    node->setRotation(turned);
+    return turned;
 }
 
 // The distance covered in f reference frames from speed v under the constant acceleration a.

@@ -28,15 +28,13 @@ void PlatformChildObjectBehaviorComponent::handleMessage(Message& message)
 
 void PlatformChildObjectBehaviorComponent::performBehavior()
 {
-    MonoNodeComponent* nodeComponent = _released ? resolveNodeComponent(_nodeComponent) : nullptr;
-    eng::Node* node = nodeComponent ? nodeComponent->getNode() : nullptr;
+    eng::Node* node = _released ? nodeOfComponent(_nodeComponent) : nullptr;
     if (!node) {
         return;
     }
     const float f = CoreTime::fpsFactor;
     const eng::Vec2 position = node->getPosition();
-    _rotation = advanceSpin(_rotation, _spin, f);
-    node->setRotation(_rotation);
+    _rotation = turnNode(node, _rotation, _spin, f);
     node->setPosition(position.x, position.y + uniformlyAcceleratedStep(_speedY, _verticalAcceleration, f));
     _speedY += _verticalAcceleration * f;
 }

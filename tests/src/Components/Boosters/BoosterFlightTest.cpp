@@ -63,6 +63,22 @@ TEST(LiftReach, TheLiftLawsReachTheirSpeeds)
         << "a flight that never fits the screen releases at its reach";
 }
 
+TEST(DetachedFlight, MovesByItsSpeedsTimesTheScaleThenSlowsAndTurns)
+{
+    // The hat's flight scales by 2 f^2: at 30 frames a second it covers 8 times its speeds a frame.
+    for (const float f : {1.0f, 2.0f}) {
+        DetachedFlight flight {4.0f, -0.5f, 3.0f, 0.05f, 359.0f, 3.0f};
+        eng::RefPtr<eng::Node> node = eng::Node::create();
+        flight.step(node.get(), 2 * f * f, f);
+        EXPECT_EQ(node->getPosition(), (eng::Vec2 {3, 4} * (2 * f * f))) << f;
+        EXPECT_FLOAT_EQ(flight.speed, 4 - 0.5f * f);
+        EXPECT_FLOAT_EQ(flight.sideSpeed, 3 + 0.05f * f);
+        EXPECT_FLOAT_EQ(node->getRotation(), 359);
+        flight.step(node.get(), 2 * f * f, f);
+        EXPECT_FLOAT_EQ(node->getRotation(), 359 + 3 * f - 360) << "brought back into a turn";
+    }
+}
+
 // A hero in the scene and a booster built as its recipes build them: a sprite, a child of the hero.
 class BoosterTest : public ObjectsTest {
 protected:
