@@ -125,6 +125,7 @@ EntityId createStandingMonster(std::int32_t type, const char* scene, const char*
     visibilityAt(monster, visibilityShape);
     loopAnimation(monster.recipe, scene, "idle");
     monster.recipe.attach<HeadBounceBehaviorComponent>();
+    monster.recipe.attach<AudioNearbyComponent>();
     loopSound(monster.recipe, loopFile, LoopVolume);
     projectileDamage(monster.recipe);
     constexpr std::int32_t TwoHits = 2;
@@ -143,6 +144,7 @@ EntityId createClassicBlueMonster()
     // No health points: the first shot kills it.
     health(monster, 0, false);
     monster.attach<HeadBounceBehaviorComponent>();
+    monster.attach<AudioNearbyComponent>();
     projectileDamage(monster);
     monster.scrollable();
     monster.visibilityFromFrame();
@@ -155,6 +157,7 @@ EntityId createClassicBlueToothMonster()
     monster.recipe.scrollable();
     visibilityAt(monster, shapes::bluetoothmonsterVisibility);
     monster.recipe.attach<HeadBounceBehaviorComponent>();
+    monster.recipe.attach<AudioNearbyComponent>();
     projectileDamage(monster.recipe);
     health(monster.recipe, 1, false);
     monster.recipe.monsterBody(shapes::bluetoothmonsterCollision, monster.reference);
@@ -198,6 +201,7 @@ EntityId createClassicFlyingCyclopMonster()
         FlyingCurveSpeed);
     loopAnimation(monster.recipe, "flyingcyclops", "idle");
     monster.recipe.attach<HeadBounceBehaviorComponent>();
+    monster.recipe.attach<AudioNearbyComponent>();
     projectileDamage(monster.recipe);
     health(monster.recipe, 1, false);
     monster.recipe.monsterBody(shapes::flyingcyclopsCollision, monster.reference);
@@ -216,6 +220,7 @@ EntityId createClassicFlyingAngryRedMonster()
     // No animation of that name: the whole timeline loops.
     loopAnimation(monster.recipe, "flyingorangegenmonster", "");
     monster.recipe.attach<HeadBounceBehaviorComponent>();
+    monster.recipe.attach<AudioNearbyComponent>();
     projectileDamage(monster.recipe);
     health(monster.recipe, 1, false);
     monster.recipe.monsterBody(shapes::flyingangryredCollision, monster.reference);
@@ -230,6 +235,7 @@ EntityId createClassicKnuckleDraggerMonster()
     visibilityAt(monster, shapes::knuckledraggerVisibility);
     loopAnimation(monster.recipe, "knuckledragger", "idle");
     monster.recipe.attach<HeadBounceBehaviorComponent>();
+    monster.recipe.attach<AudioNearbyComponent>();
     projectileDamage(monster.recipe);
     health(monster.recipe, 1, false);
     monster.recipe.monsterBody(shapes::knuckledraggerCollision, monster.reference);
@@ -242,6 +248,7 @@ EntityId createClassicThreeHeadedMonsterEntity()
         = startSceneMonster(EntityType::ClassicThreeHeadedMonster, "genthreeheadmonster", "body");
     visibilityAt(monster, shapes::genthreeheadmonsterVisibility);
     monster.recipe.attach<HeadBounceBehaviorComponent>();
+    monster.recipe.attach<AudioNearbyComponent>();
     projectileDamage(monster.recipe);
     health(monster.recipe, 1, false);
     monster.recipe.monsterBody(shapes::threeHeadedMonsterShape, monster.reference);
@@ -267,6 +274,8 @@ EntityId createClassicUfoObject()
     SceneMonster ufo = startSceneMonster(EntityType::Ufo, "ufo_object", "ufo", EntityClass::Ufo);
     ufo.recipe.scrollable();
     visibilityAt(ufo, shapes::ufoVisibility);
+    // With the UFO's class it drives the scene's UFO loop instead of the monsters' one.
+    ufo.recipe.attach<AudioNearbyComponent>();
     projectileDamage(ufo.recipe);
     health(ufo.recipe, 1, false);
     ufo.recipe.monsterBody(shapes::ufoCollision, ufo.reference);

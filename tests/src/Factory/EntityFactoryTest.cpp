@@ -47,6 +47,7 @@ constexpr std::uint32_t Stomp = HeadBounceBehaviorComponent::TypeId;
 constexpr std::uint32_t Sound = AudioLoopComponent::TypeId;
 constexpr std::uint32_t Curve = EightCurveMovementComponent::TypeId;
 constexpr std::uint32_t Coin = SceneCoinBehaviorComponent::TypeId;
+constexpr std::uint32_t Nearby = AudioNearbyComponent::TypeId;
 
 struct RegistryRow {
     const char* name;
@@ -69,7 +70,7 @@ const std::vector<RegistryRow>& registryRows()
     const Types staticParts = {Sprite, Scroll, Dust, Dip, Visibility, Body, Body};
     const Types movingParts = {Sprite, Moving, Scroll, Dust, Dip, Visibility, Body, Body};
     const Types plainParts = {Sprite, Scroll, Visibility, Body, Body};
-    const Types flyingMonster = {Node, Scroll, Visibility, Curve, Loop, Stomp, Damage, Health, Body};
+    const Types flyingMonster = {Node, Scroll, Visibility, Curve, Loop, Stomp, Nearby, Damage, Health, Body};
     static const std::vector<RegistryRow> rows = {
         {"static", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
         {"moving", EntityType::MovingPlatform, Platform, Platforms, movingParts, standard},
@@ -109,23 +110,23 @@ const std::vector<RegistryRow>& registryRows()
         {"basket", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
         {"magnetpl", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
         {"blue", EntityType::ClassicBlueMonster, Monster, Monsters,
-            {Sprite, Body, Health, Stomp, Damage, Scroll, Visibility}, {blueMonsterCollision}},
+            {Sprite, Body, Health, Stomp, Nearby, Damage, Scroll, Visibility}, {blueMonsterCollision}},
         {"bluetoothm", EntityType::ClassicBlueToothMonster, Monster, Monsters,
-            {Node, Scroll, Visibility, Stomp, Damage, Health, Body}, {bluetoothmonsterCollision}},
+            {Node, Scroll, Visibility, Stomp, Nearby, Damage, Health, Body}, {bluetoothmonsterCollision}},
         {"greenjumpm", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
         {"wigglearmm", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
         {"threeheadm", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
         {"flycyclopm", EntityType::ClassicFlyingCyclopMonster, Monster, Monsters,
-            {Node, Scroll, Visibility, Curve, Loop, Stomp, Damage, Health, Body, Sound},
+            {Node, Scroll, Visibility, Curve, Loop, Stomp, Nearby, Damage, Health, Body, Sound},
             {flyingcyclopsCollision}},
         {"angry", EntityType::ClassicFlyingAngryRedMonster, Monster, Monsters, flyingMonster,
             {flyingangryredCollision}},
         {"kdraggerm", EntityType::ClassicKnuckleDraggerMonster, Monster, Monsters,
-            {Node, Scroll, Visibility, Loop, Stomp, Damage, Health, Body}, {knuckledraggerCollision}},
+            {Node, Scroll, Visibility, Loop, Stomp, Nearby, Damage, Health, Body}, {knuckledraggerCollision}},
         {"theadm-static", EntityType::ClassicThreeHeadedMonster, Monster, Monsters,
-            {Node, Visibility, Stomp, Damage, Health, Body, Scroll}, {threeHeadedMonsterShape}},
+            {Node, Visibility, Stomp, Nearby, Damage, Health, Body, Scroll}, {threeHeadedMonsterShape}},
         {"ufo", EntityType::Ufo, EntityClass::Ufo, Monsters,
-            {Node, Scroll, Visibility, Damage, Health, Body, Body}, {ufoCollision, ufoBeamCollision}},
+            {Node, Scroll, Visibility, Nearby, Damage, Health, Body, Body}, {ufoCollision, ufoBeamCollision}},
         {"phat-static", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
         {"jetp-static", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
         {"shld-static", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},

@@ -36,9 +36,10 @@ struct Heard : MessageHandler {
 TEST_F(RecipeTest, StandingMonstersRideTheirPlatformJustBelowItsTop)
 {
     const std::pair<const char*, float> composites[] = {{"greenjumpm", 160}, {"wigglearmm", 140}};
-    const std::vector<std::uint32_t> parts = {MonoNodeComponent::TypeId, VisibilityComponent::TypeId,
-        PlayLoopAnimationComponent::TypeId, HeadBounceBehaviorComponent::TypeId, AudioLoopComponent::TypeId,
-        ProjectileDamageComponent::TypeId, HealthComponent::TypeId, PhysicsComponent::TypeId};
+    const std::vector<std::uint32_t> parts
+        = {MonoNodeComponent::TypeId, VisibilityComponent::TypeId, PlayLoopAnimationComponent::TypeId,
+            HeadBounceBehaviorComponent::TypeId, AudioNearbyComponent::TypeId, AudioLoopComponent::TypeId,
+            ProjectileDamageComponent::TypeId, HealthComponent::TypeId, PhysicsComponent::TypeId};
     for (const auto& [name, offset] : composites) {
         SCOPED_TRACE(name);
         const EntityId platform = EntityFactory::createObject(std::string_view(name));

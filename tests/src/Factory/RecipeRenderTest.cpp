@@ -1,0 +1,100 @@
+#include "../../engine/RenderTestSupport.h"
+
+#include "Core/Entity.h"
+#include "Core/Physics/PhysicsShapeCache.h"
+#include "Factory/AttachmentRecipes.h"
+#include "Factory/BoosterRecipes.h"
+#include "Factory/CollectibleRecipes.h"
+#include "Factory/MonsterRecipes.h"
+#include "Factory/PlatformRecipes.h"
+#include "Files/FileUtils.h"
+#include "Render/SpriteFrameCache.h"
+#include "Resources/ResourceHelper.h"
+#include "Resources/SpriteComponent.h"
+#include "Scene/Node.h"
+
+#include <cstdlib>
+
+namespace kz2 {
+namespace {
+
+// The classic objects drawn from the built content, one per slot, so a person can look at the row
+// and the test can tell that each platform shows its art where it stands.
+class RecipeRenderTest : public eng::test::RenderTest {
+protected:
+    void SetUp() override
+    {
+        eng::test::RenderTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        expectReports();
+        searchPaths = eng::FileUtils::getInstance().getSearchPaths();
+        const char* assets = std::getenv("KZ2_TEST_ASSETS");
+        if (!assets) {
+            GTEST_SKIP() << "no built content";
+        }
+        eng::FileUtils::getInstance().addSearchPath(std::string(assets) + "/", true);
+        for (const char* sheet : {"res/original-world.plist", "res/original-objects.plist"}) {
+            eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+        }
+        resourceHelper::setThemeFolder("original");
+    }
+    void TearDown() override
+    {
+        Entity::clear();
+        eng::FileUtils::getInstance().setSearchPaths(searchPaths);
+        eng::test::RenderTest::TearDown();
+    }
+
+    std::vector<std::string> searchPaths;
+};
+
+TEST_F(RecipeRenderTest, ClassicPlatformsShowTheirArtWhereTheyStand)
+{
+    constexpr eng::Color4F Paper {0.98f, 0.95f, 0.87f, 1};
+    struct Slot {
+        EntityId (*create)();
+        eng::Vec2 at;
+        bool mustShow;
+    };
+    const Slot slots[] = {
+        {createStaticPlatform, {80, 60}, true},
+        {createMovingPlatformWithDefaultSpeed, {240, 60}, true},
+        {createStaticPlatformWithSpring, {80, 180}, true},
+        {createStaticPlatformWithTrampoline, {240, 180}, true},
+        {createJetpackBonusOnStaticPlatform, {80, 300}, true},
+        {createPropellerHatBonusOnStaticPlatform, {240, 300}, true},
+        {createClassicBlueMonster, {160, 420}, false},
+        {createSceneSingleCoin, {60, 420}, false},
+    };
+    // The test window is 128 pixels square: the 512-point row is drawn at a quarter.
+    constexpr float Quarter = 0.25f;
+    auto* root = eng::Node::create();
+    root->setScale(Quarter);
+    std::vector<eng::Vec2> platformCentres;
+    for (const Slot& slot : slots) {
+        const EntityId id = slot.create();
+        eng::Node* node = Entity::getTransform(id)->getNode();
+        node->setPosition(slot.at);
+        root->addChild(node);
+        if (slot.mustShow) {
+            platformCentres.push_back(slot.at);
+        }
+    }
+    const eng::test::Pixels pixels = render(root, Paper);
+    pixels.save("classic-recipes");
+    const eng::Color4B paper {250, 242, 222, 255};
+    for (const eng::Vec2 at : platformCentres) {
+        const eng::Vec2 pixel = at * Quarter;
+        EXPECT_FALSE(
+            eng::test::near(pixels.at(static_cast<int>(pixel.x), static_cast<int>(pixel.y)), paper, 8))
+            << "nothing drawn at " << at.x << ", " << at.y;
+    }
+    for (const std::string& text : reports) {
+        EXPECT_TRUE(text.find("no such") != std::string::npos) << text;
+    }
+}
+
+} // namespace
+} // namespace kz2
