@@ -9,6 +9,7 @@
 #include "Factory/PlatformRecipes.h"
 #include "Files/FileUtils.h"
 #include "Render/SpriteFrameCache.h"
+#include "Render/TextureCache.h"
 #include "Resources/ResourceHelper.h"
 #include "Resources/SpriteComponent.h"
 #include "Scene/Node.h"
@@ -35,9 +36,10 @@ protected:
             GTEST_SKIP() << "no built content";
         }
         eng::FileUtils::getInstance().addSearchPath(std::string(assets) + "/", true);
-        for (const char* sheet : {"res/original-world.plist", "res/original-objects.plist"}) {
-            eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
-        }
+        // Textures loaded before there was a GL context draw black: load the sheet afresh.
+        eng::SpriteFrameCache::getInstance()->removeSpriteFrames();
+        eng::TextureCache::getInstance()->removeAllTextures();
+        eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("res/original.plist");
         resourceHelper::setThemeFolder("original");
     }
     void TearDown() override
@@ -90,9 +92,15 @@ TEST_F(RecipeRenderTest, ClassicPlatformsShowTheirArtWhereTheyStand)
         EXPECT_FALSE(
             eng::test::near(pixels.at(static_cast<int>(pixel.x), static_cast<int>(pixel.y)), paper, 8))
             << "nothing drawn at " << at.x << ", " << at.y;
+        EXPECT_FALSE(eng::test::near(
+            pixels.at(static_cast<int>(pixel.x), static_cast<int>(pixel.y)), {0, 0, 0, 255}, 8))
+            << "a texture without pixels at " << at.x << ", " << at.y;
     }
+    // Only art that the content has not drawn yet may be missing, never the sheet itself.
     for (const std::string& text : reports) {
-        EXPECT_TRUE(text.find("no such") != std::string::npos) << text;
+        EXPECT_TRUE(text.find("no such sprite frame") != std::string::npos
+            || text.find("no such scene file") != std::string::npos)
+            << text;
     }
 }
 
