@@ -287,6 +287,12 @@ void AudioEngine::uncache(const std::string& path)
     state.cache.erase(fullPath.empty() ? path : fullPath);
 }
 
+bool AudioEngine::isCached(const std::string& path)
+{
+    auto fullPath = FileUtils::getInstance().fullPathForFilename(path);
+    return !fullPath.empty() && audio().cache.contains(fullPath);
+}
+
 void AudioEngine::uncacheAll()
 {
     audio().cache.clear();

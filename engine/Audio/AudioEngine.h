@@ -42,6 +42,8 @@ public:
     // Loads the file now; the callback, when given, is told whether that worked.
     static void preload(const std::string& path, const std::function<void(bool)>& callback = {});
     static void uncache(const std::string& path);
+    // Whether the file is loaded and kept for the next play.
+    static bool isCached(const std::string& path);
     static void uncacheAll();
 
     // Whether a real sound device is open (false in silence). Opens it on first call.

@@ -1,6 +1,9 @@
 #include "Timeline/SceneWidgets.h"
 
+#include "Render/SpriteFrame.h"
+#include "Render/SpriteFrameCache.h"
 #include "Widgets/Button.h"
+#include "Widgets/EditBox.h"
 #include "Widgets/ImageView.h"
 #include "Widgets/Layout.h"
 #include "Widgets/ListView.h"
@@ -127,6 +130,36 @@ Node* makeLoadingBar(const Json& d, const Reading& reading)
     return bar;
 }
 
+// A text field: without a size it takes its background image's, so that a box drawn to fit its frame
+// needs no numbers twice.
+Node* makeEditBox(const Json& d, const Reading& reading)
+{
+    const std::string background = text(d, "frame", reading).value_or("");
+    Size size;
+    if (auto given = pair(d, "size", reading)) {
+        size = {given->x, given->y};
+    } else if (SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(background)) {
+        size = frame->getOriginalSize();
+    }
+    EditBox* box = EditBox::create(size, background, FrameImages);
+    if (auto font = text(d, "font", reading)) {
+        box->setFontName(*font);
+    }
+    if (auto fontSize = number(d, "fontSize", reading)) {
+        box->setFontSize(*fontSize);
+    }
+    if (auto placeholder = text(d, "placeholder", reading)) {
+        box->setPlaceHolder(*placeholder);
+    }
+    if (auto length = integer(d, "maxLength", reading)) {
+        box->setMaxLength(*length);
+    }
+    if (auto shown = text(d, "text", reading)) {
+        box->setText(*shown);
+    }
+    return box;
+}
+
 // Keys that every container shares: clipping and a plain background.
 void applyContainer(Layout* layout, const Json& d, const Reading& reading)
 {
@@ -200,9 +233,10 @@ Node* makeListView(const Json& d, const Reading& reading)
 Node* makeWidget(std::string_view type, const Json& description, const Reading& reading)
 {
     using Maker = Node* (*)(const Json&, const Reading&);
-    constexpr std::array<std::pair<std::string_view, Maker>, 7> Makers {{{"button", makeButton},
-        {"textWidget", makeTextWidget}, {"imageView", makeImageView}, {"loadingBar", makeLoadingBar},
-        {"layout", makeLayout}, {"scrollView", makeScrollView}, {"listView", makeListView}}};
+    constexpr std::array<std::pair<std::string_view, Maker>, 8> Makers {
+        {{"button", makeButton}, {"textWidget", makeTextWidget}, {"editBox", makeEditBox},
+            {"imageView", makeImageView}, {"loadingBar", makeLoadingBar}, {"layout", makeLayout},
+            {"scrollView", makeScrollView}, {"listView", makeListView}}};
     for (const auto& [name, make] : Makers) {
         if (type == name) {
             return make(description, reading);

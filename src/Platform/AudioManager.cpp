@@ -133,4 +133,19 @@ void AudioManager::stopBackgroundMusic(bool /*release*/) { }
 
 void AudioManager::setBackgroundMusicVolume(float /*volume*/) { }
 
+void setEffectVolume(int audioId, float volume)
+{
+    eng::AudioEngine::setVolume(audioId, volume);
+}
+
+void preloadLoopingEffect(const std::string& path)
+{
+    eng::AudioEngine::preload(path);
+}
+
+bool isAudioEffectLoaded(const std::string& path)
+{
+    return eng::AudioEngine::isCached(path);
+}
+
 } // namespace kz2

@@ -55,6 +55,12 @@ private:
     std::unordered_map<SoundId, float> _volumes;
 };
 
+// The engine's own per-sound calls, for code that holds the engine's sound ids rather than the
+// manager's.
+void setEffectVolume(int audioId, float volume);
+void preloadLoopingEffect(const std::string& path);
+bool isAudioEffectLoaded(const std::string& path);
+
 // The path that a random-sound format names for one number: its first "%d" becomes the number.
 std::string randomEffectPath(const std::string& format, int number);
 

@@ -14,6 +14,7 @@
 #include "Timeline/Timeline.h"
 #include "Timeline/TimelineCache.h"
 #include "Widgets/Button.h"
+#include "Widgets/EditBox.h"
 #include "Widgets/ImageView.h"
 #include "Widgets/ListView.h"
 #include "Widgets/LoadingBar.h"
@@ -391,6 +392,8 @@ const char* const MenuScene = R"({"format": "kz2-scene", "version": 1, "sheets":
      "fontSize": 12, "position": [100, 50], "tag": 3},
     {"type": "textWidget", "name": "score", "text": "12", "fontSize": 10, "align": "right"},
     {"type": "imageView", "name": "badge", "frame": "original/b.png"},
+    {"type": "editBox", "name": "who", "frame": "original/a.png", "placeholder": "Name", "maxLength": 3,
+     "text": "Ladybird"},
     {"type": "loadingBar", "name": "progress", "frame": "original/a.png", "percent": 40, "direction": "right"},
     {"type": "listView", "name": "levels", "direction": "horizontal", "margin": 4, "size": [100, 30], "children": [
       {"type": "imageView", "frame": "original/a.png"}, {"type": "imageView", "frame": "original/b.png"}]},
@@ -422,6 +425,11 @@ TEST_F(SceneReaderTest, MenusFindTheirWidgetsByNameWithTheirImagesAndSettings)
     auto* badge = dynamic_cast<ui::ImageView*>(menu->getChildByName("badge"));
     ASSERT_NE(badge, nullptr);
     EXPECT_EQ(badge->getContentSize(), (Size {8, 8})) << "no size given: the frame's";
+    auto* who = dynamic_cast<ui::EditBox*>(menu->getChildByName("who"));
+    ASSERT_NE(who, nullptr);
+    EXPECT_EQ(who->getContentSize(), (Size {8, 8})) << "no size given: the background frame's";
+    EXPECT_EQ(who->getPlaceHolder(), "Name");
+    EXPECT_EQ(who->getText(), "Lad") << "the length limit applies to the text the scene gives";
     auto* progress = dynamic_cast<ui::LoadingBar*>(menu->getChildByName("progress"));
     ASSERT_NE(progress, nullptr);
     EXPECT_EQ(progress->getPercent(), 40);

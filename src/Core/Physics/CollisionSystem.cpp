@@ -222,6 +222,26 @@ void ContactListener::EndContact(b2Contact* contact)
     _states.erase(contact);
 }
 
+bool hasPreciseContact(const PhysicsComponent& a, const PhysicsComponent& b)
+{
+    return a.isPrecise() || b.isPrecise();
+}
+
+bool hasSensorContact(const PhysicsComponent& a, const PhysicsComponent& b)
+{
+    return a.isSensor() || b.isSensor();
+}
+
+bool hasSensorContact(const b2Contact& contact)
+{
+    return contact.GetFixtureA()->IsSensor() || contact.GetFixtureB()->IsSensor();
+}
+
+bool IsPhysicsContact(const PhysicsComponent& a, const PhysicsComponent& b)
+{
+    return a.isPhysicsDriven() || b.isPhysicsDriven();
+}
+
 void ContactListener::PreSolve(b2Contact* contact, const b2Manifold* /*oldManifold*/)
 {
     if (isPassThrough(contact->GetFixtureA()) || isPassThrough(contact->GetFixtureB())) {

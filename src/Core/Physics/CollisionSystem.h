@@ -84,6 +84,12 @@ private:
     std::unordered_map<const b2Contact*, std::int32_t> _states;
 };
 
+// Questions over the two sides of a touch.
+bool hasPreciseContact(const PhysicsComponent& a, const PhysicsComponent& b);
+bool hasSensorContact(const PhysicsComponent& a, const PhysicsComponent& b);
+bool hasSensorContact(const b2Contact& contact);
+bool IsPhysicsContact(const PhysicsComponent& a, const PhysicsComponent& b);
+
 // A scene's physics world and its collision pass.
 class CollisionSystem {
 public:

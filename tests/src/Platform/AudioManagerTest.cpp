@@ -65,6 +65,18 @@ TEST_F(AudioManagerTest, RemembersTheVolumesOfSoundsItStarted)
     EXPECT_FLOAT_EQ(audio->getEffectVolume(second), 0.0f);
 }
 
+TEST_F(AudioManagerTest, APreloadedSoundStaysLoadedUntilItIsUncached)
+{
+    ASSERT_TRUE(eng::AudioEngine::hasDevice()) << "the dummy driver opens a device";
+    eng::AudioEngine::uncache(sound(3));
+    EXPECT_FALSE(isAudioEffectLoaded(sound(3)));
+    preloadLoopingEffect(sound(3));
+    EXPECT_TRUE(isAudioEffectLoaded(sound(3)));
+    EXPECT_FALSE(isAudioEffectLoaded(folder / "absent.ogg"));
+    eng::AudioEngine::uncache(sound(3));
+    EXPECT_FALSE(isAudioEffectLoaded(sound(3)));
+}
+
 TEST_F(AudioManagerTest, MutedPlaysNothing)
 {
     audio->muted = true;

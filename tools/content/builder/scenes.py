@@ -24,7 +24,7 @@ from .source import SourceError
 FORMAT = "kz2-scene"
 VERSION = 1
 CONTAINERS = {"layout", "scrollView", "listView"}
-WIDGETS = {"button", "textWidget", "imageView", "loadingBar"} | CONTAINERS
+WIDGETS = {"button", "textWidget", "editBox", "imageView", "loadingBar"} | CONTAINERS
 NODE_TYPES = {"node", "sprite", "nineSlice", "text", "particle", "scene"} | WIDGETS
 CENTRED = {"sprite", "nineSlice", "text"} | (WIDGETS - CONTAINERS)
 CHOICES = {  # option -> the values it may take, by node type
@@ -43,6 +43,7 @@ EXTRA = {
     "scene": {"scene"},
     "button": {"normal", "pressed", "disabled", "insets", "title", "font", "fontSize"},
     "textWidget": {"text", "font", "fontSize", "align"},
+    "editBox": {"frame", "text", "placeholder", "font", "fontSize", "maxLength"},
     "imageView": {"frame", "insets"},
     "loadingBar": {"frame", "percent", "direction", "insets"},
     "layout": {"layout", "clip", "background", "backgroundOpacity"},
@@ -190,7 +191,7 @@ class SceneCompiler:
                 out[option] = _integer(line, o[option], option)
         if kind in WIDGETS:
             self.widget_options(line, kind, out)
-        if kind in ("sprite", "nineSlice", "imageView", "loadingBar"):
+        if kind in ("sprite", "nineSlice", "imageView", "loadingBar", "editBox"):
             if "frame" not in o:
                 raise line.error(f"a {kind} needs frame=NAME")
             out["frame"] = property_value(line, "frame", o["frame"], self.frames)
@@ -205,6 +206,14 @@ class SceneCompiler:
             out["blend"] = o["blend"]
         if "insets" in o:
             out["insets"] = list(line.to_numbers(o["insets"], "insets", 4))
+        if kind == "editBox":
+            for option in ("text", "placeholder", "font"):
+                if option in o:
+                    out[option] = o[option]
+            if "fontSize" in o:
+                out["fontSize"] = line.to_number(o["fontSize"], "fontSize", 0)
+            if "maxLength" in o:
+                out["maxLength"] = _integer(line, o["maxLength"], "maxLength", 0)
         if kind in ("text", "textWidget"):
             out["text"] = o.get("text", "")
             if "font" in o:

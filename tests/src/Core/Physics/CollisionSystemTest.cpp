@@ -142,6 +142,29 @@ TEST_F(CollisionSystemTest, ReportsATouchToBothEntitiesFirstAsBegunThenAsReporte
     EXPECT_TRUE(frame().empty());
 }
 
+TEST_F(CollisionSystemTest, TouchQuestionsAskEitherSide)
+{
+    const Made plain = make(Block, CollisionType::Dynamic, {100, 100});
+    const Made other = make(Platform, CollisionType::Static, {100, 90});
+    const Made precise = make(Block, CollisionType::Dynamic, {300, 100}, true);
+    const Made driven = make(Block, CollisionType::Dynamic, {500, 100}, false, true);
+    PhysicsComponent& a = *plain.physics();
+    PhysicsComponent& b = *other.physics();
+    EXPECT_FALSE(hasPreciseContact(a, b));
+    EXPECT_TRUE(hasPreciseContact(b, *precise.physics()));
+    EXPECT_FALSE(IsPhysicsContact(a, b));
+    EXPECT_TRUE(IsPhysicsContact(*driven.physics(), b));
+    EXPECT_FALSE(hasSensorContact(a, b));
+
+    ASSERT_EQ(frame().size(), 1u);
+    const b2Contact* contact = system.getWorld().GetContactList();
+    ASSERT_NE(contact, nullptr);
+    EXPECT_FALSE(hasSensorContact(*contact));
+    other.physics()->setSensor(true);
+    EXPECT_TRUE(hasSensorContact(*other.physics(), *plain.physics()));
+    EXPECT_TRUE(hasSensorContact(*contact)) << "the fixtures follow the component";
+}
+
 TEST_F(CollisionSystemTest, PassThroughFixturesAreNeitherReportedNorSolved)
 {
     const Made block = make(Block, CollisionType::Dynamic, {100, 100}, false, true);
