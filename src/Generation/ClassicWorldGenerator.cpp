@@ -50,15 +50,6 @@ const char* const DemoEasyScenes[]
 const char* const DemoHardScenes[] = {"miner_hard_048", "miner_hard_049", "miner_hard_052", "miner_hard_054",
     "miner_hard_055", "miner_hard_056", "miner_hard_from_classic_029"};
 
-SceneLibrary* library()
-{
-    SceneLibrary* instance = SceneLibrary::getInstance();
-    if (instance == nullptr) {
-        reportOnce("res/scenes.plist: the prebuilt scenes were not loaded; the world has no scenes");
-    }
-    return instance;
-}
-
 void appendDemoScenes(SceneIndexes& list, const char* const* names, std::size_t count)
 {
     constexpr int Listings = 2; // every demonstration scene comes twice as often
@@ -89,7 +80,7 @@ void ClassicWorldGenerator::prepare()
     Globals::_properties[Key::LastSceneTime].setInt64(secondsSinceEpoch());
     Globals::_properties[Key::ScenesEnabled].setFloat(1.0f);
 
-    if (const SceneLibrary* scenes = library()) {
+    if (const SceneLibrary* scenes = sceneLibrary()) {
         const auto original = sdbm("original");
         baseEasy = scenes->getSceneSelectorForCategoryAndCharacter(SceneCategory::Easy, original);
         baseHard = scenes->getSceneSelectorForCategoryAndCharacter(SceneCategory::Hard, original);
@@ -215,7 +206,7 @@ void ClassicWorldGenerator::stateStep(Scene& scene)
 
 const eng::ValueMap* ClassicWorldGenerator::chooseScene()
 {
-    SceneLibrary* scenes = library();
+    SceneLibrary* scenes = sceneLibrary();
     if (scenes == nullptr) {
         return nullptr;
     }
@@ -309,7 +300,7 @@ EntityId ClassicWorldGenerator::applyBonusObject(std::uint64_t bonusType, Entity
 
 void ClassicWorldGenerator::renewThemeDecks(std::uint64_t theme)
 {
-    const SceneLibrary* scenes = library();
+    const SceneLibrary* scenes = sceneLibrary();
     if (scenes == nullptr) {
         return;
     }
@@ -334,7 +325,7 @@ void ClassicWorldGenerator::renewThemeDecks(std::uint64_t theme)
 
 void ClassicWorldGenerator::renewEndDecks(std::uint64_t theme)
 {
-    if (const SceneLibrary* scenes = library()) {
+    if (const SceneLibrary* scenes = sceneLibrary()) {
         themeGameOver = scenes->getSceneSelectorForCategoryAndCharacter(SceneCategory::GameOver, theme);
         themeScores = scenes->getSceneSelectorForCategoryAndCharacter(SceneCategory::Scores, theme);
     }

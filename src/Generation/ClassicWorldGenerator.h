@@ -72,6 +72,13 @@ public:
     void fillWorld(Scene& scene);
     // The next tutorial scene that the player has not yet seen, laid out as designed.
     void fillWorldForStartTutorial(Scene& scene);
+    // Menu and game-over worlds laid out from one prebuilt scene, up to the first platform above the
+    // screen. The start-up animations of their objects come with the start-up components.
+    void fillWorldForDesignedStartup(Scene& scene, float delay, int mode);
+    void fillWorldForGameOver(Scene& scene, float delay);
+    void fillWorldForGameOverWithLeaderboard(Scene& scene, float delay);
+    void fillWorldForThemeChangeGameOver(Scene& scene, bool unused, const std::string& categoryName);
+    void fillWorldForThemeChangeDesignedStartup(Scene& scene, bool unused, const std::string& categoryName);
 
     float getGeneratedHeight() const { return generatedHeight; }
     float getScrolledHeight() const { return scrolledHeight; }
@@ -87,6 +94,8 @@ private:
     void endScene(EntityId top);
     bool startFilledScene(const eng::ValueMap* entry);
     void addFillBasePlatform(Scene& scene);
+    const eng::ValueMap* nextEndScene(bool scores);
+    void fillDesigned(Scene& scene, const eng::ValueMap* entry, std::int32_t origin, bool leaderboard);
     EntityId sceneBonus(Scene& scene, EntityId top, const eng::ValueMap& object, int monsters, int shield);
     void placeSceneObject(EntityId object, EntityId top, const eng::ValueMap& entry, bool plainPlacement);
     void processExtraValue(EntityId object, const std::string& key, const eng::Value& value, eng::Vec2 p);

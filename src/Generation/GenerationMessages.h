@@ -5,6 +5,7 @@
 #include "Math/Geometry.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace kz2 {
@@ -68,6 +69,17 @@ struct MsgWorldTop : Payload<MsgWorldTop, "MsgWorldTop"> {
 
     MsgWorldTop()
         : Payload(Msg_Get_World_Top)
+    {
+    }
+};
+
+// `Msg_Update_Scores_Button`: the category whose scores the button now opens.
+struct MsgUpdateScoresButton : Payload<MsgUpdateScoresButton, "MsgUpdateScoresButton"> {
+    std::string categoryName;
+
+    explicit MsgUpdateScoresButton(std::string category)
+        : Payload(Msg_Update_Scores_Button)
+        , categoryName(std::move(category))
     {
     }
 };

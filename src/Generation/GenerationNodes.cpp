@@ -1,6 +1,7 @@
 #include "Generation/GenerationNodes.h"
 
 #include "Base/Report.h"
+#include "Generation/SceneLibrary.h"
 #include "Scene/Director.h"
 #include "Scene/Node.h"
 
@@ -39,6 +40,15 @@ void reportOnce(const std::string& text)
     if (reported.insert(text).second) {
         eng::report(text);
     }
+}
+
+SceneLibrary* sceneLibrary()
+{
+    SceneLibrary* instance = SceneLibrary::getInstance();
+    if (instance == nullptr) {
+        reportOnce("res/scenes.plist: the prebuilt scenes were not loaded; the world has no scenes");
+    }
+    return instance;
 }
 
 } // namespace kz2

@@ -10,6 +10,8 @@
 
 namespace kz2 {
 
+class SceneLibrary;
+
 // Where an entity's node stands, (0, 0) without one.
 eng::Vec2 nodePosition(EntityId id);
 void placeNode(EntityId id, eng::Vec2 position);
@@ -18,5 +20,7 @@ float globalFloat(std::uint32_t key);
 float visibleWidth();
 // Reports the text the first time it comes, so a fault met every frame is reported once.
 void reportOnce(const std::string& text);
+// The compiled prebuilt scenes; null, reported once, before they were loaded.
+SceneLibrary* sceneLibrary();
 
 } // namespace kz2

@@ -1,15 +1,25 @@
+#include "Actions/CompositeActions.h"
+#include "Actions/InstantActions.h"
+#include "Actions/IntervalActions.h"
 #include "Base/Report.h"
 #include "Core/Component.h"
 #include "Core/ComponentPool.h"
 #include "Core/Entity.h"
+#include "Core/Globals.h"
+#include "Core/NotificationCenter.h"
 #include "Core/Scene.h"
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/PropertyKeys.h"
 #include "Factory/EntityFactory.h"
 #include "Files/UserDefaults.h"
 #include "Game/SceneCameraThresholdComponent.h"
+#include "Game/SceneMessages.h"
 #include "Generation/ClassicWorldGenerator.h"
+#include "Generation/GenerationMessages.h"
 #include "Generation/GenerationNodes.h"
+#include "Generation/SceneLookup.h"
+#include "Managers/CharactersManager.h"
+#include "Scene/Node.h"
 #include "Utils/StringUtils.h"
 
 #include <algorithm>
@@ -24,6 +34,58 @@ constexpr float TutorialThresholdHeight = 470.0f; // points
 constexpr eng::Vec2 FillBasePlatform {320.0f, -20.0f}; // points: the platform under a filled scene
 constexpr int MaxFillSteps = 2000; // a screen takes a few dozen; more means the world is not rising
 constexpr std::int32_t TutorialOrigin = -3;
+constexpr std::int32_t StartupOrigin = -1;
+constexpr std::int32_t GameOverOrigin = -2;
+constexpr std::int32_t LeaderboardOrigin = -4;
+constexpr float DesignedFillRise = 20.0f; // points above the screen that the last platform must reach
+constexpr float LevelBarLead = 0.4f; // seconds after the fill's own delay
+constexpr float ThemeChangeButtonDelay = 0.5f; // seconds
+constexpr const char* OriginalCategory = "original";
+constexpr const char* OriginalStartupScene = "gameoverclassic8";
+
+// Runs `call` after `seconds` on the scene's root node, or at once when the scene has none.
+void afterDelay(Scene& scene, float seconds, std::function<void()> call)
+{
+    if (eng::Node* root = scene.getSceneNode()) {
+        root->runAction(
+            eng::Sequence::create({eng::DelayTime::create(seconds), eng::CallFunc::create(std::move(call))}));
+    } else {
+        call();
+    }
+}
+
+void announceScoresButton(const std::string& category)
+{
+    MsgUpdateScoresButton update(category);
+    sendMessage(update);
+}
+
+void broadcast(std::int32_t id)
+{
+    Message message(id);
+    sendMessage(message);
+}
+
+// The scaled heights of designed fills; an unset multiplier would stack the whole world at 0.
+float verticalMultiplier()
+{
+    if (Globals::VerticalPositionMultiplier > 0.0f) {
+        return Globals::VerticalPositionMultiplier;
+    }
+    reportOnce(
+        "world generation: the vertical position multiplier is not set; filled worlds keep their heights");
+    return 1.0f;
+}
+
+// Between the score card and the game-over menu, as they answer now.
+float leaderboardHeight(float visibleHeight)
+{
+    MsgWithFloat card(Msg_Get_Scorecard_Height, visibleHeight);
+    sendMessage(card);
+    MsgWithFloat menu(Msg_Get_Game_Over_Menu_Height, 0.0f);
+    sendMessage(menu);
+    return (card.value + menu.value) * 0.5f;
+}
 
 bool isPlatform(EntityId id)
 {
@@ -118,6 +180,101 @@ void ClassicWorldGenerator::fillWorldForStartTutorial(Scene& scene)
     }
     scene.evaluateActiveEntities();
     setSceneGenerationState(Random);
+}
+
+const eng::ValueMap* ClassicWorldGenerator::nextEndScene(bool scores)
+{
+    if (const eng::ValueMap* entry = (scores ? themeScores : themeGameOver).getNextScene()) {
+        return entry;
+    }
+    return (scores ? baseScores : baseGameOver).getNextScene();
+}
+
+void ClassicWorldGenerator::fillDesigned(
+    Scene& scene, const eng::ValueMap* entry, std::int32_t origin, bool leaderboard)
+{
+    setSceneGenerationState(Filling);
+    if (!startFilledScene(entry)) {
+        reportOnce("res/scenes.plist: no scene for the menu or game-over world; it stays empty");
+        setSceneGenerationState(Random);
+        return;
+    }
+    addFillBasePlatform(scene);
+    const float multiplier = verticalMultiplier();
+    const float stopHeight = visibleHeight + DesignedFillRise;
+    const auto objectCount = currentScene["objects"].asValueVector().size();
+    bool filled = false;
+    while (!filled) {
+        // A scene that ends below the top of the screen ends the fill with it.
+        if (static_cast<std::size_t>(sceneObjectIndex) >= objectCount) {
+            reportOnce(fmt::format(
+                "res/scenes.plist: scene \"{}\" ends below the top of the screen", sceneName(currentScene)));
+            break;
+        }
+        const EntityId made = generateScene(scene, false, true);
+        if (!made.isSet()) {
+            continue;
+        }
+        const auto entityClass = Entity::getIntegerProperty(made, Key::Class);
+        const auto type = Entity::getIntegerProperty(made, Key::Type);
+        Entity::setIntegerProperty(made, Key::OriginSceneId, origin);
+        eng::Vec2 position = nodePosition(made);
+        if (leaderboard && type == EntityType::SceneLeaderboard) {
+            position.y = leaderboardHeight(visibleHeight);
+        } else if (!leaderboard || entityClass != EntityClass::ScoreName) {
+            position.y *= multiplier;
+        }
+        placeNode(made, position);
+        scene.addEntityToScene(made);
+        scene.evaluateActiveEntities();
+        filled = entityClass == EntityClass::Platform && position.y >= stopHeight;
+    }
+    scene.evaluateActiveEntities();
+    setSceneGenerationState(Random);
+}
+
+void ClassicWorldGenerator::fillWorldForDesignedStartup(Scene& scene, float /*delay*/, int /*mode*/)
+{
+    const std::string category = CharactersManager::getInstance().getCurrentCharacterCategoryName();
+    const eng::ValueMap* entry = nullptr;
+    if (category == OriginalCategory) {
+        if (SceneLibrary* scenes = sceneLibrary(); scenes != nullptr) {
+            entry = scenes->getSceneByIndex(getSceneIndexByName(OriginalStartupScene));
+        }
+    } else {
+        entry = nextEndScene(false);
+    }
+    fillDesigned(scene, entry, StartupOrigin, false);
+    announceScoresButton(category);
+}
+
+void ClassicWorldGenerator::fillWorldForGameOver(Scene& scene, float delay)
+{
+    fillDesigned(scene, nextEndScene(false), GameOverOrigin, false);
+    announceScoresButton(CharactersManager::getInstance().getCurrentCharacterCategoryName());
+    afterDelay(scene, delay + LevelBarLead, [] { broadcast(Msg_Start_Filling_Level_Bar); });
+}
+
+void ClassicWorldGenerator::fillWorldForGameOverWithLeaderboard(Scene& scene, float delay)
+{
+    fillDesigned(scene, nextEndScene(true), LeaderboardOrigin, true);
+    announceScoresButton(Globals::ActiveTheme);
+    afterDelay(scene, delay + LevelBarLead, [] { broadcast(Msg_Start_Filling_Level_Bar); });
+    broadcast(Msg_Show_Leaderboard_In_World);
+}
+
+void ClassicWorldGenerator::fillWorldForThemeChangeGameOver(
+    Scene& scene, bool /*unused*/, const std::string& categoryName)
+{
+    fillDesigned(scene, nextEndScene(false), GameOverOrigin, false);
+    afterDelay(scene, ThemeChangeButtonDelay, [categoryName] { announceScoresButton(categoryName); });
+}
+
+void ClassicWorldGenerator::fillWorldForThemeChangeDesignedStartup(
+    Scene& scene, bool /*unused*/, const std::string& categoryName)
+{
+    fillDesigned(scene, nextEndScene(false), StartupOrigin, false);
+    afterDelay(scene, ThemeChangeButtonDelay, [categoryName] { announceScoresButton(categoryName); });
 }
 
 } // namespace kz2

@@ -2,8 +2,14 @@
 
 #include "Core/CommonPayloads.h"
 #include "Core/NotificationCenter.h"
+#include "Factory/EntityFactory.h"
+#include "Factory/Recipe.h"
 #include "Files/UserDefaults.h"
 #include "Game/SceneCameraThresholdComponent.h"
+#include "Game/SceneMessages.h"
+#include "Generation/GenerationMessages.h"
+#include "Generation/SceneLookup.h"
+#include "Resources/ResourceLibrary.h"
 #include "Utils/StringUtils.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +147,114 @@ TEST_F(WorldFillsTest, TheTutorialKeepsItsLayoutAndHoldsTheCameraAtTheFirstSafeS
     EXPECT_FLOAT_EQ(threshold->triggerHeight, 470);
     EXPECT_EQ(Entity::getComponent<SceneCameraThresholdComponent>(filled[3]), nullptr);
     EXPECT_EQ(generator.getGenerationState(), ClassicWorldGenerator::Random);
+}
+
+// Answers the score card's and the game-over menu's heights.
+class HeightAnswers : public MessageHandler {
+public:
+    void handleMessage(Message& message) override
+    {
+        if (auto* height = message.as<MsgWithFloat>()) {
+            if (message.id == Msg_Get_Scorecard_Height) {
+                height->value = 600;
+            } else if (message.id == Msg_Get_Game_Over_Menu_Height) {
+                height->value = 200;
+            }
+        }
+        if (const auto* button = message.as<MsgUpdateScoresButton>()) {
+            categories.push_back(button->categoryName);
+        }
+    }
+    std::vector<std::string> categories;
+};
+
+class DesignedFillsTest : public GenerationTest {
+protected:
+    void SetUp() override
+    {
+        GenerationTest::SetUp();
+        Globals::VerticalPositionMultiplier = 1.0f;
+        EntityFactory::addEntryToMap("board", "", [] {
+            return Recipe(EntityType::SceneLeaderboard, EntityClass::UserInterface, EntityLayer::Topmost)
+                .id();
+        });
+        const auto column = [](std::initializer_list<float> heights, const char* last = nullptr) {
+            eng::ValueVector objects;
+            for (float y : heights) {
+                objects.push_back(object("static", 320, y));
+            }
+            if (last != nullptr) {
+                objects.push_back(object(last, 320, 50));
+            }
+            return objects;
+        };
+        const eng::ValueMap file {
+            {"scenes",
+                eng::ValueVector {
+                    eng::ValueMap {{"name", "gameoverclassic8"}, {"theme", "original"},
+                        {"objects", column({100, 500, 1000, 1400})}},
+                    eng::ValueMap {
+                        {"name", "over"}, {"theme", "original"}, {"objects", column({300, 990, 1300})}},
+                    eng::ValueMap {
+                        {"name", "board"}, {"theme", "original"}, {"objects", column({100, 400}, "board")}},
+                }},
+            {"gameover", eng::ValueVector {eng::Value(1)}},
+            {"scores", eng::ValueVector {eng::Value(2)}},
+        };
+        SceneLibrary::initLibrary(file, "small");
+        Globals::PrebuiltScenes = {file.begin(), file.end()};
+        clearSceneIndexes();
+        prepareSceneIndexes("small");
+        center.registerHandler(&answers);
+        generator.prepare();
+    }
+    void TearDown() override
+    {
+        center.unregisterHandler(&answers);
+        clearSceneIndexes();
+        Globals::PrebuiltScenes.clear();
+        GenerationTest::TearDown();
+    }
+
+    std::vector<float> filledHeights(std::int32_t origin) const
+    {
+        std::vector<float> heights;
+        for (EntityId id : scene.getActiveEntities()) {
+            if (Entity::getIntegerProperty(id, Key::OriginSceneId) == origin) {
+                heights.push_back(nodePosition(id).y);
+            }
+        }
+        return heights;
+    }
+
+    HeightAnswers answers;
+};
+
+TEST_F(DesignedFillsTest, AGameOverWorldStopsAtTheFirstPlatformAboveTheScreen)
+{
+    generator.fillWorldForGameOver(scene, 0);
+    EXPECT_EQ(filledHeights(-2), (std::vector<float> {300, 990})) << "990 is at or above 960 + 20";
+    EXPECT_EQ(generator.getGenerationState(), ClassicWorldGenerator::Random);
+    EXPECT_EQ(answers.categories.size(), 1u);
+}
+
+TEST_F(DesignedFillsTest, TheOriginalMenuWorldIsAlwaysItsOwnScene)
+{
+    ResourceLibrary::registerPackage("original", nullptr, {"original", "original", "original"});
+    generator.fillWorldForDesignedStartup(scene, 0.25f, 3);
+    ResourceLibrary::clear();
+    EXPECT_EQ(filledHeights(-1), (std::vector<float> {100, 500, 1000}));
+    EXPECT_EQ(answers.categories, (std::vector<std::string> {"original"}));
+}
+
+TEST_F(DesignedFillsTest, TheLeaderboardStandsBetweenTheScoreCardAndTheMenu)
+{
+    expectReports = true;
+    generator.fillWorldForGameOverWithLeaderboard(scene, 0);
+    EXPECT_EQ(filledHeights(-4), (std::vector<float> {100, 400, 400}));
+    EXPECT_TRUE(std::any_of(reports.begin(), reports.end(), [](const std::string& text) {
+        return text.find("\"board\" ends below the top") != std::string::npos;
+    })) << "and a scene that ends too low ends the fill";
 }
 
 } // namespace
