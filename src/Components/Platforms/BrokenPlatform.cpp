@@ -10,8 +10,12 @@
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/PropertyKeys.h"
 #include "Managers/GameEventsManager.h"
+#include "Resources/ResourceHelper.h"
 #include "Storage/EncryptedValueMap.h"
+#include "UI/UserInterfaceManager.h"
 #include "Utils/Hash.h"
+
+#include <fmt/format.h>
 
 namespace kz2 {
 namespace {
@@ -19,6 +23,10 @@ namespace {
 // The halves' shapes, named as the shape files name them.
 constexpr std::uint64_t BrokenLeftPieceShape = constexpr_sdbm("brokenLeftPieceShape");
 constexpr std::uint64_t BrokenRightPieceShape = constexpr_sdbm("brokenRightPieceShape");
+constexpr int BreaksPerBanner = 5;
+constexpr const char* BannerIcon = "platforms/broken-left-platform.png";
+constexpr const char* BannerSound = "collect2";
+constexpr std::uint64_t BannerId = constexpr_sdbm("broken");
 constexpr float PieceGravityScale = 6.0f;
 constexpr float PieceFriction = 100.0f;
 constexpr float PieceDropImpulse = -10.0f; // kilogram metres per second, downward
@@ -82,7 +90,13 @@ void BrokenPlatformBehaviorComponent::countBreak() const
         return;
     }
     UserSettings& settings = UserSettings::getInstance();
-    settings.setIntegerForKey(AchievementKey, settings.getIntegerForKey(AchievementKey, 0) + 1);
+    const int breaks = settings.getIntegerForKey(AchievementKey, 0) + 1;
+    settings.setIntegerForKey(AchievementKey, breaks);
+    if (breaks % BreaksPerBanner == 0) {
+        UserInterfaceManager::getInstance().postLiveNotification(
+            {resourceHelper::getSpriteNameForTheme(BannerIcon), fmt::format("broken {}", breaks), BannerSound,
+                BannerId});
+    }
 }
 
 void BrokenPlatformBehaviorComponent::makePiecesFall()

@@ -5,6 +5,7 @@
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Managers/GameEventsManager.h"
 #include "Storage/EncryptedValueMap.h"
+#include "UI/UserInterfaceManager.h"
 
 #include "../../Core/Physics/PhysicsTestShapes.h"
 #include "../ObjectsFixture.h"
@@ -135,12 +136,23 @@ TEST_F(BrokenPlatformTest, GameOverDecorBreaksWithoutCountingAndEveryBreakElseCo
     touch(makeEntity({0, 0}, EntityClass::Platform));
     EXPECT_TRUE(broken->isBroken());
     EXPECT_EQ(breaks(), 0);
-    for (int n = 0; n < 5; ++n) {
+    UserInterfaceManager::getInstance().clearLiveNotifications();
+    addFrames({"platforms/broken-left-platform.png"});
+    for (int n = 0; n < 11; ++n) {
         auto* counted = createComponent<BrokenPlatformBehaviorComponent>(makeEntity({0, 0}));
         Message landing(Msg_Jumped_On);
         sendMessage(counted->getEntityId(), landing);
     }
-    EXPECT_EQ(breaks(), 5);
+    EXPECT_EQ(breaks(), 11);
+    // Every fifth counted break is announced, under one id so that banners replace each other.
+    const auto& banners = UserInterfaceManager::getInstance().pendingLiveNotifications();
+    ASSERT_EQ(banners.size(), 2u);
+    EXPECT_EQ(banners[0].text, "broken 5");
+    EXPECT_EQ(banners[1].text, "broken 10");
+    EXPECT_EQ(banners[1].sound, "collect2");
+    EXPECT_EQ(banners[1].id, constexpr_sdbm("broken"));
+    EXPECT_EQ(banners[1].icon, "original/platforms/broken-left-platform.png");
+    UserInterfaceManager::getInstance().clearLiveNotifications();
 }
 
 } // namespace
