@@ -3,6 +3,7 @@
 #include "Core/Scene.h"
 #include "Game/SceneMessages.h"
 #include "Managers/AdsManager.h"
+#include "Managers/ConfigurationManager.h"
 #include "Platform/AudioManager.h"
 #include "Scene/Director.h"
 #include "Scene/Scheduler.h"
@@ -100,6 +101,7 @@ void GameFSM::handleMessage(Message& message)
     }
     // The ad bookkeeping counts runs and ads from the broadcasts that pass here.
     AdsManager::getInstance().handleMessage(message);
+    ConfigurationManager::getInstance().handleMessage(message);
     if (_currentScene) {
         _currentScene->handleMessage(message);
     } else if (_loadingScene) {

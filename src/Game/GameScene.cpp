@@ -23,6 +23,7 @@
 #include "Managers/GameEventsManager.h"
 #include "Managers/ScoresManager.h"
 #include "Platform/AudioManager.h"
+#include "Platform/PlatformMessages.h"
 #include "Render/RenderTexture.h"
 #include "Render/TextureCache.h"
 #include "Resources/ResourceHelper.h"
@@ -293,7 +294,12 @@ void GameScene::fillWorldForMode()
         Entity::setBoolProperty(_playerId, Key::PlayerCanMove, false);
         Entity::setBoolProperty(_playerId, Key::PlayerCanShoot, false);
         Entity::setBoolProperty(_playerId, Key::CollisionsDisabled, true);
-        _sceneMode = GameSceneMode::MenuStart;
+        if (_sceneMode == GameSceneMode::MenuStartAfterWhatsNew) {
+            loadInterstitialIfEnabled();
+            _sceneMode = GameSceneMode::MenuStart;
+        } else {
+            showLogo();
+        }
         _menuStartWait = true;
         sendDelayedReturnToMenu();
         break;
@@ -312,6 +318,38 @@ void GameScene::fillWorldForMode()
     default:
         break;
     }
+}
+
+void GameScene::loadInterstitialIfEnabled()
+{
+    constexpr std::int32_t InterstitialAd = 1;
+    if (Globals::AdsEnabled != 0) {
+        MsgPlatformInt load(Msg_Load_Ad, InterstitialAd);
+        sendMessage(load);
+    }
+}
+
+void GameScene::showLogo()
+{
+    constexpr float HoldSeconds = 0.25f;
+    constexpr float FadeSeconds = 0.15f;
+    constexpr float RiseSeconds = 0.25f;
+    constexpr eng::Vec2 Rise {0.0f, 300.0f}; // points
+    const EntityId logo = make(sceneRecipes().createLogo, "the logo");
+    eng::Node* node = nodeOf(logo);
+    if (node == nullptr) {
+        return;
+    }
+    node->setPosition({Entity::readFloat(Globals::_properties, Key::LogoX),
+        Entity::readFloat(Globals::_properties, Key::LogoY)});
+    addEntityToScene(logo);
+    node->runAction(eng::Sequence::create({eng::DelayTime::create(HoldSeconds),
+        eng::Spawn::create({eng::FadeOut::create(FadeSeconds), eng::MoveBy::create(RiseSeconds, Rise)}),
+        eng::CallFunc::create([logo] {
+            MsgWithEntity remove(Msg_Remove_Entity_From_Scene, logo);
+            sendMessage(remove);
+            loadInterstitialIfEnabled();
+        })}));
 }
 
 void GameScene::sendDelayedReturnToMenu()

@@ -123,6 +123,8 @@ private:
     void loadEntireScene();
     void fillWorldForMode();
     void sendDelayedReturnToMenu();
+    void showLogo();
+    static void loadInterstitialIfEnabled();
     void runDelayedMessages();
     void generateOneObject();
     float scrollStep(float cameraOffset);

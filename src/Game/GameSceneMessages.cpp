@@ -214,7 +214,8 @@ void GameScene::handleSceneMessage(Message& message)
         }
         break;
     case Msg_Scores_PrepareToSwitch:
-        if (const auto* type = message.as<MsgWithInt>(); type && !switchRunning()) {
+        // The scores type comes from the platform side.
+        if (const auto* type = message.as<MsgPlatformInt>(); type && !switchRunning()) {
             MsgWithInt switchType(Msg_Switch_Scores_Type, type->value);
             sendMessage(switchType);
         }
@@ -463,7 +464,7 @@ void GameScene::postGameFinishProcedure()
             return;
         }
         if ((status.adTypesLoading & InterstitialBit) == 0) {
-            MsgWithInt load(Msg_Load_Ad, InterstitialAd);
+            MsgPlatformInt load(Msg_Load_Ad, InterstitialAd);
             sendMessage(load);
         }
     }

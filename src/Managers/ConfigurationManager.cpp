@@ -1,6 +1,13 @@
 #include "Managers/ConfigurationManager.h"
 
+#include "Core/NotificationCenter.h"
+#include "Platform/PlatformMessages.h"
+#include "Scene/Director.h"
+#include "Scene/Scheduler.h"
 #include "Storage/EncryptedValueMap.h"
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace kz2 {
 
@@ -21,6 +28,29 @@ void ConfigurationManager::loadData()
     _schedule.delay = settings.getIntegerForKey("KZ2-ads-delay", builtIn.delay);
     _schedule.skip = settings.getIntegerForKey("KZ2-ads-skip", builtIn.skip);
     _schedule.maxPerSession = settings.getIntegerForKey("KZ2-ads-maxpersession", builtIn.maxPerSession);
+    const bool anyNegative = _schedule.firstDelay < 0 || _schedule.firstSkip < 0 || _schedule.startDelay < 0
+        || _schedule.startSkip < 0 || _schedule.delay < 0 || _schedule.skip < 0
+        || _schedule.maxPerSession < 0;
+    if (anyNegative) {
+        _schedule = builtIn;
+    }
+    _testVersion = std::max(0, settings.getIntegerForKey("KZ2-test-version", 0));
+}
+
+void ConfigurationManager::handleMessage(Message& message)
+{
+    if (message.id != Msg_Request_Test_Version) {
+        return;
+    }
+    // Answered from the main-thread queue, as a reply that came back at once would be.
+    eng::Director::getInstance()->getScheduler()->performFunctionInMainThread([] {
+        MsgBuildInfo build;
+        sendMessage(build);
+        const std::int32_t code = std::atoi(build.versionCode.c_str());
+        const std::int32_t testVersion = ConfigurationManager::getInstance()._testVersion;
+        MsgPlatformInt process(Msg_Process_Ads_Initialization, code == testVersion && code != 0 ? code : 0);
+        sendMessage(process);
+    });
 }
 
 } // namespace kz2

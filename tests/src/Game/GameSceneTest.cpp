@@ -79,6 +79,8 @@ protected:
         recipes.createStaticPlatform = [] {
             return nodeEntity(EntityType::StaticPlatform, EntityClass::Platform, EntityLayer::Platforms);
         };
+        recipes.createLogo
+            = [] { return nodeEntity(EntityType::SpeedLine, EntityClass::Effect, EntityLayer::Topmost); };
         CoreTime::reset();
         CoreTime::update(FrameSeconds);
         Globals::_properties[Key::Threshold].setFloat(480.0f);
@@ -352,6 +354,30 @@ TEST_F(GameSceneTest, TheLeaderboardSwitchHidesTheWorldAndIgnoresRequestsWhileIt
     }
     EXPECT_EQ(scene->getSceneMode(), GameSceneMode::MenuStart) << "the theme switch that follows comes back";
     director->end();
+}
+
+TEST_F(GameSceneTest, TheMenuStartLiftsTheLogoAwayThenLoadsAnAdAndWaitsForTheHero)
+{
+    Globals::AdsEnabled = 2;
+    Globals::_properties[Key::LogoX].setFloat(320.0f);
+    Globals::_properties[Key::LogoY].setFloat(700.0f);
+    loadScene(GameSceneMode::MenuStart);
+    EXPECT_EQ(heroNode()->getPositionX(), -160.0f);
+    EXPECT_FALSE(Entity::getBoolProperty(scene->getPlayerId(), Key::PlayerCanMove));
+    eng::Director* director = eng::Director::getInstance();
+    director->runWithScene(static_cast<eng::Scene*>(scene->getSceneNode()));
+    for (int frame = 0; frame < 40; ++frame) {
+        director->mainLoop(FrameSeconds);
+    }
+    EXPECT_EQ(relay.count(Msg_Remove_Entity_From_Scene), 1);
+    EXPECT_EQ(relay.count(Msg_Load_Ad), 1);
+    director->end();
+
+    // The menu world scrolls nothing until the hero has climbed to 100.
+    placeHero(90.0f, 10.0f);
+    scene->update();
+    EXPECT_EQ(scene->getScrolled(), 0.0f);
+    Globals::AdsEnabled = 0;
 }
 
 TEST_F(GameSceneTest, QueriesAnswerLayersAndLeaveUnknownOrEmptyRepliesAlone)
