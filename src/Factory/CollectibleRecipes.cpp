@@ -6,6 +6,8 @@
 #include "Core/VisibilityComponent.h"
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/PropertyKeys.h"
+#include "EngineExt/SimpleLayout.h"
+#include "EngineExt/SmoothListView.h"
 #include "Factory/EntityFactory.h"
 #include "Factory/Recipe.h"
 #include "Factory/RecipeRows.h"
@@ -124,6 +126,49 @@ EntityId createTutorialTiltAnimation()
     return tilt.id();
 }
 
+EntityId createSceneLeaderboard()
+{
+    constexpr eng::Size ListSize {290, 650}; // points
+    constexpr float RowHeight = 58; // points
+    constexpr float BarWidth = 4; // points
+    constexpr eng::Vec2 BarFromCorner {7, 0}; // points
+    Recipe board(EntityType::SceneLeaderboard, EntityClass::UserInterface, EntityLayer::BackOverlay);
+    SmoothListView* list = SmoothListView::create();
+    list->setContentSize(ListSize);
+    list->setAnchorPoint({0.5f, 0.5f});
+    list->setDirection(eng::ui::ScrollView::Direction::Vertical);
+    list->setBounceEnabled(true);
+    list->setClippingEnabled(false);
+    list->setScrollBarOpacity(0);
+    list->setScrollBarWidth(BarWidth);
+    list->setScrollBarPositionFromCornerForVertical(BarFromCorner);
+    SimpleLayout* row = SimpleLayout::create();
+    row->setContentSize({ListSize.width, RowHeight});
+    row->setBackGroundColorType(SimpleLayout::BackGroundColorType::NONE);
+    list->setItemModel(row);
+    list->setGravity(eng::ui::ListView::Gravity::CenterVertical);
+    list->forceDoLayout();
+    list->jumpToTop();
+    board.holdNode(list);
+    board.scrollable();
+    return board.id();
+}
+
+EntityId createScoreMarkWithTouch()
+{
+    Recipe mark(EntityType::ScoreMark, EntityClass::UserInterface, EntityLayer::BackOverlay);
+    eng::Node* node = mark.sceneNode("highscorelabel");
+    if (node) {
+        node->setVisible(true);
+    }
+    auto* visibility = mark.attach<VisibilityComponent>();
+    if (node) {
+        visibility->setAABBRect(node->getCascadeBoundingBox());
+    }
+    mark.scrollable();
+    return mark.id();
+}
+
 EntityId createEditorClassicGenerator()
 {
     return createMarker(EntityType::EditorClassicGenerator, EntityClass::UserInterface);
@@ -155,6 +200,9 @@ void addCollectibleRows()
     EntityFactory::addEntryToMap("ed_under", "editor/load-icon.png", createEditorMoverUnder);
     EntityFactory::addEntryToMap(
         "tutortilt", "startendtiles/tutorial/phone.png", createTutorialTiltAnimation);
+    EntityFactory::addEntryToMap("leaderb", "original/editor/leaderboard-object.png", createSceneLeaderboard);
+    EntityFactory::addEntryToMap(
+        "scoremark", "original/editor/scoremark-object.png", createScoreMarkWithTouch);
 }
 
 } // namespace kz2

@@ -22,6 +22,11 @@ EntityId createSpeedLine(float scale);
 // The tilt hint of the tutorial world.
 EntityId createTutorialTiltAnimation();
 
+// The list of best scores that the score service fills.
+EntityId createSceneLeaderboard();
+// The mark of the player's best height in the world, with the label that its components fill.
+EntityId createScoreMarkWithTouch();
+
 // Markers of designed scenes that only carry a type.
 EntityId createEditorClassicGenerator();
 EntityId createEditorBasketballSceneGenerator();

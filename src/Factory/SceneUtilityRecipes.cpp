@@ -4,10 +4,13 @@
 #include "Core/VisibilityComponent.h"
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/PropertyKeys.h"
+#include "EngineExt/ScrollingBackgrounds.h"
 #include "Factory/EntityFactory.h"
 #include "Factory/Recipe.h"
 #include "Factory/RecipeRows.h"
 #include "Game/AnimationComponents.h"
+#include "Game/SceneCameraThresholdComponent.h"
+#include "Render/DrawNode.h"
 #include "Scene/Node.h"
 
 namespace kz2 {
@@ -41,6 +44,61 @@ EntityId createCustomSpriteObject()
     Entity::setIntegerProperty(object, Key::Layer, EntityLayer::BackOverlay);
     return object;
 }
+
+EntityId createSkenoObject(const char* sceneName, std::int32_t layer)
+{
+    Recipe object(EntityType::SpriteObject, EntityClass::SceneObject, layer);
+    eng::Node* node = object.sceneNode(sceneName);
+    object.scrollable();
+    object.visibility(node ? node->getCascadeBoundingBox().size.height : 0.0f);
+    return object.id();
+}
+
+EntityId createPaperTear(eng::Size size, eng::Color4F colour)
+{
+    Recipe tear(EntityType::MarkerLine, EntityClass::SceneObject, EntityLayer::Background);
+    if (ScrollableTearSprite* strip = ScrollableTearSprite::create("res/tears/bck-empty.png")) {
+        strip->setSpriteSize(size);
+        strip->scrollDownFactor = 1;
+        strip->setBackgroundColor(colour);
+        tear.holdNode(strip);
+    } else {
+        // The missing texture was reported; the strip's place is kept.
+        tear.holdNode(eng::Node::create());
+    }
+    tear.scrollable();
+    tear.visibility(size.height);
+    return tear.id();
+}
+
+EntityId createDebugRect(eng::Rect rect, eng::Color4F colour)
+{
+    constexpr float LineWidth = 2, BorderWidth = 1; // points
+    Recipe debug(EntityType::MarkerLine, EntityClass::SceneObject, EntityLayer::Background);
+    auto* holder = eng::Node::create();
+    holder->setAnchorPoint({0.5f, 0});
+    holder->setContentSize(rect.size);
+    auto* drawing = eng::DrawNode::create();
+    drawing->setLineWidth(LineWidth);
+    const eng::Vec2 corners[] = {{rect.minX(), rect.minY()}, {rect.maxX(), rect.minY()},
+        {rect.maxX(), rect.maxY()}, {rect.minX(), rect.maxY()}};
+    drawing->drawPolygon(corners, std::size(corners), colour, BorderWidth, colour);
+    holder->addChild(drawing);
+    debug.holdNode(holder);
+    debug.scrollable();
+    debug.visibility(rect.size.height);
+    return debug.id();
+}
+
+EntityId createSceneCameraThresholdKeeperEntity(float height)
+{
+    Recipe keeper(EntityType::SceneCameraThresholdKeeper, EntityClass::Effect, EntityLayer::Background);
+    keeper.scrollable();
+    keeper.attach<SceneCameraThresholdComponent>()->triggerHeight = height;
+    return keeper.id();
+}
+
+void addExtraValuesForLeftRightWalkComponent(EntityId /*walker*/) { }
 
 EntityId createSafeAreaEndLine()
 {

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "Core/EntityId.h"
+#include "Math/Geometry.h"
+
+#include <cstdint>
 
 namespace kz2 {
 
@@ -8,6 +11,17 @@ namespace kz2 {
 EntityId createSpriteObject(const char* frameName);
 // The editor's placeholder sprite, behind the world.
 EntityId createCustomSpriteObject();
+
+// An editor scene shown in the world on the given layer (0 puts it in no layer).
+EntityId createSkenoObject(const char* sceneName, std::int32_t layer);
+// A strip of torn paper of that size (points) and colour.
+EntityId createPaperTear(eng::Size size, eng::Color4F colour);
+// A filled rectangle for looking at areas while tuning; `rect` in points.
+EntityId createDebugRect(eng::Rect rect, eng::Color4F colour);
+// Keeps the camera still at the start of the tutorial world until the hero climbs to `height`.
+EntityId createSceneCameraThresholdKeeperEntity(float height);
+// The left-right walker takes nothing extra from designed scenes.
+void addExtraValuesForLeftRightWalkComponent(EntityId walker);
 
 // Marker lines of designed scenes.
 EntityId createSafeAreaEndLine();

@@ -140,6 +140,10 @@ const std::vector<RegistryRow>& registryRows()
             EntityLayer::WorldFront, {}, {}},
         {"ed_above", EntityType::EditorMover, EntityClass::SceneObject, EntityLayer::WorldFront, {}, {}},
         {"ed_under", EntityType::EditorMover, EntityClass::SceneObject, EntityLayer::WorldFront, {}, {}},
+        {"leaderb", EntityType::SceneLeaderboard, EntityClass::UserInterface, EntityLayer::BackOverlay,
+            {Node, Scroll}, {}},
+        {"scoremark", EntityType::ScoreMark, EntityClass::UserInterface, EntityLayer::BackOverlay,
+            {Node, Visibility, Scroll}, {}},
         {"csprite", EntityType::SpriteObject, EntityClass::SceneObject, EntityLayer::BackOverlay,
             {Sprite, Scroll, Visibility}, {}},
     };
