@@ -29,7 +29,7 @@ protected:
         }
         searchPaths = eng::FileUtils::getInstance().getSearchPaths();
         eng::FileUtils::getInstance().addSearchPath(std::string(assets) + "/", true);
-        resourceHelper::loadSpriteSheetToCache("original-hero");
+        resourceHelper::loadSpriteSheetToCache("original");
         eng::Director::getInstance()->setDesignResolutionSize({640, 960});
         eng::Director::getInstance()->setFrameSize({640, 960});
     }
@@ -64,12 +64,7 @@ TEST_F(HeroRender, TheSideViewMirrorsWithItsDirectionAndTheShootingPoseShowsTheT
     const EntityId hero = createPlayer();
     eng::Node* root = Entity::getTransform(hero)->getNode();
     root->setPosition(64, 64);
-    // The built art has no suit-change frames yet; those are the only reports allowed here.
-    expectReports();
     Entity::getComponent<ZibbetJumpAnimationComponent>(hero)->awake();
-    for (const std::string& line : reports) {
-        EXPECT_NE(line.find("transition/change-suit-trans-"), std::string::npos) << line;
-    }
 
     Entity::setIntegerProperty(hero, Key::MovingDirection, -1);
     Entity::getComponent<ZibbetJumpAnimationComponent>(hero)->assignSpritesBasedOnJumpBehavior();
