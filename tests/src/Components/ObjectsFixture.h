@@ -10,6 +10,7 @@
 #include "Core/Scene.h"
 #include "Core/Vocabulary/PropertyKeys.h"
 #include "Files/FileUtils.h"
+#include "Platform/AudioManager.h"
 #include "Render/SpriteFrame.h"
 #include "Render/SpriteFrameCache.h"
 #include "Scene/Director.h"
@@ -74,6 +75,11 @@ protected:
         eng::Director::getInstance()->setDesignResolutionSize({640, 960});
         Globals::setActiveScene(&scene);
         setFrame(1.0f);
+        // Sounds are the content's; these tests listen to what the objects do, not to the files.
+        if (AudioManager* audio = AudioManager::getInstance()) {
+            _wasMuted = audio->muted;
+            audio->muted = true;
+        }
         // The built content, for the fonts that text falls back on.
         if (const char* assets = std::getenv("KZ2_TEST_ASSETS")) {
             eng::FileUtils::getInstance().addSearchPath(std::string(assets) + "/", true);
@@ -95,6 +101,9 @@ protected:
         center.unregisterHandler(&broadcasts);
         setGlobalNotificationCenter(_previousCenter);
         eng::AutoreleasePool::instance().drain();
+        if (AudioManager* audio = AudioManager::getInstance()) {
+            audio->muted = _wasMuted;
+        }
         eng::setReportSink(_previousSink);
     }
 
@@ -170,6 +179,7 @@ protected:
 private:
     eng::ReportSink _previousSink;
     eng::RefPtr<eng::Scene> _stage;
+    bool _wasMuted = false;
     std::vector<std::string> _frames;
     NotificationCenter* _previousCenter = nullptr;
 };
