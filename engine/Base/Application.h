@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 namespace eng {
 
 // What the game asks of the drawing surface; the host reads it before it makes the context.
@@ -37,6 +39,10 @@ public:
     // The window lost or regained the keyboard focus while in the foreground: a run pauses, as a
     // phone's does when something covers it.
     virtual void applicationFocusChanged(bool /*focused*/) { }
+
+    // Opens a web page in the system browser; only http and https addresses are opened. False when
+    // the address was refused or no browser answered.
+    static bool openURL(std::string_view url);
 
 protected:
     Application();

@@ -13,6 +13,7 @@
 #include "Factory/PlatformRecipes.h"
 #include "Factory/Recipe.h"
 #include "Factory/RecipeRows.h"
+#include "Game/BackgroundScroller.h"
 #include "Render/LayerColor.h"
 #include "Render/Sprite.h"
 #include "Resources/SpriteComponent.h"
@@ -169,6 +170,7 @@ EntityId createClassicBackground()
     grid->setName("gridNode");
     container->addChild(grid);
     sprite->setNode(container, false);
+    background.attach<BackgroundScrollerComponent>();
     const eng::Size visible = eng::Director::getInstance()->getVisibleSize();
     constexpr float Half = 0.5f;
     paper->setPosition({visible.width * Half, visible.height * Half});

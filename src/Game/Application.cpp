@@ -3,6 +3,7 @@
 #include "Core/NotificationCenter.h"
 #include "Factory/EntityFactory.h"
 #include "Game/GameFSM.h"
+#include "Game/LoadingScene.h"
 #include "Game/SceneMessages.h"
 #include "Platform/AudioManager.h"
 #include "Platform/PlatformExtension.h"
@@ -40,13 +41,10 @@ public:
         director->setContentScaleFactor(1.0f);
         director->setDesignResolutionSize(DesignResolution);
         director->setAnimationInterval(FrameSeconds);
-        director->runWithScene(eng::Scene::create());
-        // The loading scene's boot chain ends in the device performance; until it runs, the
-        // machine starts at once and goes on from there.
-        MsgWithScene ready(Msg_Initial_Scene_Ready, nullptr);
-        sendMessage(ready);
-        Message performance(Msg_Device_Performance_Known);
-        sendMessage(performance);
+        auto loading = std::make_unique<LoadingScene>(_settings.loading);
+        loading->load();
+        director->runWithScene(static_cast<eng::Scene*>(loading->getSceneNode()));
+        _machine.adoptLoadingScene(std::move(loading));
         return true;
     }
     void applicationDidEnterBackground() override

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Base/Application.h"
+#include "Game/LoadingScene.h"
 
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@ namespace kz2 {
 // What the player's settings tell the game at launch.
 struct LaunchSettings {
     std::string serverUrl; // the score server; empty for none
+    LoadingSettings loading; // the boot screen's notice line and privacy page
 };
 
 // The game's application object, made once by the host before the window.

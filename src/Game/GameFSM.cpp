@@ -6,6 +6,7 @@
 #include "Core/Vocabulary/PropertyKeys.h"
 #include "Factory/EntityFactory.h"
 #include "Game/GameScene.h"
+#include "Game/PauseScreen.h"
 #include "Game/SceneMessages.h"
 #include "Game/SceneRecipes.h"
 #include "Generation/GeneratorValuesManager.h"
@@ -127,11 +128,14 @@ GameFSM::~GameFSM()
     if (_touchListener) {
         director->getEventDispatcher()->removeEventListener(_touchListener.get());
     }
+    // The overlay may hang under the current scene's node.
+    _pauseScreen.reset();
     if (_currentScene) {
         _currentScene->unload();
     }
     _currentScene.reset();
     _nextScene.reset();
+    _bootScene.reset();
     _center.unregisterHandler(this);
     if (getGlobalNotificationCenter() == &_center) {
         setGlobalNotificationCenter(nullptr);
@@ -244,6 +248,10 @@ void GameFSM::OnEnter_SwitchIn()
         _currentScene.reset();
     }
     _loadingScene = nullptr;
+    if (_bootScene) {
+        _bootScene->unload();
+        _bootScene.reset();
+    }
     _currentScene = std::move(_nextScene);
     if (_currentScene) {
         _currentScene->load();
@@ -292,8 +300,17 @@ void GameFSM::OnUpdate_MoveToInteractiveSceneState()
     }
 }
 
+void GameFSM::adoptLoadingScene(std::unique_ptr<Scene> scene)
+{
+    _bootScene = std::move(scene);
+}
+
 void GameFSM::OnEnter_RunInteractiveSceneState()
 {
+    if (!_pauseScreen) {
+        _pauseScreen = std::make_unique<PauseScreen>();
+        _pauseScreen->load();
+    }
     UserSettings::getInstance().synchronize();
     Inventory::getInstance().synchronize();
 }

@@ -22,6 +22,7 @@ class Touch;
 
 namespace kz2 {
 
+class PauseScreen;
 class Scene;
 
 // The application's state machine: turns the engine's frame, touch and tilt callbacks into the
@@ -55,6 +56,9 @@ public:
     void touchEnded();
 
     void setSceneMaker(SceneMaker maker) { _sceneMaker = std::move(maker); }
+    // The first scene, which the machine deletes when it switches to the next one.
+    void adoptLoadingScene(std::unique_ptr<Scene> scene);
+    PauseScreen* getPauseScreen() const { return _pauseScreen.get(); }
     Scene* getCurrentScene() const { return _currentScene.get(); }
     Scene* getNextScene() const { return _nextScene.get(); }
     bool isPaused() const { return _paused; }
@@ -89,7 +93,9 @@ private:
     NotificationCenter _center;
     std::unique_ptr<Scene> _currentScene;
     std::unique_ptr<Scene> _nextScene;
-    Scene* _loadingScene = nullptr; // the loading scene belongs to the application
+    Scene* _loadingScene = nullptr; // the scene that announced itself first
+    std::unique_ptr<Scene> _bootScene; // the loading scene, when the machine owns it
+    std::unique_ptr<PauseScreen> _pauseScreen;
     bool _paused = false;
     bool _pauseScreenShown = false;
     bool _adShowing = false;

@@ -1,6 +1,7 @@
 #include "Game/GameFSM.h"
 
 #include "Core/Scene.h"
+#include "Game/PauseScreen.h"
 #include "Game/SceneMessages.h"
 #include "Managers/AdsManager.h"
 #include "Managers/ConfigurationManager.h"
@@ -133,9 +134,10 @@ void GameFSM::pause()
     _paused = true;
     eng::Director::getInstance()->pause();
     if (getSceneMode() == static_cast<std::int32_t>(GameSceneMode::Gameplay)
-        && GetCurrentState() == RunInteractiveScene) {
+        && GetCurrentState() == RunInteractiveScene && _pauseScreen && _currentScene) {
         _pauseScreenShown = true;
         broadcast(Msg_Pause_Screen_Shown);
+        _pauseScreen->addToScene(_currentScene->getSceneNode(), PauseScreen::CaptureCameraMask);
         eng::Director::getInstance()->drawScene();
     }
     setEffectsPaused(true);
@@ -147,6 +149,9 @@ void GameFSM::resumeFromPause()
         return;
     }
     eng::Director::getInstance()->resume();
+    if (_pauseScreen) {
+        _pauseScreen->removeFromParent();
+    }
     setEffectsPaused(false);
     _paused = false;
     _pauseScreenShown = false;

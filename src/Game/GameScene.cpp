@@ -16,6 +16,7 @@
 #include "EngineExt/AudioFade.h"
 #include "EngineExt/ParticleSystemQuadCustom.h"
 #include "EngineExt/TextureBlur.h"
+#include "Game/BackgroundScroller.h"
 #include "Game/BackgroundSpeedLinesComponent.h"
 #include "Game/SceneController.h"
 #include "Game/SceneRecipes.h"
@@ -254,6 +255,9 @@ void GameScene::loadEntireScene()
     }
     addEntityToScene(_playerId);
     const EntityId background = make(recipes.createClassicBackground, "the background");
+    if (auto* scroller = Entity::getComponent<BackgroundScrollerComponent>(background)) {
+        _backgroundScrollerId = scroller->getComponentId();
+    }
     addEntityToScene(background);
     Globals::setPlayerEntityId(_playerId);
     _cameraController.init(_playerId);
@@ -468,6 +472,7 @@ float GameScene::normalScrollStep(float offset, float heroY)
     _score = std::max(_score, (heroY + _scrolled) * Globals::ScoreCoefficient);
     _scrollingSystem.moveWithOffset(offset);
     _worldGenerator.moveWithOffset(offset);
+    moveBackground(offset);
     if (eng::Node* hero = nodeOf(_playerId)) {
         hero->setPositionY(hero->getPositionY() + offset);
         CompactTransform* previous = Entity::getPreviousTransform(_playerId);
@@ -482,6 +487,13 @@ float GameScene::normalScrollStep(float offset, float heroY)
     }
     reportScore(offset);
     return offset;
+}
+
+void GameScene::moveBackground(float offset)
+{
+    if (auto* scroller = static_cast<BackgroundScrollerComponent*>(_backgroundScrollerId.resolve())) {
+        scroller->moveWithOffset(offset);
+    }
 }
 
 void GameScene::reportScore(float offset)
@@ -558,6 +570,7 @@ float GameScene::fallFrame(float cameraOffset)
         hero->setPositionY(out.heroY);
     }
     _scrollingSystem.moveWithOffset(-out.worldOffset);
+    moveBackground(-out.worldOffset);
     if (lines) {
         lines->moveWithOffset(-out.worldOffset);
     }

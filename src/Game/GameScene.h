@@ -134,6 +134,8 @@ private:
     EntityId createRequested(const SpawnRequest& request);
     void keepHostWhileBalloonShows(EntityId host, EntityId balloon);
     void detachEntity(EntityId id);
+    // The grid of the backdrop moves with the world; the other layers stay.
+    void moveBackground(float offset);
     void reportScore(float offset);
     void handleSceneMessage(Message& message);
     void handleQuery(Message& message);

@@ -15,6 +15,7 @@
 #include "Core/Vocabulary/PropertyKeys.h"
 #include "EngineExt/AudioFade.h"
 #include "Game/AdDecision.h"
+#include "Game/GameOverFadeComponents.h"
 #include "Game/SceneRecipes.h"
 #include "Managers/AdsManager.h"
 #include "Managers/ConfigurationManager.h"
@@ -497,7 +498,9 @@ bool GameScene::isAdAppointed() const
 bool GameScene::eraseSceneAnimated()
 {
     constexpr float RemovalMargin = 20.0f; // points above the view still faded rather than removed
+    constexpr float GameOverFadeSeconds = 0.15f;
     const float height = eng::Director::getInstance()->getVisibleSize().height;
+    GameOverOpacityComponent::resetTotalDelayTime();
     EntityCache::getInstance().clear();
     evaluateActiveEntities();
     bool animated = false;
@@ -511,6 +514,11 @@ bool GameScene::eraseSceneAnimated()
         if (transform && transform->getWorldPosition().y < height + RemovalMargin) {
             Entity::setIntegerProperty(id, Key::Class, NoClass);
             animated = animated || _sceneMode == GameSceneMode::GameOver;
+            if (_sceneMode == GameSceneMode::Gameplay || _sceneMode == GameSceneMode::GameOver) {
+                auto* fade = createComponent<GameOverOpacityComponent>(id);
+                fade->fadeTime = _sceneMode == GameSceneMode::GameOver ? GameOverFadeSeconds : 0.0f;
+                fade->awake();
+            }
         } else {
             removeEntityFromScene(id);
         }

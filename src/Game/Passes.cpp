@@ -20,6 +20,7 @@
 #include "Core/System.h"
 #include "Game/SceneCameraThresholdComponent.h"
 #include "Game/SoundComponents.h"
+#include "Game/StartupAnimationComponents.h"
 
 // Rows join these tables as their component types arrive, each at the place its dependencies give:
 // input before jumps, the hero's state before rivals, projectiles, boosters, monsters and platforms,
@@ -62,7 +63,8 @@ using MenuPass = Pass<PassRow<EightCurveMovementComponent, &EightCurveMovementCo
 using ScrollPass = Pass<PassRow<JetpackComponent, &JetpackComponent::moveWithOffset>,
     PassRow<ZibbetJumpAnimationComponent, &ZibbetJumpAnimationComponent::moveWithOffset>,
     PassRow<PlayerTrailComponent, &PlayerTrailComponent::moveWithOffset>,
-    PassRow<ContinuousMovementComponent, &ContinuousMovementComponent::moveWithOffset>>;
+    PassRow<ContinuousMovementComponent, &ContinuousMovementComponent::moveWithOffset>,
+    PassRow<StartupMovingComponent, &StartupMovingComponent::moveWithOffset>>;
 
 } // namespace
 

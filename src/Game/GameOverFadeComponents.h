@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Core/Component.h"
+
+namespace eng {
+class Node;
+}
+
+namespace kz2 {
+
+// Fades an object out and has it removed with its direct children. Objects given no fade time leave
+// one after another, each a quarter of its predecessor's fade later.
+class GameOverOpacityComponent : public ComponentType<GameOverOpacityComponent, "GameOverOpacityComponent"> {
+public:
+    static constexpr float MinFadeSeconds = 0.1f;
+    static constexpr float MaxFadeSeconds = 0.2f;
+    static constexpr float DelayShareOfFade = 0.25f;
+
+    void awake() override;
+    void handleMessage(Message&) override { }
+
+    static void resetTotalDelayTime() { sDelay = 0.0f; }
+    static float getTotalDelayTime() { return sDelay; }
+    static void removeEntityFromScene(EntityId entity);
+
+    float fadeTime = 0.0f; // seconds; 0 draws one and advances the cascade
+
+private:
+    static inline float sDelay = 0.0f; // seconds, shared by the whole cascade
+};
+
+// Fades an object and its separately parented children in or out, and keeps it in the scene.
+class ObjectFaderComponent : public ComponentType<ObjectFaderComponent, "ObjectFaderComponent"> {
+public:
+    void awake() override;
+    void doFadeAction(eng::Node* node);
+
+    bool done = false;
+    bool fadeIn = true;
+    float delay = 0.0f; // seconds
+    float fadeTime = 1.0f; // seconds
+};
+
+} // namespace kz2

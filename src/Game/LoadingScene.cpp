@@ -1,0 +1,479 @@
+#include "Game/LoadingScene.h"
+
+#include "Actions/ActionEase.h"
+#include "Actions/CompositeActions.h"
+#include "Actions/InstantActions.h"
+#include "Actions/IntervalActions.h"
+#include "Base/Application.h"
+#include "Base/Report.h"
+#include "Core/Entity.h"
+#include "Core/Globals.h"
+#include "Core/NotificationCenter.h"
+#include "Core/Physics/PhysicsShapeCache.h"
+#include "Core/Vocabulary/PropertyKeys.h"
+#include "EngineExt/NodeHelpers.h"
+#include "EngineExt/ScrollingBackgrounds.h"
+#include "Files/UserDefaults.h"
+#include "Game/SceneMessages.h"
+#include "Generation/SceneLookup.h"
+#include "Input/Controller.h"
+#include "Input/EventDispatcher.h"
+#include "Input/EventListener.h"
+#include "Input/Touch.h"
+#include "Platform/PlatformMessages.h"
+#include "Render/Sprite.h"
+#include "Render/SpriteFrameCache.h"
+#include "Resources/SceneFileCache.h"
+#include "Scene/Director.h"
+#include "Scene/Scene.h"
+#include "Scene/Scheduler.h"
+#include "UI/ConsentCardController.h"
+#include "Widgets/LayoutPass.h"
+#include "Widgets/Text.h"
+
+namespace kz2 {
+namespace {
+
+constexpr int TouchPriority = -1;
+constexpr float DesignWidth = 640.0f; // points
+constexpr float Half = 0.5f;
+constexpr float NoticeGap = 20.0f; // points above the bottom notch
+constexpr float NoticeFadeSeconds = 0.25f;
+constexpr float NoticeRise = 40.0f; // points
+constexpr float NoticeRiseSeconds = 1.0f;
+constexpr float NoConsentWait = 0.45f; // seconds
+constexpr float PrivacyWait = 0.85f; // seconds
+constexpr float PrivacyFadeSeconds = 0.4f;
+constexpr std::uint8_t PrivacyOpacity = 200;
+constexpr float PrivacyFontSize = 28.0f;
+constexpr float ExitDrop = -140.0f; // points
+constexpr float ExitSeconds = 0.32f;
+constexpr float ExitEaseRate = 3.0f;
+constexpr int ProbeLayers = 5;
+constexpr std::int32_t SlowDevice = 1; // the values of Globals::DevicePerformance
+constexpr std::int32_t NormalDevice = 2;
+constexpr const char* LayoutScene = "loading3";
+constexpr const char* LogoScene = "loadinglogo_2";
+constexpr const char* LoadingFrames = "res/loading.plist";
+constexpr const char* ProbeImage = "res/transparent-pixel.png";
+constexpr const char* PrivacyFont = "fonts/pogolarkbold_v2.ttf";
+
+struct CachedScene {
+    const char* name;
+    int count;
+    bool themeDependent;
+};
+
+// The classic world's editor scenes, built as free instances at once. Worlds other than the classic
+// one add their rows when their content arrives.
+constexpr CachedScene FirstCachedScenes[]
+    = {{"explodingplatform", 15, false}, {"livenotification2", 5, false}, {"highscorelabel", 15, false},
+        {"highscorelabel_dot", 3, false}, {"speedlines", 1, false}};
+constexpr CachedScene SecondCachedScenes[] = {{"pausescreen2", 1, false}, {"gemsetcard", 1, false},
+    {"leaderboardcard", 1, false}, {"spring", 15, false}, {"ufo_object", 3, false},
+    {"wigglemonster", 3, true}, {"bluetoothmonster", 3, true}, {"biggreenmonster", 3, true},
+    {"flyingcyclops", 3, true}, {"knuckledragger", 3, true}, {"genthreeheadmonster", 3, true},
+    {"flyingorangegenmonster", 3, false}, {"monsterpuff", 10, false}};
+constexpr CachedScene ThirdCachedScenes[] = {{"scenegem", 10, false}, {"minicopter_1", 5, false},
+    {"minicopter_bonus_1", 5, false}, {"minicopter_2", 5, false}, {"minicopter_bonus_2", 5, false},
+    {"balloon", 5, false}, {"balloon_bonus", 5, false}, {"airbubbles", 5, false}};
+constexpr const char* LoopedSounds[] = {"audio-ogg/monsters-nearby.ogg", "audio-ogg/propellerhat.ogg",
+    "audio-ogg/jetpack.ogg", "audio-ogg/ufo.ogg", "audio-ogg/monster/mo_big_green_stomping_loop_v3.ogg",
+    "audio-ogg/monster/mo_blue_with_hands_loop_v3.ogg", "audio-ogg/monster/mo_minicopter_loop.ogg",
+    "audio-ogg/platform/pl_air_duct_loop_v2.ogg", "audio-ogg/platform/pl_blinking_loop.ogg",
+    "audio-ogg/powerup/shield_loop.ogg", "audio-ogg/powerup/propellerhat_loop.ogg",
+    "audio-ogg/monster/mo_blue_wing_loop.ogg", "audio-ogg/helicopter-loop.ogg",
+    "audio-ogg/headphones-loop.ogg", "audio-ogg/rain.ogg"};
+constexpr const char* Textures[]
+    = {"tears/bck-micro-tint.png", "tears/bck-dots.png", "tears/bck-micro-darker.png", "tears/bck-micro.png",
+        "tears/bck-multi-dots.png", "tears/paper-tear-dots-a.png", "tears/paper-tear-dots-b.png",
+        "tears/paper-tear-bottom-b.png", "tears/paper-tear-top-b.png", "bck.png", "tears/bck-empty.png"};
+constexpr const char* ShapeFiles[] = {"res/duzud-tiles-physics.plist", "res/zibbet-physics.plist"};
+
+void broadcast(std::int32_t id)
+{
+    Message message(id);
+    sendMessage(message);
+}
+
+template<std::size_t N> void buildCached(const CachedScene (&rows)[N])
+{
+    for (const CachedScene& row : rows) {
+        SceneFileCache::getInstance().addCachedSceneNodes(row.name, row.count, row.themeDependent);
+    }
+}
+
+// A loader job whose engine work must run on the main thread: the worker hands it over and waits.
+ResourcePackage::Loader onMainThread(std::function<void()> work)
+{
+    return [work = std::move(work)] {
+        auto done = std::make_shared<std::promise<void>>();
+        std::future<void> finished = done->get_future();
+        eng::Director::getInstance()->getScheduler()->performFunctionInMainThread([work, done] {
+            work();
+            done->set_value();
+        });
+        finished.wait();
+        return ResourcePackage::Resource {};
+    };
+}
+
+eng::ui::Text* makeNoticeLabel(eng::Node* layout)
+{
+    if (auto* label = dynamic_cast<eng::ui::Text*>(findFirstNodeWithName("CopyrightLabel", layout))) {
+        return label;
+    }
+    // Without the layout the notice still shows and still paces the boot.
+    eng::ui::Text* label = eng::ui::Text::create("", PrivacyFont, PrivacyFontSize);
+    return label;
+}
+
+} // namespace
+
+LoadingScene::LoadingScene(LoadingSettings settings)
+    : _settings(std::move(settings))
+    , _package("startup")
+{
+    _touchListener = eng::EventListenerTouchOneByOne::create();
+    const std::weak_ptr<int> alive = _alive;
+    _touchListener->onTouchBegan = [this, alive](eng::Touch* touch, eng::Event*) {
+        return !alive.expired() && onTouchBegan(touch->getLocation());
+    };
+    _touchListener->onTouchEnded = [this, alive](eng::Touch* touch, eng::Event*) {
+        if (!alive.expired()) {
+            onTouchEnded(touch->getLocation());
+        }
+    };
+    eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(
+        _touchListener.get(), TouchPriority);
+}
+
+LoadingScene::~LoadingScene()
+{
+    eng::EventDispatcher* dispatcher = eng::Director::getInstance()->getEventDispatcher();
+    removeTouchListener();
+    if (_controllerListener) {
+        dispatcher->removeEventListener(_controllerListener.get());
+        _controllerListener = nullptr;
+    }
+    if (eng::Node* node = getSceneNode()) {
+        // The director may still draw this scene until the next one replaces it.
+        node->stopAllActions();
+    }
+    if (_noticeLabel) {
+        _noticeLabel->stopAllActions();
+    }
+    if (_privacyText) {
+        _privacyText->stopAllActions();
+    }
+}
+
+std::function<void()> LoadingScene::guarded(void (LoadingScene::*step)())
+{
+    return [this, step, alive = std::weak_ptr<int>(_alive)] {
+        if (!alive.expired()) {
+            (this->*step)();
+        }
+    };
+}
+
+void LoadingScene::removeTouchListener()
+{
+    if (_touchListener) {
+        eng::Director::getInstance()->getEventDispatcher()->removeEventListener(_touchListener.get());
+        _touchListener = nullptr;
+    }
+}
+
+void LoadingScene::bindControllerSupport(eng::Node* sceneNode)
+{
+    _controllerListener = eng::EventListenerController::create();
+    _controllerListener->onKeyDown
+        = [this, alive = std::weak_ptr<int>(_alive)](eng::Controller*, int key, eng::Event*) {
+              if (!alive.expired()) {
+                  onControllerKeyDown(key);
+              }
+          };
+    eng::Controller::startDiscoveryController();
+    eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        _controllerListener.get(), sceneNode);
+}
+
+void LoadingScene::load()
+{
+    setSceneNode(eng::Scene::create());
+    bindControllerSupport(getSceneNode());
+    buildScreen();
+    startAnimation();
+    _loaded = true;
+}
+
+void LoadingScene::buildScreen()
+{
+    eng::Node* scene = getSceneNode();
+    SceneFileCache& cache = SceneFileCache::getInstance();
+    eng::Node* layout = cache.createNode(LayoutScene);
+    eng::Node* logo = cache.createNode(LogoScene);
+    const eng::Size visible = eng::Director::getInstance()->getVisibleSize();
+    MsgPlatformInt notch(Msg_Device_Get_BottomNotchHeight, 0);
+    sendMessage(notch);
+
+    if (ClassicBackgroundNode* background = ClassicBackgroundNode::generateCustomBackground()) {
+        background->setAnchorPoint({0.0f, Half});
+        background->setPosition({0.0f, visible.height * Half});
+        scene->addChild(background);
+    }
+    if (layout != nullptr) {
+        layout->setContentSize(visible);
+        layout->setAnchorPoint({0.0f, 0.0f});
+        layout->setPosition({0.0f, 0.0f});
+        eng::ui::layOutTree(layout);
+        if (eng::Node* logoNode = findFirstNodeWithName("LogoNode", layout)) {
+            if (logo != nullptr) {
+                logoNode->addChild(logo);
+            }
+            logoNode->setPositionX(logoNode->getPositionX() + (visible.width - DesignWidth) * Half);
+            Globals::_properties[Key::LogoX].setFloat(logoNode->getPositionX());
+            Globals::_properties[Key::LogoY].setFloat(logoNode->getPositionY());
+        } else {
+            eng::report(std::string("skeno/") + LayoutScene + ".scene: no node \"LogoNode\"");
+        }
+        scene->addChild(layout);
+    }
+    _noticeLabel = makeNoticeLabel(layout);
+    if (_noticeLabel->getParent() == nullptr) {
+        scene->addChild(_noticeLabel.get());
+    }
+    _noticeLabel->setString(_settings.noticeLine);
+    _noticeLabel->setOpacity(0);
+    _noticeLabel->setPosition({visible.width * Half, static_cast<float>(notch.value) + NoticeGap});
+}
+
+void LoadingScene::startAnimation()
+{
+    // The state machine takes the scene in before the first resources are queued.
+    const auto announceThenLoad = [this, alive = std::weak_ptr<int>(_alive)] {
+        eng::Director::getInstance()->getScheduler()->performFunctionInMainThread([this, alive] {
+            if (alive.expired()) {
+                return;
+            }
+            MsgWithScene ready(Msg_Initial_Scene_Ready, this);
+            sendMessage(ready);
+            if (!alive.expired()) {
+                loadResources();
+            }
+        });
+    };
+    const eng::Size visible = eng::Director::getInstance()->getVisibleSize();
+    if (eng::UserDefaults::getInstance().getBoolForKey(ConsentKey, false)) {
+        _noticeLabel->runAction(eng::Sequence::create({eng::FadeIn::create(NoticeFadeSeconds),
+            eng::EaseCubicInOut::create(eng::MoveBy::create(NoticeRiseSeconds, {0.0f, NoticeRise})),
+            eng::CallFunc::create(announceThenLoad)}));
+        _privacyText = eng::ui::Text::create("privacy policy", PrivacyFont, PrivacyFontSize);
+        _privacyText->setTextColor({0, 0, 0, 255});
+        _privacyText->setAnchorPoint({Half, Half});
+        _privacyText->setTextHorizontalAlignment(eng::TextHAlignment::Center);
+        _privacyText->setTextVerticalAlignment(eng::TextVAlignment::Center);
+        _privacyText->setPosition({visible.width * Half, _noticeLabel->getPositionY()});
+        _privacyText->setOpacity(0);
+        getSceneNode()->addChild(_privacyText.get());
+        _privacyText->runAction(eng::Sequence::create(
+            {eng::DelayTime::create(PrivacyWait), eng::FadeTo::create(PrivacyFadeSeconds, PrivacyOpacity)}));
+    } else {
+        getSceneNode()->runAction(eng::Sequence::create(
+            {eng::DelayTime::create(NoConsentWait), eng::CallFunc::create(announceThenLoad)}));
+    }
+}
+
+void LoadingScene::loadResources()
+{
+    if (_resourceState != ResourceState::NotStarted) {
+        return;
+    }
+    _package.addSpriteSheet("start-end-tiles");
+    _package.addSpriteSheet("original");
+    _package.addSceneFile("gameoverbuttons_vert");
+    _package.addSceneFile("jetpack");
+    buildCached(FirstCachedScenes);
+    for (const char* scene :
+        {"charactercard", "wordcard", "characterselectpanel_detached", "characterselectnode_base"}) {
+        _package.addSceneFile(scene);
+    }
+    buildCached(SecondCachedScenes);
+    SceneFileCache::getInstance().addCachedComplexSceneNodes(
+        "chasingstar", {{"star-chase", 1}, {"star-shine", 0}, {"star-shoot-end", 1}}, 2, false);
+    buildCached(ThirdCachedScenes);
+    _package.addSceneFile("unlock-shine");
+    _package.addSceneFile("unlock-sparkles");
+    _package.addAudio("audio-ogg/jump.ogg", false);
+    for (const char* sound : LoopedSounds) {
+        _package.addAudio(sound, true);
+    }
+    _package.addTexture("droplet.png");
+    for (const char* texture : Textures) {
+        _package.addTexture(texture);
+    }
+    _package.addUnmangedResource(onMainThread(loadPrebuiltScenes));
+    _package.addUnmangedResource(onMainThread([] {
+        for (const char* file : ShapeFiles) {
+            physics::PhysicsShapeCache::getInstance().addShapesWithFile(file);
+        }
+    }));
+    _resourceState = ResourceState::Loading;
+}
+
+void LoadingScene::update()
+{
+    if (_resourceState == ResourceState::Loading && _package.isPackageLoaded()) {
+        exitAnimation();
+    }
+}
+
+void LoadingScene::exitAnimation()
+{
+    _resourceState = ResourceState::Leaving;
+    const auto drop = [] {
+        return eng::EaseIn::create(eng::MoveBy::create(ExitSeconds, {0.0f, ExitDrop}), ExitEaseRate);
+    };
+    _noticeLabel->runAction(
+        eng::Sequence::create({drop(), eng::CallFunc::create(guarded(&LoadingScene::exitDone))}));
+    if (_privacyText) {
+        _privacyText->runAction(drop());
+    }
+}
+
+void LoadingScene::exitDone()
+{
+    removeTouchListener();
+    broadcast(Msg_Loading_Animation_Done);
+}
+
+void LoadingScene::handleMessage(Message& message)
+{
+    switch (message.id) {
+    case Msg_Button_Clicked:
+        if (const auto* clicked = message.as<MsgButtonClicked>()) {
+            const eng::Node* node = clicked->senderNode();
+            if (node != nullptr && node->getName() == "PlayAgainButton") {
+                broadcast(Msg_New_Game_Scene);
+            }
+        }
+        break;
+    case Msg_Loading_Animation_Done:
+        if (eng::UserDefaults::getInstance().getBoolForKey(ConsentKey, false)) {
+            broadcast(Msg_Check_Device_Performance);
+        } else {
+            showConsentCard();
+        }
+        break;
+    case Msg_Consent_Result:
+        if (const auto* result = message.as<MsgConsentResult>(); result && result->agreed) {
+            eng::UserDefaults::getInstance().setBoolForKey(ConsentKey, true);
+            eng::UserDefaults::getInstance().flush();
+            broadcast(Msg_Check_Device_Performance);
+        }
+        break;
+    case Msg_Check_Device_Performance:
+        checkDevicePerformance();
+        break;
+    default:
+        break;
+    }
+}
+
+void LoadingScene::showConsentCard()
+{
+    _consentCard = ConsentCardController::create();
+    if (_consentCard == nullptr) {
+        // Without the card the start would stop here for good; it is asked for again next start.
+        eng::report("skeno/consentcard_agree.scene: the consent card cannot be built; starting without it");
+        broadcast(Msg_Check_Device_Performance);
+        return;
+    }
+    _consentCard->onAnswer = [](bool agreed) {
+        MsgConsentResult result(agreed);
+        sendMessage(result);
+    };
+    _consentCard->animateCardIntoView(getSceneNode());
+}
+
+void LoadingScene::onControllerKeyDown(int keyCode)
+{
+    const bool accepts = keyCode == static_cast<int>(eng::ControllerKey::ButtonA)
+        || keyCode == static_cast<int>(eng::ControllerKey::ButtonB)
+        || keyCode == static_cast<int>(eng::ControllerKey::ButtonStart);
+    if (accepts && _consentCard && _consentCard->isOnScreen()) {
+        _consentCard->animateCardOutView(true);
+    }
+}
+
+void LoadingScene::checkDevicePerformance()
+{
+    const int stored = eng::UserDefaults::getInstance().getIntegerForKey(PerformanceKey, 0);
+    if (stored != 0) {
+        Globals::DevicePerformance = stored;
+        broadcast(Msg_Device_Performance_Known);
+        return;
+    }
+    startProbe();
+}
+
+void LoadingScene::startProbe()
+{
+    const eng::Size visible = eng::Director::getInstance()->getVisibleSize();
+    for (int layer = 0; layer < ProbeLayers; ++layer) {
+        eng::Sprite* sprite = eng::Sprite::create(ProbeImage);
+        if (sprite == nullptr) {
+            break;
+        }
+        eng::Texture2D::TexParams params;
+        params.wrapS = eng::Texture2D::Wrap::Repeat;
+        params.wrapT = eng::Texture2D::Wrap::Repeat;
+        sprite->getTexture()->setTexParameters(params);
+        sprite->setTextureRect({0.0f, 0.0f, DesignWidth, visible.height});
+        sprite->setPosition({DesignWidth * Half, visible.height * Half});
+        getSceneNode()->addChild(sprite);
+    }
+    getSceneNode()->runAction(eng::Sequence::create(
+        {eng::DelayTime::create(ProbeSeconds), eng::CallFunc::create(guarded(&LoadingScene::probeVerdict))}));
+}
+
+void LoadingScene::probeVerdict()
+{
+    if (CoreTime::averageFpsFactor > SlowFpsFactor) {
+        Globals::DevicePerformance = SlowDevice;
+    } else {
+        Globals::DevicePerformance = NormalDevice;
+        eng::UserDefaults::getInstance().setIntegerForKey(PerformanceKey, NormalDevice);
+        eng::UserDefaults::getInstance().flush();
+    }
+    broadcast(Msg_Device_Performance_Known);
+}
+
+bool LoadingScene::onTouchBegan(eng::Vec2 location)
+{
+    _touchStart = location;
+    _lastTouch = location;
+    _touchDown = true;
+    return true;
+}
+
+void LoadingScene::onTouchEnded(eng::Vec2 location)
+{
+    _lastTouch = location;
+    const bool inCorner = location.x <= PrivacyCorner && location.y <= PrivacyCorner;
+    if (_touchDown && !_privacyPageOpened && inCorner) {
+        _privacyPageOpened = true;
+        if (!_settings.privacyPageUrl.empty()) {
+            eng::Application::openURL(_settings.privacyPageUrl);
+        }
+    }
+    _touchDown = false;
+}
+
+void LoadingScene::unload()
+{
+    eng::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(LoadingFrames);
+}
+
+} // namespace kz2

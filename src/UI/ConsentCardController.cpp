@@ -1,0 +1,129 @@
+#include "UI/ConsentCardController.h"
+
+#include "Actions/ActionEase.h"
+#include "Actions/CompositeActions.h"
+#include "Actions/InstantActions.h"
+#include "Actions/IntervalActions.h"
+#include "EngineExt/NodeHelpers.h"
+#include "Render/LayerColor.h"
+#include "Resources/SceneFileCache.h"
+#include "Scene/Director.h"
+#include "Utils/NodeFunctions.h"
+#include "Widgets/Text.h"
+#include "Widgets/Widget.h"
+
+namespace kz2 {
+namespace {
+
+constexpr const char* CardScene = "consentcard_agree";
+constexpr const char* Font = "fonts/pogolarkbold_v3.ttf";
+constexpr float TopFontSize = 30.0f;
+constexpr float LinkFontSize = 28.0f;
+constexpr float BottomFontSize = 23.0f;
+constexpr int CoverZOrder = 2;
+constexpr float CardX = 0.5f; // of the visible width
+constexpr float CardY = 0.53f; // of the visible height
+constexpr float StartScale = 0.75f;
+constexpr std::uint8_t StartOpacity = 125;
+constexpr std::uint8_t DimOpacity = 75;
+constexpr float DimInSeconds = 0.75f;
+constexpr float CardFadeInSeconds = 0.2625f;
+constexpr float PopEaseRate = 2.0f;
+constexpr float DimOutSeconds = 0.5f;
+constexpr float CardOutSeconds = 0.25f;
+
+void addText(eng::Node* cover, const char* holder, const char* text, float size)
+{
+    eng::Node* node = findFirstNodeWithName(holder, cover);
+    if (node == nullptr) {
+        return;
+    }
+    eng::ui::Text* label = eng::ui::Text::create(text, Font, size);
+    label->setTextColor({0, 0, 0, 255});
+    label->setAnchorPoint({0.5f, 0.5f});
+    label->setTextHorizontalAlignment(eng::TextHAlignment::Center);
+    label->setTextVerticalAlignment(eng::TextVAlignment::Center);
+    node->addChild(label);
+}
+
+} // namespace
+
+ConsentCardController* ConsentCardController::create()
+{
+    return eng::createAutoreleased<ConsentCardController>();
+}
+
+bool ConsentCardController::init()
+{
+    _card = SceneFileCache::getInstance().createNode(CardScene);
+    if (_card == nullptr) {
+        return false;
+    }
+    eng::Node* cover = findFirstNodeWithName("Cover", _card.get());
+    if (cover == nullptr) {
+        return true;
+    }
+    cover->setLocalZOrder(CoverZOrder);
+    if (auto* agree = dynamic_cast<eng::ui::Widget*>(findFirstNodeWithName("AgreeButton", cover))) {
+        // The button lives inside the card, which this controller keeps alive while it is shown.
+        agree->addClickEventListener([this](eng::Ref*) { animateCardOutView(true); });
+    }
+    addText(cover, "TextNodeTop", "before you start jumping you must accept our:", TopFontSize);
+    addText(cover, "TextNodeLink1", "terms of use", LinkFontSize);
+    addText(cover, "TextNodeLink2", "privacy policy", LinkFontSize);
+    addText(cover, "TextNodeBottom",
+        "by tapping accept you confirm that you accept and will comply with\nthe privacy policy and terms of "
+        "use",
+        BottomFontSize);
+    return true;
+}
+
+void ConsentCardController::animateCardIntoView(eng::Node* parent)
+{
+    const eng::Size visible = eng::Director::getInstance()->getVisibleSize();
+    _card->setPosition({visible.width * CardX, visible.height * CardY});
+    _card->setScale(StartScale);
+    _card->setOpacity(StartOpacity);
+    eng::LayerColor* dim = eng::LayerColor::create({0, 0, 0, 255});
+    dim->setOpacity(0);
+    dim->addChild(_card.get());
+    addNodeToLayerWithCameraMask(dim, parent, 0);
+    dim->runAction(eng::FadeTo::create(DimInSeconds, DimOpacity));
+    auto* pop = eng::EaseInOut::create(
+        eng::Sequence::create({eng::ScaleTo::create(0.3f, 1.1f), eng::ScaleTo::create(0.225f, 0.95f),
+            eng::ScaleTo::create(0.225f, 1.0f)}),
+        PopEaseRate);
+    _card->runAction(eng::Spawn::create({pop, eng::FadeTo::create(CardFadeInSeconds, 255)}));
+}
+
+bool ConsentCardController::isOnScreen() const
+{
+    return _card && _card->getParent() != nullptr && !_answered;
+}
+
+void ConsentCardController::animateCardOutView(bool agreed)
+{
+    eng::Node* dim = _card->getParent();
+    if (_answered || dim == nullptr) {
+        return;
+    }
+    _answered = true;
+    _answer = agreed;
+    eng::RefPtr<ConsentCardController> keep(this);
+    dim->runAction(eng::Sequence::create(
+        {eng::FadeTo::create(DimOutSeconds, 0), eng::CallFunc::create([keep] { keep->finish(); })}));
+    _card->runAction(eng::FadeTo::create(CardOutSeconds, 0));
+}
+
+void ConsentCardController::finish()
+{
+    if (eng::RefPtr<eng::Node> dim = _card->getParent()) {
+        dim->removeFromParent();
+        _card->removeFromParent();
+    }
+    if (onAnswer) {
+        onAnswer(_answer);
+    }
+}
+
+} // namespace kz2
