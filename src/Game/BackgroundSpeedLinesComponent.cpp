@@ -1,11 +1,14 @@
 #include "Game/BackgroundSpeedLinesComponent.h"
 
+#include "Base/Report.h"
 #include "Core/Entity.h"
 #include "Core/Globals.h"
 #include "Scene/Director.h"
 #include "Scene/Node.h"
 #include "Timeline/Timeline.h"
 #include "Utils/Hash.h"
+
+#include <utility>
 
 namespace kz2 {
 namespace {
@@ -53,6 +56,11 @@ void BackgroundSpeedLinesComponent::awake()
     _root->setCascadeOpacityEnabled(true);
     if (auto* timeline = dynamic_cast<eng::Timeline*>(_root->getActionByTag(eng::TimelineActionTag))) {
         timeline->gotoFrameAndPlay(0, true);
+    } else {
+        static bool reported = false;
+        if (!std::exchange(reported, true)) {
+            eng::report("speedlines: the lines carry no timeline; they are moved without their own motion");
+        }
     }
     const LineTint& tint = tintFor(Globals::ActiveCharacter);
     _root->setOpacity(tint.opacity);

@@ -13,6 +13,8 @@
 #include "Scene/Scene.h"
 #include "Utils/SceneQueries.h"
 
+#include "GameTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -35,28 +37,13 @@ struct Announcements : MessageHandler {
     }
 };
 
-EntityId plainEntity(std::int32_t type, std::int32_t entityClass, std::int32_t layer)
-{
-    const EntityId id = Entity::create();
-    createComponent<MonoNodeComponent>(id)->setNode(eng::Node::create(), false);
-    Entity::setIntegerProperty(id, Key::Type, type);
-    Entity::setIntegerProperty(id, Key::Class, entityClass);
-    Entity::setIntegerProperty(id, Key::Layer, layer);
-    return id;
-}
-
 // The whole machine on the director's clock, with no window: boots, opens a run, plays again.
 class GameFlowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // Without the content, only missing files may be reported.
-        _previousSink = eng::setReportSink([](std::string_view text) {
-            const std::string line(text);
-            EXPECT_TRUE(line.find('/') != std::string::npos || line.find("package") != std::string::npos
-                || line.find(".plist") != std::string::npos)
-                << line;
-        });
+        _previousSink = eng::setReportSink(
+            [](std::string_view text) { EXPECT_TRUE(test::namesAMissingFile(std::string(text))) << text; });
         eng::Director::getInstance()->setFrameSize({640, 960});
         eng::Director::getInstance()->setDesignResolutionSize({640, 960});
         machine = std::make_unique<GameFSM>();
@@ -66,9 +53,9 @@ protected:
         SceneRecipes& recipes = sceneRecipes();
         recipes = SceneRecipes {};
         recipes.createPlayer
-            = [] { return plainEntity(EntityType::Player, EntityClass::Player, EntityLayer::Player); };
+            = [] { return test::nodeEntity(EntityType::Player, EntityClass::Player, EntityLayer::Player); };
         recipes.createClassicBackground = [] {
-            return plainEntity(EntityType::SpeedLine, EntityClass::Background, EntityLayer::Background);
+            return test::nodeEntity(EntityType::SpeedLine, EntityClass::Background, EntityLayer::Background);
         };
     }
     void TearDown() override

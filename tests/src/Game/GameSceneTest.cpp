@@ -20,6 +20,8 @@
 #include "UI/UserInterfaceManager.h"
 #include "Utils/SceneQueries.h"
 
+#include "GameTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -47,16 +49,6 @@ struct SceneRelay : MessageHandler {
     int count(std::int32_t id) const { return static_cast<int>(std::count(heard.begin(), heard.end(), id)); }
 };
 
-EntityId nodeEntity(std::int32_t type, std::int32_t entityClass, std::int32_t layer)
-{
-    const EntityId id = Entity::create();
-    createComponent<MonoNodeComponent>(id)->setNode(eng::Node::create(), false);
-    Entity::setIntegerProperty(id, Key::Type, type);
-    Entity::setIntegerProperty(id, Key::Class, entityClass);
-    Entity::setIntegerProperty(id, Key::Layer, layer);
-    return id;
-}
-
 class GameSceneTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -70,17 +62,20 @@ protected:
         SceneRecipes& recipes = sceneRecipes();
         recipes = SceneRecipes {};
         recipes.createPlayer
-            = [] { return nodeEntity(EntityType::Player, EntityClass::Player, EntityLayer::Player); };
+            = [] { return test::nodeEntity(EntityType::Player, EntityClass::Player, EntityLayer::Player); };
         recipes.createClassicBackground = [] {
-            return nodeEntity(EntityType::SpeedLine, EntityClass::Background, EntityLayer::Background);
+            return test::nodeEntity(EntityType::SpeedLine, EntityClass::Background, EntityLayer::Background);
         };
-        recipes.createSpeedLines
-            = [] { return nodeEntity(EntityType::SpeedLine, EntityClass::Effect, EntityLayer::Background); };
+        recipes.createSpeedLines = [] {
+            return test::nodeEntity(EntityType::SpeedLine, EntityClass::Effect, EntityLayer::Background);
+        };
         recipes.createStaticPlatform = [] {
-            return nodeEntity(EntityType::StaticPlatform, EntityClass::Platform, EntityLayer::Platforms);
+            return test::nodeEntity(
+                EntityType::StaticPlatform, EntityClass::Platform, EntityLayer::Platforms);
         };
-        recipes.createLogo
-            = [] { return nodeEntity(EntityType::SpeedLine, EntityClass::Effect, EntityLayer::Topmost); };
+        recipes.createLogo = [] {
+            return test::nodeEntity(EntityType::SpeedLine, EntityClass::Effect, EntityLayer::Topmost);
+        };
         CoreTime::reset();
         CoreTime::update(FrameSeconds);
         Globals::_properties[Key::Threshold].setFloat(480.0f);
@@ -96,7 +91,6 @@ protected:
         setGlobalNotificationCenter(nullptr);
         Entity::clear();
         eng::setReportSink(_previousSink);
-        // Without the content, only missing files (art, particles, sounds, packages) may be reported.
         for (const std::string& text : reports) {
             EXPECT_TRUE(text.find('/') != std::string::npos || text.find("package") != std::string::npos)
                 << text;
@@ -216,18 +210,19 @@ TEST_F(GameSceneTest, TheFrameRunsDelayedMessagesSpawnsAdditionsThenOffScreenRem
     FrameOrderLog::steps.clear();
     sceneRecipes().createStaticPlatform = [] {
         FrameOrderLog::steps.emplace_back("spawn");
-        return nodeEntity(EntityType::StaticPlatform, EntityClass::Platform, EntityLayer::Platforms);
+        return test::nodeEntity(EntityType::StaticPlatform, EntityClass::Platform, EntityLayer::Platforms);
     };
     OffScreenRecorder offScreen;
     center.registerHandler(&offScreen);
 
     // Queued in the reverse of the order in which the frame must take them.
     const EntityId below
-        = nodeEntity(EntityType::StaticPlatform, EntityClass::Platform, EntityLayer::Platforms);
+        = test::nodeEntity(EntityType::StaticPlatform, EntityClass::Platform, EntityLayer::Platforms);
     Entity::getTransform(below)->getNode()->setPositionY(-500.0f);
     createComponent<VisibilityComponent>(below)->setVisibilityOffset(10.0f);
     scene->addEntityToScene(below);
-    const EntityId woken = nodeEntity(EntityType::SpeedLine, EntityClass::Effect, EntityLayer::Background);
+    const EntityId woken
+        = test::nodeEntity(EntityType::SpeedLine, EntityClass::Effect, EntityLayer::Background);
     createComponent<AwakeRecorderComponent>(woken);
     scene->addEntityToScene(woken);
     MsgQueueSceneObjects queue;
@@ -270,10 +265,10 @@ TEST_F(GameSceneTest, ABalloonWhoseHostHasGoneIsNotMade)
     int balloons = 0;
     sceneRecipes().createBalloonOnRope = [&balloons](EntityId, bool) {
         ++balloons;
-        return nodeEntity(EntityType::Balloon, EntityClass::Collectible, EntityLayer::Items);
+        return test::nodeEntity(EntityType::Balloon, EntityClass::Collectible, EntityLayer::Items);
     };
     const EntityId host
-        = nodeEntity(EntityType::StaticPlatform, EntityClass::Platform, EntityLayer::Platforms);
+        = test::nodeEntity(EntityType::StaticPlatform, EntityClass::Platform, EntityLayer::Platforms);
     Entity::destroy(host);
     MsgQueueSceneObjects queue;
     queue.requests.push_back(SpawnRequest {host, {}, {}, 0, EntityType::Balloon});
@@ -328,7 +323,7 @@ TEST_F(GameSceneTest, TheLeaderboardSwitchHidesTheWorldAndIgnoresRequestsWhileIt
 {
     loadScene(GameSceneMode::MenuStart);
     const EntityId platform
-        = nodeEntity(EntityType::StaticPlatform, EntityClass::Platform, EntityLayer::Platforms);
+        = test::nodeEntity(EntityType::StaticPlatform, EntityClass::Platform, EntityLayer::Platforms);
     scene->addEntityToScene(platform);
     scene->evaluateActiveEntities();
     eng::Director* director = eng::Director::getInstance();

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "Core/ComponentPool.h"
+#include "Core/Entity.h"
+#include "Core/MonoNodeComponent.h"
+#include "Core/Vocabulary/PropertyKeys.h"
+#include "Scene/Node.h"
+
+#include <string>
+
+namespace kz2::test {
+
+// An entity with a plain node and the kind properties that the game scene sorts it by.
+inline EntityId nodeEntity(std::int32_t type, std::int32_t entityClass, std::int32_t layer)
+{
+    const EntityId id = Entity::create();
+    createComponent<MonoNodeComponent>(id)->setNode(eng::Node::create(), false);
+    Entity::setIntegerProperty(id, Key::Type, type);
+    Entity::setIntegerProperty(id, Key::Class, entityClass);
+    Entity::setIntegerProperty(id, Key::Layer, layer);
+    return id;
+}
+
+// Without the content, only missing files (art, particles, sounds, packages) may be reported.
+inline bool namesAMissingFile(const std::string& report)
+{
+    return report.find('/') != std::string::npos || report.find("package") != std::string::npos;
+}
+
+} // namespace kz2::test
