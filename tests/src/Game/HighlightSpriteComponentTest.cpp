@@ -13,14 +13,17 @@ namespace kz2 {
 namespace {
 
 constexpr float Frame = 1.0f / 60.0f; // seconds
+constexpr const char* StandInVertex = "attribute vec4 a_position; void main() { gl_Position = a_position; }";
+constexpr const char* StandInFragment = "precision mediump float; void main() { gl_FragColor = vec4(1.0); }";
 
 class HighlightSpriteTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // The colourising program as the cache would hold it once built.
-        eng::GLProgramCache::getInstance()->addGLProgram(
-            eng::GLProgram::createWithByteArrays("", ""), "highlightsprite");
+        // Any working program stands in for the colourising one in the cache.
+        auto* program = eng::GLProgram::createWithByteArrays(StandInVertex, StandInFragment, "stand-in");
+        ASSERT_TRUE(program);
+        eng::GLProgramCache::getInstance()->addGLProgram(program, "highlightsprite");
         stage = eng::Scene::create();
         eng::Director::getInstance()->runWithScene(stage.get());
         eng::Director::getInstance()->mainLoop(Frame);

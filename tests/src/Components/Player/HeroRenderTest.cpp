@@ -29,6 +29,8 @@ protected:
         }
         searchPaths = eng::FileUtils::getInstance().getSearchPaths();
         eng::FileUtils::getInstance().addSearchPath(std::string(assets) + "/", true);
+        resourceHelper::clearThemeFolders();
+        resourceHelper::setThemeFolder("original");
         resourceHelper::loadSpriteSheetToCache("original");
         eng::Director::getInstance()->setDesignResolutionSize({640, 960});
         eng::Director::getInstance()->setFrameSize({640, 960});
@@ -36,6 +38,7 @@ protected:
     void TearDown() override
     {
         Entity::clear();
+        resourceHelper::clearThemeFolders();
         if (!searchPaths.empty()) {
             eng::FileUtils::getInstance().setSearchPaths(searchPaths);
         }

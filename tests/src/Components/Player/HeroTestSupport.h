@@ -16,6 +16,7 @@
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/PropertyKeys.h"
 #include "Factory/HeroRecipes.h"
+#include "Platform/AudioManager.h"
 #include "Render/SpriteFrame.h"
 #include "Render/SpriteFrameCache.h"
 #include "Render/Texture2D.h"
@@ -27,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace kz2::testing {
@@ -112,11 +114,18 @@ protected:
         centre.registerHandler(&broadcasts);
         Globals::setActiveScene(&scene);
         reports = std::make_unique<ReportLog>();
+        // Sounds are heard elsewhere; here they would only report the files that tests lack.
+        if (AudioManager* audio = AudioManager::getInstance()) {
+            wasMuted = std::exchange(audio->muted, true);
+        }
     }
     void TearDown() override
     {
         EXPECT_TRUE(reports->lines.empty()) << reports->lines.front();
         reports.reset();
+        if (AudioManager* audio = AudioManager::getInstance()) {
+            audio->muted = wasMuted;
+        }
         scene.destroyAllEntities();
         Entity::clear();
         Globals::setActiveScene(nullptr);
@@ -210,6 +219,7 @@ protected:
     EntityId hero;
     std::vector<CollisionEvent> events;
     std::unique_ptr<ReportLog> reports;
+    bool wasMuted = false;
 
 private:
     eng::RefPtr<eng::Scene> _stage;

@@ -175,7 +175,7 @@ TEST_F(LandingTest, ABrokenPlatformHearsTheLandingButTheHeroFallsThrough)
 TEST_F(LandingTest, AReadySpringLaunchesTheHeroOnceAndAUsedOneIsIgnored)
 {
     const EntityId spring = addBody(PlatformTop, {320, 200}, EntityType::Spring, EntityClass::Bonus);
-    createComponent<SpringBehaviorComponent>(spring)->awake();
+    createComponent<SpringBehaviorComponent>(spring);
     addHero({320, 320});
     const std::int64_t before = events(GameEventCode::JumpSpring);
     fallOnto(spring);
