@@ -72,30 +72,12 @@ int extraForBonus(std::int32_t bonusType, int gap, int q)
 
 bool SafeArea::blocksObjects() const
 {
-    switch (type) {
-    case Pushed:
-    case Fixed:
-        return true;
-    case Objects:
-        return startHeight <= InForceHeight;
-    default:
-        return false;
-    }
+    return type == Pushed || type == Fixed || (type == Objects && startHeight <= InForceHeight);
 }
 
 bool SafeArea::blocksPlatforms() const
 {
-    switch (type) {
-    case Pushed:
-    case Fixed:
-        return true;
-    case Objects:
-        return startHeight <= InForceHeight;
-    case Spring:
-        return releaseHeight <= InForceHeight;
-    default:
-        return false;
-    }
+    return blocksObjects() || (type == Spring && releaseHeight <= InForceHeight);
 }
 
 bool SafeArea::isPassed() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../Factory/RecipeFixture.h"
+#include "BareScene.h"
 
 #include "Components/Player/JumpModel.h"
 #include "Core/Entity.h"
@@ -18,15 +19,6 @@
 #include <vector>
 
 namespace kz2::test {
-
-// A scene that only keeps its entities.
-class BareScene : public Scene {
-public:
-    void update() override { }
-    void load() override { }
-    void unload() override { }
-    bool isLoaded() override { return true; }
-};
 
 // The built content, the registry, the tuning table and one generator that hears the messages that
 // it broadcasts, as the game scene hands them on.

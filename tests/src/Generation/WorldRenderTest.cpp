@@ -1,4 +1,5 @@
 #include "../../engine/RenderTestSupport.h"
+#include "BareScene.h"
 
 #include "Components/Player/JumpModel.h"
 #include "Core/Entity.h"
@@ -22,14 +23,6 @@
 
 namespace kz2 {
 namespace {
-
-class BareScene : public Scene {
-public:
-    void update() override { }
-    void load() override { }
-    void unload() override { }
-    bool isLoaded() override { return true; }
-};
 
 // The first screen of a generated run drawn from the built content, so a person can look at
 // the spacing and the test can tell that every platform is drawn where it stands.
@@ -73,7 +66,7 @@ protected:
         eng::test::RenderTest::TearDown();
     }
 
-    BareScene scene;
+    test::BareScene scene;
     std::vector<std::string> searchPaths;
 };
 
