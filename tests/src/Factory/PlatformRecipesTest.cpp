@@ -1,4 +1,6 @@
 #include "Factory/PlatformRecipes.h"
+#include "Components/Platforms/LandingEffects.h"
+#include "Components/Platforms/MovingPlatforms.h"
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Factory/AttachmentRecipes.h"
 #include "Render/Sprite.h"
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace kz2 {
 namespace {
@@ -93,6 +96,46 @@ TEST_F(RecipeTest, TheBrokenPlatformCarriesItsTwoHalvesWithoutBodies)
     }
     EXPECT_EQ(
         Entity::getComponent<SpriteComponent>(platform)->getNode()->getContentSize(), (eng::Size {120, 36}));
+}
+
+TEST_F(RecipeTest, LoopPlatformsWrapAtTheDefaultSpeedEitherWay)
+{
+    bool sawLeft = false, sawRight = false;
+    for (int i = 0; i < 40; ++i) {
+        const EntityId platform = createMovingLoopPlatformWithDefaultSpeed();
+        const auto* motion = Entity::getComponent<MovingPlatformBehaviorComponent>(platform);
+        ASSERT_NE(motion, nullptr);
+        EXPECT_EQ(std::abs(motion->getMovingSpeed()), 2.0f);
+        EXPECT_EQ(motion->_moveMode, static_cast<std::int32_t>(SlideMode::Loop));
+        sawLeft = sawLeft || motion->getMovingSpeed() < 0;
+        sawRight = sawRight || motion->getMovingSpeed() > 0;
+    }
+    EXPECT_TRUE(sawLeft && sawRight);
+    EXPECT_EQ(Entity::getComponent<MovingPlatformBehaviorComponent>(createMovingPlatformWithDefaultSpeed())
+                  ->_moveMode,
+        static_cast<std::int32_t>(SlideMode::Bounce));
+}
+
+TEST_F(RecipeTest, AMovingPlatformTurnedStaticStopsAndKeepsItsBodies)
+{
+    const EntityId platform = createMovingPlatform(2);
+    const auto bodies = bodyShapes(platform);
+    transformMovingIntoStaticPlatform(platform);
+    EXPECT_EQ(Entity::getIntegerProperty(platform, Key::Type), EntityType::StaticPlatform);
+    EXPECT_EQ(Entity::getComponent<MovingPlatformBehaviorComponent>(platform), nullptr);
+    EXPECT_NE(Entity::getComponent<PlatformWiggleComponent>(platform), nullptr);
+    EXPECT_EQ(bodyShapes(platform), bodies);
+    // A platform that never moved changes all the same.
+    const EntityId still = createStaticPlatform();
+    transformMovingIntoStaticPlatform(still);
+    EXPECT_EQ(Entity::getIntegerProperty(still, Key::Type), EntityType::StaticPlatform);
+}
+
+TEST_F(RecipeTest, TheGoldPlatformShowsOnlyItsCoinOverlay)
+{
+    const EntityId platform = createGoldPlatform();
+    EXPECT_TRUE(Entity::getBoolProperty(platform, Key::IsGoldPlatform));
+    EXPECT_EQ(Entity::getComponent<SpriteComponent>(platform)->getNode()->getOpacity(), 0);
 }
 
 TEST_F(RecipeTest, WornObjectsAddTheirBitAndKeepTheOthers)
