@@ -24,6 +24,12 @@ std::map<std::uint64_t, EntityFactory::EffectsCreator>& effectsMap()
     return map;
 }
 
+EntityFactory::CreationObserver& creationObserver()
+{
+    static EntityFactory::CreationObserver observer;
+    return observer;
+}
+
 std::uint64_t keyOf(std::string_view name)
 {
     return std::uint64_t {sdbm(name)};
@@ -40,7 +46,11 @@ EntityId build(std::uint64_t key, std::string_view name)
         }
         return EntityId::invalid();
     }
-    return found->second.creator();
+    const EntityId made = found->second.creator();
+    if (made.isSet() && creationObserver()) {
+        creationObserver()(found->second.name);
+    }
+    return made;
 }
 
 } // namespace
@@ -64,6 +74,11 @@ void EntityFactory::addEntryToMap(std::string name, std::string iconPath, Recipe
     desc.name = std::move(name);
     desc.iconPath = std::move(iconPath);
     desc.creator = std::move(creator);
+}
+
+void EntityFactory::setCreationObserver(CreationObserver observer)
+{
+    creationObserver() = std::move(observer);
 }
 
 void EntityFactory::addEffectsToMap(std::string themeKey, EffectsCreator creator)

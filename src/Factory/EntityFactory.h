@@ -47,6 +47,10 @@ public:
     static std::vector<std::string> registeredNames();
     // Forgets every registration (tests).
     static void clear();
+    // Told the registered name of every object made through the registry; null for none. A
+    // headless game lists what it met with it.
+    using CreationObserver = std::function<void(const std::string& name)>;
+    static void setCreationObserver(CreationObserver observer);
 };
 
 // Gives the registry its theme creators: one instance a theme class.

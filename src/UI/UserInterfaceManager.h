@@ -11,12 +11,13 @@ namespace kz2 {
 class Scene;
 
 // The menus and screens around the runs. This build follows the scene it is shown over and the
-// run's score; it has no rating prompt.
+// run's score, and starts a run when the controller's start asks for one; it has no rating prompt.
 class UserInterfaceManager : public MessageHandler {
 public:
     static UserInterfaceManager& getInstance();
 
-    void loadData() { }
+    // Listens to the game's broadcasts from here on.
+    void loadData();
     void rebaseToScene(Scene* scene) { _scene = scene; }
     void handleMessage(Message& message) override;
     bool isRatingPopupPending() const { return false; }
@@ -38,7 +39,13 @@ public:
     std::int32_t getShownScore() const { return _shownScore; }
 
 private:
+    // The selection screen's start of play, as far as this build has one.
+    void startPlaySession();
+    // Hides the menus and restarts the game a moment later.
+    void playSessionStarted();
+
     Scene* _scene = nullptr;
+    bool _paused = false;
     std::int32_t _shownScore = 0;
     std::vector<LiveNotification> _banners;
 };
