@@ -1,0 +1,345 @@
+#include "Sim.h"
+
+#include "GameWatch.h"
+#include "Players.h"
+#include "Profile.h"
+#include "SimReport.h"
+
+#include "DesktopPeer.h"
+#include "Host.h"
+#include "Launch.h"
+#include "Letterbox.h"
+
+#include "Base/Random.h"
+#include "Base/Report.h"
+#include "Core/Entity.h"
+#include "Core/Globals.h"
+#include "Core/NotificationCenter.h"
+#include "Core/Scene.h"
+#include "Core/Vocabulary/EntityKinds.h"
+#include "Core/Vocabulary/PropertyKeys.h"
+#include "Factory/EntityFactory.h"
+#include "Files/FileUtils.h"
+#include "Game/Application.h"
+#include "Game/GameSceneMode.h"
+#include "Input/Controller.h"
+#include "Platform/PlatformMessageHandler.h"
+#include "Scene/Director.h"
+#include "Scene/Node.h"
+#include "Utils/SceneQueries.h"
+
+#include <fmt/format.h>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <vector>
+
+namespace kz2::sim {
+namespace {
+
+constexpr float FrameSeconds = 1.0f / 60.0f;
+constexpr std::int64_t FramesPerSecond = 60;
+constexpr eng::Size PhoneDrawable {720, 1280}; // pixels of the screen the game believes it has
+constexpr eng::Size DesignSize {640, 960}; // points
+constexpr float HashQuantum = 8.0f; // hashed positions are whole eighths of a point
+constexpr double KibPerMib = 1024.0;
+
+std::int64_t steppedFrames = 0;
+
+std::int64_t steppedSeconds()
+{
+    return steppedFrames / FramesPerSecond;
+}
+
+std::filesystem::path programDirectory()
+{
+    std::error_code error;
+    auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::current_path(error) : program.parent_path();
+}
+
+int fail(int exitCode, const std::string& line)
+{
+    std::fputs(fmt::format("kz2-sim: {}\n", line).c_str(), stderr);
+    return exitCode;
+}
+
+double peakRssMiB()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / KibPerMib;
+}
+
+// A profile of its own for the run, removed afterwards.
+class TemporaryProfile {
+public:
+    TemporaryProfile()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "kz2-sim-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) {
+            _path = pattern;
+        }
+    }
+    ~TemporaryProfile()
+    {
+        std::error_code error;
+        if (!_path.empty()) {
+            std::filesystem::remove_all(_path, error);
+        }
+    }
+    TemporaryProfile(const TemporaryProfile&) = delete;
+    TemporaryProfile& operator=(const TemporaryProfile&) = delete;
+    const std::filesystem::path& path() const { return _path; }
+
+private:
+    std::filesystem::path _path;
+};
+
+std::int64_t quantized(float value)
+{
+    return static_cast<std::int64_t>(std::lround(value * HashQuantum));
+}
+
+eng::Node* nodeOf(EntityId id)
+{
+    Transform* transform = Entity::isValid(id) ? Entity::getTransform(id) : nullptr;
+    return transform ? transform->getNode() : nullptr;
+}
+
+class Session {
+public:
+    Session(const SimOptions& options, AllocationCounter allocations)
+        : _options(options)
+        , _allocations(allocations)
+        , _player(makePlayer(options.player, options.seed))
+    {
+    }
+
+    void frame(eng::Application& app, std::int64_t index)
+    {
+        _world.frame = index;
+        look();
+        _player->act(_world, _input);
+        if (_player->wantsBackground()) {
+            if (!_background) {
+                _background = true;
+                app.applicationDidEnterBackground();
+            }
+            return;
+        }
+        if (_background) {
+            _background = false;
+            app.applicationWillEnterForeground();
+            eng::Director::getInstance()->resetDeltaTime();
+        }
+        _input.flush();
+        const std::uint64_t allocationsBefore = _allocations ? _allocations() : 0;
+        const auto start = std::chrono::steady_clock::now();
+        eng::Director::getInstance()->mainLoop(FrameSeconds);
+        const auto end = std::chrono::steady_clock::now();
+        _logicMicros.push_back(std::chrono::duration_cast<std::chrono::microseconds>(end - start).count());
+        if (_allocations) {
+            _allocationCounts.push_back(static_cast<std::int64_t>(_allocations() - allocationsBefore));
+        }
+        ++steppedFrames;
+        _stall = _watch.check(steppedFrames);
+        foldState();
+    }
+
+    GameWatch& watch() { return _watch; }
+    const std::string& stall() const { return _stall; }
+    std::set<std::string>& objects() { return _objects; }
+
+    void fillReport(SimReport& report) const
+    {
+        report.runs = _watch.runs();
+        report.bestScore = _watch.bestScore();
+        report.stateHash = _hash;
+        report.objects.assign(_objects.begin(), _objects.end());
+        report.logicMicros = percentiles(_logicMicros);
+        report.allocations = percentiles(_allocationCounts);
+        report.stall = _stall;
+    }
+
+private:
+    // What a player sees on the screen: the hero, the platforms and the monsters.
+    void look()
+    {
+        WorldView& world = _world;
+        world.sceneMode = getSceneMode();
+        world.interactive = _watch.interactive();
+        world.inRun = world.interactive
+            && world.sceneMode == static_cast<std::int32_t>(GameSceneMode::Gameplay) && !_watch.runOver();
+        world.worldWidth = eng::Director::getInstance()->getVisibleSize().width;
+        world.platforms.clear();
+        world.monsters.clear();
+        eng::Node* hero = nodeOf(Globals::getPlayerEntityId());
+        const bool hadHero = world.hasHero;
+        world.hasHero = hero != nullptr;
+        if (hero != nullptr) {
+            const eng::Vec2 at = hero->getPosition();
+            world.heroVelocity = hadHero ? at - world.hero : eng::Vec2 {};
+            world.hero = at;
+        }
+        Scene* scene = Globals::getActiveScene();
+        if (scene == nullptr || !world.inRun) {
+            return;
+        }
+        for (EntityId id : scene->getActiveEntities()) {
+            eng::Node* node = nodeOf(id);
+            if (node == nullptr) {
+                continue;
+            }
+            const std::int32_t kind = Entity::getIntegerProperty(id, Key::Class);
+            WorldView::Thing thing {node->getPosition(), node->convertToWorldSpace({}), 0.0f,
+                Entity::getIntegerProperty(id, Key::Type)};
+            if (kind == EntityClass::Platform) {
+                world.platforms.push_back(thing);
+            } else if (kind == EntityClass::Monster || kind == EntityClass::Ufo) {
+                world.monsters.push_back(thing);
+            }
+        }
+    }
+
+    // Whole numbers only: the same seed folds the same words in one binary.
+    void foldState()
+    {
+        _hash = foldHash(_hash, _world.sceneMode);
+        _hash = foldHash(_hash, _watch.score());
+        _hash = foldHash(_hash, _watch.runs());
+        _hash = foldHash(_hash, static_cast<std::int64_t>(Entity::liveCount()));
+        if (eng::Node* hero = nodeOf(Globals::getPlayerEntityId())) {
+            _hash = foldHash(_hash, quantized(hero->getPositionX()));
+            _hash = foldHash(_hash, quantized(hero->getPositionY()));
+        }
+    }
+
+    const SimOptions& _options;
+    AllocationCounter _allocations;
+    std::unique_ptr<Player> _player;
+    SimInput _input;
+    WorldView _world;
+    GameWatch _watch;
+    std::set<std::string> _objects;
+    std::vector<std::int64_t> _logicMicros;
+    std::vector<std::int64_t> _allocationCounts;
+    std::uint64_t _hash = HashBasis;
+    std::string _stall;
+    bool _background = false;
+};
+
+int listObjects()
+{
+    EntityFactory::prepareFactory();
+    for (const std::string& name : EntityFactory::registeredNames()) {
+        std::fputs((name + "\n").c_str(), stdout);
+    }
+    return 0;
+}
+
+int play(const SimOptions& options, const desktop::LaunchPlan& plan, AllocationCounter allocations)
+{
+    auto& files = eng::FileUtils::getInstance();
+    files.setAssetRoot(plan.assetsDir.string());
+    files.setWritablePath(plan.dataDir.string());
+    if (!options.dataDir) {
+        preparePlayedProfile();
+    }
+
+    SimReport report;
+    const eng::ReportSink previousSink = eng::setReportSink([&report](std::string_view text) {
+        ++report.contentReports;
+        std::fputs(fmt::format("kz2-sim: report: {}\n", text).c_str(), stderr);
+    });
+    eng::seedRandomEngine(options.seed);
+    steppedFrames = 0;
+    setSecondsClock(&steppedSeconds);
+    // The player's controller reaches the game through the dispatcher alone, as under the desktop host.
+    eng::Controller::setBuiltInDiscoveryEnabled(false);
+    eng::Director* director = eng::Director::getInstance();
+    director->setFrameSize(desktop::chooseFrameSize(PhoneDrawable, desktop::Host::FrameAspect, DesignSize));
+
+    Session session(options, allocations);
+    {
+        auto app = kz2::createApplication({});
+        desktop::DesktopPeer peer(
+            {.versionName = "0.0.0", .versionCode = 0, .hasScoreServer = false, .processorCores = 1},
+            *director->getScheduler(),
+            [](const desktop::AlertRequest&) { return desktop::AlertChoice::None; });
+        setPlatformPeer(&peer);
+        EntityFactory::setCreationObserver(
+            [&session](const std::string& name) { session.objects().insert(name); });
+        // The machine's centre exists from here on; the boot's own broadcasts count.
+        getGlobalNotificationCenter()->registerHandler(&session.watch());
+        if (!app->applicationDidFinishLaunching()) {
+            setPlatformPeer(nullptr);
+            return fail(SetupExitCode, "the game did not start");
+        }
+        for (std::int64_t frame = 0; frame < options.frames && session.stall().empty(); ++frame) {
+            session.frame(*app, frame);
+            report.frames = frame + 1;
+        }
+        if (NotificationCenter* center = getGlobalNotificationCenter()) {
+            center->unregisterHandler(&session.watch());
+        }
+        EntityFactory::setCreationObserver(nullptr);
+        app->applicationDidEnterBackground();
+        director->end();
+        setPlatformPeer(nullptr);
+    }
+    setSecondsClock(nullptr);
+    session.fillReport(report);
+    report.peakRssMiB = peakRssMiB();
+    eng::setReportSink(previousSink);
+    std::fputs((toJson(report) + "\n").c_str(), stdout);
+    if (!report.stall.empty()) {
+        return fail(StallExitCode, "stalled: " + report.stall);
+    }
+    if (report.contentReports > 0) {
+        return fail(ContentExitCode, fmt::format("{} content reports", report.contentReports));
+    }
+    return 0;
+}
+
+} // namespace
+
+int runSim(std::span<char*> arguments, AllocationCounter allocations)
+{
+    std::vector<const char*> words(arguments.begin(), arguments.end());
+    const SimOptionsResult parsed = parseSimOptions(words);
+    if (!parsed.run) {
+        std::fputs(parsed.text.c_str(), parsed.exitCode == 0 ? stdout : stderr);
+        return parsed.exitCode;
+    }
+    const SimOptions& options = parsed.options;
+    // No sound device: the game's sounds go nowhere unless the caller chose a driver.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (options.listObjects) {
+        return listObjects();
+    }
+    TemporaryProfile profile;
+    desktop::Options launch;
+    launch.dataDir = options.dataDir.value_or(profile.path());
+    launch.assetsDir = options.assetsDir;
+    launch.settingsFile = std::filesystem::path {}; // the player's settings play no part
+    const desktop::LaunchPlan plan
+        = desktop::planLaunch(launch, desktop::processEnvironment(), programDirectory());
+    if (!plan.error.empty()) {
+        return fail(SetupExitCode, plan.error);
+    }
+    std::error_code error;
+    std::filesystem::create_directories(plan.dataDir, error);
+    if (error) {
+        return fail(SetupExitCode,
+            fmt::format("cannot make the save folder {}: {}", plan.dataDir.string(), error.message()));
+    }
+    return play(options, plan, allocations);
+}
+
+} // namespace kz2::sim

@@ -1,0 +1,65 @@
+#include "SimOptions.h"
+
+#include <CLI/App.hpp>
+#include <CLI/Config.hpp>
+#include <CLI/Formatter.hpp>
+
+#include <fmt/format.h>
+
+#include <map>
+#include <vector>
+
+namespace kz2::sim {
+
+SimOptionsResult parseSimOptions(std::span<const char* const> arguments)
+{
+    SimOptionsResult result;
+    SimOptions& options = result.options;
+    CLI::App app {"Play the game with no window on a stepped clock; the last line is JSON.", "kz2-sim"};
+    const std::map<std::string, PlayerKind> players {
+        {"idle", PlayerKind::Idle}, {"climb", PlayerKind::Climb}, {"monkey", PlayerKind::Monkey}};
+    std::string dataDir;
+    std::string assetsDir;
+    std::string shotsDir;
+    app.add_option("--character", options.character, "Character category to play (\"original\", \"rainy\")");
+    app.add_option("--seed", options.seed, "Seed of every random choice");
+    app.add_option("--frames", options.frames, "Frames of 1/60 s to play")->check(CLI::PositiveNumber);
+    app.add_option("--player", options.player, "Who plays: climb, idle or monkey")
+        ->transform(CLI::CheckedTransformer(players, CLI::ignore_case));
+    auto* dataOption = app.add_option("--data-dir", dataDir, "Save folder (default: a temporary profile)");
+    auto* assetsOption = app.add_option("--assets", assetsDir, "Folder of the built game content");
+    app.add_option("--object", options.object, "Registered object to keep placing in the hero's way");
+    auto* shotsOption = app.add_option("--shots", shotsDir, "Draw offscreen and write PNGs into this folder");
+    app.add_option("--every", options.shotEvery, "Frames between pictures")->check(CLI::PositiveNumber);
+    app.add_flag("--list-objects", options.listObjects, "Print the registered object names and stop");
+
+    std::vector<std::string> reversed;
+    for (std::size_t i = arguments.size(); i > 1; --i) {
+        reversed.emplace_back(arguments[i - 1] != nullptr ? arguments[i - 1] : "");
+    }
+    try {
+        app.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        result.run = false;
+        result.text = app.help();
+        return result;
+    } catch (const CLI::ParseError& error) {
+        result.run = false;
+        result.exitCode = SimUsageExitCode;
+        std::string what = error.what();
+        result.text = fmt::format("kz2-sim: {} (see --help)\n", what.substr(0, what.find('\n')));
+        return result;
+    }
+    if (*dataOption) {
+        options.dataDir = dataDir;
+    }
+    if (*assetsOption) {
+        options.assetsDir = assetsDir;
+    }
+    if (*shotsOption) {
+        options.shotsDir = shotsDir;
+    }
+    return result;
+}
+
+} // namespace kz2::sim

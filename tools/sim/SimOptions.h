@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace kz2::sim {
+
+enum class PlayerKind { Idle, Climb, Monkey };
+
+// What the command line asks of a headless game.
+struct SimOptions {
+    std::string character; // a category name; empty keeps the profile's
+    std::uint32_t seed = 1;
+    std::int64_t frames = 3600;
+    PlayerKind player = PlayerKind::Idle;
+    std::optional<std::filesystem::path> dataDir; // none: a temporary profile
+    std::optional<std::filesystem::path> assetsDir;
+    std::string object; // a registered object kept in the hero's way; empty for none
+    std::optional<std::filesystem::path> shotsDir;
+    std::int64_t shotEvery = 60; // frames between pictures
+    bool listObjects = false;
+};
+
+// `run` false means the program stops with `exitCode` after printing `text`.
+struct SimOptionsResult {
+    SimOptions options;
+    bool run = true;
+    int exitCode = 0;
+    std::string text;
+};
+
+inline constexpr int SimUsageExitCode = 2;
+
+SimOptionsResult parseSimOptions(std::span<const char* const> arguments);
+
+} // namespace kz2::sim

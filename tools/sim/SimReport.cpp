@@ -1,0 +1,83 @@
+#include "SimReport.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kz2::sim {
+namespace {
+
+constexpr std::uint64_t FnvPrime = 0x100000001b3ULL;
+constexpr int ByteBits = 8;
+constexpr int WordBytes = 8;
+
+std::string quoted(const std::string& text)
+{
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            out += fmt::format("\\u{:04x}", static_cast<unsigned>(c));
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+std::string percentilesJson(const Percentiles& values)
+{
+    return fmt::format("{{\"p50\":{},\"p99\":{}}}", values.p50, values.p99);
+}
+
+} // namespace
+
+Percentiles percentiles(std::vector<std::int64_t> samples)
+{
+    if (samples.empty()) {
+        return {};
+    }
+    std::sort(samples.begin(), samples.end());
+    auto rank = [&](double fraction) {
+        const auto index
+            = static_cast<std::size_t>(std::ceil(fraction * static_cast<double>(samples.size())));
+        return samples[std::clamp<std::size_t>(index, 1, samples.size()) - 1];
+    };
+    return {rank(0.5), rank(0.99)};
+}
+
+std::uint64_t foldHash(std::uint64_t hash, std::int64_t value)
+{
+    auto bits = static_cast<std::uint64_t>(value);
+    for (int i = 0; i < WordBytes; ++i) {
+        hash ^= (bits >> (i * ByteBits)) & 0xffU;
+        hash *= FnvPrime;
+    }
+    return hash;
+}
+
+std::string toJson(const SimReport& report)
+{
+    std::string objects;
+    for (const std::string& name : report.objects) {
+        objects += (objects.empty() ? "" : ",") + quoted(name);
+    }
+    std::string json
+        = fmt::format("{{\"frames\":{},\"runs\":{},\"bestScore\":{},\"stateHash\":\"{:016x}\","
+                      "\"contentReports\":{},\"objects\":[{}],\"logicMicros\":{},\"allocations\":{},",
+            report.frames, report.runs, report.bestScore, report.stateHash, report.contentReports, objects,
+            percentilesJson(report.logicMicros), percentilesJson(report.allocations));
+    if (report.drawCallsMax) {
+        json += fmt::format("\"drawCalls\":{{\"max\":{}}},", *report.drawCallsMax);
+    }
+    json += fmt::format("\"peakRssMiB\":{:.1f}", report.peakRssMiB);
+    if (!report.stall.empty()) {
+        json += ",\"stall\":" + quoted(report.stall);
+    }
+    return json + "}";
+}
+
+} // namespace kz2::sim
