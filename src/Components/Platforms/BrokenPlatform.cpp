@@ -14,15 +14,13 @@
 #include "Storage/EncryptedValueMap.h"
 #include "UI/UserInterfaceManager.h"
 #include "Utils/Hash.h"
+#include "kz2/ShapeNames.h"
 
 #include <fmt/format.h>
 
 namespace kz2 {
 namespace {
 
-// The halves' shapes, named as the shape files name them.
-constexpr std::uint64_t BrokenLeftPieceShape = constexpr_sdbm("brokenLeftPieceShape");
-constexpr std::uint64_t BrokenRightPieceShape = constexpr_sdbm("brokenRightPieceShape");
 constexpr int BreaksPerBanner = 5;
 constexpr const char* BannerIcon = "platforms/broken-left-platform.png";
 constexpr const char* BannerSound = "collect2";
@@ -107,9 +105,9 @@ void BrokenPlatformBehaviorComponent::makePiecesFall()
     for (const EntityId child : Entity::getChildren(_owner)) {
         const std::int32_t type = Entity::getIntegerProperty(child, Key::Type);
         if (type == EntityType::BrokenPlatformPiece1) {
-            makePieceTumble(child, BrokenLeftPieceShape, spin);
+            makePieceTumble(child, shapes::brokenLeftPieceShape, spin);
         } else if (type == EntityType::BrokenPlatformPiece2) {
-            makePieceTumble(child, BrokenRightPieceShape, spin);
+            makePieceTumble(child, shapes::brokenRightPieceShape, spin);
         }
         MsgWithEntity detach(Msg_Detach_Entity, child);
         sendMessage(detach);
