@@ -155,9 +155,10 @@ const eng::ValueMap* SceneLibrary::getSceneByIndex(std::int64_t index) const
 
 SceneSelector SceneLibrary::getSceneSelectorForCategory(std::uint64_t category) const
 {
+    // An empty deck still resolves through the library, so scenes added to it later can be dealt.
     auto found = _categoryScenes.find(category);
     if (found == _categoryScenes.end()) {
-        return {};
+        return SceneSelector(_scenesMap, {});
     }
     SceneIndexes indexes;
     for (const auto& [theme, index] : found->second) {
@@ -177,7 +178,7 @@ SceneSelector SceneLibrary::getSceneSelectorForCategoryAndCharacters(
 {
     auto found = _categoryScenes.find(category);
     if (found == _categoryScenes.end()) {
-        return {};
+        return SceneSelector(_scenesMap, {});
     }
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());

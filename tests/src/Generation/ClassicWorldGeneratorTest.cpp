@@ -2,9 +2,12 @@
 
 #include "Core/NotificationCenter.h"
 #include "Files/UserDefaults.h"
+#include "Game/GameSceneMode.h"
 #include "Game/SceneMessages.h"
 #include "Generation/GenerationMessages.h"
+#include "Generation/SceneLookup.h"
 #include "Resources/ResourceLibrary.h"
+#include "Utils/SceneQueries.h"
 
 #include <gtest/gtest.h>
 
@@ -350,6 +353,60 @@ TEST_F(WorldTest, ASuitTransitionDealsTheThemesScenesAndTheWorldTopFollowsTheSce
     MsgWorldTop top;
     center.sendMessage(top);
     EXPECT_FLOAT_EQ(top.baseHeight, topY + 20);
+}
+
+// Answers the game-state query as a game scene in a run does.
+class RunningScene : public MessageHandler {
+public:
+    void handleMessage(Message& message) override
+    {
+        if (auto* state = message.as<MsgGameState>()) {
+            state->mode = static_cast<std::int32_t>(GameSceneMode::Gameplay);
+        }
+    }
+};
+
+TEST_F(WorldTest, WhatsNewDemoScenesJoinTheMinersDecksWhileTheCounterLasts)
+{
+    const eng::ValueMap file {
+        {"scenes",
+            eng::ValueVector {eng::ValueMap {{"name", "miner_easy_047"}, {"theme", "miner"},
+                {"objects", eng::ValueVector {eng::ValueMap {{"factoryKey", "static"}, {"posY", 50}}}}}}},
+    };
+    SceneLibrary::initLibrary(file, "small");
+    Globals::PrebuiltScenes = {file.begin(), file.end()};
+    clearSceneIndexes();
+    prepareSceneIndexes("small");
+    RunningScene running;
+    center.registerHandler(&running);
+    auto& defaults = eng::UserDefaults::getInstance();
+    const int savedCounter = defaults.getIntegerForKey("KZ10-whatsnew-demo");
+    defaults.setIntegerForKey("KZ10-whatsnew-demo", 2);
+
+    auto serialAfterASceneTry = [&](const char* character) {
+        scene.destroyAllEntities();
+        generator.reset();
+        Globals::ActiveCharacter = character;
+        generator.prepare();
+        MsgTranstionSuit suit;
+        suit.suit = {character, character, character};
+        center.sendMessage(suit);
+        step();
+        const int before = generator.getSceneSerial();
+        generator.setSceneGenerationState(ClassicWorldGenerator::SceneDesired);
+        step();
+        return generator.getSceneSerial() - before;
+    };
+    EXPECT_EQ(serialAfterASceneTry("rainy"), 0) << "only the miner gets them";
+    EXPECT_EQ(defaults.getIntegerForKey("KZ10-whatsnew-demo"), 1) << "but every game counts";
+    EXPECT_EQ(serialAfterASceneTry("miner"), 1);
+    EXPECT_EQ(defaults.getIntegerForKey("KZ10-whatsnew-demo"), 0);
+    EXPECT_EQ(serialAfterASceneTry("miner"), 0) << "the counter ran out";
+
+    defaults.setIntegerForKey("KZ10-whatsnew-demo", savedCounter);
+    center.unregisterHandler(&running);
+    clearSceneIndexes();
+    Globals::PrebuiltScenes.clear();
 }
 
 } // namespace
