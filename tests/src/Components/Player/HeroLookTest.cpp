@@ -6,6 +6,7 @@
 #include "Core/Physics/PhysicsComponent.h"
 #include "HeroTestSupport.h"
 #include "Render/Sprite.h"
+#include "Resources/ResourceLibrary.h"
 
 #include <algorithm>
 
@@ -149,6 +150,44 @@ TEST_F(HeroLookTest, ASpringBounceRunsTheTrailUntilTheSpeedDrops)
     EXPECT_FALSE(Entity::getComponent<PlayerTrailComponent>(hero)->isTrailActive());
 }
 
+TEST_F(HeroLookTest, ASuitChangeHidesTheBodyUntilItsLastFrameAndDisabledTransitionsChangeNothing)
+{
+    addHero({320, 300});
+    stage(node(hero));
+    MsgTranstionSuit change;
+    change.suit.name = "original";
+    sendMessage(hero, change);
+    EXPECT_FALSE(named(heroNodes::BodyRoot)->isVisible());
+    auto* look = Entity::getComponent<ZibbetJumpAnimationComponent>(hero);
+    EXPECT_TRUE(look->getTransitionSprite()->isVisible());
+    sendMessage(hero, change); // a second change while one plays does not restart it
+    for (int i = 0; i < 40; ++i) {
+        stepActions();
+    }
+    EXPECT_TRUE(named(heroNodes::BodyRoot)->isVisible());
+    EXPECT_FALSE(look->getTransitionSprite()->isVisible());
+
+    look->setTransitionEnabled(false);
+    sendMessage(hero, change);
+    EXPECT_TRUE(named(heroNodes::BodyRoot)->isVisible());
+}
+
+TEST_F(HeroLookTest, ALostRunStartsTheFallingAnimationOnceInTheSideView)
+{
+    addHero({320, 300});
+    auto* look = Entity::getComponent<ZibbetJumpAnimationComponent>(hero);
+    ASSERT_TRUE(look->getFallingAction());
+    Entity::setBoolProperty(hero, Key::IsShooting, true);
+    Entity::setBoolProperty(hero, Key::PlayerDidFall, true);
+    look->assignSpritesBasedOnJumpBehavior();
+    EXPECT_TRUE(look->hasFallingStarted());
+    EXPECT_FALSE(named(heroNodes::Nose)->isVisible());
+    EXPECT_TRUE(named(heroNodes::LeftRoot)->isVisible());
+    EXPECT_EQ(named(heroNodes::Left)->getNumberOfRunningActions(), 1u);
+    look->assignSpritesBasedOnJumpBehavior();
+    EXPECT_EQ(named(heroNodes::Left)->getNumberOfRunningActions(), 1u);
+}
+
 TEST_F(HeroLookTest, AttachedNodesHangInTheirBranches)
 {
     addHero({320, 300});
@@ -168,7 +207,8 @@ TEST_F(HeroLookTest, MissingSuitArtFallsBackAndAMissingNodeIsReportedOnce)
     auto* left = static_cast<eng::Sprite*>(named(heroNodes::Left));
     Entity::getComponent<ZibbetJumpAnimationComponent>(hero)->loadSpriteFrames("nosuchsuit");
     EXPECT_TRUE(left->getSpriteFrame());
-    EXPECT_FALSE(Entity::getComponent<ZibbetJumpAnimationComponent>(hero)->getFallingAction());
+    // A suit without frames of its own falls with the plain falling frames.
+    EXPECT_TRUE(Entity::getComponent<ZibbetJumpAnimationComponent>(hero)->getFallingAction());
 
     const EntityId broken = Entity::create();
     createComponent<ZibbetJumpAnimationComponent>(broken);

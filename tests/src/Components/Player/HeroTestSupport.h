@@ -40,7 +40,8 @@ inline const std::vector<std::string> HeroFrames {"original/left.png", "original
     "original/stars-02.png", "original/stars-03.png", "original/transition/change-suit-trans-01.png",
     "original/transition/change-suit-trans-02.png", "original/transition/change-suit-trans-03.png",
     "original/transition/change-suit-trans-04.png", "original/transition/change-suit-trans-05.png",
-    "original/transition/change-suit-trans-06.png"};
+    "original/transition/change-suit-trans-06.png", "original/falling/fall_0001.png",
+    "original/falling/fall_0002.png", "original/falling/fall_0003.png"};
 inline constexpr const char* TrailImage = "res/trails/tria.png";
 
 inline const std::uint64_t TestMonsterHead = sdbm("testMonsterHead");
