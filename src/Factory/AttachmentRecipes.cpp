@@ -27,12 +27,42 @@ namespace {
 
 constexpr float AttachmentHeight = 20.0f; // points that an attachment adds above its host
 
-// Where each attachment stands in its host sprite, in points.
-constexpr float SpringSpread = 40, SpringY = 27;
-constexpr float TrampolineSpread = 10, TrampolineY = 47;
-constexpr float MagnetSpread = 40, MagnetY = 58;
+// An attachment that stands around its host's centre: its art (an editor scene or a frame), its
+// body and box, and where it stands in the host sprite (points).
+struct HostAttachment {
+    std::int32_t type;
+    const char* sceneName;
+    const char* frameName;
+    std::uint64_t bodyShape;
+    float spread;
+    float y;
+    std::uint64_t visibilityShape;
+};
+
+constexpr HostAttachment SpringSpec {
+    EntityType::Spring, "spring", nullptr, shapes::springShape, 40, 27, shapes::springShape};
+constexpr HostAttachment TrampolineSpec {EntityType::Trampoline, nullptr, "bonus/trampoline.png",
+    shapes::trampolineCollision, 10, 47, shapes::trampolineCollision};
+constexpr HostAttachment MagnetSpec {EntityType::MagnetPlatformsBonus, nullptr, "bonus/magnet.png",
+    shapes::magnetCollision, 40, 58, shapes::magnetVisibility};
 constexpr float BasketMargin = 20; // points kept free at either end of the host
 constexpr float BasketHeightFactor = 1.6f; // host heights
+
+// The attachment's components between its body and its box come in the order given.
+template<class... Behaviours> EntityId standOnHost(EntityId host, const HostAttachment& spec)
+{
+    Recipe attachment(spec.type, EntityClass::Bonus, EntityLayer::Platforms);
+    if (spec.sceneName) {
+        attachment.sceneNode(spec.sceneName);
+    } else {
+        attachment.themedSprite(spec.frameName);
+    }
+    attachment.body(spec.bodyShape, CollisionType::Kinematic);
+    attachToHost(host, attachment.id(), aroundHostCentre(host, spec.spread, spec.y), AttachmentHeight);
+    (attachment.attach<Behaviours>(), ...);
+    attachment.visibilityFromShape(spec.visibilityShape);
+    return attachment.id();
+}
 
 eng::Size hostSpriteSize(EntityId host)
 {
@@ -50,27 +80,13 @@ void setPowerUpBit(EntityId wearer, std::int32_t bit, bool on)
 
 EntityId createSpring(EntityId host)
 {
-    Recipe spring(EntityType::Spring, EntityClass::Bonus, EntityLayer::Platforms);
-    spring.sceneNode("spring");
-    spring.body(shapes::springShape, CollisionType::Kinematic);
-    attachToHost(host, spring.id(), aroundHostCentre(host, SpringSpread, SpringY), AttachmentHeight);
-    spring.attach<SpringBehaviorComponent>();
-    spring.attach<PlatformChildObjectBehaviorComponent>();
-    spring.visibilityFromShape(shapes::springShape);
-    return spring.id();
+    return standOnHost<SpringBehaviorComponent, PlatformChildObjectBehaviorComponent>(host, SpringSpec);
 }
 
 EntityId createTrampoline(EntityId host)
 {
-    Recipe trampoline(EntityType::Trampoline, EntityClass::Bonus, EntityLayer::Platforms);
-    trampoline.themedSprite("bonus/trampoline.png");
-    trampoline.body(shapes::trampolineCollision, CollisionType::Kinematic);
-    attachToHost(
-        host, trampoline.id(), aroundHostCentre(host, TrampolineSpread, TrampolineY), AttachmentHeight);
-    trampoline.attach<TrampolineBehaviorComponent>();
-    trampoline.attach<PlatformChildObjectBehaviorComponent>();
-    trampoline.visibilityFromShape(shapes::trampolineCollision);
-    return trampoline.id();
+    return standOnHost<TrampolineBehaviorComponent, PlatformChildObjectBehaviorComponent>(
+        host, TrampolineSpec);
 }
 
 EntityId createLaundryBasket(EntityId host)
@@ -89,12 +105,7 @@ EntityId createLaundryBasket(EntityId host)
 
 EntityId createMagnetPlatformsBonus(EntityId host)
 {
-    Recipe magnet(EntityType::MagnetPlatformsBonus, EntityClass::Bonus, EntityLayer::Platforms);
-    magnet.themedSprite("bonus/magnet.png");
-    magnet.body(shapes::magnetCollision, CollisionType::Kinematic);
-    attachToHost(host, magnet.id(), aroundHostCentre(host, MagnetSpread, MagnetY), AttachmentHeight);
-    magnet.visibilityFromShape(shapes::magnetVisibility);
-    return magnet.id();
+    return standOnHost<>(host, MagnetSpec);
 }
 
 EntityId createStaticPlatformWithSpring()

@@ -66,6 +66,16 @@ void standardBodies(Recipe& platform, std::int32_t topType, bool bindToSprite = 
     platform.body(shapes::platformCollision, CollisionType::Static, bindToSprite);
 }
 
+// A platform that scrolls, leaves the screen by its slab and carries the standard static bodies.
+EntityId outlinedPlatform(std::int32_t type, const char* frameName)
+{
+    Recipe platform = startPlatform(type, frameName);
+    platform.scrollable();
+    platform.visibilityFromShape(shapes::platformCollision);
+    standardBodies(platform, CollisionType::Static);
+    return platform.id();
+}
+
 // A themed sprite added to the platform's sprite; null when the frame is missing.
 eng::Sprite* addThemedChild(
     Recipe& platform, const char* frameName, eng::Vec2 anchor, eng::Vec2 position, int zOrder = 0)
@@ -193,20 +203,12 @@ EntityId createStaticAnimatedPlatform()
 
 EntityId createWarpPlatform()
 {
-    Recipe platform = startPlatform(EntityType::WarpPlatform, "platforms/warp-platform.png");
-    platform.scrollable();
-    platform.visibilityFromShape(shapes::platformCollision);
-    standardBodies(platform, CollisionType::Static);
-    return platform.id();
+    return outlinedPlatform(EntityType::WarpPlatform, "platforms/warp-platform.png");
 }
 
 EntityId createStaticPushUpPlatform()
 {
-    Recipe platform = startPlatform(EntityType::StaticPushUpPlatform, "platforms/custom-platform.png");
-    platform.scrollable();
-    platform.visibilityFromShape(shapes::platformCollision);
-    standardBodies(platform, CollisionType::Static);
-    return platform.id();
+    return outlinedPlatform(EntityType::StaticPushUpPlatform, "platforms/custom-platform.png");
 }
 
 EntityId createStaticBoostUpPlatform()
