@@ -57,6 +57,7 @@ constexpr const char* LogoScene = "loadinglogo_2";
 constexpr const char* LoadingFrames = "res/loading.plist";
 constexpr const char* ProbeImage = "res/transparent-pixel.png";
 constexpr const char* PrivacyFont = "fonts/pogolarkbold_v2.ttf";
+constexpr eng::Color4B NoticeColour {90, 90, 90, 255}; // of the notice when the layout has none
 
 struct CachedScene {
     const char* name;
@@ -125,6 +126,7 @@ eng::ui::Text* makeNoticeLabel(eng::Node* layout)
     }
     // Without the layout the notice still shows and still paces the boot.
     eng::ui::Text* label = eng::ui::Text::create("", PrivacyFont, PrivacyFontSize);
+    label->setTextColor(NoticeColour);
     return label;
 }
 

@@ -167,8 +167,12 @@ void PauseScreen::addToScene(eng::Node* parent, std::uint16_t cameraMask)
     dropBlurNode();
     const int radius
         = static_cast<int>(GeneratorValuesManager::getInstance().getValueForKey("pauseScreenBlurRadius"));
-    if (eng::Sprite* screen = getScreenAsSprite()) {
-        _blurNode = TextureBlur::create(screen->getTexture(), radius, BlurStep);
+    eng::Sprite* screen = getScreenAsSprite();
+    eng::Sprite* blurred = screen ? TextureBlur::create(screen->getTexture(), radius, BlurStep) : nullptr;
+    if (blurred != nullptr) {
+        // The blur's own sprite belongs to its render texture; the overlay shows the texture anew.
+        _blurNode = eng::Sprite::createWithTexture(blurred->getTexture());
+        _blurNode->setFlippedY(blurred->isFlippedY());
     }
     if (_blurNode) {
         const eng::Size content = _blurNode->getContentSize();

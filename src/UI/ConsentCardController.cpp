@@ -59,15 +59,16 @@ bool ConsentCardController::init()
     if (_card == nullptr) {
         return false;
     }
+    // A card without its cover and button could never be answered, and the start would wait for
+    // ever; the cache gives an empty node for a missing file.
     eng::Node* cover = findFirstNodeWithName("Cover", _card.get());
-    if (cover == nullptr) {
-        return true;
+    auto* agree = dynamic_cast<eng::ui::Widget*>(findFirstNodeWithName("AgreeButton", cover));
+    if (cover == nullptr || agree == nullptr) {
+        return false;
     }
     cover->setLocalZOrder(CoverZOrder);
-    if (auto* agree = dynamic_cast<eng::ui::Widget*>(findFirstNodeWithName("AgreeButton", cover))) {
-        // The button lives inside the card, which this controller keeps alive while it is shown.
-        agree->addClickEventListener([this](eng::Ref*) { animateCardOutView(true); });
-    }
+    // The button lives inside the card, which this controller keeps alive while it is shown.
+    agree->addClickEventListener([this](eng::Ref*) { animateCardOutView(true); });
     addText(cover, "TextNodeTop", "before you start jumping you must accept our:", TopFontSize);
     addText(cover, "TextNodeLink1", "terms of use", LinkFontSize);
     addText(cover, "TextNodeLink2", "privacy policy", LinkFontSize);

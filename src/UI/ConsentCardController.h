@@ -16,7 +16,7 @@ namespace kz2 {
 class ConsentCardController : public eng::Ref {
 public:
     static ConsentCardController* create();
-    // False when the card's editor scene is missing.
+    // False when the card's editor scene or its cover or accept button is missing.
     bool init();
 
     // Shows the card on a dimmed layer over `parent`.

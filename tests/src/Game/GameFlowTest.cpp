@@ -7,8 +7,12 @@
 #include "Core/Vocabulary/PropertyKeys.h"
 #include "Game/GameFSM.h"
 #include "Game/GameScene.h"
+#include "Game/PauseScreen.h"
 #include "Game/SceneRecipes.h"
+#include "Render/RenderTexture.h"
+#include "Render/Sprite.h"
 #include "Scene/Director.h"
+#include "Scene/Layer.h"
 #include "Scene/Node.h"
 #include "Scene/Scene.h"
 #include "Utils/SceneQueries.h"
@@ -18,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -126,6 +131,77 @@ TEST_F(GameFlowTest, PauseInARunShowsThePauseScreenAndOnlyThePlayerResumesIt)
     sendMessage(fromPause);
     EXPECT_FALSE(machine->isPaused());
     EXPECT_FALSE(eng::Director::getInstance()->isPaused());
+}
+
+// Nodes under the scene's node that are blurred pictures of the run.
+int blurPictures(eng::Node* node, const PauseScreen& screen)
+{
+    int count = node == screen.getBlurNode() && node != nullptr ? 1 : 0;
+    for (eng::Node* child : node->getChildren()) {
+        count += blurPictures(child, screen);
+    }
+    return count;
+}
+
+TEST_F(GameFlowTest, EachPauseShowsAFreshPictureAndEveryWayOfResumingTakesItAway)
+{
+    MsgWithInt open(Msg_Open_Game_Scene, static_cast<std::int32_t>(GameSceneMode::Gameplay));
+    sendMessage(open);
+    runUntilInteractive();
+    PauseScreen* screen = machine->getPauseScreen();
+    ASSERT_NE(screen, nullptr);
+    eng::Node* sceneNode = machine->getCurrentScene()->getSceneNode();
+
+    const auto pauseOnce = [&] {
+        Message pause(Msg_Pause);
+        sendMessage(pause);
+        EXPECT_TRUE(screen->isEnabled());
+        EXPECT_EQ(screen->getRootLayer()->getParent(), sceneNode);
+        EXPECT_NE(screen->getBlurNode(), nullptr);
+        EXPECT_EQ(blurPictures(sceneNode, *screen), 1);
+        return eng::RefPtr<eng::Sprite>(screen->getBlurNode());
+    };
+    const eng::RefPtr<eng::Sprite> first = pauseOnce();
+    ASSERT_NE(first, nullptr);
+    if (const char* folder = std::getenv("KZ2_SHOTS")) {
+        eng::RenderTexture* shot = eng::RenderTexture::create(640, 960);
+        shot->beginWithClear(0, 0, 0, 1);
+        shot->visitNode(sceneNode);
+        shot->end();
+        shot->saveToFile(std::string(folder) + "/pause.png");
+    }
+    // A controller's resume broadcasts the message without the button.
+    Message controllerResume(Msg_Resume_From_Pause);
+    sendMessage(controllerResume);
+    EXPECT_FALSE(machine->isPaused());
+    EXPECT_FALSE(screen->isEnabled());
+    EXPECT_EQ(screen->getBlurNode(), nullptr);
+    EXPECT_EQ(first->getParent(), nullptr) << "the picture went with the overlay";
+
+    const eng::RefPtr<eng::Sprite> second = pauseOnce();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second.get(), first.get());
+    screen->onResumeButtonClicked();
+    EXPECT_FALSE(machine->isPaused());
+    EXPECT_FALSE(screen->isEnabled());
+    EXPECT_EQ(second->getParent(), nullptr);
+    EXPECT_EQ(blurPictures(sceneNode, *screen), 0);
+}
+
+TEST(PauseTintTest, OnlyTheSleepyThemeKeepsItsOwnPaperOpacity)
+{
+    struct Case {
+        const char* theme;
+        eng::Color3B overlay;
+        std::uint8_t opacity;
+    };
+    const Case cases[] = {{"sleepy", {102, 141, 159}, 70}, {"desert", {251, 239, 223}, 204},
+        {"space", {91, 131, 154}, 204}, {"original", {248, 248, 248}, 204}};
+    for (const Case& c : cases) {
+        const PauseTint tint = pauseTintForTheme(c.theme, 204);
+        EXPECT_EQ(tint.overlay, c.overlay) << c.theme;
+        EXPECT_EQ(tint.backgroundOpacity, c.opacity) << c.theme;
+    }
 }
 
 } // namespace

@@ -1,0 +1,97 @@
+#include "Game/LoadingScene.h"
+#include "Game/PauseScreen.h"
+
+#include "../../engine/RenderTestSupport.h"
+#include "Core/NotificationCenter.h"
+#include "Files/FileUtils.h"
+#include "Files/UserDefaults.h"
+#include "Render/LayerColor.h"
+#include "Render/RenderTexture.h"
+#include "Scene/Director.h"
+#include "Scene/Scene.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace kz2 {
+namespace {
+
+constexpr int Width = 640; // pixels, one a point
+constexpr int Height = 960;
+constexpr float FrameSeconds = 1.0f / 60.0f;
+
+// Draws the boot screen and the pause overlay offscreen; with KZ2_SHOTS set they are kept as PNGs.
+class FlowScreensRender : public eng::test::RenderTest {
+protected:
+    void SetUp() override
+    {
+        RenderTest::SetUp();
+        expectReports(); // the layouts and pictures come with the content
+        eng::Director::getInstance()->setFrameSize({Width, Height});
+        eng::Director::getInstance()->setDesignResolutionSize({Width, Height});
+        setGlobalNotificationCenter(&center);
+        searchPaths = eng::FileUtils::getInstance().getSearchPaths();
+        if (const char* assets = std::getenv("KZ2_TEST_ASSETS")) {
+            eng::FileUtils::getInstance().addSearchPath(std::string(assets) + "/", true);
+        }
+    }
+    void TearDown() override
+    {
+        eng::FileUtils::getInstance().setSearchPaths(searchPaths);
+        setGlobalNotificationCenter(nullptr);
+        eng::Director::getInstance()->end();
+        RenderTest::TearDown();
+    }
+    // The tree drawn into a 640 x 960 texture; counts the pixels that are not the clear colour.
+    int drawnPixels(eng::Node* root, const char* shot)
+    {
+        eng::RenderTexture* target = eng::RenderTexture::create(Width, Height);
+        target->beginWithClear(0, 0, 0, 0);
+        target->visitNode(root);
+        target->end();
+        if (const char* folder = std::getenv("KZ2_SHOTS")) {
+            target->saveToFile(std::string(folder) + "/" + shot);
+        }
+        int drawn = 0;
+        const std::vector<std::uint8_t> pixels = target->readPixels();
+        for (std::size_t alpha = 3; alpha < pixels.size(); alpha += 4) {
+            drawn += pixels[alpha] != 0 ? 1 : 0;
+        }
+        return drawn;
+    }
+
+    NotificationCenter center;
+    std::vector<std::string> searchPaths;
+};
+
+TEST_F(FlowScreensRender, TheBootScreenShowsItsNoticeLine)
+{
+    eng::UserDefaults& defaults = eng::UserDefaults::getInstance();
+    const bool consent = defaults.getBoolForKey(LoadingScene::ConsentKey);
+    defaults.setBoolForKey(LoadingScene::ConsentKey, true);
+    {
+        LoadingScene scene({"a notice line for the boot screen", ""});
+        scene.load();
+        eng::Director::getInstance()->runWithScene(static_cast<eng::Scene*>(scene.getSceneNode()));
+        for (int frame = 0; frame < 60; ++frame) {
+            eng::Director::getInstance()->mainLoop(FrameSeconds);
+        }
+        EXPECT_GT(drawnPixels(scene.getSceneNode(), "loading.png"), 0);
+    }
+    defaults.setBoolForKey(LoadingScene::ConsentKey, consent);
+}
+
+TEST_F(FlowScreensRender, ThePauseOverlayCoversTheRunWithItsTintedLayers)
+{
+    eng::RefPtr<eng::Node> run = eng::Node::create();
+    run->addChild(eng::LayerColor::create({40, 120, 200, 255}, Width, Height));
+    PauseScreen screen;
+    screen.load();
+    screen.addToScene(run.get(), PauseScreen::CaptureCameraMask);
+    EXPECT_EQ(drawnPixels(run.get(), "pause.png"), Width * Height);
+    screen.removeFromParent();
+    EXPECT_FALSE(screen.isEnabled());
+}
+
+} // namespace
+} // namespace kz2
