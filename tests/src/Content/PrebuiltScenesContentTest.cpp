@@ -1,0 +1,56 @@
+// Every object that the default world's prebuilt scenes bring is built through the real registry
+// from the built content, and not one report may come of it: no unknown key, frame, scene or shape.
+#include "../Factory/RecipeFixture.h"
+
+#include "Files/FileUtils.h"
+#include "Files/Value.h"
+
+namespace kz2::test {
+namespace {
+
+class PrebuiltScenesContent : public RecipeTest {
+protected:
+    void SetUp() override
+    {
+        RecipeTest::SetUp();
+        if (!std::getenv("KZ2_TEST_ASSETS")) {
+            GTEST_SKIP() << "the built content is needed";
+        }
+        expectReports = true;
+        eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("res/start-end-tiles.plist");
+        root = eng::FileUtils::getInstance().getValueMapFromFile("res/scenes.plist");
+    }
+    eng::ValueMap root;
+};
+
+TEST_F(PrebuiltScenesContent, EveryObjectOfEveryDefaultWorldSceneBuildsWithoutAReport)
+{
+    ASSERT_TRUE(root.count("scenes"));
+    int built = 0;
+    for (const eng::Value& scene : root.at("scenes").asValueVector()) {
+        const eng::ValueMap& entry = scene.asValueMap();
+        const std::string name = entry.at("name").asString();
+        for (const eng::Value& object : entry.at("objects").asValueVector()) {
+            const std::string key = object.asValueMap().at("factoryKey").asString();
+            reports.clear();
+            const EntityId id = EntityFactory::createObject(key);
+            EXPECT_TRUE(Entity::isValid(id)) << name << ": " << key;
+            for (const std::string& report : reports) {
+                ADD_FAILURE() << name << ": " << key << ": " << report;
+            }
+            Entity::clear();
+            ++built;
+        }
+    }
+    EXPECT_GT(built, 0);
+}
+
+TEST_F(PrebuiltScenesContent, TheDecksThatTheWorldAsksForHoldScenes)
+{
+    for (const char* category : {"easy", "hard", "gameover", "scores", "tutorial"}) {
+        EXPECT_TRUE(root.count(category) && !root.at(category).asValueVector().empty()) << category;
+    }
+}
+
+} // namespace
+} // namespace kz2::test
