@@ -20,9 +20,11 @@
 #include "Game/BackgroundSpeedLinesComponent.h"
 #include "Game/SceneController.h"
 #include "Game/SceneRecipes.h"
+#include "Game/StartupAnimationComponents.h"
 #include "Managers/CharactersManager.h"
 #include "Managers/GameEventsManager.h"
 #include "Managers/ScoresManager.h"
+#include "Platform/AnalyticsManager.h"
 #include "Platform/AudioManager.h"
 #include "Platform/PlatformMessages.h"
 #include "Render/RenderTexture.h"
@@ -44,6 +46,8 @@ namespace kz2 {
 namespace {
 
 constexpr float FadeLayerSeconds = 0.05f;
+constexpr float MenuFillDelaySeconds = 0.25f;
+constexpr int MenuFillMode = 3;
 constexpr float ScoreCoefficient = 0.05f; // score per point of height
 constexpr float SuitTransitionSeconds = 1.0f;
 constexpr float ThemeTransitionSeconds = 0.65f;
@@ -298,6 +302,8 @@ void GameScene::fillWorldForMode()
         Entity::setBoolProperty(_playerId, Key::PlayerCanMove, false);
         Entity::setBoolProperty(_playerId, Key::PlayerCanShoot, false);
         Entity::setBoolProperty(_playerId, Key::CollisionsDisabled, true);
+        StartupOpacityComponent::resetTotalDelayTime();
+        _worldGenerator.fillWorldForDesignedStartup(*this, MenuFillDelaySeconds, MenuFillMode);
         if (_sceneMode == GameSceneMode::MenuStartAfterWhatsNew) {
             loadInterstitialIfEnabled();
             _sceneMode = GameSceneMode::MenuStart;
@@ -310,6 +316,11 @@ void GameScene::fillWorldForMode()
     case GameSceneMode::Gameplay: {
         ResourceCache::getInstance().switchToThemeSoundResources();
         SceneFileCache::getInstance().reloadCachedSceneNodes(false);
+        if (inStartTutorial()) {
+            _worldGenerator.fillWorldForStartTutorial(*this);
+        } else {
+            _worldGenerator.fillWorld(*this);
+        }
         if (eng::Node* hero = nodeOf(_playerId)) {
             hero->setPosition(HeroStart);
         }
@@ -322,6 +333,14 @@ void GameScene::fillWorldForMode()
     default:
         break;
     }
+}
+
+bool GameScene::inStartTutorial()
+{
+    constexpr std::int32_t FirstLevel = 1;
+    const AnalyticsManager* analytics = AnalyticsManager::getInstance();
+    const int played = analytics ? analytics->getNumberOfTotalPlayedSessions() : 0;
+    return played < Globals::NumStartTutorials && Globals::PlayerLevel == FirstLevel;
 }
 
 void GameScene::loadInterstitialIfEnabled()

@@ -124,6 +124,7 @@ private:
     void fillWorldForMode();
     void sendDelayedReturnToMenu();
     void showLogo();
+    static bool inStartTutorial();
     static void loadInterstitialIfEnabled();
     void runDelayedMessages();
     void generateOneObject();
@@ -146,8 +147,9 @@ private:
     void showEndGame();
     void goalScored();
     bool switchRunning() const;
-    // Quiets and disables every entity that a switch takes away.
-    void hideForSwitch();
+    // Slides out (or fades, for field decor) every entity that a switch takes away, quiets and
+    // disables it.
+    void hideForSwitch(bool fadeFieldDecor);
     void runSwitch(std::initializer_list<eng::FiniteTimeAction*> steps);
 
     CollisionSystem _collisionSystem;

@@ -3,6 +3,7 @@
 #include "Actions/CompositeActions.h"
 #include "Actions/InstantActions.h"
 #include "Actions/IntervalActions.h"
+#include "Components/Platforms/FallBehavior.h"
 #include "Core/ComponentPool.h"
 #include "Core/Entity.h"
 #include "Core/EntityCache.h"
@@ -17,7 +18,9 @@
 #include "Game/AdDecision.h"
 #include "Game/GameOverFadeComponents.h"
 #include "Game/SceneRecipes.h"
+#include "Game/StartupAnimationComponents.h"
 #include "Managers/AdsManager.h"
+#include "Managers/CharactersManager.h"
 #include "Managers/ConfigurationManager.h"
 #include "Platform/AnalyticsManager.h"
 #include "Platform/AudioManager.h"
@@ -248,9 +251,12 @@ void GameScene::handleSceneMessage(Message& message)
             reply->reply = eraseSceneAnimated();
         }
         break;
-    case Msg_Fill_World_For_Game_Over:
-        eraseSceneAnimated();
+    case Msg_Fill_World_For_Game_Over: {
+        constexpr float FillAfterFadeSeconds = 0.5f;
+        const bool animated = eraseSceneAnimated();
+        _worldGenerator.fillWorldForGameOver(*this, animated ? FillAfterFadeSeconds : 0.0f);
         break;
+    }
     default:
         handleQuery(message);
         break;
@@ -551,7 +557,7 @@ bool GameScene::switchRunning() const
     return getSceneNode()->getActionByTag(sceneSwitchActionTag) != nullptr;
 }
 
-void GameScene::hideForSwitch()
+void GameScene::hideForSwitch(bool fadeFieldDecor)
 {
     EntityCache::getInstance().clear();
     evaluateActiveEntities();
@@ -559,6 +565,17 @@ void GameScene::hideForSwitch()
     for (const EntityId id : active) {
         if (!Entity::isValid(id) || staysThroughSwitch(id)) {
             continue;
+        }
+        if (fadeFieldDecor && Entity::getIntegerProperty(id, Key::Class) == EntityClass::FieldDecor) {
+            auto* fader = createComponent<ObjectFaderComponent>(id);
+            fader->fadeIn = false;
+            fader->delay = 0.0f;
+            fader->fadeTime = Globals::ThemeTransitionTime * 0.5f;
+            fader->awake();
+        } else {
+            auto* slide = createComponent<StartupMovingComponent>(id);
+            slide->moveIn = false;
+            slide->awake();
         }
         Message hidden(Msg_Entity_Hidden);
         sendMessage(id, hidden);
@@ -576,17 +593,21 @@ void GameScene::runSwitch(std::initializer_list<eng::FiniteTimeAction*> steps)
     node->runAction(action);
 }
 
-void GameScene::switchThemeInEntities(const std::string& /*previousName*/, const std::string& /*newName*/)
+void GameScene::switchThemeInEntities(const std::string& previousName, const std::string& newName)
 {
-    hideForSwitch();
+    const CharactersManager& characters = CharactersManager::getInstance();
+    const bool upward = characters.getLevelByName(previousName) < characters.getLevelByName(newName);
+    hideForSwitch(true);
     const GameSceneMode modeAtCall = _sceneMode;
     runSwitch({eng::DelayTime::create(Globals::ThemeTransitionTime),
         eng::CallFunc::create([] { SceneFileCache::getInstance().reloadCachedSceneNodes(true); }),
-        eng::DelayTime::create(ThemeSwitchSettleSeconds), eng::CallFunc::create([this] {
+        eng::DelayTime::create(ThemeSwitchSettleSeconds), eng::CallFunc::create([this, upward, newName] {
             if (_sceneMode == GameSceneMode::GameOver || _sceneMode == GameSceneMode::Mode5) {
                 _sceneMode = GameSceneMode::GameOver;
+                _worldGenerator.fillWorldForThemeChangeGameOver(*this, upward, newName);
             } else if (_sceneMode == GameSceneMode::MenuStart || _sceneMode == GameSceneMode::Mode2) {
                 _sceneMode = GameSceneMode::MenuStart;
+                _worldGenerator.fillWorldForThemeChangeDesignedStartup(*this, upward, newName);
             }
         })});
     if (modeAtCall == GameSceneMode::MenuStart) {
@@ -596,12 +617,13 @@ void GameScene::switchThemeInEntities(const std::string& /*previousName*/, const
 
 void GameScene::switchToLeaderboardInEntities()
 {
-    hideForSwitch();
+    hideForSwitch(false);
     runSwitch({eng::DelayTime::create(Globals::ThemeTransitionTime), eng::CallFunc::create([this] {
                    SceneFileCache::getInstance().reloadCachedSceneNodes(false);
                    const bool menu
                        = _sceneMode == GameSceneMode::MenuStart || _sceneMode == GameSceneMode::Mode2;
                    _sceneMode = menu ? GameSceneMode::Mode2 : GameSceneMode::Mode5;
+                   _worldGenerator.fillWorldForGameOverWithLeaderboard(*this, 0.0f);
                })});
 }
 

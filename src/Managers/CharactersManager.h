@@ -14,6 +14,8 @@ public:
     std::string getCurrentCharacterName() const;
     // The category (resource package) of the current character.
     std::string getCurrentCharacterCategoryName() const;
+    // The "level" of the character's record; 0 without a record or a level.
+    int getLevelByName(const std::string& name) const;
 };
 
 } // namespace kz2

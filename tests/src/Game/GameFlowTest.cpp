@@ -90,6 +90,7 @@ protected:
     Announcements announcements;
 
 private:
+    test::ContentSearchPath _content;
     eng::ReportSink _previousSink;
 };
 

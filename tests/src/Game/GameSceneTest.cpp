@@ -123,6 +123,7 @@ protected:
     std::vector<std::string> reports;
 
 private:
+    test::ContentSearchPath _content;
     eng::ReportSink _previousSink;
 };
 
@@ -195,9 +196,11 @@ public:
 };
 
 struct OffScreenRecorder : MessageHandler {
+    EntityId watched;
     void handleMessage(Message& message) override
     {
-        if (message.id == Msg_Remove_Entity_From_Scene) {
+        const auto* removal = message.as<MsgWithEntity>();
+        if (message.id == Msg_Remove_Entity_From_Scene && removal && removal->entity == watched) {
             FrameOrderLog::steps.emplace_back("off-screen");
         }
     }
@@ -220,6 +223,7 @@ TEST_F(GameSceneTest, TheFrameRunsDelayedMessagesSpawnsAdditionsThenOffScreenRem
         = test::nodeEntity(EntityType::StaticPlatform, EntityClass::Platform, EntityLayer::Platforms);
     Entity::getTransform(below)->getNode()->setPositionY(-500.0f);
     createComponent<VisibilityComponent>(below)->setVisibilityOffset(10.0f);
+    offScreen.watched = below;
     scene->addEntityToScene(below);
     const EntityId woken
         = test::nodeEntity(EntityType::SpeedLine, EntityClass::Effect, EntityLayer::Background);

@@ -4,9 +4,12 @@
 #include "Core/Entity.h"
 #include "Core/MonoNodeComponent.h"
 #include "Core/Vocabulary/PropertyKeys.h"
+#include "Files/FileUtils.h"
 #include "Scene/Node.h"
 
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace kz2::test {
 
@@ -26,5 +29,23 @@ inline bool namesAMissingFile(const std::string& report)
 {
     return report.find('/') != std::string::npos || report.find("package") != std::string::npos;
 }
+
+// The built content that the test run names, searched while this lives.
+class ContentSearchPath {
+public:
+    ContentSearchPath()
+        : _previous(eng::FileUtils::getInstance().getSearchPaths())
+    {
+        if (const char* assets = std::getenv("KZ2_TEST_ASSETS")) {
+            eng::FileUtils::getInstance().addSearchPath(std::string(assets) + "/", true);
+        }
+    }
+    ~ContentSearchPath() { eng::FileUtils::getInstance().setSearchPaths(_previous); }
+    ContentSearchPath(const ContentSearchPath&) = delete;
+    ContentSearchPath& operator=(const ContentSearchPath&) = delete;
+
+private:
+    std::vector<std::string> _previous;
+};
 
 } // namespace kz2::test
