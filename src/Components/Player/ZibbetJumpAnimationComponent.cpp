@@ -35,6 +35,8 @@ constexpr float AnchorEasing = 0.2f;
 constexpr eng::Size HeroFrameSize {124.0f, 120.0f}; // points
 constexpr float TrailFadeShare = 2.5f; // the fade spans threshold / this below the threshold
 constexpr float PickUpFadeSeconds = 0.5f;
+constexpr float PickUpFadeStartSpans
+    = 1.5f; // fade spans above 0 at which a picked-up booster's trail is gone
 constexpr float SpringTrailThreshold = 25.0f; // points per frame
 constexpr float TrampolineTrailThreshold = 15.0f;
 constexpr int SpringEmitterOffset = -40; // points
@@ -424,7 +426,8 @@ void ZibbetJumpAnimationComponent::endTrailOnPickUp()
     auto* fade = eng::ActionFloat::create(
         PickUpFadeSeconds, Entity::getFloatProperty(_owner, Key::JumpOffset), 0.0f, [hero, span](float v) {
             if (auto* trail = Entity::getComponent<PlayerTrailComponent>(hero)) {
-                trail->updateOpacity(std::clamp((v - 1.5f * span) / span, 0.0f, 1.0f) * 255.0f);
+                trail->updateOpacity(
+                    std::clamp((v - PickUpFadeStartSpans * span) / span, 0.0f, 1.0f) * 255.0f);
             }
         });
     _root->runAction(

@@ -188,6 +188,22 @@ TEST_F(HeroLookTest, ALostRunStartsTheFallingAnimationOnceInTheSideView)
     EXPECT_EQ(named(heroNodes::Left)->getNumberOfRunningActions(), 1u);
 }
 
+TEST_F(HeroLookTest, APickedUpBoosterFadesTheTrailOutInHalfASecond)
+{
+    addHero({320, 300});
+    stage(node(hero));
+    Entity::getComponent<ZibbetJumpAnimationComponent>(hero)->doSpringJumpEffect(nullptr);
+    Entity::setFloatProperty(hero, Key::JumpOffset, 30);
+    Message picked(Msg_Booster_Picked_Up);
+    sendMessage(hero, picked);
+    EXPECT_FALSE(Entity::getComponent<ZibbetJumpAnimationComponent>(hero)->isTrailEffectRunning());
+    EXPECT_TRUE(Entity::getComponent<PlayerTrailComponent>(hero)->isTrailActive());
+    for (int i = 0; i < 32; ++i) {
+        stepActions();
+    }
+    EXPECT_FALSE(Entity::getComponent<PlayerTrailComponent>(hero)->isTrailActive());
+}
+
 TEST_F(HeroLookTest, AttachedNodesHangInTheirBranches)
 {
     addHero({320, 300});
