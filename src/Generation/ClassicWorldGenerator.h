@@ -73,7 +73,7 @@ public:
     // The next tutorial scene that the player has not yet seen, laid out as designed.
     void fillWorldForStartTutorial(Scene& scene);
     // Menu and game-over worlds laid out from one prebuilt scene, up to the first platform above the
-    // screen. The start-up animations of their objects come with the start-up components.
+    // screen, each object given its start-up animation.
     void fillWorldForDesignedStartup(Scene& scene, float delay, int mode);
     void fillWorldForGameOver(Scene& scene, float delay);
     void fillWorldForGameOverWithLeaderboard(Scene& scene, float delay);
@@ -95,7 +95,16 @@ private:
     bool startFilledScene(const eng::ValueMap* entry);
     void addFillBasePlatform(Scene& scene);
     const eng::ValueMap* nextEndScene(bool scores);
-    void fillDesigned(Scene& scene, const eng::ValueMap* entry, std::int32_t origin, bool leaderboard);
+    // How a designed fill brings its objects in: by the menu's mode, as after a run, or as after a
+    // theme change.
+    struct StartupHandling {
+        enum Kind { Designed, GameOver, ThemeChange } kind;
+        float delay; // seconds
+        int mode;
+    };
+    void applyStartupHandling(EntityId object, const StartupHandling& handling, float scaledY) const;
+    void fillDesigned(Scene& scene, const eng::ValueMap* entry, std::int32_t origin, bool leaderboard,
+        const StartupHandling& handling);
     EntityId sceneBonus(Scene& scene, EntityId top, const eng::ValueMap& object, int monsters, int shield);
     void placeSceneObject(EntityId object, EntityId top, const eng::ValueMap& entry, bool plainPlacement);
     void processExtraValue(EntityId object, const std::string& key, const eng::Value& value, eng::Vec2 p);

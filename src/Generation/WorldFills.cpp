@@ -14,6 +14,7 @@
 #include "Files/UserDefaults.h"
 #include "Game/SceneCameraThresholdComponent.h"
 #include "Game/SceneMessages.h"
+#include "Game/StartupAnimationComponents.h"
 #include "Generation/ClassicWorldGenerator.h"
 #include "Generation/GenerationMessages.h"
 #include "Generation/GenerationNodes.h"
@@ -75,6 +76,40 @@ float verticalMultiplier()
     reportOnce(
         "world generation: the vertical position multiplier is not set; filled worlds keep their heights");
     return 1.0f;
+}
+
+constexpr float SlideInHold = 0.2f; // seconds after arriving
+constexpr float FadeInHold = 1.0f; // seconds after the fade
+
+// A new slide-in from the nearer side.
+void slideIn(EntityId object, float delay, float hold)
+{
+    auto* moving = createComponent<StartupMovingComponent>(object);
+    moving->moveIn = true;
+    moving->delay = delay;
+    moving->arrivalPause = hold;
+}
+
+// The object's own blink starts later, or a new fade-in does.
+void fadeInAfter(EntityId object, float delay)
+{
+    if (auto* blink = Entity::getComponent<StartupFadeInOutComponent>(object)) {
+        blink->delay = delay;
+        return;
+    }
+    auto* fade = createComponent<StartupOpacityComponent>(object);
+    fade->delay = delay;
+    fade->pause = FadeInHold;
+}
+
+// Objects with a blink of their own stay transparent when they wake; the others slide in.
+void blinkDoneOrSlideIn(EntityId object, float delay)
+{
+    if (auto* blink = Entity::getComponent<StartupFadeInOutComponent>(object)) {
+        blink->done = true;
+    } else {
+        slideIn(object, delay, SlideInHold);
+    }
 }
 
 // Between the score card and the game-over menu, as they answer now.
@@ -190,8 +225,34 @@ const eng::ValueMap* ClassicWorldGenerator::nextEndScene(bool scores)
     return (scores ? baseScores : baseGameOver).getNextScene();
 }
 
-void ClassicWorldGenerator::fillDesigned(
-    Scene& scene, const eng::ValueMap* entry, std::int32_t origin, bool leaderboard)
+void ClassicWorldGenerator::applyStartupHandling(
+    EntityId object, const StartupHandling& handling, float scaledY) const
+{
+    constexpr int SlideInMode = 1;
+    constexpr int FromTopMode = 2;
+    switch (handling.kind) {
+    case StartupHandling::Designed:
+        if (handling.mode == SlideInMode) {
+            blinkDoneOrSlideIn(object, handling.delay);
+        } else if (handling.mode == FromTopMode) {
+            fadeInAfter(object, std::max(0.0f, (visibleHeight - scaledY) / visibleHeight) + handling.delay);
+        } else {
+            fadeInAfter(object, scaledY / visibleHeight + handling.delay);
+        }
+        break;
+    case StartupHandling::GameOver:
+        blinkDoneOrSlideIn(object, handling.delay);
+        break;
+    case StartupHandling::ThemeChange:
+        slideIn(object, 0.0f, 0.0f);
+        break;
+    }
+    Message hidden(Msg_Entity_Hidden);
+    sendMessage(object, hidden);
+}
+
+void ClassicWorldGenerator::fillDesigned(Scene& scene, const eng::ValueMap* entry, std::int32_t origin,
+    bool leaderboard, const StartupHandling& handling)
 {
     setSceneGenerationState(Filling);
     if (!startFilledScene(entry)) {
@@ -219,12 +280,18 @@ void ClassicWorldGenerator::fillDesigned(
         const auto type = Entity::getIntegerProperty(made, Key::Type);
         Entity::setIntegerProperty(made, Key::OriginSceneId, origin);
         eng::Vec2 position = nodePosition(made);
-        if (leaderboard && type == EntityType::SceneLeaderboard) {
+        const bool board = leaderboard && type == EntityType::SceneLeaderboard;
+        const bool scoreName = entityClass == EntityClass::ScoreName && !board;
+        if (board) {
             position.y = leaderboardHeight(visibleHeight);
-        } else if (!leaderboard || entityClass != EntityClass::ScoreName) {
+        } else if (!leaderboard || !scoreName) {
             position.y *= multiplier;
         }
         placeNode(made, position);
+        // Score names and score marks show at once, and so does the leaderboard.
+        if (!scoreName && !board && type != EntityType::ScoreMark) {
+            applyStartupHandling(made, handling, position.y);
+        }
         scene.addEntityToScene(made);
         scene.evaluateActiveEntities();
         filled = entityClass == EntityClass::Platform && position.y >= stopHeight;
@@ -233,7 +300,7 @@ void ClassicWorldGenerator::fillDesigned(
     setSceneGenerationState(Random);
 }
 
-void ClassicWorldGenerator::fillWorldForDesignedStartup(Scene& scene, float /*delay*/, int /*mode*/)
+void ClassicWorldGenerator::fillWorldForDesignedStartup(Scene& scene, float delay, int mode)
 {
     const std::string category = CharactersManager::getInstance().getCurrentCharacterCategoryName();
     const eng::ValueMap* entry = nullptr;
@@ -244,20 +311,20 @@ void ClassicWorldGenerator::fillWorldForDesignedStartup(Scene& scene, float /*de
     } else {
         entry = nextEndScene(false);
     }
-    fillDesigned(scene, entry, StartupOrigin, false);
+    fillDesigned(scene, entry, StartupOrigin, false, {StartupHandling::Designed, delay, mode});
     announceScoresButton(category);
 }
 
 void ClassicWorldGenerator::fillWorldForGameOver(Scene& scene, float delay)
 {
-    fillDesigned(scene, nextEndScene(false), GameOverOrigin, false);
+    fillDesigned(scene, nextEndScene(false), GameOverOrigin, false, {StartupHandling::GameOver, delay, 0});
     announceScoresButton(CharactersManager::getInstance().getCurrentCharacterCategoryName());
     afterDelay(scene, delay + LevelBarLead, [] { broadcast(Msg_Start_Filling_Level_Bar); });
 }
 
 void ClassicWorldGenerator::fillWorldForGameOverWithLeaderboard(Scene& scene, float delay)
 {
-    fillDesigned(scene, nextEndScene(true), LeaderboardOrigin, true);
+    fillDesigned(scene, nextEndScene(true), LeaderboardOrigin, true, {StartupHandling::GameOver, delay, 0});
     announceScoresButton(Globals::ActiveTheme);
     afterDelay(scene, delay + LevelBarLead, [] { broadcast(Msg_Start_Filling_Level_Bar); });
     broadcast(Msg_Show_Leaderboard_In_World);
@@ -266,14 +333,14 @@ void ClassicWorldGenerator::fillWorldForGameOverWithLeaderboard(Scene& scene, fl
 void ClassicWorldGenerator::fillWorldForThemeChangeGameOver(
     Scene& scene, bool /*unused*/, const std::string& categoryName)
 {
-    fillDesigned(scene, nextEndScene(false), GameOverOrigin, false);
+    fillDesigned(scene, nextEndScene(false), GameOverOrigin, false, {StartupHandling::ThemeChange, 0.0f, 0});
     afterDelay(scene, ThemeChangeButtonDelay, [categoryName] { announceScoresButton(categoryName); });
 }
 
 void ClassicWorldGenerator::fillWorldForThemeChangeDesignedStartup(
     Scene& scene, bool /*unused*/, const std::string& categoryName)
 {
-    fillDesigned(scene, nextEndScene(false), StartupOrigin, false);
+    fillDesigned(scene, nextEndScene(false), StartupOrigin, false, {StartupHandling::ThemeChange, 0.0f, 0});
     afterDelay(scene, ThemeChangeButtonDelay, [categoryName] { announceScoresButton(categoryName); });
 }
 

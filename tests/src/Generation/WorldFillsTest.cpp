@@ -7,6 +7,7 @@
 #include "Files/UserDefaults.h"
 #include "Game/SceneCameraThresholdComponent.h"
 #include "Game/SceneMessages.h"
+#include "Game/StartupAnimationComponents.h"
 #include "Generation/GenerationMessages.h"
 #include "Generation/SceneLookup.h"
 #include "Resources/ResourceLibrary.h"
@@ -255,6 +256,32 @@ TEST_F(DesignedFillsTest, TheLeaderboardStandsBetweenTheScoreCardAndTheMenu)
     EXPECT_TRUE(std::any_of(reports.begin(), reports.end(), [](const std::string& text) {
         return text.find("\"board\" ends below the top") != std::string::npos;
     })) << "and a scene that ends too low ends the fill";
+}
+
+TEST_F(DesignedFillsTest, FilledObjectsComeInByTheirFillsAnimation)
+{
+    generator.fillWorldForGameOver(scene, 0.5f);
+    for (EntityId id : scene.getActiveEntities()) {
+        if (Entity::getIntegerProperty(id, Key::OriginSceneId) == -2) {
+            const auto* slide = Entity::getComponent<StartupMovingComponent>(id);
+            ASSERT_NE(slide, nullptr);
+            EXPECT_TRUE(slide->moveIn);
+            EXPECT_FLOAT_EQ(slide->delay, 0.5f);
+            EXPECT_FLOAT_EQ(slide->arrivalPause, 0.2f);
+        }
+    }
+    scene.destroyAllEntities();
+    ResourceLibrary::registerPackage("original", nullptr, {"original", "original", "original"});
+    generator.fillWorldForDesignedStartup(scene, 0.25f, 3);
+    ResourceLibrary::clear();
+    for (EntityId id : scene.getActiveEntities()) {
+        if (Entity::getIntegerProperty(id, Key::OriginSceneId) == -1) {
+            const auto* fade = Entity::getComponent<StartupOpacityComponent>(id);
+            ASSERT_NE(fade, nullptr);
+            EXPECT_FLOAT_EQ(fade->delay, nodePosition(id).y / 960 + 0.25f) << "higher objects come later";
+            EXPECT_FLOAT_EQ(fade->pause, 1.0f);
+        }
+    }
 }
 
 } // namespace
