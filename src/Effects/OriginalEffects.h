@@ -15,6 +15,8 @@ public:
     State state() const { return _state; }
 
 private:
+    void resetBackground();
+
     State _state = State::Idle;
 };
 

@@ -13,6 +13,7 @@
 #include "Factory/RecipeRows.h"
 #include "Game/AnimationComponents.h"
 #include "Game/BackgroundSpeedLinesComponent.h"
+#include "Game/StartupAnimationComponents.h"
 #include "Render/Sprite.h"
 #include "Resources/SpriteComponent.h"
 #include "Scene/Node.h"
@@ -119,6 +120,9 @@ EntityId createTutorialTiltAnimation()
     loop->sceneFileName = TiltScene;
     loop->animationName = "animation0";
     tilt.scrollable();
+    auto* opacity = tilt.attach<ObjectOpacityComponent>();
+    opacity->delay = 0;
+    opacity->fadeTime = 0;
     auto* visibility = tilt.attach<VisibilityComponent>();
     if (node) {
         visibility->setAABBRect(node->getCascadeBoundingBox());

@@ -15,6 +15,7 @@
 #include "Factory/Recipe.h"
 #include "Factory/RecipeRows.h"
 #include "Game/AnimationComponents.h"
+#include "Game/StartupAnimationComponents.h"
 #include "Render/Sprite.h"
 #include "Resources/ResourceHelper.h"
 #include "Resources/SceneFileCache.h"
@@ -195,6 +196,7 @@ EntityId onNewStaticPlatform(EntityId (*attach)(EntityId host))
 EntityId createStaticAnimatedPlatform()
 {
     Recipe platform = startPlatform(EntityType::StaticPlatform, "platforms/static-platform.png");
+    platform.attach<StartupFadeInOutComponent>();
     platform.attach<PlatformWiggleComponent>();
     platform.scrollable();
     platform.visibilityFromShape(shapes::platformCollision);

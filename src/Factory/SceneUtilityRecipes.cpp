@@ -9,6 +9,7 @@
 #include "Factory/Recipe.h"
 #include "Factory/RecipeRows.h"
 #include "Game/AnimationComponents.h"
+#include "Game/BackgroundMusic.h"
 #include "Game/SceneCameraThresholdComponent.h"
 #include "Render/DrawNode.h"
 #include "Scene/Node.h"
@@ -88,6 +89,15 @@ EntityId createDebugRect(eng::Rect rect, eng::Color4F colour)
     debug.scrollable();
     debug.visibility(rect.size.height);
     return debug.id();
+}
+
+EntityId createBackgroundMusicEntity(const char* soundName, float volume)
+{
+    Recipe music(EntityType::BackgroundMusic, EntityClass::Effect, EntityLayer::Background);
+    auto* component = music.attach<BackgroundMusicComponent>();
+    component->setAudioEffectName(soundName == nullptr ? "" : soundName);
+    component->setEffectVolume(volume);
+    return music.id();
 }
 
 EntityId createSceneCameraThresholdKeeperEntity(float height)

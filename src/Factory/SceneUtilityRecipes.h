@@ -18,6 +18,8 @@ EntityId createSkenoObject(const char* sceneName, std::int32_t layer);
 EntityId createPaperTear(eng::Size size, eng::Color4F colour);
 // A filled rectangle for looking at areas while tuning; `rect` in points.
 EntityId createDebugRect(eng::Rect rect, eng::Color4F colour);
+// A looping background sound at that volume (0 to 1), faded in and out with its entity.
+EntityId createBackgroundMusicEntity(const char* soundName, float volume);
 // Keeps the camera still at the start of the tutorial world until the hero climbs to `height`.
 EntityId createSceneCameraThresholdKeeperEntity(float height);
 // The left-right walker takes nothing extra from designed scenes.

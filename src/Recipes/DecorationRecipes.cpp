@@ -2,6 +2,7 @@
 
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Factory/Recipe.h"
+#include "Game/StartupAnimationComponents.h"
 
 namespace kz2 {
 
@@ -12,6 +13,7 @@ EntityId createLogo()
     logo.sceneNode("loadinglogo_2");
     logo.scrollable();
     logo.visibility(LogoVisibility);
+    logo.attach<StartupLogoOpacityComponent>();
     return logo.id();
 }
 

@@ -13,6 +13,7 @@
 #include "Effects/OriginalEffects.h"
 #include "Game/AnimationComponents.h"
 #include "Game/SoundComponents.h"
+#include "Game/StartupAnimationComponents.h"
 #include "Render/GLProgram.h"
 #include "Resources/SpriteComponent.h"
 #include "Utils/Hash.h"
@@ -48,6 +49,8 @@ constexpr std::uint32_t Sound = AudioLoopComponent::TypeId;
 constexpr std::uint32_t Curve = EightCurveMovementComponent::TypeId;
 constexpr std::uint32_t Coin = SceneCoinBehaviorComponent::TypeId;
 constexpr std::uint32_t Nearby = AudioNearbyComponent::TypeId;
+constexpr std::uint32_t Blink = StartupFadeInOutComponent::TypeId;
+constexpr std::uint32_t Opacity = ObjectOpacityComponent::TypeId;
 
 struct RegistryRow {
     const char* name;
@@ -83,8 +86,8 @@ const std::vector<RegistryRow>& registryRows()
         {"gold", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
         {"revealed", EntityType::InvisiblePlatform, Platform, Platforms, plainParts, standard},
         {"invisible", EntityType::InvisiblePlatform, Platform, Platforms, plainParts, standard},
-        {"animstatic", EntityType::StaticPlatform, Platform, Platforms, {Sprite, Wiggle, Scroll, Visibility},
-            {}},
+        {"animstatic", EntityType::StaticPlatform, Platform, Platforms,
+            {Sprite, Blink, Wiggle, Scroll, Visibility}, {}},
         {"pushup", EntityType::StaticPushUpPlatform, Platform, Platforms, plainParts, standard},
         {"boostup", EntityType::StaticBoostUpPlatform, Platform, Platforms,
             {Sprite, Scroll, Dust, Dip, Wiggle, Visibility, Body}, {boostUpPlatformShape}},
@@ -133,7 +136,7 @@ const std::vector<RegistryRow>& registryRows()
         {"scoin", EntityType::SceneCoin, EntityClass::SceneObject, EntityLayer::Items,
             {Sprite, Scroll, Coin, Visibility, Body}, {sceneCoinShape}},
         {"tutortilt", EntityType::TutorialTiltAnimation, EntityClass::UserInterface, EntityLayer::Background,
-            {Node, Loop, Scroll, Visibility}, {}},
+            {Node, Loop, Scroll, Opacity, Visibility}, {}},
         {"ed_classicgen", EntityType::EditorClassicGenerator, EntityClass::UserInterface,
             EntityLayer::WorldFront, {}, {}},
         {"ed_hoopscene", EntityType::EditorBasketballSceneGenerator, EntityClass::UserInterface,

@@ -3,6 +3,7 @@
 #include "Components/Platforms/MovingPlatforms.h"
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Factory/AttachmentRecipes.h"
+#include "Game/BackgroundScroller.h"
 #include "Render/Sprite.h"
 #include "Resources/SpriteComponent.h"
 
@@ -160,6 +161,7 @@ TEST_F(RecipeTest, TheClassicBackgroundHasNoTypeAndItsFourNamedLayers)
     const EntityId background = createClassicBackground();
     EXPECT_FALSE(Entity::getPropertyBag(background).contains(Key::Type));
     EXPECT_EQ(Entity::getIntegerProperty(background, Key::Layer), EntityLayer::Background);
+    EXPECT_NE(Entity::getComponent<BackgroundScrollerComponent>(background), nullptr);
     const eng::Node* root = Entity::getTransform(background)->getNode();
     for (const char* name : {"classicNode", "layerColorNode", "detailsNode", "gridNode"}) {
         EXPECT_NE(root->getChildByName(name), nullptr) << name;
