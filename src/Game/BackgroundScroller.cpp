@@ -6,8 +6,8 @@
 #include "Actions/IntervalActions.h"
 #include "Core/Vocabulary/ActionTags.h"
 #include "EngineExt/NodeHelpers.h"
+#include "EngineExt/ScrollingBackgrounds.h"
 #include "Game/GameSceneMode.h"
-#include "Render/Sprite.h"
 #include "Scene/Director.h"
 #include "Scene/Node.h"
 #include "Utils/SceneQueries.h"
@@ -103,13 +103,16 @@ void BackgroundScrollerComponent::destruct()
 
 void BackgroundScrollerComponent::moveWithOffset(float offset)
 {
-    auto* grid = dynamic_cast<eng::Sprite*>(_gridNode.get());
-    if (grid == nullptr) {
+    if (_gridNode == nullptr) {
         return;
     }
     const eng::Size visible = eng::Director::getInstance()->getVisibleSize();
     _scrollOffset = wrappedScrollOffset(_scrollOffset, offset, visible.height);
-    grid->setTextureRect({0.0f, _scrollOffset, visible.width, visible.height + _scrollOffset});
+    // The grid's texture repeats, so moving its window shifts the pattern with the world. A grid
+    // whose picture is missing is a plain node and stays as it is.
+    if (auto* grid = dynamic_cast<ScrollableTextureSprite*>(_gridNode.get())) {
+        grid->moveOrigin({0.0f, _scrollOffset});
+    }
 }
 
 eng::FiniteTimeAction* BackgroundScrollerComponent::hideStep(

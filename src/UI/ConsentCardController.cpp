@@ -29,6 +29,8 @@ constexpr std::uint8_t DimOpacity = 75;
 constexpr float DimInSeconds = 0.75f;
 constexpr float CardFadeInSeconds = 0.2625f;
 constexpr float PopEaseRate = 2.0f;
+constexpr float PopSeconds[] = {0.3f, 0.225f, 0.225f};
+constexpr float PopScales[] = {1.1f, 0.95f, 1.0f};
 constexpr float DimOutSeconds = 0.5f;
 constexpr float CardOutSeconds = 0.25f;
 
@@ -90,10 +92,11 @@ void ConsentCardController::animateCardIntoView(eng::Node* parent)
     dim->addChild(_card.get());
     addNodeToLayerWithCameraMask(dim, parent, 0);
     dim->runAction(eng::FadeTo::create(DimInSeconds, DimOpacity));
-    auto* pop = eng::EaseInOut::create(
-        eng::Sequence::create({eng::ScaleTo::create(0.3f, 1.1f), eng::ScaleTo::create(0.225f, 0.95f),
-            eng::ScaleTo::create(0.225f, 1.0f)}),
-        PopEaseRate);
+    auto* pop
+        = eng::EaseInOut::create(eng::Sequence::create({eng::ScaleTo::create(PopSeconds[0], PopScales[0]),
+                                     eng::ScaleTo::create(PopSeconds[1], PopScales[1]),
+                                     eng::ScaleTo::create(PopSeconds[2], PopScales[2])}),
+            PopEaseRate);
     _card->runAction(eng::Spawn::create({pop, eng::FadeTo::create(CardFadeInSeconds, 255)}));
 }
 

@@ -9,6 +9,8 @@
 #include "Core/Entity.h"
 #include "Core/MonoNodeComponent.h"
 #include "Core/NotificationCenter.h"
+#include "EngineExt/ScrollingBackgrounds.h"
+#include "Files/FileUtils.h"
 #include "Render/Sprite.h"
 #include "Scene/Director.h"
 #include "Scene/Node.h"
@@ -18,6 +20,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace kz2 {
@@ -126,14 +130,27 @@ protected:
     void SetUp() override
     {
         BackdropAndFadesTest::SetUp();
+        searchPaths = eng::FileUtils::getInstance().getSearchPaths();
+        if (const char* assets = std::getenv("KZ2_TEST_ASSETS")) {
+            eng::FileUtils::getInstance().addSearchPath(std::string(assets) + "/", true);
+        }
         eng::Node* root = eng::Node::create();
-        for (const char* name : {"classicNode", "layerColorNode", "detailsNode", "gridNode"}) {
+        for (const char* name : {"classicNode", "layerColorNode", "detailsNode"}) {
             eng::Node* layer = eng::Sprite::create();
             layer->setName(name);
             root->addChild(layer);
         }
+        ScrollableTextureSprite* grid = ScrollableTextureSprite::create("res/bck.png");
+        ASSERT_NE(grid, nullptr) << "the tests read the built content";
+        grid->setName("gridNode");
+        root->addChild(grid);
         background = entityWithNode(root);
         scroller().awake();
+    }
+    void TearDown() override
+    {
+        BackdropAndFadesTest::TearDown();
+        eng::FileUtils::getInstance().setSearchPaths(searchPaths);
     }
     BackgroundScrollerComponent& scroller()
     {
@@ -148,6 +165,7 @@ protected:
     }
 
     EntityId background;
+    std::vector<std::string> searchPaths;
 };
 
 TEST_F(BackgroundScrollerTest, OnlyTheGridMovesAndOnlyOnceItsLayersAreBound)
@@ -155,12 +173,14 @@ TEST_F(BackgroundScrollerTest, OnlyTheGridMovesAndOnlyOnceItsLayersAreBound)
     EXPECT_TRUE(layer("classicNode")->isVisible());
     EXPECT_FALSE(layer("gridNode")->isVisible());
     EXPECT_FALSE(layer("detailsNode")->isVisible());
+    auto* grid = static_cast<eng::Sprite*>(layer("gridNode"));
+    const eng::Size size = grid->getContentSize();
+    const float v = grid->getQuad().tl.v;
     scroller().moveWithOffset(500);
+    EXPECT_NE(grid->getQuad().tl.v, v) << "the pattern moved";
     scroller().moveWithOffset(500);
     EXPECT_FLOAT_EQ(scroller().getScrollOffset(), 40);
-    const eng::Rect window = static_cast<eng::Sprite*>(layer("gridNode"))->getTextureRect();
-    EXPECT_FLOAT_EQ(window.origin.y, 40);
-    EXPECT_FLOAT_EQ(window.size.height, 1000);
+    EXPECT_EQ(grid->getContentSize(), size) << "only the window into the texture moves";
     EXPECT_EQ(layer("classicNode")->getPosition(), eng::Vec2 {});
 
     const EntityId bare = Entity::create();

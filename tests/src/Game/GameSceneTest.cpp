@@ -8,7 +8,9 @@
 #include "Core/VisibilityComponent.h"
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/PropertyKeys.h"
+#include "Factory/AttachmentRecipes.h"
 #include "Factory/EntityFactory.h"
+#include "Game/BackgroundScroller.h"
 #include "Game/GameFSM.h"
 #include "Game/SceneController.h"
 #include "Game/SceneRecipes.h"
@@ -147,6 +149,22 @@ TEST_F(GameSceneTest, ScrollAndScoreFollowTheCameraAndTheScoreNeverDrops)
     Entity::setBoolProperty(scene->getPlayerId(), Key::PlayerIsFalling, true);
     scene->update();
     EXPECT_GE(scene->getScore(), best);
+}
+
+TEST_F(GameSceneTest, TheBackdropGridScrollsWithTheCamera)
+{
+    sceneRecipes().createClassicBackground = createClassicBackground;
+    loadScene(GameSceneMode::Gameplay);
+    MsgGetComponent query(Msg_Get_Background_Scroller);
+    sendMessage(query);
+    auto* scroller = static_cast<BackgroundScrollerComponent*>(query.component.resolve());
+    ASSERT_NE(scroller, nullptr);
+    EXPECT_TRUE(scroller->areNodesFound());
+    placeHero(700.0f, 10.0f);
+    scene->update();
+    scene->update();
+    ASSERT_GT(scene->getScrolled(), 0.0f);
+    EXPECT_NEAR(scroller->getScrollOffset(), -scene->getScrolled(), 1e-3f);
 }
 
 TEST_F(GameSceneTest, FallIntoTheMenuStartsBelowTenOnceAndEndsTheRun)
