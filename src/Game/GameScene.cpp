@@ -21,6 +21,7 @@
 #include "Game/SceneController.h"
 #include "Game/SceneRecipes.h"
 #include "Game/StartupAnimationComponents.h"
+#include "Generation/GeneratorValuesManager.h"
 #include "Managers/CharactersManager.h"
 #include "Managers/GameEventsManager.h"
 #include "Managers/ScoresManager.h"
@@ -271,6 +272,8 @@ void GameScene::loadEntireScene()
     Globals::Score = 0;
     initCachedSceneParticles();
     Globals::NumStartTutorials = Globals::StartTutorialCount;
+    Globals::HighScoreScaleCoefficient
+        = GeneratorValuesManager::getInstance().getValueForKey("scoresLabelScale");
 
     UserInterfaceManager::getInstance().rebaseToScene(this);
     Message startAccelerometer(Msg_Start_Accelerometer);
