@@ -182,7 +182,6 @@ EntityId createClassicBackground()
     container->addChild(grid);
     sprite->setNode(container, false);
     background.attach<BackgroundScrollerComponent>();
-    background.attach<BackgroundScrollerComponent>();
     const eng::Size visible = eng::Director::getInstance()->getVisibleSize();
     constexpr float Half = 0.5f;
     paper->setPosition({visible.width * Half, visible.height * Half});
