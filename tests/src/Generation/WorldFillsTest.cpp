@@ -198,8 +198,10 @@ protected:
                         {"name", "over"}, {"theme", "original"}, {"objects", column({300, 990, 1300})}},
                     eng::ValueMap {
                         {"name", "board"}, {"theme", "original"}, {"objects", column({100, 400}, "board")}},
+                    eng::ValueMap {
+                        {"name", "rain_over"}, {"theme", "rainy"}, {"objects", column({200, 1000})}},
                 }},
-            {"gameover", eng::ValueVector {eng::Value(1)}},
+            {"gameover", eng::ValueVector {eng::Value(1), eng::Value(3)}},
             {"scores", eng::ValueVector {eng::Value(2)}},
         };
         SceneLibrary::initLibrary(file, "small");
@@ -282,6 +284,16 @@ TEST_F(DesignedFillsTest, FilledObjectsComeInByTheirFillsAnimation)
             EXPECT_FLOAT_EQ(fade->pause, 1.0f);
         }
     }
+}
+
+TEST_F(DesignedFillsTest, ASceneThemeSwitchDealsTheNewThemesGameOverWorlds)
+{
+    ResourceLibrary::registerPackage("rainy", nullptr, {"rainy", "rainy", "rainy"});
+    MsgSceneThemeSwitch themeSwitch("original", "rainy");
+    center.sendMessage(themeSwitch);
+    ResourceLibrary::clear();
+    generator.fillWorldForThemeChangeGameOver(scene, false, "rainy");
+    EXPECT_EQ(filledHeights(-2), (std::vector<float> {200, 1000}));
 }
 
 } // namespace
