@@ -5,9 +5,12 @@
 #include "Actions/InstantActions.h"
 #include "Actions/IntervalActions.h"
 #include "EngineExt/NodeHelpers.h"
+#include "Managers/ConfigurationSettings.h"
 #include "Render/LayerColor.h"
 #include "Resources/SceneFileCache.h"
 #include "Scene/Director.h"
+#include "Text/Label.h"
+#include "UI/ConsentCardLinks.h"
 #include "Utils/NodeFunctions.h"
 #include "Widgets/Text.h"
 #include "Widgets/Widget.h"
@@ -15,9 +18,8 @@
 namespace kz2 {
 namespace {
 
-constexpr const char* CardScene = "consentcard_agree";
-constexpr const char* Font = "fonts/pogolarkbold_v3.ttf";
 constexpr float TopFontSize = 30.0f;
+constexpr float TopKerning = 0.79f; // points between letters
 constexpr float LinkFontSize = 28.0f;
 constexpr float BottomFontSize = 23.0f;
 constexpr int CoverZOrder = 2;
@@ -34,18 +36,16 @@ constexpr float PopScales[] = {1.1f, 0.95f, 1.0f};
 constexpr float DimOutSeconds = 0.5f;
 constexpr float CardOutSeconds = 0.25f;
 
-void addText(eng::Node* cover, const char* holder, const char* text, float size)
+void addLink(eng::Node* cover, const char* holderName, const char* text, const std::string& url)
 {
-    eng::Node* node = findFirstNodeWithName(holder, cover);
-    if (node == nullptr) {
+    eng::Node* holder = findFirstNodeWithName(holderName, cover);
+    if (holder == nullptr) {
         return;
     }
-    eng::ui::Text* label = eng::ui::Text::create(text, Font, size);
-    label->setTextColor({0, 0, 0, 255});
-    label->setAnchorPoint({0.5f, 0.5f});
-    label->setTextHorizontalAlignment(eng::TextHAlignment::Center);
-    label->setTextVerticalAlignment(eng::TextVAlignment::Center);
-    node->addChild(label);
+    eng::ui::Text* link = cards::makeLink(text, url, LinkFontSize);
+    const eng::Size area = holder->getContentSize();
+    link->setPosition({area.width / 2.0f, area.height / 2.0f});
+    holder->addChild(link);
 }
 
 } // namespace
@@ -57,28 +57,42 @@ ConsentCardController* ConsentCardController::create()
 
 bool ConsentCardController::init()
 {
-    _card = SceneFileCache::getInstance().createNode(CardScene);
+    _card = SceneFileCache::getInstance().createNode(SceneName);
     if (_card == nullptr) {
         return false;
     }
     // A card without its cover and button could never be answered, and the start would wait for
     // ever; the cache gives an empty node for a missing file.
     eng::Node* cover = findFirstNodeWithName("Cover", _card.get());
-    auto* agree = dynamic_cast<eng::ui::Widget*>(findFirstNodeWithName("AgreeButton", cover));
-    if (cover == nullptr || agree == nullptr) {
+    _agreeButton = dynamic_cast<eng::ui::Widget*>(findFirstNodeWithName("AgreeButton", cover));
+    if (cover == nullptr || _agreeButton == nullptr) {
         return false;
     }
     cover->setLocalZOrder(CoverZOrder);
-    // The button lives inside the card, which this controller keeps alive while it is shown.
-    agree->addClickEventListener([this](eng::Ref*) { animateCardOutView(true); });
-    addText(cover, "TextNodeTop", "before you start jumping you must accept our:", TopFontSize);
-    addText(cover, "TextNodeLink1", "terms of use", LinkFontSize);
-    addText(cover, "TextNodeLink2", "privacy policy", LinkFontSize);
-    addText(cover, "TextNodeBottom",
+    // The button lives inside the card, which the creator keeps alive while it is shown.
+    _agreeButton->addClickEventListener([this](eng::Ref* button) { onAgreeButtonTouched(button); });
+    if (eng::ui::Text* top = cards::addText(findFirstNodeWithName("TextNodeTop", cover),
+            "before you start jumping you must accept our:", TopFontSize)) {
+        top->getVirtualRenderer()->setAdditionalKerning(TopKerning);
+    }
+    const OnlineSettings& settings = onlineSettings();
+    addLink(cover, "TextNodeLink1", "terms of use", settings.termsPageUrl);
+    addLink(cover, "TextNodeLink2", "privacy policy", settings.privacyPageUrl);
+    cards::addText(findFirstNodeWithName("TextNodeBottom", cover),
         "by tapping accept you confirm that you accept and will comply with\nthe privacy policy and terms of "
         "use",
         BottomFontSize);
     return true;
+}
+
+void ConsentCardController::onAgreeButtonTouched(eng::Ref* /*button*/)
+{
+    animateCardOutView(true);
+}
+
+void ConsentCardController::onDisagreeButtonTouched(eng::Ref* /*button*/)
+{
+    animateCardOutView(false);
 }
 
 void ConsentCardController::animateCardIntoView(eng::Node* parent)
@@ -107,7 +121,7 @@ bool ConsentCardController::isOnScreen() const
 
 void ConsentCardController::animateCardOutView(bool agreed)
 {
-    eng::Node* dim = _card->getParent();
+    eng::Node* dim = _card ? _card->getParent() : nullptr;
     if (_answered || dim == nullptr) {
         return;
     }

@@ -1,0 +1,11 @@
+#include "Managers/ConfigurationSettings.h"
+
+namespace kz2 {
+
+OnlineSettings& onlineSettings()
+{
+    static OnlineSettings settings;
+    return settings;
+}
+
+} // namespace kz2

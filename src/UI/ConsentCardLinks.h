@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace eng {
+class Node;
+namespace ui {
+class Text;
+}
+} // namespace eng
+
+namespace kz2 {
+
+// The pieces that the consent and age cards write into their scenes' holders.
+namespace cards {
+
+inline constexpr const char* Font = "fonts/pogolarkbold_v3.ttf";
+
+// A black text centred on `holder`'s origin (its centre when the holder has a size); with a size the
+// text wraps inside it so that long lines never leave the card.
+eng::ui::Text* addText(eng::Node* holder, std::string_view text, float fontSize);
+// An underlined link that opens `url` in the system browser when tapped; a link with no address
+// shows but opens nothing.
+eng::ui::Text* makeLink(std::string_view text, std::string url, float fontSize);
+
+} // namespace cards
+} // namespace kz2

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "../Core/Physics/PhysicsTestShapes.h"
+#include "Files/FileUtils.h"
+#include "Scene/Director.h"
+#include "Scene/Scene.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace kz2::cardtests {
+
+constexpr float Frame = 1.0f / 60.0f; // seconds
+
+// The cards read their scenes from the built content, so these checks see the scenes that the game
+// ships: holders with the names the code looks for, buttons of the right kind.
+class CardsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* assets = std::getenv("KZ2_TEST_ASSETS");
+        if (assets == nullptr) {
+            GTEST_SKIP() << "the built content is needed";
+        }
+        searchPaths = eng::FileUtils::getInstance().getSearchPaths();
+        eng::FileUtils::getInstance().addSearchPath(std::string(assets) + "/", true);
+        stage = eng::Scene::create();
+        eng::Director::getInstance()->runWithScene(stage.get());
+        step(1);
+    }
+    void TearDown() override
+    {
+        if (stage) {
+            stage->removeAllChildren();
+        }
+        if (!searchPaths.empty()) {
+            eng::FileUtils::getInstance().setSearchPaths(searchPaths);
+        }
+        EXPECT_TRUE(reports.lines.empty()) << reports.lines.front();
+    }
+    static void step(int frames)
+    {
+        for (int i = 0; i < frames; ++i) {
+            eng::Director::getInstance()->mainLoop(Frame);
+        }
+    }
+
+    eng::RefPtr<eng::Scene> stage;
+    testing::ReportLog reports;
+    std::vector<std::string> searchPaths;
+};
+
+} // namespace kz2::cardtests
