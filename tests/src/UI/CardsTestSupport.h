@@ -2,6 +2,7 @@
 
 #include "../Core/Physics/PhysicsTestShapes.h"
 #include "Files/FileUtils.h"
+#include "Resources/SceneFileCache.h"
 #include "Scene/Director.h"
 #include "Scene/Scene.h"
 
@@ -27,6 +28,7 @@ protected:
         }
         searchPaths = eng::FileUtils::getInstance().getSearchPaths();
         eng::FileUtils::getInstance().addSearchPath(std::string(assets) + "/", true);
+        forgetCardScenes();
         stage = eng::Scene::create();
         eng::Director::getInstance()->runWithScene(stage.get());
         step(1);
@@ -36,10 +38,18 @@ protected:
         if (stage) {
             stage->removeAllChildren();
         }
+        forgetCardScenes();
         if (!searchPaths.empty()) {
             eng::FileUtils::getInstance().setSearchPaths(searchPaths);
         }
         EXPECT_TRUE(reports.lines.empty()) << reports.lines.front();
+    }
+    // Other checks may have cached a stand-in or an empty scene under the cards' names.
+    static void forgetCardScenes()
+    {
+        for (const char* name : {"consentcard_agree", "agegatecard_horz"}) {
+            SceneFileCache::getInstance().remove(name);
+        }
     }
     static void step(int frames)
     {
