@@ -10,9 +10,12 @@
 #include "Game/Application.h"
 #include "Game/GameScene.h"
 #include "Game/SceneMessages.h"
+#include "Input/Controller.h"
 #include "Render/TextureCache.h"
+#include "Resources/SceneFileCache.h"
 #include "Scene/Director.h"
 #include "Scene/Scene.h"
+#include "UI/ConsentCardController.h"
 #include "Utils/SceneQueries.h"
 #include "Widgets/Text.h"
 
@@ -232,6 +235,34 @@ TEST_F(LoneLoadingScene, TheProbeStoresOnlyANormalVerdict)
         scene.reset();
     }
     CoreTime::averageFpsFactor = 1.0f;
+}
+
+TEST_F(LoneLoadingScene, AControllersAcceptAgreesToTheCardOnceItHasFadedOut)
+{
+    // The smallest card that can be answered: its cover, its button and the text holders, in place
+    // of what an earlier test found missing.
+    SceneFileCache::getInstance().remove("consentcard_agree");
+    SceneFileCache::getInstance().addSceneNodeWithFileContent("consentcard_agree",
+        R"({"format":"kz2-scene","version":1,"root":{"name":"card","type":"node","children":[)"
+        R"({"name":"Cover","type":"node","children":[{"name":"AgreeButton","type":"button"},)"
+        R"({"name":"TextNodeTop","type":"node"},{"name":"TextNodeLink1","type":"node"},)"
+        R"({"name":"TextNodeLink2","type":"node"},{"name":"TextNodeBottom","type":"node"}]}]}})");
+    store(false, 2);
+    start();
+    ASSERT_TRUE(runFor(5.0f, [this] {
+        scene->update();
+        return scene->getConsentCard() != nullptr;
+    }));
+    EXPECT_TRUE(scene->getConsentCard()->isOnScreen());
+    scene->onControllerKeyDown(static_cast<int>(eng::ControllerKey::ButtonX));
+    EXPECT_TRUE(scene->getConsentCard()->isOnScreen()) << "only A, B and Start accept";
+    scene->onControllerKeyDown(static_cast<int>(eng::ControllerKey::ButtonStart));
+    scene->onControllerKeyDown(static_cast<int>(eng::ControllerKey::ButtonA));
+    EXPECT_FALSE(log.saw(Msg_Consent_Result)) << "the answer comes after the fade";
+    ASSERT_TRUE(runFor(1.0f, [this] { return log.saw(Msg_Device_Performance_Known); }));
+    EXPECT_EQ(std::count(log.ids.begin(), log.ids.end(), Msg_Consent_Result), 1);
+    EXPECT_TRUE(eng::UserDefaults::getInstance().getBoolForKey(LoadingScene::ConsentKey));
+    SceneFileCache::getInstance().remove("consentcard_agree");
 }
 
 TEST_F(LoneLoadingScene, OnlyATapThatBeganAndEndsInTheCornerOpensThePrivacyPageAndOnlyOnce)
