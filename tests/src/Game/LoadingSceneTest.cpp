@@ -189,6 +189,8 @@ TEST_F(LoneLoadingScene, WithConsentTheNoticeRisesAndThePrivacyLinkFadesIn)
 
 TEST_F(LoneLoadingScene, WithoutACardTheFirstStartReportsAndGoesOnWithoutStoringConsent)
 {
+    SceneFileCache::getInstance().remove("consentcard_agree");
+    SceneFileCache::getInstance().addSceneNodeWithFileContent("consentcard_agree", "");
     store(false, 2);
     start();
     ASSERT_TRUE(runUntilKnown(5.0f));
@@ -197,6 +199,7 @@ TEST_F(LoneLoadingScene, WithoutACardTheFirstStartReportsAndGoesOnWithoutStoring
     EXPECT_FALSE(eng::UserDefaults::getInstance().getBoolForKey(LoadingScene::ConsentKey));
     EXPECT_TRUE(std::any_of(reports.begin(), reports.end(),
         [](const std::string& line) { return line.find("consentcard_agree") != std::string::npos; }));
+    SceneFileCache::getInstance().remove("consentcard_agree");
 }
 
 TEST_F(LoneLoadingScene, AnAgreementIsStoredAndARefusalStopsTheChain)
