@@ -2,10 +2,12 @@
 
 #include "Base/Random.h"
 #include "Components/Boosters/SceneCollectibles.h"
+#include "Core/Globals.h"
 #include "Core/ScrollableComponent.h"
 #include "Core/VisibilityComponent.h"
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/PropertyKeys.h"
+#include "EngineExt/NodeHelpers.h"
 #include "EngineExt/SimpleLayout.h"
 #include "EngineExt/SmoothListView.h"
 #include "Factory/EntityFactory.h"
@@ -17,7 +19,11 @@
 #include "Render/Sprite.h"
 #include "Resources/SpriteComponent.h"
 #include "Scene/Node.h"
+#include "Utils/Unicode.h"
+#include "Widgets/Text.h"
 #include "kz2/ShapeNames.h"
+
+#include <algorithm>
 
 namespace kz2 {
 namespace {
@@ -130,6 +136,57 @@ EntityId createTutorialTiltAnimation()
     return tilt.id();
 }
 
+EntityId createHighScoreLabel(const std::string& text, eng::Color3B lineColour, eng::Color4B textColour,
+    eng::Color4B shadowColour, bool visible)
+{
+    constexpr float LabelFontSize = 26; // points at scale 1
+    constexpr float FontOversize = 1.7578125f; // the font is drawn large and scaled down
+    constexpr eng::Vec2 TextPosition {132, 0}; // points in the label scene
+    constexpr float LineReach = 100, LineMostX = 50; // points
+    constexpr float PercentScale = 100;
+    std::string drawable = text;
+    if (!adoptNameString(drawable, text.size())) {
+        return EntityId::invalid();
+    }
+    Recipe label(EntityType::HighScoreLabel, EntityClass::UserInterface, EntityLayer::BackOverlay);
+    eng::Node* node = label.sceneNode("highscorelabel");
+    label.scrollable();
+    const float scale = Globals::HighScoreScaleCoefficient / PercentScale;
+    auto* textNode = node ? dynamic_cast<eng::ui::Text*>(findFirstNodeWithName("LabelText", node)) : nullptr;
+    if (node) {
+        node->setVisible(visible);
+    }
+    if (textNode) {
+        textNode->disableEffect();
+        textNode->setFontName("fonts/pogolarkbold_v2.ttf");
+        textNode->setFontSize(scale * LabelFontSize * FontOversize);
+        textNode->enableShadow(shadowColour, {1, -1}, 0);
+        textNode->setScale(scale / FontOversize);
+        textNode->setString(text);
+        textNode->setTextColor(textColour);
+        textNode->setAnchorPoint({1, 0});
+        textNode->setPosition(TextPosition);
+    }
+    if (eng::Node* line = node ? findFirstNodeWithName("LabelLine", node) : nullptr) {
+        const float textWidth = textNode ? textNode->getContentSize().width : 0.0f;
+        line->setColor(lineColour);
+        line->setPosition({std::max(std::min(LineReach - textWidth / FontOversize, LineMostX), 0.0f), 0});
+        line->setScale(scale);
+    }
+    auto* visibility = label.attach<VisibilityComponent>();
+    if (node) {
+        visibility->setAABBRect(node->getCascadeBoundingBox());
+    }
+    return label.id();
+}
+
+EntityId createEditorScoreLabel()
+{
+    constexpr eng::Color3B LineColour {192, 217, 219};
+    constexpr eng::Color4B Black {0, 0, 0, 255};
+    return createHighScoreLabel("", LineColour, Black, Black, false);
+}
+
 EntityId createSceneLeaderboard()
 {
     constexpr eng::Size ListSize {290, 650}; // points
@@ -204,6 +261,7 @@ void addCollectibleRows()
     EntityFactory::addEntryToMap("ed_under", "editor/load-icon.png", createEditorMoverUnder);
     EntityFactory::addEntryToMap(
         "tutortilt", "startendtiles/tutorial/phone.png", createTutorialTiltAnimation);
+    EntityFactory::addEntryToMap("scorel", "original/editor/scorelabel-object.png", createEditorScoreLabel);
     EntityFactory::addEntryToMap("leaderb", "original/editor/leaderboard-object.png", createSceneLeaderboard);
     EntityFactory::addEntryToMap(
         "scoremark", "original/editor/scoremark-object.png", createScoreMarkWithTouch);

@@ -2,7 +2,10 @@
 
 #include "Core/EntityId.h"
 
+#include "Math/Geometry.h"
+
 #include <cstdint>
+#include <string>
 
 namespace kz2 {
 
@@ -21,6 +24,13 @@ EntityId createSpeedLine(float scale);
 
 // The tilt hint of the tutorial world.
 EntityId createTutorialTiltAnimation();
+
+// A best-score label in the world; the invalid id, with nothing left built, for a text that the
+// game's font cannot draw.
+EntityId createHighScoreLabel(const std::string& text, eng::Color3B lineColour, eng::Color4B textColour,
+    eng::Color4B shadowColour, bool visible);
+// The designed scenes' placeholder label: empty and hidden.
+EntityId createEditorScoreLabel();
 
 // The list of best scores that the score service fills.
 EntityId createSceneLeaderboard();

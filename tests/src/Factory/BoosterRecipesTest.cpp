@@ -93,5 +93,16 @@ TEST_F(RecipeTest, ACoinOnAPlatformRidesItAndRaisesItsHost)
     EXPECT_EQ(Entity::getComponent<ScrollableComponent>(coin), nullptr);
 }
 
+TEST_F(RecipeTest, AScoreLabelThatTheFontCannotDrawLeavesNothingBuilt)
+{
+    const std::size_t before = Entity::liveCount();
+    const EntityId refused
+        = createHighScoreLabel("\xF0\x9F\x98\x80", {0, 0, 0}, {0, 0, 0, 255}, {0, 0, 0, 255}, true);
+    EXPECT_EQ(refused, EntityId::invalid());
+    EXPECT_EQ(Entity::liveCount(), before);
+    EXPECT_TRUE(
+        Entity::isValid(createHighScoreLabel("1500", {0, 0, 0}, {0, 0, 0, 255}, {0, 0, 0, 255}, true)));
+}
+
 } // namespace
 } // namespace kz2

@@ -143,6 +143,8 @@ const std::vector<RegistryRow>& registryRows()
             EntityLayer::WorldFront, {}, {}},
         {"ed_above", EntityType::EditorMover, EntityClass::SceneObject, EntityLayer::WorldFront, {}, {}},
         {"ed_under", EntityType::EditorMover, EntityClass::SceneObject, EntityLayer::WorldFront, {}, {}},
+        {"scorel", EntityType::HighScoreLabel, EntityClass::UserInterface, EntityLayer::BackOverlay,
+            {Node, Scroll, Visibility}, {}},
         {"leaderb", EntityType::SceneLeaderboard, EntityClass::UserInterface, EntityLayer::BackOverlay,
             {Node, Scroll}, {}},
         {"scoremark", EntityType::ScoreMark, EntityClass::UserInterface, EntityLayer::BackOverlay,
