@@ -87,6 +87,25 @@ LaunchPlan planLaunch(
     return plan;
 }
 
+kz2::LaunchSettings launchSettingsOf(const LaunchPlan& plan)
+{
+    const Settings& given = plan.settings;
+    std::error_code error;
+    std::filesystem::path page = std::filesystem::absolute(plan.assetsDir / DataPage, error);
+    const std::string localPage = error ? std::string {} : "file://" + page.generic_string();
+    kz2::LaunchSettings settings;
+    settings.online = {.serverUrl = given.serverUrl,
+        .signingText = given.signingText,
+        .configurationKey = given.configurationKey,
+        .termsPageUrl = given.termsPageUrl.empty() ? localPage : given.termsPageUrl,
+        .privacyPageUrl = given.privacyPageUrl.empty() ? localPage : given.privacyPageUrl};
+    settings.loading.privacyPageUrl = settings.online.privacyPageUrl;
+    if (given.noticeLine) {
+        settings.loading.noticeLine = *given.noticeLine;
+    }
+    return settings;
+}
+
 int launch(std::span<char*> arguments)
 {
     std::vector<const char*> words(arguments.begin(), arguments.end());
@@ -119,7 +138,7 @@ int launch(std::span<char*> arguments)
     int exitCode = 0;
     {
         eng::AudioEngine::setMasterVolume(plan.settings.volume);
-        auto app = kz2::createApplication({.serverUrl = plan.settings.serverUrl});
+        auto app = kz2::createApplication(launchSettingsOf(plan));
         DesktopPeer peer({.versionName = std::string(VersionText),
                              .versionCode = versionCodeOf(VersionText),
                              .hasScoreServer = !plan.settings.serverUrl.empty(),

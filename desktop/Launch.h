@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Game/Application.h"
 #include "Options.h"
 #include "Paths.h"
 #include "Settings.h"
@@ -26,6 +27,12 @@ struct LaunchPlan {
 // `assets` beside the program's `bin` folder, where the build puts it.
 LaunchPlan planLaunch(
     const Options& options, const Environment& environment, const std::filesystem::path& programDir);
+
+// The local page, shipped with the content, that says what the game stores and sends.
+inline constexpr const char* DataPage = "pages/your-data.html";
+
+// What the game is told at launch; the two links default to the local data page.
+kz2::LaunchSettings launchSettingsOf(const LaunchPlan& plan);
 
 // SDL falls back to drivers that show nothing when no display answers; a game that runs unseen is
 // a failure unless `SDL_VIDEODRIVER` asked for that driver. The reason, or empty.

@@ -87,6 +87,16 @@ std::optional<std::string> applyServer(Settings& settings, std::string_view valu
     return std::nullopt;
 }
 
+std::optional<std::string> applyPage(std::string& page, std::string_view key, std::string_view value)
+{
+    bool web = value.starts_with("http://") || value.starts_with("https://") || value.starts_with("file://");
+    if (!value.empty() && (!web || value.find_first_of(" \t") != std::string_view::npos)) {
+        return fmt::format("{} must be an http://, https:// or file:// address", key);
+    }
+    page = value;
+    return std::nullopt;
+}
+
 std::optional<std::string> applyLine(Settings& settings, std::string_view key, std::string_view value)
 {
     if (key == "window") {
@@ -100,6 +110,24 @@ std::optional<std::string> applyLine(Settings& settings, std::string_view key, s
     }
     if (key == "server") {
         return applyServer(settings, value);
+    }
+    if (key == "signing") {
+        settings.signingText = value;
+        return std::nullopt;
+    }
+    if (key == "config-key") {
+        settings.configurationKey = value;
+        return std::nullopt;
+    }
+    if (key == "terms") {
+        return applyPage(settings.termsPageUrl, key, value);
+    }
+    if (key == "privacy") {
+        return applyPage(settings.privacyPageUrl, key, value);
+    }
+    if (key == "notice") {
+        settings.noticeLine = std::string(value);
+        return std::nullopt;
     }
     return fmt::format("unknown key '{}'", key);
 }

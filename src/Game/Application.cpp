@@ -26,6 +26,7 @@ public:
     explicit GameApplication(LaunchSettings settings)
         : _settings(std::move(settings))
     {
+        onlineSettings() = _settings.online;
     }
 
     bool applicationDidFinishLaunching() override

@@ -2,6 +2,7 @@
 
 #include "Base/Application.h"
 #include "Game/LoadingScene.h"
+#include "Managers/ConfigurationSettings.h"
 
 #include <memory>
 #include <string>
@@ -10,7 +11,7 @@ namespace kz2 {
 
 // What the player's settings tell the game at launch.
 struct LaunchSettings {
-    std::string serverUrl; // the score server; empty for none
+    OnlineSettings online; // the server, its secrets and the cards' pages
     LoadingSettings loading; // the boot screen's notice line and privacy page
 };
 

@@ -103,3 +103,27 @@ TEST(Launch, AnInvisibleVideoDriverCountsOnlyWhenAskedFor)
     EXPECT_NE(headlessWithoutAsking("offscreen", asking(std::nullopt)).find("no display"), std::string::npos);
     EXPECT_FALSE(headlessWithoutAsking("dummy", asking("x11")).empty());
 }
+
+TEST(Launch, TheLinksDefaultToTheShippedDataPageAndNoServerIsMadeUp)
+{
+    LaunchPlan plan;
+    plan.assetsDir = "/games/kz2/assets";
+    kz2::LaunchSettings bare = launchSettingsOf(plan);
+    EXPECT_EQ(bare.online.termsPageUrl, "file:///games/kz2/assets/pages/your-data.html");
+    EXPECT_EQ(bare.online.privacyPageUrl, bare.online.termsPageUrl);
+    EXPECT_EQ(bare.loading.privacyPageUrl, bare.online.termsPageUrl);
+    EXPECT_FALSE(bare.online.hasServer());
+    EXPECT_TRUE(bare.online.signingText.empty());
+    EXPECT_TRUE(bare.online.configurationKey.empty());
+    EXPECT_FALSE(bare.loading.noticeLine.empty());
+
+    plan.settings.serverUrl = "https://scores.example/kz2";
+    plan.settings.privacyPageUrl = "https://scores.example/privacy";
+    plan.settings.noticeLine = "by us";
+    kz2::LaunchSettings given = launchSettingsOf(plan);
+    EXPECT_EQ(given.online.serverUrl, "https://scores.example/kz2");
+    EXPECT_EQ(given.online.privacyPageUrl, "https://scores.example/privacy");
+    EXPECT_EQ(given.loading.privacyPageUrl, "https://scores.example/privacy");
+    EXPECT_EQ(given.online.termsPageUrl, "file:///games/kz2/assets/pages/your-data.html");
+    EXPECT_EQ(given.loading.noticeLine, "by us");
+}

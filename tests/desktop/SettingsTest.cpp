@@ -49,6 +49,8 @@ TEST(Settings, MalformedLinesNameFileAndLine)
         {"volume = nan\n", "my.conf:1: volume must be"},
         {"volume = 0.5dB\n", "my.conf:1: volume must be"},
         {"server = file:///etc/passwd\n", "my.conf:1: server must be"},
+        {"terms = javascript:alert(1)\n", "my.conf:1: terms must be"},
+        {"privacy = https://a.example/ x\n", "my.conf:1: privacy must be"},
         {"volume = 1\n\nvolume = 0\n", "my.conf:3: 'volume' is set twice"},
     };
     for (const auto& c : cases) {
@@ -99,4 +101,26 @@ TEST(Paths, FollowTheUsersDirectories)
     auto none = environment({});
     EXPECT_TRUE(defaultDataDir(none).empty());
     EXPECT_TRUE(defaultSettingsFile(none).empty());
+}
+
+TEST(Settings, ReadsTheOnlineKeysAndNeverEchoesASecret)
+{
+    auto result = parseSettings("signing = s1gn-text\nconfig-key = k3y\nterms = https://a.example/terms\n"
+                                "privacy = file:///opt/kz2/privacy.html\nnotice = made with care\n",
+        "settings");
+    ASSERT_TRUE(result.ok()) << result.error;
+    EXPECT_EQ(result.settings.signingText, "s1gn-text");
+    EXPECT_EQ(result.settings.configurationKey, "k3y");
+    EXPECT_EQ(result.settings.termsPageUrl, "https://a.example/terms");
+    EXPECT_EQ(result.settings.privacyPageUrl, "file:///opt/kz2/privacy.html");
+    EXPECT_EQ(result.settings.noticeLine, "made with care");
+
+    for (const char* text :
+        {"signing = s1gn-text\nsigning = other\n", "config-key = k3y\nconfig-key = k4y\n"}) {
+        auto twice = parseSettings(text, "settings");
+        EXPECT_FALSE(twice.ok());
+        for (const char* secret : {"s1gn", "other", "k3y", "k4y"}) {
+            EXPECT_EQ(twice.error.find(secret), std::string::npos) << twice.error;
+        }
+    }
 }
