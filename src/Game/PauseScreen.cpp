@@ -117,6 +117,8 @@ void PauseScreen::load()
                 logoHolder->addChild(logo);
             }
         }
+        // Centred across the view whatever its width, its bottom half its height below the middle.
+        layout->setAnchorPoint({Half, 0.0f});
         layout->setPosition({visible.width * Half, visible.height * Half - height * Half});
         _rootLayer->addChild(layout, LayoutZOrder);
     }

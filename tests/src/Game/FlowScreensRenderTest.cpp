@@ -7,6 +7,7 @@
 #include "Files/UserDefaults.h"
 #include "Render/LayerColor.h"
 #include "Render/RenderTexture.h"
+#include "Render/SpriteFrameCache.h"
 #include "Scene/Director.h"
 #include "Scene/Scene.h"
 
@@ -85,12 +86,14 @@ TEST_F(FlowScreensRender, ThePauseOverlayCoversTheRunWithItsTintedLayers)
 {
     eng::RefPtr<eng::Node> run = eng::Node::create();
     run->addChild(eng::LayerColor::create({40, 120, 200, 255}, Width, Height));
+    eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("res/start-end-tiles.plist");
     PauseScreen screen;
     screen.load();
     screen.addToScene(run.get(), PauseScreen::CaptureCameraMask);
     EXPECT_EQ(drawnPixels(run.get(), "pause.png"), Width * Height);
     screen.removeFromParent();
     EXPECT_FALSE(screen.isEnabled());
+    eng::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("res/start-end-tiles.plist");
 }
 
 } // namespace
