@@ -77,9 +77,8 @@ void AdsManager::handleMessage(Message& message)
 
 void AdsManager::startAdsInitialization()
 {
-    if (_userAge == 0) {
-        return;
-    }
+    // With the age unknown the age gate would ask for it first; this build has no age gate card, so
+    // the start-up goes on as when the card closes without an answer, and asks again next time.
     MsgPlatformInt age(Msg_AgeGate_Result, _userAge);
     sendMessage(age);
     Message testVersion(Msg_Request_Test_Version);
