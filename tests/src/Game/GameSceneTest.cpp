@@ -1,5 +1,6 @@
 #include "Game/GameScene.h"
 #include "Base/Report.h"
+#include "Components/Player/JumpModel.h"
 #include "Core/ComponentPool.h"
 #include "Core/Entity.h"
 #include "Core/Globals.h"
@@ -14,6 +15,7 @@
 #include "Game/GameFSM.h"
 #include "Game/SceneController.h"
 #include "Game/SceneRecipes.h"
+#include "Generation/GeneratorValuesManager.h"
 #include "Input/Controller.h"
 #include "Scene/Director.h"
 #include "Scene/Node.h"
@@ -60,7 +62,10 @@ protected:
         eng::Director::getInstance()->setDesignResolutionSize(Design);
         setGlobalNotificationCenter(&center);
         center.registerHandler(&relay);
-        EntityFactory::prepareFactory(); // the themes, as start-up registers them
+        // What start-up prepares: the themes and recipes, the tuning values and the jump constants.
+        EntityFactory::prepareFactory();
+        GeneratorValuesManager::getInstance().loadData();
+        configureConstantsForJumpPhysics();
         SceneRecipes& recipes = sceneRecipes();
         recipes = SceneRecipes {};
         recipes.createPlayer
