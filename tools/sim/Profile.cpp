@@ -1,5 +1,7 @@
 #include "Profile.h"
 
+#include "Files/UserDefaults.h"
+#include "Game/LoadingScene.h"
 #include "Storage/EncryptedValueMap.h"
 
 #include <chrono>
@@ -22,6 +24,9 @@ void preparePlayedProfile()
     UserSettings& settings = UserSettings::getInstance();
     settings.setLongForKey(BirthDateKey, now - PlayerAgeYears * YearMilliseconds - DayMilliseconds);
     settings.synchronize();
+    eng::UserDefaults& defaults = eng::UserDefaults::getInstance();
+    defaults.setBoolForKey(LoadingScene::ConsentKey, true);
+    defaults.flush();
 }
 
 } // namespace kz2::sim
