@@ -34,9 +34,18 @@ void ThreadPool::workerLoop()
             }
             task = std::move(tasks.front());
             tasks.pop_front();
+            ++running;
         }
         task();
+        std::lock_guard lock(queueMutex);
+        --running;
     }
+}
+
+bool ThreadPool::isIdle()
+{
+    std::lock_guard lock(queueMutex);
+    return tasks.empty() && running == 0;
 }
 
 } // namespace kz2

@@ -23,6 +23,8 @@ public:
     ThreadPool& operator=(const ThreadPool&) = delete;
 
     std::size_t workerCount() const { return workers.size(); }
+    // True when no task waits or runs: a caller that steps time itself waits for this.
+    bool isIdle();
 
     template<class F> auto enqueue(F&& callable) -> std::future<std::invoke_result_t<F>>
     {
@@ -47,6 +49,7 @@ private:
     std::deque<std::function<void()>> tasks;
     std::mutex queueMutex;
     std::condition_variable condition;
+    std::size_t running = 0; // tasks taken and not yet finished
     bool stop = false;
 };
 
