@@ -38,16 +38,20 @@ void GameWatch::handleMessage(Message& message)
         _fallSince.reset();
         _caughtSince.reset();
         break;
-    case Msg_Score_Changed:
     case Msg_Game_Finished:
         if (const auto* score = message.as<MsgWithInt>()) {
-            _score = std::max(_score, score->value);
-            _bestScore = std::max(_bestScore, score->value);
+            showScore(score->value);
         }
         break;
     default:
         break;
     }
+}
+
+void GameWatch::showScore(std::int32_t score)
+{
+    _score = std::max(_score, score);
+    _bestScore = std::max(_bestScore, score);
 }
 
 std::string GameWatch::check(std::int64_t frame)

@@ -20,6 +20,8 @@ public:
     void handleMessage(Message& message) override;
     // Called after each stepped frame with its number; the reason of a stall, or empty.
     std::string check(std::int64_t frame);
+    // The score that the run shows now.
+    void showScore(std::int32_t score);
 
     std::int32_t runs() const { return _runs; }
     std::int32_t bestScore() const { return _bestScore; }

@@ -1,5 +1,6 @@
 #include "Players.h"
 
+#include "Core/Vocabulary/EntityKinds.h"
 #include "Game/GameSceneMode.h"
 
 #include <algorithm>
@@ -14,8 +15,9 @@ namespace {
 using Key = eng::ControllerKey;
 
 constexpr std::int64_t RepeatAskFrames = 120; // frames between two asks for a run
-constexpr float FullSteerDistance = 120.0f; // points off the target at which the stick is full over
-constexpr float SteerDeadZone = 4.0f; // points off the target that need no steering
+constexpr float FullSteerDistance = 60.0f; // points off the target at which the stick is full over
+constexpr float SteerDeadZone = 3.0f; // points off the target that need no steering
+constexpr float SteerLeadFrames = 6.0f; // how far ahead the steering looks
 constexpr float ShotReach = 700.0f; // points above the hero within which monsters are shot
 constexpr std::int64_t ShotRepeatFrames = 20;
 constexpr float LandingMargin = 30.0f; // points under the apex that a platform must lie to be landed on
@@ -61,10 +63,14 @@ public:
     {
         _starter.act(world, input);
         if (!world.inRun || !world.hasHero) {
+            _target.reset();
             return;
         }
-        const std::optional<float> target = chooseTarget(world);
-        const float value = target ? steerToward(world.hero.x, *target, world.worldWidth) : 0.0f;
+        learnGravity(world.heroVelocity.y);
+        learnFootOffset(world);
+        chooseTarget(world);
+        const float value
+            = _target ? steerToward(world.hero.x, world.heroVelocity.x, _target->x, world.worldWidth) : 0.0f;
         if (value != _lastStick) {
             input.stick(Key::JoystickLeftX, value);
             _lastStick = value;
@@ -73,41 +79,90 @@ public:
     }
 
 private:
-    std::optional<float> chooseTarget(const WorldView& world)
+    static bool landable(std::int32_t type)
+    {
+        return type != EntityType::BrokenPlatform && type != EntityType::StaticSpikesPlatform
+            && type != EntityType::StaticJawsTrapPlatform && type != EntityType::InvisiblePlatform;
+    }
+
+    // Frames until a hero at `height` above a platform, rising `vy`, comes down onto it; -1 when
+    // it never gets that high.
+    float framesToLand(float height, float vy) const
+    {
+        // height + vy t - g t^2 / 2 = 0, the later root.
+        const float discriminant = vy * vy + 2.0f * _gravity * height;
+        if (discriminant < 0.0f) {
+            return -1.0f;
+        }
+        return (vy + std::sqrt(discriminant)) / _gravity;
+    }
+
+    void chooseTarget(const WorldView& world)
     {
         const float vy = world.heroVelocity.y;
-        // A rough apex from the frame's rise; under 0 the hero falls onto what lies below.
-        const float apex = vy > 0.0f ? world.hero.y + vy * vy / (2.0f * _gravity) : world.hero.y;
-        const WorldView::Thing* best = nullptr;
+        const float apex = world.hero.y + riseLeft(vy, _gravity);
+        std::optional<eng::Vec2> best;
         for (const WorldView::Thing& platform : world.platforms) {
-            if (platform.position.y > apex - LandingMargin
-                || platform.position.y < world.hero.y - 2.0f * apex) {
+            // Where the hero stands when it lands on the platform.
+            const eng::Vec2 stand {platform.position.x, platform.position.y + _footOffset};
+            if (!landable(platform.type) || stand.y > apex - LandingMargin) {
                 continue;
             }
-            if (vy <= 0.0f && platform.position.y > world.hero.y) {
+            // A platform that the hero has already passed on its way down is out of reach.
+            if (vy <= 0.0f && stand.y > world.hero.y - LandingMargin) {
                 continue;
             }
-            const float dx = std::fabs(platform.position.x - world.hero.x);
-            if (best == nullptr || platform.position.y > best->position.y + StepUpMinimum
-                || (std::fabs(platform.position.y - best->position.y) <= StepUpMinimum
-                    && dx < std::fabs(best->position.x - world.hero.x))) {
-                best = &platform;
+            const float frames = framesToLand(world.hero.y - stand.y, vy);
+            const float dx = wrappedDistance(world.hero.x, stand.x, world.worldWidth);
+            if (frames < 0.0f || dx > frames * ReachPerFrame) {
+                continue;
+            }
+            if (!best || stand.y > best->y + StepUpMinimum
+                || (stand.y > best->y - StepUpMinimum
+                    && dx < wrappedDistance(world.hero.x, best->x, world.worldWidth))) {
+                best = stand;
             }
         }
-        if (vy > 0.0f && world.frame > 1) {
-            learnGravity(vy);
+        // Keep the aim of this bounce unless it went out of reach.
+        if (best && (!_target || vy > 0.0f || best->y > _target->y)) {
+            _target = best;
         }
-        if (best == nullptr) {
-            return std::nullopt;
+    }
+
+    static float wrappedDistance(float a, float b, float width)
+    {
+        const float dx = std::fabs(a - b);
+        return width > 0.0f ? std::min(dx, width - dx) : dx;
+    }
+
+    // At each bounce the player sees how far above the platform's middle the hero stands.
+    void learnFootOffset(const WorldView& world)
+    {
+        const bool rising = world.heroVelocity.y > 0.0f;
+        if (rising && !_wasRising) {
+            const WorldView::Thing* under = nullptr;
+            for (const WorldView::Thing& platform : world.platforms) {
+                const float above = world.hero.y - platform.position.y;
+                if (wrappedDistance(world.hero.x, platform.position.x, world.worldWidth) < PlatformHalfWidth
+                    && above > 0.0f && above < MaxFootOffset
+                    && (under == nullptr || platform.position.y > under->position.y)) {
+                    under = &platform;
+                }
+            }
+            if (under != nullptr) {
+                _footOffset
+                    = FootBlend * _footOffset + (1.0f - FootBlend) * (world.hero.y - under->position.y);
+            }
         }
-        return best->position.x;
+        _wasRising = rising;
     }
 
     // The hero's rise shrinks by the gravity each frame; the player reads it off the screen.
     void learnGravity(float vy)
     {
-        if (_lastVy > vy && _lastVy - vy < _gravity * 4.0f) {
-            _gravity = 0.9f * _gravity + 0.1f * (_lastVy - vy);
+        const float drop = _lastVy - vy;
+        if (drop > 0.0f && drop < MaxGravity) {
+            _gravity = GravityBlend * _gravity + (1.0f - GravityBlend) * drop;
         }
         _lastVy = vy;
     }
@@ -120,17 +175,27 @@ private:
         for (const WorldView::Thing& monster : world.monsters) {
             const float above = monster.position.y - world.hero.y;
             if (above > 0.0f && above < ShotReach) {
-                input.tap(monster.screen);
+                input.tap(monster.position);
                 _lastShot = world.frame;
                 return;
             }
         }
     }
 
+    static constexpr float ReachPerFrame = 12.0f; // points a frame the hero makes sideways, with margin
+    static constexpr float MaxGravity = 3.0f; // points a frame squared; more is a landing, not gravity
+    static constexpr float GravityBlend = 0.9f;
+    static constexpr float PlatformHalfWidth = 50.0f; // points, about
+    static constexpr float MaxFootOffset = 150.0f; // points; higher is no landing on that platform
+    static constexpr float FootBlend = 0.7f;
+
     RunStarter _starter;
+    std::optional<eng::Vec2> _target;
     float _lastStick = 0.0f;
-    float _gravity = 0.3f; // points a frame squared, refined as the hero rises
+    float _gravity = 0.6f; // points a frame squared, refined as the hero flies
     float _lastVy = 0.0f;
+    float _footOffset = 60.0f; // points from a platform's middle up to the landed hero's, refined at landings
+    bool _wasRising = false;
     std::int64_t _lastShot = std::numeric_limits<std::int64_t>::min() / 2;
 };
 
@@ -191,9 +256,9 @@ private:
 
 } // namespace
 
-float steerToward(float heroX, float targetX, float worldWidth)
+float steerToward(float heroX, float velocityX, float targetX, float worldWidth)
 {
-    float dx = targetX - heroX;
+    float dx = targetX - (heroX + velocityX * SteerLeadFrames);
     // Across a side is shorter when the target lies more than half the world away.
     if (worldWidth > 0.0f && std::fabs(dx) > worldWidth * 0.5f) {
         dx -= std::copysign(worldWidth, dx);
@@ -202,6 +267,11 @@ float steerToward(float heroX, float targetX, float worldWidth)
         return 0.0f;
     }
     return std::clamp(dx / FullSteerDistance, -1.0f, 1.0f);
+}
+
+float riseLeft(float vy, float gravity)
+{
+    return vy > 0.0f && gravity > 0.0f ? vy * vy / (2.0f * gravity) : 0.0f;
 }
 
 std::unique_ptr<Player> makePlayer(PlayerKind kind, std::uint32_t seed)

@@ -25,8 +25,13 @@ inline constexpr std::int64_t MenuLookFrames = 90;
 // from the game's.
 std::unique_ptr<Player> makePlayer(PlayerKind kind, std::uint32_t seed);
 
-// Pure steering: the stick value that moves a hero at `heroX` toward `targetX` across a world of
-// `worldWidth` points that wraps at its sides.
-float steerToward(float heroX, float targetX, float worldWidth);
+// Pure steering: the stick value that brings a hero at `heroX`, moving `velocityX` points a frame,
+// to `targetX` across a world of `worldWidth` points that wraps at its sides. The hero answers the
+// stick late, so the steering aims from where the hero will be a few frames on.
+float steerToward(float heroX, float velocityX, float targetX, float worldWidth);
+
+// Pure jump arithmetic: how high above its start a hero rising `vy` points a frame gets under
+// `gravity` points a frame squared; 0 when it falls.
+float riseLeft(float vy, float gravity);
 
 } // namespace kz2::sim

@@ -21,11 +21,15 @@
 #include "Factory/EntityFactory.h"
 #include "Files/FileUtils.h"
 #include "Game/Application.h"
+#include "Game/GameScene.h"
 #include "Game/GameSceneMode.h"
 #include "Input/Controller.h"
 #include "Platform/PlatformMessageHandler.h"
+#include "Resources/ResourcePackage.h"
+#include "Resources/ThreadPool.h"
 #include "Scene/Director.h"
 #include "Scene/Node.h"
+#include "Scene/Scheduler.h"
 #include "Utils/SceneQueries.h"
 
 #include <fmt/format.h>
@@ -37,6 +41,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <set>
+#include <thread>
 #include <vector>
 
 namespace kz2::sim {
@@ -48,6 +53,8 @@ constexpr eng::Size PhoneDrawable {720, 1280}; // pixels of the screen the game 
 constexpr eng::Size DesignSize {640, 960}; // points
 constexpr float HashQuantum = 8.0f; // hashed positions are whole eighths of a point
 constexpr double KibPerMib = 1024.0;
+constexpr std::chrono::seconds LoadWait {5}; // a frame's longest wait for the loaders; then it steps anyway
+constexpr std::chrono::microseconds LoadPoll {100};
 
 std::int64_t steppedFrames = 0;
 
@@ -138,6 +145,7 @@ public:
             app.applicationWillEnterForeground();
             eng::Director::getInstance()->resetDeltaTime();
         }
+        waitForLoads();
         _input.flush();
         const std::uint64_t allocationsBefore = _allocations ? _allocations() : 0;
         const auto start = std::chrono::steady_clock::now();
@@ -148,6 +156,10 @@ public:
             _allocationCounts.push_back(static_cast<std::int64_t>(_allocations() - allocationsBefore));
         }
         ++steppedFrames;
+        const auto* scene = dynamic_cast<const GameScene*>(Globals::getActiveScene());
+        if (scene != nullptr && scene->getSceneMode() == GameSceneMode::Gameplay) {
+            _watch.showScore(static_cast<std::int32_t>(scene->getScore()));
+        }
         _stall = _watch.check(steppedFrames);
         foldState();
     }
@@ -168,6 +180,20 @@ public:
     }
 
 private:
+    // The game loads on worker threads by the wall clock while this clock is stepped: each frame
+    // waits for the loads, so that a load always ends in the same frame and the seed repeats a run.
+    // The workers hand parts of their work to the main thread, which runs them meanwhile.
+    static void waitForLoads()
+    {
+        ThreadPool& pool = ResourcePackage::getPoolInstance();
+        eng::Scheduler* scheduler = eng::Director::getInstance()->getScheduler();
+        const auto giveUp = std::chrono::steady_clock::now() + LoadWait;
+        while (!pool.isIdle() && std::chrono::steady_clock::now() < giveUp) {
+            scheduler->runQueuedFunctions();
+            std::this_thread::sleep_for(LoadPoll);
+        }
+    }
+
     // What a player sees on the screen: the hero, the platforms and the monsters.
     void look()
     {
@@ -179,15 +205,20 @@ private:
         world.worldWidth = eng::Director::getInstance()->getVisibleSize().width;
         world.platforms.clear();
         world.monsters.clear();
+        Scene* scene = Globals::getActiveScene();
+        const auto* gameScene = dynamic_cast<const GameScene*>(scene);
+        const float scrolled = gameScene ? gameScene->getScrolled() : 0.0f;
         eng::Node* hero = nodeOf(Globals::getPlayerEntityId());
         const bool hadHero = world.hasHero;
         world.hasHero = hero != nullptr;
         if (hero != nullptr) {
-            const eng::Vec2 at = hero->getPosition();
-            world.heroVelocity = hadHero ? at - world.hero : eng::Vec2 {};
+            const eng::Vec2 at = hero->convertToWorldSpace({});
+            // The scroll moves the hero down with the world; the player sees the climb.
+            world.heroVelocity
+                = hadHero ? at - world.hero + eng::Vec2 {0.0f, scrolled - _scrolled} : eng::Vec2 {};
             world.hero = at;
         }
-        Scene* scene = Globals::getActiveScene();
+        _scrolled = scrolled;
         if (scene == nullptr || !world.inRun) {
             return;
         }
@@ -197,8 +228,8 @@ private:
                 continue;
             }
             const std::int32_t kind = Entity::getIntegerProperty(id, Key::Class);
-            WorldView::Thing thing {node->getPosition(), node->convertToWorldSpace({}), 0.0f,
-                Entity::getIntegerProperty(id, Key::Type)};
+            const WorldView::Thing thing {
+                node->convertToWorldSpace({}), Entity::getIntegerProperty(id, Key::Type)};
             if (kind == EntityClass::Platform) {
                 world.platforms.push_back(thing);
             } else if (kind == EntityClass::Monster || kind == EntityClass::Ufo) {
@@ -231,6 +262,7 @@ private:
     std::vector<std::int64_t> _allocationCounts;
     std::uint64_t _hash = HashBasis;
     std::string _stall;
+    float _scrolled = 0.0f; // points, as the game scene last said
     bool _background = false;
 };
 

@@ -8,11 +8,10 @@
 namespace kz2::sim {
 
 // What a player can see of the game before a frame: read from the running game, never written.
+// Everything is placed as it shows on the screen, where the world wraps at its sides.
 struct WorldView {
     struct Thing {
-        eng::Vec2 position; // points in the world layer
-        eng::Vec2 screen; // the same place in screen points, where a tap lands
-        float halfWidth = 0.0f; // points
+        eng::Vec2 position; // screen points, where a tap lands
         std::int32_t type = 0;
     };
 
@@ -21,8 +20,8 @@ struct WorldView {
     bool interactive = false; // the machine runs a scene that takes input, not a transition
     bool inRun = false; // a run that the hero can still play
     bool hasHero = false;
-    eng::Vec2 hero; // points
-    eng::Vec2 heroVelocity; // points a frame
+    eng::Vec2 hero; // screen points
+    eng::Vec2 heroVelocity; // points a frame, against the world (the scroll taken out)
     float worldWidth = 640.0f; // points
     std::vector<Thing> platforms;
     std::vector<Thing> monsters;

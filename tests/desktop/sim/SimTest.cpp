@@ -1,0 +1,209 @@
+#include "GameWatch.h"
+#include "Players.h"
+#include "SimOptions.h"
+#include "SimReport.h"
+
+#include "Core/CommonPayloads.h"
+#include "Core/Message.h"
+#include "Core/Vocabulary/MessageIds.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace kz2;
+using namespace kz2::sim;
+
+namespace {
+
+SimOptionsResult parse(std::vector<const char*> words)
+{
+    words.insert(words.begin(), "kz2-sim");
+    return parseSimOptions(words);
+}
+
+void send(GameWatch& watch, std::int32_t id)
+{
+    Message message(id);
+    watch.handleMessage(message);
+}
+
+// Steps the watch to `frames`, and says what stalled first, if anything.
+std::string runTo(GameWatch& watch, std::int64_t from, std::int64_t frames)
+{
+    for (std::int64_t frame = from; frame <= frames; ++frame) {
+        if (std::string stall = watch.check(frame); !stall.empty()) {
+            return stall;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+TEST(SimOptions, TakesThePlayersByNameAndRefusesOthers)
+{
+    auto climb = parse({"--player", "climb", "--seed", "7", "--frames", "120", "--character", "rainy"});
+    ASSERT_TRUE(climb.run) << climb.text;
+    EXPECT_EQ(climb.options.player, PlayerKind::Climb);
+    EXPECT_EQ(climb.options.seed, 7u);
+    EXPECT_EQ(climb.options.frames, 120);
+    EXPECT_EQ(climb.options.character, "rainy");
+    EXPECT_FALSE(climb.options.dataDir) << "a temporary profile unless one is given";
+    EXPECT_EQ(parse({}).options.player, PlayerKind::Idle);
+    EXPECT_EQ(parse({"--player", "monkey"}).options.player, PlayerKind::Monkey);
+
+    for (auto words : std::vector<std::vector<const char*>> {
+             {"--player", "walk"}, {"--frames", "0"}, {"--seed", "x"}, {"--every", "-3"}, {"--nonsense"}}) {
+        auto refused = parse(words);
+        EXPECT_FALSE(refused.run) << words[0];
+        EXPECT_EQ(refused.exitCode, SimUsageExitCode) << words[0];
+        EXPECT_NE(refused.text.find("kz2-sim:"), std::string::npos) << refused.text;
+    }
+}
+
+TEST(SimSteering, AimsFromWhereTheHeroWillBeAndAcrossTheNearerSide)
+{
+    struct Case {
+        float heroX, velocityX, targetX;
+        float expected;
+    };
+    constexpr float Width = 640.0f;
+    for (const Case& c : {
+             Case {100.0f, 0.0f, 101.0f, 0.0f}, // within the dead zone
+             Case {100.0f, 0.0f, 400.0f, 1.0f}, // far right: full over
+             Case {400.0f, 0.0f, 100.0f, -1.0f},
+             Case {100.0f, 0.0f, 130.0f, 0.5f}, // part way
+             Case {100.0f, 5.0f, 130.0f, 0.0f}, // already moving there fast enough
+             Case {100.0f, 10.0f, 130.0f, -0.5f}, // would overshoot: brakes
+             Case {20.0f, 0.0f, 620.0f, -0.6667f}, // across the left side is shorter
+             Case {620.0f, 0.0f, 20.0f, 0.6667f},
+         }) {
+        EXPECT_NEAR(steerToward(c.heroX, c.velocityX, c.targetX, Width), c.expected, 1e-3)
+            << c.heroX << " -> " << c.targetX << " at " << c.velocityX;
+    }
+    EXPECT_FLOAT_EQ(riseLeft(20.0f, 0.5f), 400.0f);
+    EXPECT_FLOAT_EQ(riseLeft(-3.0f, 0.5f), 0.0f);
+    EXPECT_FLOAT_EQ(riseLeft(3.0f, 0.0f), 0.0f) << "no gravity read yet";
+}
+
+TEST(SimReport, PercentilesTakeTheNearestRank)
+{
+    EXPECT_EQ(percentiles({}).p99, 0);
+    EXPECT_EQ(percentiles({7}).p50, 7);
+    EXPECT_EQ(percentiles({7}).p99, 7);
+    std::vector<std::int64_t> hundred;
+    for (int i = 100; i >= 1; --i) {
+        hundred.push_back(i);
+    }
+    EXPECT_EQ(percentiles(hundred).p50, 50);
+    EXPECT_EQ(percentiles(hundred).p99, 99);
+}
+
+TEST(SimReport, TheJsonLineHoldsEveryFieldAndTheHashAsText)
+{
+    SimReport report;
+    report.frames = 600;
+    report.runs = 2;
+    report.bestScore = 1234;
+    report.stateHash = 0x00ab;
+    report.contentReports = 1;
+    report.objects = {"static", "say \"hi\""};
+    report.logicMicros = {120, 900};
+    report.allocations = {3, 40};
+    report.peakRssMiB = 80.25;
+    const std::string json = toJson(report);
+    EXPECT_EQ(json,
+        "{\"frames\":600,\"runs\":2,\"bestScore\":1234,\"stateHash\":\"00000000000000ab\",\"contentReports\":"
+        "1,"
+        "\"objects\":[\"static\",\"say \\\"hi\\\"\"],\"logicMicros\":{\"p50\":120,\"p99\":900},"
+        "\"allocations\":{\"p50\":3,\"p99\":40},\"peakRssMiB\":80.2}");
+
+    report.drawCallsMax = 17;
+    report.stall = "a fall into the menu never ended";
+    const std::string drawn = toJson(report);
+    EXPECT_NE(drawn.find("\"drawCalls\":{\"max\":17}"), std::string::npos) << drawn;
+    EXPECT_NE(drawn.find("\"stall\":\"a fall into the menu never ended\"}"), std::string::npos) << drawn;
+}
+
+TEST(SimReport, TheHashFoldsWordsInOrder)
+{
+    const std::uint64_t ab = foldHash(foldHash(HashBasis, 1), 2);
+    EXPECT_EQ(ab, foldHash(foldHash(HashBasis, 1), 2));
+    EXPECT_NE(ab, foldHash(foldHash(HashBasis, 2), 1));
+    EXPECT_NE(foldHash(HashBasis, 0), foldHash(HashBasis, 1LL << 40)) << "every byte counts";
+}
+
+TEST(SimWatch, TheBootAndEachSceneChangeMustEnd)
+{
+    GameWatch boot;
+    EXPECT_EQ(runTo(boot, 1, GameWatch::SceneChangeFrames + 1), "a scene change never ended");
+
+    GameWatch watch;
+    send(watch, Msg_Interactive_Scene_Started);
+    send(watch, Msg_Game_Scene_Loaded);
+    EXPECT_EQ(runTo(watch, 1, 5000), "") << "a run may last";
+    send(watch, Msg_Transition_Started);
+    EXPECT_FALSE(watch.interactive());
+    EXPECT_EQ(runTo(watch, 5001, 5000 + GameWatch::SceneChangeFrames), "");
+    send(watch, Msg_Interactive_Scene_Started);
+    EXPECT_EQ(runTo(watch, 5001 + GameWatch::SceneChangeFrames, 9000), "");
+}
+
+TEST(SimWatch, FallsAndCapturesMustEndInALostRun)
+{
+    struct Case {
+        std::int32_t start;
+        std::int64_t limit;
+        const char* stall;
+    };
+    for (const Case& c :
+        {Case {Msg_Fall_To_Menu_Started, GameWatch::FallFrames, "a fall into the menu never ended"},
+            Case {Msg_Player_Caught, GameWatch::CaptureFrames, "a capture never ended"}}) {
+        GameWatch ended;
+        send(ended, Msg_Interactive_Scene_Started);
+        send(ended, Msg_Game_Scene_Loaded);
+        ended.check(10);
+        send(ended, c.start);
+        EXPECT_EQ(runTo(ended, 11, 10 + c.limit / 2), "");
+        send(ended, Msg_Player_Lost);
+        EXPECT_TRUE(ended.runOver());
+        EXPECT_EQ(runTo(ended, 11 + c.limit / 2, 10 + 2 * c.limit), "") << c.stall;
+
+        GameWatch stuck;
+        send(stuck, Msg_Interactive_Scene_Started);
+        send(stuck, Msg_Game_Scene_Loaded);
+        stuck.check(10);
+        send(stuck, c.start);
+        EXPECT_EQ(runTo(stuck, 11, 11 + c.limit), c.stall);
+    }
+}
+
+TEST(SimWatch, AMenuThatNeverLetsARunStartStalls)
+{
+    GameWatch watch;
+    send(watch, Msg_Interactive_Scene_Started);
+    EXPECT_EQ(runTo(watch, 1, 2 * GameWatch::MenuFrames), "no run started from the menu");
+
+    GameWatch played;
+    send(played, Msg_Interactive_Scene_Started);
+    runTo(played, 1, 100);
+    send(played, Msg_Game_Scene_Loaded);
+    EXPECT_EQ(runTo(played, 101, 100 + 2 * GameWatch::MenuFrames), "") << "a run is no menu";
+    EXPECT_EQ(played.runs(), 1);
+}
+
+TEST(SimWatch, TheBestScoreIsTheHighestSeenInAnyRun)
+{
+    GameWatch watch;
+    send(watch, Msg_Game_Scene_Loaded);
+    watch.showScore(300);
+    watch.showScore(200);
+    MsgWithInt finished(Msg_Game_Finished, 350);
+    watch.handleMessage(finished);
+    send(watch, Msg_Game_Scene_Loaded);
+    EXPECT_EQ(watch.score(), 0) << "a new run starts from nothing";
+    watch.showScore(100);
+    EXPECT_EQ(watch.bestScore(), 350);
+    EXPECT_EQ(watch.runs(), 2);
+}

@@ -1,0 +1,89 @@
+"""Whole-game checks of kz2-sim: short runs of each player, the JSON line, repeats by seed, and
+the exit on missing content. Run by ctest with KZ2_SIM and KZ2_SIM_ASSETS set."""
+
+import json
+import os
+import shutil
+import subprocess
+import tempfile
+import unittest
+
+SIM = os.environ.get("KZ2_SIM", "")
+ASSETS = os.environ.get("KZ2_SIM_ASSETS", "")
+CONTENT_EXIT = 3
+STALL_EXIT = 4
+USAGE_EXIT = 2
+FIELDS = {"frames", "runs", "bestScore", "stateHash", "contentReports", "objects", "logicMicros",
+          "allocations", "peakRssMiB"}
+
+
+def play(*arguments, assets=None):
+    """Runs the program; its exit code, its last line read as JSON (or None) and its errors."""
+    done = subprocess.run([SIM, "--assets", assets or ASSETS, *arguments], capture_output=True,
+                          text=True, timeout=600, check=False)
+    lines = done.stdout.strip().splitlines()
+    report = json.loads(lines[-1]) if lines and lines[-1].startswith("{") else None
+    return done.returncode, report, done.stderr
+
+
+@unittest.skipUnless(SIM and ASSETS, "needs KZ2_SIM and KZ2_SIM_ASSETS")
+class SimPlayers(unittest.TestCase):
+    def assertPlayed(self, code, report, errors, frames):
+        self.assertIsNotNone(report, errors)
+        self.assertNotIn("stall", report, errors)
+        self.assertNotEqual(code, STALL_EXIT, errors)
+        self.assertLessEqual(FIELDS, set(report))
+        self.assertEqual(report["frames"], frames)
+        # The exit says whether the content was whole, and the count agrees with it.
+        self.assertEqual(code, 0 if report["contentReports"] == 0 else CONTENT_EXIT, errors)
+        self.assertEqual(len(report["stateHash"]), 16)
+        self.assertLessEqual(report["logicMicros"]["p50"], report["logicMicros"]["p99"])
+        self.assertGreater(report["peakRssMiB"], 0)
+
+    def test_each_player_plays_runs_without_stalling(self):
+        for player, frames in (("idle", 900), ("climb", 1500), ("monkey", 1500)):
+            with self.subTest(player=player):
+                code, report, errors = play("--player", player, "--frames", str(frames), "--seed", "3")
+                self.assertPlayed(code, report, errors, frames)
+                self.assertGreaterEqual(report["runs"], 1, "every player starts a run from the menu")
+                self.assertIn("static", report["objects"])
+        _, climbed, _ = play("--player", "climb", "--frames", "1500", "--seed", "3")
+        self.assertGreater(climbed["bestScore"], 100, "the climber climbs")
+
+    def test_a_seed_repeats_its_run_and_another_seed_does_not(self):
+        arguments = ("--player", "climb", "--frames", "900")
+        _, first, _ = play(*arguments, "--seed", "5")
+        _, again, _ = play(*arguments, "--seed", "5")
+        _, other, _ = play(*arguments, "--seed", "6")
+        self.assertEqual(first["stateHash"], again["stateHash"])
+        self.assertEqual(first["bestScore"], again["bestScore"])
+        self.assertNotEqual(first["stateHash"], other["stateHash"])
+
+    def test_missing_content_fails_the_run(self):
+        _, whole, _ = play("--frames", "300")
+        with tempfile.TemporaryDirectory() as scratch:
+            broken = os.path.join(scratch, "assets")
+            shutil.copytree(ASSETS, broken)
+            # The sprite sheets and shape files: the boot loads them all.
+            sheets = [name for name in os.listdir(os.path.join(broken, "res")) if name.endswith(".plist")]
+            self.assertTrue(sheets)
+            for name in sheets:
+                os.remove(os.path.join(broken, "res", name))
+            code, report, errors = play("--frames", "300", assets=broken)
+        self.assertEqual(code, CONTENT_EXIT, errors)
+        self.assertGreater(report["contentReports"], whole["contentReports"])
+        self.assertIn(sheets[0], errors)
+
+    def test_lists_the_registered_objects_and_refuses_bad_options(self):
+        listed = subprocess.run([SIM, "--list-objects"], capture_output=True, text=True, check=True)
+        names = listed.stdout.split()
+        self.assertIn("static", names)
+        self.assertEqual(len(names), len(set(names)))
+        code, report, errors = play("--player", "dance")
+        self.assertEqual(code, USAGE_EXIT)
+        self.assertIsNone(report)
+        self.assertIn("kz2-sim:", errors)
+
+
+if __name__ == "__main__":
+    unittest.main()
