@@ -77,8 +77,9 @@ void AdsManager::handleMessage(Message& message)
 
 void AdsManager::startAdsInitialization()
 {
-    // With the age unknown the age gate would ask for it first; this build has no age gate card, so
-    // the start-up goes on as when the card closes without an answer, and asks again next time.
+    if (_userAge == 0) {
+        return;
+    }
     MsgPlatformInt age(Msg_AgeGate_Result, _userAge);
     sendMessage(age);
     Message testVersion(Msg_Request_Test_Version);

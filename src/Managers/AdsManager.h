@@ -7,7 +7,8 @@
 namespace kz2 {
 
 // Counts the interstitial ads and the runs between them, keeps the clock of the current seance, and
-// starts the ads with the player's age (0 while unknown: this build has no age gate card to ask).
+// starts the ads with the player's age. This build has no age gate card: with the age unknown, the
+// ads start-up waits for one.
 class AdsManager : public MessageHandler {
 public:
     static constexpr double SeanceRenewSeconds = 600.0; // in the background before a new seance
