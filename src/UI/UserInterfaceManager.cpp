@@ -3,24 +3,56 @@
 #include "Actions/CompositeActions.h"
 #include "Actions/InstantActions.h"
 #include "Actions/IntervalActions.h"
+#include "Components/Boosters/SceneCollectibles.h"
+#include "Core/CommonPayloads.h"
 #include "Core/Globals.h"
 #include "Core/NotificationCenter.h"
 #include "Core/Scene.h"
+#include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/PropertyKeys.h"
+#include "Files/UserDefaults.h"
 #include "Game/GameSceneMode.h"
 #include "Game/SceneMessages.h"
+#include "Managers/CharactersManager.h"
+#include "Platform/AnalyticsManager.h"
+#include "Platform/AudioManager.h"
+#include "Platform/PlatformMessages.h"
 #include "Scene/Node.h"
+#include "Storage/EncryptedValueMap.h"
+#include "UI/EndGameCardManager.h"
+#include "UI/GameOverMenuController.h"
+#include "UI/HighScoresVisualManager.h"
+#include "UI/LiveNotifications.h"
+#include "UI/ScorecardController.h"
 #include "Utils/SceneQueries.h"
+
+#include <fmt/format.h>
 
 namespace kz2 {
 namespace {
 
 constexpr float RestartSeconds = 0.75f; // the menus slide away before the new run
+constexpr float RevealSeconds = 0.5f;
+constexpr float HideSeconds = 0.2f;
+constexpr float ThemeSeconds = 0.5f;
+constexpr const char* RatingKey = "KZ10-request-rankview";
+constexpr std::int32_t RatingDialogId = 20000;
+constexpr std::int32_t RatingLaterStep = 10; // runs until a player who said "later" is asked again
+constexpr std::int32_t NeverAgain = -1;
+constexpr const char* GoldIcon = "original/gold-coin.png";
+constexpr const char* MenuSound = "audio-ogg/ui/ui_button.ogg";
 
 void broadcast(std::int32_t id)
 {
     Message message(id);
     sendMessage(message);
+}
+
+eng::Node* layerNode(SceneLayerIndex index)
+{
+    MsgGetNode query(Msg_Get_Layer_Node, static_cast<std::int32_t>(index));
+    sendMessage(query);
+    return query.node;
 }
 
 } // namespace
@@ -31,6 +63,9 @@ UserInterfaceManager& UserInterfaceManager::getInstance()
     return manager;
 }
 
+UserInterfaceManager::UserInterfaceManager() = default;
+UserInterfaceManager::~UserInterfaceManager() = default;
+
 void UserInterfaceManager::loadData()
 {
     // The state machine installs a new centre each time it is made; registering twice is harmless.
@@ -38,14 +73,90 @@ void UserInterfaceManager::loadData()
         center->registerHandler(this);
     }
     _paused = false;
+    // Controllers are made once: a second start of the state machine keeps them.
+    if (!_scorecard) {
+        _scorecard = std::make_unique<ScorecardController>();
+        _scorecard->loadAssets();
+        _scorecard->hideScorecard();
+        _gameOverMenu = std::make_unique<GameOverMenuController>();
+        _gameOverMenu->loadAssets();
+        _liveNotifications = std::make_unique<LiveNotificationsManager>();
+        _endGameCards = std::make_unique<EndGameCardManager>();
+        _endGameCards->loadAssets();
+        _scoreMarkers = std::make_unique<HighScoresVisualManager>();
+    }
+    _ratingThreshold = eng::UserDefaults::getInstance().getIntegerForKey(RatingKey, 0);
+}
+
+void UserInterfaceManager::rebaseToScene(Scene* scene)
+{
+    _scene = scene;
+    _sceneRoot = scene ? scene->getSceneNode() : nullptr;
+    if (scene == nullptr || !_scorecard) {
+        return;
+    }
+    _scorecard->prepare(layerNode(SceneLayerIndex::Topmost));
+    _scoreMarkers->setParentNode(layerNode(SceneLayerIndex::Background));
+    eng::Node* overFade = layerNode(SceneLayerIndex::OverFade);
+    _gameOverMenu->prepare(overFade, Globals::getPlayerEntityId());
+    _liveNotifications->setParentNode(overFade);
+    _endGameCards->prepare(layerNode(SceneLayerIndex::Fade));
+    _scorecard->setHighScore(Globals::HighScore, false);
 }
 
 void UserInterfaceManager::handleMessage(Message& message)
 {
+    actOnMessage(message);
+    forward(message);
+}
+
+void UserInterfaceManager::forward(Message& message)
+{
+    if (_scorecard) {
+        _scorecard->handleMessage(message);
+    }
+    if (_liveNotifications) {
+        _liveNotifications->handleMessage(message);
+    }
+    if (_endGameCards) {
+        _endGameCards->handleMessage(message);
+    }
+    if (_scoreMarkers) {
+        _scoreMarkers->handleMessage(message);
+    }
+    if (_gameOverMenu) {
+        _gameOverMenu->handleMessage(message);
+    }
+}
+
+void UserInterfaceManager::actOnMessage(Message& message)
+{
     switch (message.id) {
+    case Msg_Game_Scene_Loaded:
+        if (_scorecard) {
+            _scorecard->revealScorecard(RevealSeconds);
+        }
+        break;
+    case Msg_Add_Gold:
+        if (const auto* gold = message.as<MsgWithInt>()) {
+            addGold(gold->value);
+        }
+        break;
+    case Msg_Item_Collected:
+        if (const auto* item = message.as<MsgItemCollected>();
+            item != nullptr && item->kind == static_cast<std::int32_t>(EntityType::SceneCoin)) {
+            Globals::CoinsCollected += item->count;
+            if (_scorecard) {
+                _scorecard->setCoins(Globals::CoinsCollected);
+            }
+        }
+        break;
     case Msg_Score_Changed:
         if (const auto* score = message.as<MsgWithInt>()) {
             _shownScore = score->value;
+            if (_scorecard) {
+                _scorecard->setScore(score->value);
+            }
         }
         break;
     case Msg_Pause:
@@ -60,9 +171,99 @@ void UserInterfaceManager::handleMessage(Message& message)
     case Msg_Start_Play_Session:
         playSessionStarted();
         break;
+    case Msg_Show_Main_Menu:
+        if (_gameOverMenu) {
+            _gameOverMenu->setVisible(true);
+            _endGameCards->setVisible(true);
+            _scorecard->revealScorecard(RevealSeconds);
+        }
+        if (AudioManager* audio = AudioManager::getInstance()) {
+            audio->playEffect(MenuSound, false, 1.0f, 0.0f, 1.0f);
+        }
+        break;
+    case Msg_Hide_Main_Menu:
+        if (_gameOverMenu) {
+            _gameOverMenu->setVisible(false);
+            _endGameCards->setVisible(false);
+            _scorecard->hideScorecardAnimated(HideSeconds);
+        }
+        break;
+    case Msg_Show_Game_Over_Menu:
+        if (_gameOverMenu) {
+            _gameOverMenu->animateIntoViewWithDelay(0.0f, false);
+            _gameOverMenu->setVisible(true);
+        }
+        break;
+    case Msg_Return_To_Menu:
+        if (const auto* delay = message.as<MsgWithFloat>()) {
+            returnToMenu(delay->value);
+        }
+        break;
+    case Msg_Show_Scorecard:
+        if (const auto* delay = message.as<MsgWithFloat>(); delay != nullptr && _scorecard) {
+            _scorecard->colorifyUIComponentsForTheme(
+                CharactersManager::getInstance().getCurrentCharacterCategoryName(), 0.0f);
+            _scorecard->showScorecardAnimated(delay->value);
+        }
+        break;
+    case Msg_Alert_Dialog_Result:
+        answerRating(message);
+        break;
+    case Msg_Show_End_Game_Cards:
+        if (_endGameCards) {
+            _endGameCards->animateCardsIntoView();
+        }
+        break;
+    case Msg_Scene_Theme_Switch:
+        if (const auto* theme = message.as<MsgSceneThemeSwitch>(); theme != nullptr && _gameOverMenu) {
+            _gameOverMenu->colorifyUIComponentsForTheme(theme->newName);
+            _scorecard->colorifyUIComponentsForTheme(theme->newName, ThemeSeconds);
+        }
+        break;
+    case Msg_Update_Scores_Button:
+        if (_gameOverMenu) {
+            _gameOverMenu->updateScoresButton();
+        }
+        break;
+    case Msg_Set_Rank_Text:
+        if (const auto* rank = message.as<MsgPlatformText>(); rank != nullptr && _scorecard) {
+            _scorecard->setRank(rank->text);
+        }
+        break;
+    case Msg_Set_Rank_By_Score:
+        if (const auto* rank = message.as<MsgWithInt>(); rank != nullptr && _scorecard) {
+            _scorecard->setRankByScore(rank->value);
+        }
+        break;
     default:
         break;
     }
+}
+
+void UserInterfaceManager::addGold(std::int32_t amount)
+{
+    postLiveNotification({GoldIcon, fmt::format("+{}", amount), "collect", 0});
+    UserSettings& settings = UserSettings::getInstance();
+    const std::int32_t gold = settings.getIntegerForKey("gold", 0) + amount;
+    settings.setIntegerForKey("gold", gold);
+    if (_scorecard) {
+        _scorecard->setGold(gold);
+    }
+}
+
+void UserInterfaceManager::returnToMenu(float delay)
+{
+    if (!_gameOverMenu) {
+        return;
+    }
+    _gameOverMenu->animateIntoViewWithDelay(delay, true);
+    _gameOverMenu->setVisible(true);
+}
+
+void UserInterfaceManager::postLiveNotification(LiveNotification banner)
+{
+    kz2::postLiveNotification(banner.icon, banner.text, banner.sound, banner.id);
+    _banners.push_back(std::move(banner));
 }
 
 void UserInterfaceManager::startPlaySession()
@@ -75,15 +276,57 @@ void UserInterfaceManager::startPlaySession()
 void UserInterfaceManager::playSessionStarted()
 {
     Globals::_properties[Key::TiltControlEnabled].setBool(true);
+    if (_gameOverMenu) {
+        _gameOverMenu->animateOutOfView();
+        _endGameCards->animateCardsHide();
+    }
     if (getSceneMode() != static_cast<std::int32_t>(GameSceneMode::Gameplay)) {
         broadcast(Msg_Stop_Background_Music);
     }
-    eng::Node* root = _scene ? _scene->getSceneNode() : nullptr;
-    if (root == nullptr) {
+    if (!_sceneRoot) {
         return;
     }
-    root->runAction(eng::Sequence::create({eng::DelayTime::create(RestartSeconds),
+    _sceneRoot->runAction(eng::Sequence::create({eng::DelayTime::create(RestartSeconds),
         eng::CallFunc::create([] { broadcast(Msg_Restart_Game); })}));
+}
+
+bool UserInterfaceManager::isRatingPopupPending() const
+{
+    const AnalyticsManager* analytics = AnalyticsManager::getInstance();
+    return analytics != nullptr && analytics->getNumberOfPlayedSessionsInCurrentSeance() >= 1
+        && getSceneMode() == static_cast<std::int32_t>(GameSceneMode::GameOver) && _ratingThreshold >= 1
+        && analytics->getNumberOfTotalPlayedSessions() >= _ratingThreshold;
+}
+
+void UserInterfaceManager::showRatingPopup()
+{
+    broadcast(Msg_Show_RankView);
+    _ratingThreshold = NeverAgain;
+    storeRatingThreshold();
+}
+
+void UserInterfaceManager::answerRating(Message& message)
+{
+    const auto* answer = message.as<MsgAlertDialogResult>();
+    if (answer == nullptr || answer->dialogId != RatingDialogId) {
+        return;
+    }
+    if (answer->positiveSelected) {
+        broadcast(Msg_Show_RankView);
+        _ratingThreshold = NeverAgain;
+    } else if (answer->negativeSelected) {
+        _ratingThreshold = NeverAgain;
+    } else if (answer->neutralSelected) {
+        _ratingThreshold += RatingLaterStep;
+    }
+    storeRatingThreshold();
+}
+
+void UserInterfaceManager::storeRatingThreshold()
+{
+    eng::UserDefaults& defaults = eng::UserDefaults::getInstance();
+    defaults.setIntegerForKey(RatingKey, _ratingThreshold);
+    defaults.flush();
 }
 
 } // namespace kz2

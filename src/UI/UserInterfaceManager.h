@@ -1,27 +1,38 @@
 #pragma once
 
+#include "Base/Ref.h"
 #include "Core/MessageHandler.h"
+#include "Scene/Node.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace kz2 {
 
 class Scene;
+class ScorecardController;
+class GameOverMenuController;
+class LiveNotificationsManager;
+class EndGameCardManager;
+class HighScoresVisualManager;
 
-// The menus and screens around the runs. This build follows the scene it is shown over and the
-// run's score, and starts a run when the controller's start asks for one; it has no rating prompt.
+// The hub of the menus and screens: builds every interface controller once, moves them into each
+// game scene's layers, turns the game-flow messages into calls on them and hands every message on to
+// each of them. It also keeps the gold and the run's coins on the score card and decides when the
+// player is asked to rate the game.
 class UserInterfaceManager : public MessageHandler {
 public:
     static UserInterfaceManager& getInstance();
+    ~UserInterfaceManager() override;
 
-    // Listens to the game's broadcasts from here on.
+    // Builds the controllers and listens to the game's broadcasts from here on.
     void loadData();
-    void rebaseToScene(Scene* scene) { _scene = scene; }
+    void rebaseToScene(Scene* scene);
     void handleMessage(Message& message) override;
-    bool isRatingPopupPending() const { return false; }
-    void showRatingPopup() { }
+    bool isRatingPopupPending() const;
+    void showRatingPopup();
 
     // A banner that slides in over the game for a moment.
     struct LiveNotification {
@@ -30,21 +41,41 @@ public:
         std::string sound;
         std::uint64_t id = 0;
     };
-    void postLiveNotification(LiveNotification banner) { _banners.push_back(std::move(banner)); }
-    // The banners posted and not yet shown, oldest first.
+    // Posts a standard banner and keeps a note of it.
+    void postLiveNotification(LiveNotification banner);
+    // The banners posted through the manager since the last clear, oldest first.
     const std::vector<LiveNotification>& pendingLiveNotifications() const { return _banners; }
     void clearLiveNotifications() { _banners.clear(); }
 
     Scene* getScene() const { return _scene; }
     std::int32_t getShownScore() const { return _shownScore; }
+    std::int32_t getRatingThreshold() const { return _ratingThreshold; }
+
+    ScorecardController* getScorecard() const { return _scorecard.get(); }
+    GameOverMenuController* getGameOverMenu() const { return _gameOverMenu.get(); }
+    LiveNotificationsManager* getLiveNotifications() const { return _liveNotifications.get(); }
+    EndGameCardManager* getEndGameCards() const { return _endGameCards.get(); }
+    HighScoresVisualManager* getScoreMarkers() const { return _scoreMarkers.get(); }
 
 private:
-    // The selection screen's start of play, as far as this build has one.
+    UserInterfaceManager();
+    void actOnMessage(Message& message);
+    void forward(Message& message);
     void startPlaySession();
-    // Hides the menus and restarts the game a moment later.
     void playSessionStarted();
+    void addGold(std::int32_t amount);
+    void returnToMenu(float delay);
+    void answerRating(Message& message);
+    void storeRatingThreshold();
 
     Scene* _scene = nullptr;
+    eng::RefPtr<eng::Node> _sceneRoot;
+    std::unique_ptr<ScorecardController> _scorecard;
+    std::unique_ptr<LiveNotificationsManager> _liveNotifications;
+    std::unique_ptr<GameOverMenuController> _gameOverMenu;
+    std::unique_ptr<EndGameCardManager> _endGameCards;
+    std::unique_ptr<HighScoresVisualManager> _scoreMarkers;
+    std::int32_t _ratingThreshold = 0;
     bool _paused = false;
     std::int32_t _shownScore = 0;
     std::vector<LiveNotification> _banners;

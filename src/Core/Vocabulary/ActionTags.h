@@ -12,5 +12,8 @@ inline constexpr int backgroundTransitionActionTag = 100018;
 inline constexpr int buttonColorActionTag = 343434; // a colour change of an enhanced button's look
 inline constexpr int spellReturnActionTag = 7000; // the pending return from a spell on the hero
 inline constexpr int sceneSwitchActionTag = 5001; // the game scene's theme or leaderboard switch
+inline constexpr int menuSlideInActionTag = 1100; // the game-over menu's column coming in
+inline constexpr int menuSlideOutActionTag = 1101;
+inline constexpr int recolorActionTag = 1103; // a theme's recolouring of the menus and the score card
 
 } // namespace kz2
