@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/Ref.h"
 #include "Core/MessageHandler.h"
 
 #include <cstdint>
@@ -7,8 +8,15 @@
 namespace kz2 {
 
 // Counts the interstitial ads and the runs between them, keeps the clock of the current seance, and
-// starts the ads with the player's age. This build has no age gate card: with the age unknown, the
-// ads start-up waits for one.
+// starts the ads with the player's age, asking for it on the age gate card when it is unknown and
+// for consent on the consent card when the platform wants it.
+class AgeGateCardController;
+class ConsentCardController;
+
+// The birth date that `setAge` stores for `nowMilliseconds` (since 1970, UTC): today's date with the
+// year lowered by the age (29 February becomes 28 February), at the current time of day.
+std::int64_t birthDateMilliseconds(std::int64_t nowMilliseconds, std::int32_t age);
+
 class AdsManager : public MessageHandler {
 public:
     static constexpr double SeanceRenewSeconds = 600.0; // in the background before a new seance
@@ -29,9 +37,21 @@ public:
     // Age in whole years from the stored birth date; 0 while it is unknown.
     std::int32_t userAge() const { return _userAge; }
 
+    // Keeps the age and stores the birth date derived from it.
+    void setAge(std::int32_t age);
+    // The age gate card has left the screen: the age goes to the platform, then the test-version
+    // question.
+    void ageGateCompleted();
+    // The consent card's answer goes to the platform.
+    void consentCompleted(bool agreed);
+    AgeGateCardController* getAgeGateCard() const { return _ageGateCard.get(); }
+    ConsentCardController* getConsentCard() const { return _consentCard.get(); }
+
 private:
     void renewSeance();
     void startAdsInitialization();
+    void showConsentCard();
+    void reportAge();
 
     std::int32_t _userAge = 0;
     std::int32_t _runsSinceLastAd = 0;
@@ -39,6 +59,8 @@ private:
     std::int32_t _adsThisSeance = 0;
     double _lastAdTime = 0.0; // seconds of the game's clock; 0 when no ad closed in this seance
     double _seanceClock = 0.0; // seconds
+    eng::RefPtr<AgeGateCardController> _ageGateCard;
+    eng::RefPtr<ConsentCardController> _consentCard;
 };
 
 } // namespace kz2

@@ -1,0 +1,194 @@
+#include "CardsTestSupport.h"
+#include "Core/NotificationCenter.h"
+#include "EngineExt/ScrollPageLoopView.h"
+#include "Managers/AdsManager.h"
+#include "Platform/PlatformMessages.h"
+#include "Storage/EncryptedValueMap.h"
+#include "UI/AgeGateCardController.h"
+#include "UI/AgeGateWheel.h"
+#include "UI/ConsentCardController.h"
+#include "Widgets/Widget.h"
+
+#include <chrono>
+
+namespace kz2 {
+namespace {
+
+using cardtests::CardsTest;
+
+TEST(AgeGateWheel, PagesAgesAndTheLoopsRepeats)
+{
+    EXPECT_EQ(agegate::currentYear(2024), 2026);
+    EXPECT_EQ(agegate::currentYear(2031), 2031);
+    EXPECT_EQ(agegate::pageCount(2026), 127);
+    struct Case {
+        std::int32_t page;
+        std::int32_t age;
+    };
+    for (const Case c : {Case {0, 1}, Case {14, 15}, Case {15, 0}, Case {16, 16}, Case {126, 126}}) {
+        EXPECT_EQ(agegate::ageOfPage(c.page), c.age) << c.page;
+    }
+    // Cells 0-5 repeat the last six pages, cells 133-136 the first four.
+    EXPECT_EQ(agegate::pageOfCell(0, 127), 121);
+    EXPECT_EQ(agegate::pageOfCell(5, 127), 126);
+    EXPECT_EQ(agegate::pageOfCell(6, 127), 0);
+    EXPECT_EQ(agegate::pageOfCell(132, 127), 126);
+    EXPECT_EQ(agegate::pageOfCell(133, 127), 0);
+    EXPECT_EQ(agegate::pageOfCell(136, 127), 3);
+    EXPECT_FLOAT_EQ(agegate::cellLift(0.0f), 1.0f);
+    EXPECT_FLOAT_EQ(agegate::cellLift(100.0f), 0.0f);
+    EXPECT_FLOAT_EQ(agegate::cellLift(-100.0f), 0.0f);
+    EXPECT_GT(agegate::cellLift(40.0f), 0.0f);
+    EXPECT_LT(agegate::cellLift(40.0f), 1.0f);
+}
+
+TEST(AgeGateWheel, TheBirthDateKeepsTheDayAndTheTimeAndMendsALeapDay)
+{
+    using namespace std::chrono;
+    auto at = [](year_month_day day, hours h, minutes m) {
+        return duration_cast<milliseconds>((sys_days {day} + h + m).time_since_epoch()).count();
+    };
+    EXPECT_EQ(
+        birthDateMilliseconds(at(2024y / February / 29, 13h, 5min), 7), at(2017y / February / 28, 13h, 5min));
+    EXPECT_EQ(
+        birthDateMilliseconds(at(2024y / February / 29, 1h, 0min), 4), at(2020y / February / 29, 1h, 0min));
+    EXPECT_EQ(birthDateMilliseconds(at(2026y / July / 3, 8h, 30min), 36), at(1990y / July / 3, 8h, 30min));
+}
+
+class AgeGateCard : public CardsTest {
+protected:
+    void SetUp() override
+    {
+        CardsTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        setGlobalNotificationCenter(&centre);
+        centre.registerHandler(&AdsManager::getInstance());
+    }
+    void TearDown() override
+    {
+        centre.unregisterHandler(&AdsManager::getInstance());
+        setGlobalNotificationCenter(nullptr);
+        CardsTest::TearDown();
+    }
+    // Lets a page move settle.
+    static void settle() { step(90); }
+
+    NotificationCenter centre;
+};
+
+TEST_F(AgeGateCard, OpensOnTheDashAndTheArrowsStepAYearEitherWay)
+{
+    eng::RefPtr<AgeGateCardController> card = AgeGateCardController::createForClockYear(2024);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->getCurrentYear(), 2026);
+    card->animateCardIntoView(stage.get());
+    EXPECT_EQ(card->getCellCount(), 137u);
+    EXPECT_EQ(card->getShownYear(), "\u2014");
+    EXPECT_EQ(card->getSelectedAge(), 0);
+    ASSERT_NE(card->getOkButton(), nullptr);
+    EXPECT_FALSE(card->getOkButton()->isVisible());
+
+    card->onNextButtonTouched(nullptr);
+    settle();
+    EXPECT_EQ(card->getShownYear(), "2010");
+    EXPECT_EQ(card->getSelectedAge(), 16);
+    EXPECT_TRUE(card->getOkButton()->isVisible());
+
+    card->onPrevButtonTouched(nullptr);
+    settle();
+    card->onPrevButtonTouched(nullptr);
+    settle();
+    EXPECT_EQ(card->getShownYear(), "2011");
+    EXPECT_EQ(card->getSelectedAge(), 15);
+}
+
+TEST_F(AgeGateCard, TheLoopPassesFrom1900To2025)
+{
+    eng::RefPtr<AgeGateCardController> card = AgeGateCardController::createForClockYear(2026);
+    ASSERT_NE(card, nullptr);
+    card->animateCardIntoView(stage.get());
+    // Page 126 is the oldest year; one more step wraps to page 0, the youngest.
+    card->getWheel()->setContentOffset({-126.0f * agegate::PageWidth, 0.0f});
+    card->convertOffsetToAge();
+    EXPECT_EQ(card->getShownYear(), "1900");
+    card->onNextButtonTouched(nullptr);
+    settle();
+    EXPECT_EQ(card->getShownYear(), "2025");
+    EXPECT_EQ(card->getSelectedAge(), 1);
+}
+
+TEST_F(AgeGateCard, OkStoresTheAgeAndBirthYearThenTellsThePlatformAfterItLeaves)
+{
+    struct Heard : MessageHandler {
+        std::vector<std::pair<std::int32_t, std::int32_t>> messages;
+        void handleMessage(Message& message) override
+        {
+            const auto* value = message.as<MsgPlatformInt>();
+            messages.emplace_back(message.id, value ? value->value : -1);
+        }
+    } heard;
+    centre.registerHandler(&heard);
+    eng::RefPtr<AgeGateCardController> card = AgeGateCardController::createForClockYear(2026);
+    ASSERT_NE(card, nullptr);
+    card->animateCardIntoView(stage.get());
+
+    card->onOkButtonTouched(nullptr); // no year chosen yet
+    step(40);
+    EXPECT_TRUE(heard.messages.empty());
+    EXPECT_NE(card->getCardNode()->getParent(), nullptr);
+
+    card->getWheel()->setContentOffset({-36.0f * agegate::PageWidth, 0.0f});
+    card->convertOffsetToAge();
+    ASSERT_EQ(card->getShownYear(), "1990");
+    card->onOkButtonTouched(nullptr);
+    EXPECT_EQ(AdsManager::getInstance().userAge(), 36);
+    EXPECT_EQ(UserSettings::getInstance().getIntegerForKey("KZ2_USR_YEAR"), 1990);
+    EXPECT_TRUE(heard.messages.empty()) << "the platform hears once the card has left";
+    step(40);
+    const std::vector<std::pair<std::int32_t, std::int32_t>> expected {
+        {Msg_AgeGate_Result, 36}, {Msg_Request_Test_Version, -1}};
+    EXPECT_EQ(heard.messages, expected);
+    EXPECT_TRUE(stage->getChildren().empty());
+    centre.unregisterHandler(&heard);
+}
+
+} // namespace
+} // namespace kz2
+
+namespace kz2 {
+namespace {
+
+TEST_F(AgeGateCard, ASecondConsentRequestKeepsTheCardOnScreenAndTheAnswerGoesOutOnce)
+{
+    struct Heard : MessageHandler {
+        std::vector<bool> answers;
+        void handleMessage(Message& message) override
+        {
+            if (const auto* result = message.as<MsgAdsConsentResult>()) {
+                answers.push_back(result->status);
+            }
+        }
+    } heard;
+    centre.registerHandler(&heard);
+    eng::Director::getInstance()->runWithScene(stage.get());
+    Message ask(Msg_Process_AdsConsent);
+    centre.sendMessage(ask);
+    ConsentCardController* first = AdsManager::getInstance().getConsentCard();
+    ASSERT_NE(first, nullptr);
+    step(10);
+    centre.sendMessage(ask);
+    EXPECT_EQ(AdsManager::getInstance().getConsentCard(), first) << "the card on screen stays";
+    EXPECT_EQ(stage->getChildrenCount(), 1u);
+
+    first->onAgreeButtonTouched(nullptr);
+    step(40);
+    EXPECT_EQ(heard.answers, std::vector<bool> {true});
+    EXPECT_EQ(AdsManager::getInstance().getConsentCard(), nullptr);
+    EXPECT_TRUE(stage->getChildren().empty());
+    centre.unregisterHandler(&heard);
+}
+
+} // namespace
+} // namespace kz2
