@@ -12,6 +12,7 @@
 
 #include "Base/Random.h"
 #include "Base/Report.h"
+#include "Core/CommonPayloads.h"
 #include "Core/Entity.h"
 #include "Core/Globals.h"
 #include "Core/NotificationCenter.h"
@@ -36,6 +37,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -55,6 +57,8 @@ constexpr float HashQuantum = 8.0f; // hashed positions are whole eighths of a p
 constexpr double KibPerMib = 1024.0;
 constexpr std::chrono::seconds LoadWait {5}; // a frame's longest wait for the loaders; then it steps anyway
 constexpr std::chrono::microseconds LoadPoll {100};
+constexpr std::int64_t ObjectEveryFrames = 240; // how often the chosen object is placed again
+constexpr float ObjectAbove = 320.0f; // points above the hero
 
 std::int64_t steppedFrames = 0;
 
@@ -146,6 +150,10 @@ public:
             eng::Director::getInstance()->resetDeltaTime();
         }
         waitForLoads();
+        if (!_options.object.empty() && _world.inRun && index - _lastPlaced >= ObjectEveryFrames) {
+            _lastPlaced = index;
+            placeObject();
+        }
         _input.flush();
         const std::uint64_t allocationsBefore = _allocations ? _allocations() : 0;
         const auto start = std::chrono::steady_clock::now();
@@ -194,6 +202,22 @@ private:
         }
     }
 
+    // The chosen object, a little above the hero, where its next jumps go; the world layer is
+    // found from a platform already in it.
+    void placeObject()
+    {
+        const WorldView::Thing* reference = _world.platforms.empty() ? nullptr : &_world.platforms.front();
+        const EntityId made = EntityFactory::createObject(_options.object);
+        eng::Node* node = nodeOf(made);
+        if (node == nullptr || reference == nullptr) {
+            return;
+        }
+        const eng::Vec2 layerOffset = _referenceNodePosition - reference->position;
+        node->setPosition(eng::Vec2 {_world.hero.x, _world.hero.y + ObjectAbove} + layerOffset);
+        MsgWithEntity add(Msg_Add_Entity_To_Scene, made);
+        sendMessage(add);
+    }
+
     // What a player sees on the screen: the hero, the platforms and the monsters.
     void look()
     {
@@ -231,6 +255,9 @@ private:
             const WorldView::Thing thing {
                 node->convertToWorldSpace({}), Entity::getIntegerProperty(id, Key::Type)};
             if (kind == EntityClass::Platform) {
+                if (world.platforms.empty()) {
+                    _referenceNodePosition = node->getPosition();
+                }
                 world.platforms.push_back(thing);
             } else if (kind == EntityClass::Monster || kind == EntityClass::Ufo) {
                 world.monsters.push_back(thing);
@@ -263,6 +290,8 @@ private:
     std::uint64_t _hash = HashBasis;
     std::string _stall;
     float _scrolled = 0.0f; // points, as the game scene last said
+    eng::Vec2 _referenceNodePosition; // the first platform's place in its layer
+    std::int64_t _lastPlaced = 0;
     bool _background = false;
 };
 
@@ -354,6 +383,14 @@ int runSim(std::span<char*> arguments, AllocationCounter allocations)
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     if (options.listObjects) {
         return listObjects();
+    }
+    if (!options.object.empty()) {
+        EntityFactory::prepareFactory();
+        const std::vector<std::string> names = EntityFactory::registeredNames();
+        if (std::find(names.begin(), names.end(), options.object) == names.end()) {
+            return fail(SetupExitCode,
+                fmt::format("no object is registered as \"{}\" (see --list-objects)", options.object));
+        }
     }
     TemporaryProfile profile;
     desktop::Options launch;

@@ -20,8 +20,6 @@ SimOptionsResult parseSimOptions(std::span<const char* const> arguments)
         {"idle", PlayerKind::Idle}, {"climb", PlayerKind::Climb}, {"monkey", PlayerKind::Monkey}};
     std::string dataDir;
     std::string assetsDir;
-    std::string shotsDir;
-    app.add_option("--character", options.character, "Character category to play (\"original\", \"rainy\")");
     app.add_option("--seed", options.seed, "Seed of every random choice");
     app.add_option("--frames", options.frames, "Frames of 1/60 s to play")->check(CLI::PositiveNumber);
     app.add_option("--player", options.player, "Who plays: climb, idle or monkey")
@@ -29,8 +27,6 @@ SimOptionsResult parseSimOptions(std::span<const char* const> arguments)
     auto* dataOption = app.add_option("--data-dir", dataDir, "Save folder (default: a temporary profile)");
     auto* assetsOption = app.add_option("--assets", assetsDir, "Folder of the built game content");
     app.add_option("--object", options.object, "Registered object to keep placing in the hero's way");
-    auto* shotsOption = app.add_option("--shots", shotsDir, "Draw offscreen and write PNGs into this folder");
-    app.add_option("--every", options.shotEvery, "Frames between pictures")->check(CLI::PositiveNumber);
     app.add_flag("--list-objects", options.listObjects, "Print the registered object names and stop");
 
     std::vector<std::string> reversed;
@@ -55,9 +51,6 @@ SimOptionsResult parseSimOptions(std::span<const char* const> arguments)
     }
     if (*assetsOption) {
         options.assetsDir = assetsDir;
-    }
-    if (*shotsOption) {
-        options.shotsDir = shotsDir;
     }
     return result;
 }

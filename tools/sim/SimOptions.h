@@ -12,15 +12,12 @@ enum class PlayerKind { Idle, Climb, Monkey };
 
 // What the command line asks of a headless game.
 struct SimOptions {
-    std::string character; // a category name; empty keeps the profile's
     std::uint32_t seed = 1;
     std::int64_t frames = 3600;
     PlayerKind player = PlayerKind::Idle;
     std::optional<std::filesystem::path> dataDir; // none: a temporary profile
     std::optional<std::filesystem::path> assetsDir;
     std::string object; // a registered object kept in the hero's way; empty for none
-    std::optional<std::filesystem::path> shotsDir;
-    std::int64_t shotEvery = 60; // frames between pictures
     bool listObjects = false;
 };
 

@@ -43,18 +43,18 @@ std::string runTo(GameWatch& watch, std::int64_t from, std::int64_t frames)
 
 TEST(SimOptions, TakesThePlayersByNameAndRefusesOthers)
 {
-    auto climb = parse({"--player", "climb", "--seed", "7", "--frames", "120", "--character", "rainy"});
+    auto climb = parse({"--player", "climb", "--seed", "7", "--frames", "120", "--object", "spring"});
     ASSERT_TRUE(climb.run) << climb.text;
     EXPECT_EQ(climb.options.player, PlayerKind::Climb);
     EXPECT_EQ(climb.options.seed, 7u);
     EXPECT_EQ(climb.options.frames, 120);
-    EXPECT_EQ(climb.options.character, "rainy");
+    EXPECT_EQ(climb.options.object, "spring");
     EXPECT_FALSE(climb.options.dataDir) << "a temporary profile unless one is given";
     EXPECT_EQ(parse({}).options.player, PlayerKind::Idle);
     EXPECT_EQ(parse({"--player", "monkey"}).options.player, PlayerKind::Monkey);
 
     for (auto words : std::vector<std::vector<const char*>> {
-             {"--player", "walk"}, {"--frames", "0"}, {"--seed", "x"}, {"--every", "-3"}, {"--nonsense"}}) {
+             {"--player", "walk"}, {"--frames", "0"}, {"--seed", "x"}, {"--nonsense"}}) {
         auto refused = parse(words);
         EXPECT_FALSE(refused.run) << words[0];
         EXPECT_EQ(refused.exitCode, SimUsageExitCode) << words[0];
