@@ -114,7 +114,7 @@ private:
             }
             const float frames = framesToLand(world.hero.y - stand.y, vy);
             const float dx = wrappedDistance(world.hero.x, stand.x, world.worldWidth);
-            if (frames < 0.0f || dx > frames * ReachPerFrame) {
+            if (frames < 0.0f || dx > frames * ReachPerFrame || guarded(world, stand)) {
                 continue;
             }
             if (!best || stand.y > best->y + StepUpMinimum
@@ -127,6 +127,16 @@ private:
         if (best && (!_target || vy > 0.0f || best->y > _target->y)) {
             _target = best;
         }
+    }
+
+    // A monster next to a platform catches the hero that lands there.
+    static bool guarded(const WorldView& world, eng::Vec2 stand)
+    {
+        return std::any_of(
+            world.monsters.begin(), world.monsters.end(), [&](const WorldView::Thing& monster) {
+                return wrappedDistance(stand.x, monster.position.x, world.worldWidth) < MonsterClearance
+                    && std::fabs(stand.y - monster.position.y) < MonsterClearance;
+            });
     }
 
     static float wrappedDistance(float a, float b, float width)
@@ -188,6 +198,7 @@ private:
     static constexpr float PlatformHalfWidth = 50.0f; // points, about
     static constexpr float MaxFootOffset = 150.0f; // points; higher is no landing on that platform
     static constexpr float FootBlend = 0.7f;
+    static constexpr float MonsterClearance = 140.0f; // points around a monster that the hero avoids
 
     RunStarter _starter;
     std::optional<eng::Vec2> _target;
