@@ -132,6 +132,18 @@ std::optional<std::string> applyLine(Settings& settings, std::string_view key, s
     return fmt::format("unknown key '{}'", key);
 }
 
+// A comment starts at a '#' that begins the line or follows a blank, so that values such as page
+// addresses with a '#' fragment or signing texts keep theirs.
+std::string_view withoutComment(std::string_view line)
+{
+    for (std::size_t at = line.find('#'); at != std::string_view::npos; at = line.find('#', at + 1)) {
+        if (at == 0 || line[at - 1] == ' ' || line[at - 1] == '\t') {
+            return line.substr(0, at);
+        }
+    }
+    return line;
+}
+
 } // namespace
 
 SettingsResult parseSettings(std::string_view text, std::string_view fileName)
@@ -144,7 +156,7 @@ SettingsResult parseSettings(std::string_view text, std::string_view fileName)
         auto end = text.find('\n');
         std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view {} : text.substr(end + 1);
-        line = trim(line.substr(0, line.find('#')));
+        line = trim(withoutComment(line));
         if (line.empty()) {
             continue;
         }

@@ -7,7 +7,8 @@
 
 namespace kz2::desktop {
 
-// The player's settings file: one `key = value` a line, `#` starts a comment. Keys:
+// The player's settings file: one `key = value` a line; a `#` at the start of a line or after a blank
+// starts a comment. Keys:
 //   window = 540x960        initial window size in screen points
 //   fullscreen = true|false
 //   volume = 0.8            0 (silent) to 1

@@ -103,6 +103,17 @@ TEST(Paths, FollowTheUsersDirectories)
     EXPECT_TRUE(defaultSettingsFile(none).empty());
 }
 
+TEST(Settings, AHashInsideAValueIsPartOfIt)
+{
+    auto result = parseSettings("signing = ab#cd  # the shared text\nterms = https://a.example/page#terms\n"
+                                "# privacy = https://b.example\n",
+        "settings");
+    ASSERT_TRUE(result.ok()) << result.error;
+    EXPECT_EQ(result.settings.signingText, "ab#cd");
+    EXPECT_EQ(result.settings.termsPageUrl, "https://a.example/page#terms");
+    EXPECT_TRUE(result.settings.privacyPageUrl.empty());
+}
+
 TEST(Settings, ReadsTheOnlineKeysAndNeverEchoesASecret)
 {
     auto result = parseSettings("signing = s1gn-text\nconfig-key = k3y\nterms = https://a.example/terms\n"
