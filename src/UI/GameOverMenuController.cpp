@@ -277,7 +277,9 @@ void GameOverMenuController::animateIntoViewWithDelay(float delay, bool signalEn
     }
     const float width = eng::Director::getInstance()->getVisibleSize().width;
     const eng::Vec2 rest {width / 2.0f, restingY(Globals::DeviceScreenCoefficient)};
-    _root->setPosition(rest);
+    // The containers' rest place is already on the screen's middle; the root stays at the layer's
+    // origin so that the column is not shifted by it a second time.
+    _root->setPosition({0.0f, 0.0f});
     for (auto& [index, def] : _buttons) {
         if (def.buttonNode != nullptr) {
             def.buttonNode->setPosition(rest + eng::Vec2 {WaitingOffset, 0.0f});

@@ -318,7 +318,7 @@ void ScorecardController::setCoinsLabelValue(std::int32_t value)
         = _coinsLabel->getScale() * (CoinsPerCharacter * static_cast<float>(length)) + CoinsOvalPadding;
     _coinsOval->setContentSize({width, _coinsOval->getContentSize().height});
     const float iconScale = _coinIcon ? _coinIcon->getScale() : 1.0f;
-    _coinsLabel->setPositionX(_coinsOval->getPositionX() + width - CoinsLabelInset * iconScale);
+    _coinsLabel->setPositionX(width - CoinsLabelInset * iconScale);
 }
 
 void ScorecardController::setCoins(std::int32_t coins)

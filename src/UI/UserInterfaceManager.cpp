@@ -206,6 +206,14 @@ void UserInterfaceManager::actOnMessage(Message& message)
             _scorecard->showScorecardAnimated(delay->value);
         }
         break;
+    case Msg_Delayed:
+        // The scene sends the menu's return and the score card's drop-in after it loads as delayed
+        // messages, which only the scene itself opens; the menus would never come without this.
+        if (const auto* envelope = message.as<MsgDelayed>(); envelope != nullptr && envelope->message
+            && (envelope->message->id == Msg_Return_To_Menu || envelope->message->id == Msg_Show_Scorecard)) {
+            handleMessage(*envelope->message);
+        }
+        break;
     case Msg_Alert_Dialog_Result:
         answerRating(message);
         break;

@@ -14,7 +14,9 @@
 #include "Widgets/Text.h"
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
+#include <random>
 
 namespace kz2 {
 namespace {
@@ -31,6 +33,12 @@ class Screens : public cardtests::CardsTest {
 protected:
     void SetUp() override
     {
+        // The screens write settings; a folder of their own keeps checks that run at once apart.
+        std::random_device seed;
+        folder = std::filesystem::temp_directory_path() / ("kz2-screens-" + std::to_string(seed()));
+        std::filesystem::create_directories(folder);
+        savedWritable = eng::FileUtils::getInstance().getWritablePath();
+        eng::FileUtils::getInstance().setWritablePath(folder.string() + "/");
         cardtests::CardsTest::SetUp();
         if (IsSkipped()) {
             return;
@@ -49,11 +57,15 @@ protected:
             setGlobalNotificationCenter(previous);
         }
         cardtests::CardsTest::TearDown();
+        eng::FileUtils::getInstance().setWritablePath(savedWritable);
+        std::filesystem::remove_all(folder);
     }
 
     std::unique_ptr<NotificationCenter> center;
     NotificationCenter* previous = nullptr;
     Listener listener;
+    std::filesystem::path folder;
+    std::string savedWritable;
 };
 
 TEST_F(Screens, TheScoreCardFindsItsNodesAndCentresTheScoreWhenItsLeadingDigitChanges)
