@@ -67,24 +67,24 @@ struct CachedScene {
 
 // The classic world's editor scenes, built as free instances at once. Worlds other than the classic
 // one add their rows when their content arrives.
-constexpr CachedScene FirstCachedScenes[]
-    = {{"explodingplatform", 15, false}, {"livenotification2", 5, false}, {"highscorelabel", 15, false},
-        {"highscorelabel_dot", 3, false}, {"speedlines", 1, false}};
-constexpr CachedScene SecondCachedScenes[] = {{"pausescreen2", 1, false}, {"gemsetcard", 1, false},
-    {"leaderboardcard", 1, false}, {"spring", 15, false}, {"ufo_object", 3, false},
+// Still to come with their objects and screens: "explodingplatform" (15), "pausescreen2",
+// "gemsetcard" and "leaderboardcard" (1 each) and "scenegem" (10).
+constexpr CachedScene FirstCachedScenes[] = {{"livenotification2", 5, false}, {"highscorelabel", 15, false},
+    {"highscorelabel_dot", 3, false}, {"speedlines", 1, false}};
+constexpr CachedScene SecondCachedScenes[] = {{"spring", 15, false}, {"ufo_object", 3, false},
     {"wigglemonster", 3, true}, {"bluetoothmonster", 3, true}, {"biggreenmonster", 3, true},
     {"flyingcyclops", 3, true}, {"knuckledragger", 3, true}, {"genthreeheadmonster", 3, true},
     {"flyingorangegenmonster", 3, false}, {"monsterpuff", 10, false}};
-constexpr CachedScene ThirdCachedScenes[] = {{"scenegem", 10, false}, {"minicopter_1", 5, false},
-    {"minicopter_bonus_1", 5, false}, {"minicopter_2", 5, false}, {"minicopter_bonus_2", 5, false},
-    {"balloon", 5, false}, {"balloon_bonus", 5, false}, {"airbubbles", 5, false}};
+constexpr CachedScene ThirdCachedScenes[] = {{"minicopter_1", 5, false}, {"minicopter_bonus_1", 5, false},
+    {"minicopter_2", 5, false}, {"minicopter_bonus_2", 5, false}, {"balloon", 5, false},
+    {"balloon_bonus", 5, false}, {"airbubbles", 5, false}};
+// The headphones' and the rain's loops join when their worlds arrive.
 constexpr const char* LoopedSounds[] = {"audio-ogg/monsters-nearby.ogg", "audio-ogg/propellerhat.ogg",
     "audio-ogg/jetpack.ogg", "audio-ogg/ufo.ogg", "audio-ogg/monster/mo_big_green_stomping_loop_v3.ogg",
     "audio-ogg/monster/mo_blue_with_hands_loop_v3.ogg", "audio-ogg/monster/mo_minicopter_loop.ogg",
     "audio-ogg/platform/pl_air_duct_loop_v2.ogg", "audio-ogg/platform/pl_blinking_loop.ogg",
     "audio-ogg/powerup/shield_loop.ogg", "audio-ogg/powerup/propellerhat_loop.ogg",
-    "audio-ogg/monster/mo_blue_wing_loop.ogg", "audio-ogg/helicopter-loop.ogg",
-    "audio-ogg/headphones-loop.ogg", "audio-ogg/rain.ogg"};
+    "audio-ogg/monster/mo_blue_wing_loop.ogg", "audio-ogg/helicopter-loop.ogg"};
 constexpr const char* Textures[]
     = {"tears/bck-micro-tint.png", "tears/bck-dots.png", "tears/bck-micro-darker.png", "tears/bck-micro.png",
         "tears/bck-multi-dots.png", "tears/paper-tear-dots-a.png", "tears/paper-tear-dots-b.png",

@@ -120,15 +120,9 @@ PackagePtr createMenuSoundsResourcePackage()
                      "ui_ch_carousel_transition_out_v3", "ui_counter_shine", "ui_platforms_transition_in_v2",
                      "ui_platforms_transition_v2", "ui_progress_bar_counter", "ui_star", "ui_stars_flying",
                      "ui_changing_outfit_v2"}},
-                {Monster, {"mo_big_green_stomping_loop_v3*", "mo_blue_with_hands_loop_v3*"}},
-                {Root, {"stone-wheel"}},
-                {Monster,
-                    {"mo_dino_trex_stomp_1_v4", "mo_dino_trex_stomp_2_v4", "mo_dino_triceratops_walk_loop*",
-                        "mo_appearing_scorpion_tail_loop*"}},
-                {Platform, {"pl_propeller_loop*"}},
-                {Monster,
-                    {"mo_pink_alien_keyboard_loop*", "mo_pink_alien_computer_loop*",
-                        "mo_micro_spaceship_loop*"}}}});
+                // The menu worlds of the stone-age, desert and space characters add their loops
+                // here when those worlds arrive.
+                {Monster, {"mo_big_green_stomping_loop_v3*", "mo_blue_with_hands_loop_v3*"}}}});
 }
 
 namespace {

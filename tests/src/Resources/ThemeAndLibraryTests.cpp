@@ -122,7 +122,7 @@ TEST_F(ThemeTest, CharacterDescriptionsAndTheRecipesSoundLists)
             << c.character;
     }
     PackagePtr menu = ResourceLibrary::getPackageByName("menuSounds");
-    EXPECT_EQ(menu->getResources().size(), 23u);
+    EXPECT_EQ(menu->getResources().size(), 14u) << "the classic menu world's sounds; later worlds add theirs";
     EXPECT_EQ(menu->getResources()[12].name, "audio-ogg/monster/mo_big_green_stomping_loop_v3.ogg");
     EXPECT_TRUE(ResourceLibrary::getPackageByName("original")->isPackageLoaded());
     EXPECT_TRUE(ResourceLibrary::getPackageByName("whatsnew")->getResources().empty());
