@@ -6,6 +6,7 @@
 #include "Core/NotificationCenter.h"
 #include "Files/FileUtils.h"
 #include "Generation/SceneLookup.h"
+#include "Resources/ResourceLibrary.h"
 #include "Storage/EncryptedValueMap.h"
 
 #include <algorithm>
@@ -240,6 +241,10 @@ std::string CharactersManager::getCurrentCharacterName() const
 
 std::string CharactersManager::getCurrentCharacterCategoryName() const
 {
+    // A run given its suit without the character screen plays in that suit's world.
+    if (!Globals::ActiveCharacter.empty()) {
+        return ResourceLibrary::getCharacterDesc(getCurrentCharacterName()).category;
+    }
     UserSettings& settings = UserSettings::getInstance();
     std::string theme = settings.getStringForKey(SelectedThemeKey);
     if (theme.empty()) {

@@ -60,6 +60,11 @@ protected:
     }
     void TearDown() override
     {
+        UserSettings& settings = UserSettings::getInstance();
+        settings.setStringForKey(CharactersManager::SelectedCharacterKey, "");
+        settings.setStringForKey(CharactersManager::SelectedThemeKey, "");
+        settings.setValueVectorForKey(CharactersManager::LevelsScoresKey, {});
+        settings.synchronize();
         setGlobalNotificationCenter(previousCenter);
         eng::setReportSink(previousSink);
     }
@@ -239,9 +244,11 @@ TEST_F(CharactersManagerTest, TheShippedCharactersKeepTheirRules)
     if (assets == nullptr) {
         GTEST_SKIP() << "the built content is needed";
     }
-    eng::FileUtils::getInstance().addSearchPath(std::string(assets) + "/", true);
-    const eng::ValueMap records
-        = eng::FileUtils::getInstance().getValueMapFromFile(CharactersManager::CharactersFile);
+    auto& files = eng::FileUtils::getInstance();
+    const std::vector<std::string> searchPaths = files.getSearchPaths();
+    files.addSearchPath(std::string(assets) + "/", true);
+    const eng::ValueMap records = files.getValueMapFromFile(CharactersManager::CharactersFile);
+    files.setSearchPaths(searchPaths);
     std::map<int, std::set<std::string>> categories;
     std::set<std::string> skus;
     std::map<int, int> words;
