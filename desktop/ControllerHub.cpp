@@ -266,7 +266,7 @@ void ControllerHub::updateKeyboardStick()
     auto axis = [&](StickKey positive, StickKey negative) {
         return static_cast<float>(static_cast<int>(held(positive)) - static_cast<int>(held(negative)));
     };
-    moveAxis(KeyboardSource, 0, axis(StickKey::Right, StickKey::Left));
+    moveAxis(KeyboardSource, 0, KeyStickDeflection * axis(StickKey::Right, StickKey::Left));
     moveAxis(KeyboardSource, 1, axis(StickKey::Up, StickKey::Down));
 }
 

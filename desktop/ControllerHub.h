@@ -38,6 +38,11 @@ public:
     // Focus went elsewhere: nothing the keyboard held stays held.
     void releaseKeyboard();
 
+    // A key is all or nothing, so it pushes the stick part way only: a held key crosses the screen
+    // in about a second and a tap moves the hero about half a platform. It stays above the menus'
+    // stick threshold (0.45) so that the same keys still page through the menus.
+    static constexpr float KeyStickDeflection = 0.46f; // fraction of full travel
+
     void padAdded(SDL_JoystickID pad);
     void padRemoved(SDL_JoystickID pad);
     void padButton(SDL_JoystickID pad, SDL_GameControllerButton button, bool down);

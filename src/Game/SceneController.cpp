@@ -20,8 +20,9 @@ using Key_ = eng::ControllerKey;
 
 constexpr float DesignHalfWidth = 320.0f; // points
 constexpr float DpadSteerWeight = 0.05f; // share of the target taken per frame
-constexpr float StickSteerWeight = 0.1f;
-constexpr float StickSteerScale = 0.5f;
+// A third of the way a frame: a key or stick let go stops the hero within a few frames.
+constexpr float StickSteerWeight = 0.3f; // share of the target taken per frame
+constexpr float StickSteerScale = 0.5f; // tilt per unit of stick deflection
 constexpr float AimDeadZone = 0.05f; // stick length
 constexpr float ShootDeadZone = 0.1f;
 constexpr float MenuStickThreshold = 0.45f;
@@ -64,6 +65,16 @@ float stickLength(const eng::Controller& controller)
 }
 
 } // namespace
+
+Steering stickSteering(float deflection)
+{
+    return {StickSteerWeight, deflection * StickSteerScale};
+}
+
+double blendSteering(double tilt, Steering steering)
+{
+    return tilt * (1.0 - steering.weight) + steering.target * steering.weight;
+}
 
 SceneController::SceneController(GameScene& scene)
     : _scene(scene)
@@ -184,8 +195,9 @@ void SceneController::axisMoved(const eng::Controller* controller, int axisCode)
     switch (static_cast<Key_>(axisCode)) {
     case Key_::JoystickLeftX:
         if (run) {
-            _steerWeight = StickSteerWeight;
-            _steerTarget = v * StickSteerScale;
+            const Steering steering = stickSteering(v);
+            _steerWeight = steering.weight;
+            _steerTarget = steering.target;
         } else if (v < -MenuStickThreshold) {
             broadcast(Msg_Controller_Left);
         } else if (v > MenuStickThreshold) {
@@ -231,7 +243,7 @@ void SceneController::steer()
     if (!_connected) {
         return;
     }
-    CoreAccel::accelX = CoreAccel::accelX * (1.0 - _steerWeight) + _steerTarget * _steerWeight;
+    CoreAccel::accelX = blendSteering(CoreAccel::accelX, {_steerWeight, _steerTarget});
     aimFromSticks();
     _aimCooldown -= CoreTime::deltaTime;
 }

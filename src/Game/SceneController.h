@@ -11,6 +11,17 @@ namespace kz2 {
 
 class GameScene;
 
+// Where a controller steers the tilt input and how fast: each frame the tilt moves `weight` of the
+// way to `target`.
+struct Steering {
+    float weight = 1.0f; // share of the target taken per frame
+    float target = 0.0f; // tilt
+};
+
+// The steering of the left stick held at `deflection` (-1 full left .. 1 full right).
+Steering stickSteering(float deflection);
+double blendSteering(double tilt, Steering steering);
+
 // Game controllers in the game scene: in a run the D-pad and left stick steer, the right stick and
 // the shoulder buttons aim and shoot, B shoots straight up and X or pause toggle the pause; in the
 // menus the controller sends the menus' navigation messages.

@@ -56,12 +56,15 @@ TEST(KeyboardController, SendsOnlyChanges)
     hub.keyDown(SDLK_LEFT, false);
     hub.keyDown(SDLK_LEFT, true); // auto-repeat
     hub.keyDown(SDLK_a, false); // a second key for the same direction
-    EXPECT_EQ(hub.takeEvents(), (Events {connected(), axis(Code::JoystickLeftX, -1)}));
+    EXPECT_EQ(hub.takeEvents(),
+        (Events {connected(), axis(Code::JoystickLeftX, -ControllerHub::KeyStickDeflection)}));
     hub.keyUp(SDLK_LEFT);
     EXPECT_TRUE(hub.takeEvents().empty()) << "A still holds the stick left";
     hub.keyDown(SDLK_d, false);
     hub.keyUp(SDLK_a);
-    EXPECT_EQ(hub.takeEvents(), (Events {axis(Code::JoystickLeftX, 0), axis(Code::JoystickLeftX, 1)}));
+    EXPECT_EQ(hub.takeEvents(),
+        (Events {
+            axis(Code::JoystickLeftX, 0), axis(Code::JoystickLeftX, ControllerHub::KeyStickDeflection)}));
     hub.keyDown(SDLK_UP, false);
     hub.keyUp(SDLK_UP);
     hub.keyDown(SDLK_DOWN, false);
