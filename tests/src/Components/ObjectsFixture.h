@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../BuiltContent.h"
 #include "Actions/ActionManager.h"
 #include "Base/Report.h"
 #include "Core/ComponentPool.h"
@@ -18,6 +19,7 @@
 #include "Scene/Scene.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 #include <cstdlib>
 #include <functional>
@@ -81,9 +83,7 @@ protected:
             audio->muted = true;
         }
         // The built content, for the fonts that text falls back on.
-        if (const char* assets = std::getenv("KZ2_TEST_ASSETS")) {
-            eng::FileUtils::getInstance().addSearchPath(std::string(assets) + "/", true);
-        }
+        _content.emplace();
     }
     void TearDown() override
     {
@@ -105,6 +105,7 @@ protected:
             audio->muted = _wasMuted;
         }
         eng::setReportSink(_previousSink);
+        _content.reset();
     }
 
     // Every factor of the clock as if each frame lasted f reference frames.
@@ -178,6 +179,7 @@ protected:
 
 private:
     eng::ReportSink _previousSink;
+    std::optional<test::ContentSearchPath> _content;
     eng::RefPtr<eng::Scene> _stage;
     bool _wasMuted = false;
     std::vector<std::string> _frames;

@@ -1,5 +1,6 @@
 // Every object that the default world's prebuilt scenes bring is built through the real registry
 // from the built content, and not one report may come of it: no unknown key, frame, scene or shape.
+#include "../BuiltContent.h"
 #include "../Factory/RecipeFixture.h"
 
 #include "Files/FileUtils.h"
@@ -13,7 +14,7 @@ protected:
     void SetUp() override
     {
         RecipeTest::SetUp();
-        if (!std::getenv("KZ2_TEST_ASSETS")) {
+        if (!content->found()) {
             GTEST_SKIP() << "the built content is needed";
         }
         expectReports = true;

@@ -1,3 +1,4 @@
+#include "../BuiltContent.h"
 #include "EngineExt/ZibbetSpriteNode.h"
 
 #include "../../engine/WidgetTestSupport.h"
@@ -165,13 +166,12 @@ TEST_F(ZibbetSpriteNodeRender, ShowsTheSuitAtRestAndMidJump)
 
 TEST_F(ZibbetSpriteNodeRender, BouncesTheHerosOwnArt)
 {
-    const char* assets = std::getenv("KZ2_TEST_ASSETS");
-    if (!assets) {
+    const test::ContentSearchPath content;
+    if (!content.found()) {
         GTEST_SKIP() << "the built content is not on hand";
     }
-    eng::FileUtils::getInstance().addSearchPath(std::string(assets) + "/", true);
+    ASSERT_TRUE(test::loadBuiltSheet());
     auto* frames = eng::SpriteFrameCache::getInstance();
-    ASSERT_TRUE(frames->addSpriteFramesWithFile("res/original.plist"));
     // The hero's own rest and bounce frames stand in for a suit's.
     frames->addSpriteFrame(
         frames->getSpriteFrameByName("original/left.png"), "characterselect/suits/hero.png");

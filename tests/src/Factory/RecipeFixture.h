@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../BuiltContent.h"
 #include "Base/Report.h"
 #include "Core/Component.h"
 #include "Core/Entity.h"
@@ -14,6 +15,7 @@
 #include "Scene/Director.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 #include <cstdlib>
 #include <string>
@@ -32,10 +34,7 @@ protected:
     {
         eng::Director::getInstance()->setFrameSize(DesignSize);
         eng::Director::getInstance()->setDesignResolutionSize(DesignSize);
-        searchPaths = eng::FileUtils::getInstance().getSearchPaths();
-        if (const char* assets = std::getenv("KZ2_TEST_ASSETS")) {
-            eng::FileUtils::getInstance().addSearchPath(std::string(assets) + "/", true);
-        }
+        content.emplace();
         previousSink = eng::setReportSink([this](std::string_view text) {
             reports.emplace_back(text);
             if (!isMissingArt(text) && !expectReports) {
@@ -43,10 +42,8 @@ protected:
             }
         });
         physics::PhysicsShapeCache::getInstance().reset();
-        for (const char* file : {"res/duzud-tiles-physics.plist", "res/zibbet-physics.plist"}) {
-            physics::PhysicsShapeCache::getInstance().addShapesWithFile(file);
-        }
-        eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("res/original.plist");
+        loadBuiltShapes();
+        loadBuiltSheet();
         resourceHelper::clearThemeFolders();
         resourceHelper::setThemeFolder("original");
         setGlobalNotificationCenter(&center);
@@ -62,7 +59,7 @@ protected:
         // Other tests find the registry as start-up leaves it.
         EntityFactory::prepareFactory();
         resourceHelper::clearThemeFolders();
-        eng::FileUtils::getInstance().setSearchPaths(searchPaths);
+        content.reset();
         eng::setReportSink(previousSink);
     }
 
@@ -100,7 +97,7 @@ protected:
     }
 
     NotificationCenter center;
-    std::vector<std::string> searchPaths;
+    std::optional<ContentSearchPath> content;
     std::vector<std::string> reports;
     bool expectReports = false;
     eng::ReportSink previousSink;

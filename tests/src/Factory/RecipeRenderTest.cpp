@@ -1,4 +1,5 @@
 #include "../../engine/RenderTestSupport.h"
+#include "../BuiltContent.h"
 
 #include "Core/Entity.h"
 #include "Core/Physics/PhysicsShapeCache.h"
@@ -15,6 +16,7 @@
 #include "Scene/Node.h"
 
 #include <cstdlib>
+#include <optional>
 
 namespace kz2 {
 namespace {
@@ -30,26 +32,21 @@ protected:
             return;
         }
         expectReports();
-        searchPaths = eng::FileUtils::getInstance().getSearchPaths();
-        const char* assets = std::getenv("KZ2_TEST_ASSETS");
-        if (!assets) {
+        content.emplace();
+        if (!content->found()) {
             GTEST_SKIP() << "no built content";
         }
-        eng::FileUtils::getInstance().addSearchPath(std::string(assets) + "/", true);
-        // Textures loaded before there was a GL context draw black: load the sheet afresh.
-        eng::SpriteFrameCache::getInstance()->removeSpriteFrames();
-        eng::TextureCache::getInstance()->removeAllTextures();
-        eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("res/original.plist");
+        test::loadBuiltSheet(test::SheetTextures::Afresh);
         resourceHelper::setThemeFolder("original");
     }
     void TearDown() override
     {
         Entity::clear();
-        eng::FileUtils::getInstance().setSearchPaths(searchPaths);
+        content.reset();
         eng::test::RenderTest::TearDown();
     }
 
-    std::vector<std::string> searchPaths;
+    std::optional<test::ContentSearchPath> content;
 };
 
 TEST_F(RecipeRenderTest, ClassicPlatformsShowTheirArtWhereTheyStand)

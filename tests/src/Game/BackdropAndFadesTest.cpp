@@ -1,3 +1,4 @@
+#include "../BuiltContent.h"
 #include "Game/BackgroundMusic.h"
 #include "Game/BackgroundScroller.h"
 #include "Game/GameOverFadeComponents.h"
@@ -17,6 +18,7 @@
 #include "Scene/Scene.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 #include <algorithm>
 #include <cmath>
@@ -130,10 +132,7 @@ protected:
     void SetUp() override
     {
         BackdropAndFadesTest::SetUp();
-        searchPaths = eng::FileUtils::getInstance().getSearchPaths();
-        if (const char* assets = std::getenv("KZ2_TEST_ASSETS")) {
-            eng::FileUtils::getInstance().addSearchPath(std::string(assets) + "/", true);
-        }
+        content.emplace();
         eng::Node* root = eng::Node::create();
         for (const char* name : {"classicNode", "layerColorNode", "detailsNode"}) {
             eng::Node* layer = eng::Sprite::create();
@@ -150,7 +149,7 @@ protected:
     void TearDown() override
     {
         BackdropAndFadesTest::TearDown();
-        eng::FileUtils::getInstance().setSearchPaths(searchPaths);
+        content.reset();
     }
     BackgroundScrollerComponent& scroller()
     {
@@ -165,7 +164,7 @@ protected:
     }
 
     EntityId background;
-    std::vector<std::string> searchPaths;
+    std::optional<test::ContentSearchPath> content;
 };
 
 TEST_F(BackgroundScrollerTest, OnlyTheGridMovesAndOnlyOnceItsLayersAreBound)

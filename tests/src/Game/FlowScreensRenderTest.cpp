@@ -1,3 +1,4 @@
+#include "../BuiltContent.h"
 #include "Game/LoadingScene.h"
 #include "Game/PauseScreen.h"
 
@@ -12,6 +13,7 @@
 #include "Scene/Scene.h"
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace kz2 {
@@ -31,14 +33,11 @@ protected:
         eng::Director::getInstance()->setFrameSize({Width, Height});
         eng::Director::getInstance()->setDesignResolutionSize({Width, Height});
         setGlobalNotificationCenter(&center);
-        searchPaths = eng::FileUtils::getInstance().getSearchPaths();
-        if (const char* assets = std::getenv("KZ2_TEST_ASSETS")) {
-            eng::FileUtils::getInstance().addSearchPath(std::string(assets) + "/", true);
-        }
+        content.emplace();
     }
     void TearDown() override
     {
-        eng::FileUtils::getInstance().setSearchPaths(searchPaths);
+        content.reset();
         setGlobalNotificationCenter(nullptr);
         eng::Director::getInstance()->end();
         RenderTest::TearDown();
@@ -62,7 +61,7 @@ protected:
     }
 
     NotificationCenter center;
-    std::vector<std::string> searchPaths;
+    std::optional<test::ContentSearchPath> content;
 };
 
 TEST_F(FlowScreensRender, TheBootScreenShowsItsNoticeLine)

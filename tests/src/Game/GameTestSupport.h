@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../BuiltContent.h"
 #include "Core/ComponentPool.h"
 #include "Core/Entity.h"
 #include "Core/MonoNodeComponent.h"
@@ -29,23 +30,5 @@ inline bool namesAMissingFile(const std::string& report)
 {
     return report.find('/') != std::string::npos || report.find("package") != std::string::npos;
 }
-
-// The built content that the test run names, searched while this lives.
-class ContentSearchPath {
-public:
-    ContentSearchPath()
-        : _previous(eng::FileUtils::getInstance().getSearchPaths())
-    {
-        if (const char* assets = std::getenv("KZ2_TEST_ASSETS")) {
-            eng::FileUtils::getInstance().addSearchPath(std::string(assets) + "/", true);
-        }
-    }
-    ~ContentSearchPath() { eng::FileUtils::getInstance().setSearchPaths(_previous); }
-    ContentSearchPath(const ContentSearchPath&) = delete;
-    ContentSearchPath& operator=(const ContentSearchPath&) = delete;
-
-private:
-    std::vector<std::string> _previous;
-};
 
 } // namespace kz2::test

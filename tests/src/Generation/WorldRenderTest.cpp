@@ -1,4 +1,5 @@
 #include "../../engine/RenderTestSupport.h"
+#include "../BuiltContent.h"
 #include "BareScene.h"
 
 #include "Components/Player/JumpModel.h"
@@ -20,6 +21,7 @@
 #include "Scene/Node.h"
 
 #include <cstdlib>
+#include <optional>
 
 namespace kz2 {
 namespace {
@@ -35,17 +37,13 @@ protected:
             return;
         }
         expectReports();
-        const char* assets = std::getenv("KZ2_TEST_ASSETS");
-        if (!assets) {
+        content.emplace();
+        if (!content->found()) {
             GTEST_SKIP() << "no built content";
         }
-        searchPaths = eng::FileUtils::getInstance().getSearchPaths();
-        eng::FileUtils::getInstance().addSearchPath(std::string(assets) + "/", true);
         eng::Director::getInstance()->setFrameSize({640, 960});
         eng::Director::getInstance()->setDesignResolutionSize({640, 960});
-        eng::SpriteFrameCache::getInstance()->removeSpriteFrames();
-        eng::TextureCache::getInstance()->removeAllTextures();
-        eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("res/original.plist");
+        test::loadBuiltSheet(test::SheetTextures::Afresh);
         physics::PhysicsShapeCache::getInstance().reset();
         resourceHelper::clearThemeFolders();
         resourceHelper::setThemeFolder("original");
@@ -62,12 +60,12 @@ protected:
         scene.destroyAllEntities();
         Entity::clear();
         EntityFactory::clear();
-        eng::FileUtils::getInstance().setSearchPaths(searchPaths);
+        content.reset();
         eng::test::RenderTest::TearDown();
     }
 
     test::BareScene scene;
-    std::vector<std::string> searchPaths;
+    std::optional<test::ContentSearchPath> content;
 };
 
 TEST_F(WorldRenderTest, TheFirstScreenOfAGeneratedRunShowsEveryPlatform)

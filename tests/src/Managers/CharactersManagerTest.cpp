@@ -1,4 +1,5 @@
 #include "Managers/CharactersManager.h"
+#include "../BuiltContent.h"
 
 #include "Base/Report.h"
 #include "Core/CommonPayloads.h"
@@ -240,15 +241,12 @@ TEST_F(CharactersManagerTest, WithoutCharactersThereIsOneLevelThatNeverCompletes
 // The shipped records keep the rules the carousel and the words rely on.
 TEST_F(CharactersManagerTest, TheShippedCharactersKeepTheirRules)
 {
-    const char* assets = std::getenv("KZ2_TEST_ASSETS");
-    if (assets == nullptr) {
+    const test::ContentSearchPath content;
+    if (!content.found()) {
         GTEST_SKIP() << "the built content is needed";
     }
-    auto& files = eng::FileUtils::getInstance();
-    const std::vector<std::string> searchPaths = files.getSearchPaths();
-    files.addSearchPath(std::string(assets) + "/", true);
-    const eng::ValueMap records = files.getValueMapFromFile(CharactersManager::CharactersFile);
-    files.setSearchPaths(searchPaths);
+    const eng::ValueMap records
+        = eng::FileUtils::getInstance().getValueMapFromFile(CharactersManager::CharactersFile);
     std::map<int, std::set<std::string>> categories;
     std::set<std::string> skus;
     std::map<int, int> words;

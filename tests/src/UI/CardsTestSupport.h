@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../BuiltContent.h"
 #include "../Core/Physics/PhysicsTestShapes.h"
 #include "Files/FileUtils.h"
 #include "Resources/SceneFileCache.h"
@@ -7,6 +8,7 @@
 #include "Scene/Scene.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 #include <cstdlib>
 #include <string>
@@ -22,12 +24,10 @@ class CardsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const char* assets = std::getenv("KZ2_TEST_ASSETS");
-        if (assets == nullptr) {
+        content.emplace();
+        if (!content->found()) {
             GTEST_SKIP() << "the built content is needed";
         }
-        searchPaths = eng::FileUtils::getInstance().getSearchPaths();
-        eng::FileUtils::getInstance().addSearchPath(std::string(assets) + "/", true);
         forgetCardScenes();
         stage = eng::Scene::create();
         eng::Director::getInstance()->runWithScene(stage.get());
@@ -39,9 +39,7 @@ protected:
             stage->removeAllChildren();
         }
         forgetCardScenes();
-        if (!searchPaths.empty()) {
-            eng::FileUtils::getInstance().setSearchPaths(searchPaths);
-        }
+        content.reset();
         EXPECT_TRUE(reports.lines.empty()) << reports.lines.front();
     }
     // Other checks may have cached a stand-in or an empty scene under the cards' names.
@@ -60,7 +58,7 @@ protected:
 
     eng::RefPtr<eng::Scene> stage;
     testing::ReportLog reports;
-    std::vector<std::string> searchPaths;
+    std::optional<test::ContentSearchPath> content;
 };
 
 } // namespace kz2::cardtests

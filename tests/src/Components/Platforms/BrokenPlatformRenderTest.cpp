@@ -1,4 +1,5 @@
 #include "../../../engine/RenderTestSupport.h"
+#include "../../BuiltContent.h"
 
 #include "Components/Platforms/BrokenPlatform.h"
 #include "Core/ComponentPool.h"
@@ -14,6 +15,7 @@
 #include "Scene/Director.h"
 
 #include <cstdlib>
+#include <optional>
 
 namespace kz2 {
 namespace {
@@ -28,16 +30,12 @@ protected:
         if (IsSkipped()) {
             return;
         }
-        const char* assets = std::getenv("KZ2_TEST_ASSETS");
-        if (!assets) {
+        content.emplace();
+        if (!content->found()) {
             GTEST_SKIP() << "the built art is needed";
         }
-        searchPaths = eng::FileUtils::getInstance().getSearchPaths();
-        eng::FileUtils::getInstance().addSearchPath(std::string(assets) + "/", true);
         resourceHelper::loadSpriteSheetToCache("original");
-        for (const char* file : {"res/duzud-tiles-physics.plist", "res/zibbet-physics.plist"}) {
-            physics::PhysicsShapeCache::getInstance().addShapesWithFile(file);
-        }
+        test::loadBuiltShapes();
         eng::Director::getInstance()->setDesignResolutionSize({640, 960});
         eng::Director::getInstance()->setFrameSize({640, 960});
         previousCenter = getGlobalNotificationCenter();
@@ -58,9 +56,7 @@ protected:
         if (AudioManager* audio = AudioManager::getInstance()) {
             audio->muted = false;
         }
-        if (!searchPaths.empty()) {
-            eng::FileUtils::getInstance().setSearchPaths(searchPaths);
-        }
+        content.reset();
         RenderTest::TearDown();
     }
     // Pixels of something drawn on the black background in a band of rows.
@@ -79,7 +75,7 @@ protected:
     NotificationCenter center;
     NotificationCenter* previousCenter = nullptr;
     CollisionSystem world;
-    std::vector<std::string> searchPaths;
+    std::optional<test::ContentSearchPath> content;
 };
 
 TEST_F(BrokenPlatformRender, TheHalvesTumbleDownAndApartAfterALanding)

@@ -1,4 +1,5 @@
 #include "../../../engine/RenderTestSupport.h"
+#include "../../BuiltContent.h"
 
 #include "Components/Player/ZibbetJumpAnimationComponent.h"
 #include "Core/ComponentPool.h"
@@ -9,6 +10,8 @@
 #include "Render/SpriteFrameCache.h"
 #include "Resources/ResourceHelper.h"
 #include "Scene/Director.h"
+
+#include <optional>
 
 namespace kz2 {
 namespace {
@@ -23,12 +26,10 @@ protected:
         if (IsSkipped()) {
             return;
         }
-        const char* assets = std::getenv("KZ2_TEST_ASSETS");
-        if (!assets) {
+        content.emplace();
+        if (!content->found()) {
             GTEST_SKIP() << "the built art is needed";
         }
-        searchPaths = eng::FileUtils::getInstance().getSearchPaths();
-        eng::FileUtils::getInstance().addSearchPath(std::string(assets) + "/", true);
         resourceHelper::clearThemeFolders();
         resourceHelper::setThemeFolder("original");
         resourceHelper::loadSpriteSheetToCache("original");
@@ -39,9 +40,7 @@ protected:
     {
         Entity::clear();
         resourceHelper::clearThemeFolders();
-        if (!searchPaths.empty()) {
-            eng::FileUtils::getInstance().setSearchPaths(searchPaths);
-        }
+        content.reset();
         RenderTest::TearDown();
     }
     // Counts the pixels that the hero covered in the left and right halves of the picture.
@@ -59,7 +58,7 @@ protected:
         }
         return {left, right};
     }
-    std::vector<std::string> searchPaths;
+    std::optional<test::ContentSearchPath> content;
 };
 
 TEST_F(HeroRender, TheSideViewMirrorsWithItsDirectionAndTheShootingPoseShowsTheTrumpet)
