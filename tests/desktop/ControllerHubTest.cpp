@@ -110,7 +110,8 @@ TEST(RealController, SharesDeviceZeroWithTheKeyboard)
     EXPECT_EQ(hub.takeEvents(), (Events {axis(Code::JoystickLeftX, 1), axis(Code::JoystickLeftY, 1)}));
 
     hub.keyDown(SDLK_LEFT, false);
-    EXPECT_EQ(hub.takeEvents(), (Events {axis(Code::JoystickLeftX, -1)})) << "the last mover wins";
+    EXPECT_EQ(hub.takeEvents(), (Events {axis(Code::JoystickLeftX, -ControllerHub::KeyStickDeflection)}))
+        << "the last mover wins";
 
     // Unplugged: what it held is let go and the stick falls back to the keyboard; the device stays.
     hub.keyUp(SDLK_LEFT);

@@ -1,4 +1,5 @@
 #include "Host.h"
+#include "ControllerHub.h"
 
 #include "Base/Application.h"
 #include "Input/Controller.h"
@@ -168,7 +169,9 @@ TEST_F(HostTest, KeysReachTheGameAsControllerZero)
     EXPECT_EQ(buttons,
         (std::vector<std::pair<int, bool>> {
             {static_cast<int>(K::ButtonB), true}, {static_cast<int>(K::ButtonB), false}}));
-    EXPECT_EQ(axes, (std::vector<std::pair<int, float>> {{static_cast<int>(K::JoystickLeftX), -1.0f}}));
+    EXPECT_EQ(axes,
+        (std::vector<std::pair<int, float>> {
+            {static_cast<int>(K::JoystickLeftX), -ControllerHub::KeyStickDeflection}}));
 
     // Focus loss lets go of held keys and tells the game; it comes back once.
     windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
