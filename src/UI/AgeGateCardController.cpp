@@ -50,16 +50,6 @@ constexpr float TopStep = 11.0f; // points a frame while held
 constexpr eng::Size ArrowTouchArea {150.0f, 150.0f}; // points
 constexpr float LinkFontSize = 28.0f;
 constexpr float LinkGap = 10.0f; // points between the words of the links line
-constexpr float CardX = 0.5f; // of the visible width
-constexpr float CardY = 0.53f; // of the visible height
-constexpr float StartScale = 0.75f;
-constexpr std::uint8_t StartOpacity = 125;
-constexpr std::uint8_t DimOpacity = 75;
-constexpr float DimInSeconds = 0.75f;
-constexpr float CardFadeInSeconds = 0.2625f;
-constexpr float PopEaseRate = 2.0f;
-constexpr float PopSeconds[] = {0.3f, 0.225f, 0.225f};
-constexpr float PopScales[] = {1.1f, 0.95f, 1.0f};
 constexpr float DimOutSeconds = 0.5f;
 constexpr float WheelOutSeconds = 0.1f;
 constexpr float CardOutSeconds = 0.25f;
@@ -305,21 +295,7 @@ void AgeGateCardController::onOkButtonTouched(eng::Ref* /*button*/)
 
 void AgeGateCardController::animateCardIntoView(eng::Node* parent)
 {
-    const eng::Size visible = eng::Director::getInstance()->getVisibleSize();
-    _card->setPosition({visible.width * CardX, visible.height * CardY});
-    _card->setScale(StartScale);
-    _card->setOpacity(StartOpacity);
-    eng::LayerColor* dim = eng::LayerColor::create({0, 0, 0, 255});
-    dim->setOpacity(0);
-    dim->addChild(_card.get());
-    addNodeToLayerWithCameraMask(dim, parent, 0);
-    dim->runAction(eng::FadeTo::create(DimInSeconds, DimOpacity));
-    auto* pop
-        = eng::EaseInOut::create(eng::Sequence::create({eng::ScaleTo::create(PopSeconds[0], PopScales[0]),
-                                     eng::ScaleTo::create(PopSeconds[1], PopScales[1]),
-                                     eng::ScaleTo::create(PopSeconds[2], PopScales[2])}),
-            PopEaseRate);
-    _card->runAction(eng::Spawn::create({pop, eng::FadeTo::create(CardFadeInSeconds, 255)}));
+    cards::popIn(_card.get(), parent);
 }
 
 void AgeGateCardController::animateCardOutView()

@@ -12,7 +12,8 @@ class Text;
 
 namespace kz2 {
 
-// The pieces that the consent and age cards write into their scenes' holders.
+// The pieces that the consent and age cards share: the texts and links in their scenes' holders,
+// and the way a card comes in.
 namespace cards {
 
 inline constexpr const char* Font = "fonts/pogolarkbold_v3.ttf";
@@ -23,6 +24,10 @@ eng::ui::Text* addText(eng::Node* holder, std::string_view text, float fontSize)
 // An underlined link that opens `url` in the system browser when tapped; a link with no address
 // shows but opens nothing.
 eng::ui::Text* makeLink(std::string_view text, std::string url, float fontSize);
+
+// Dims the screen under `card` and pops the card in at its place, both on `parent`: the card's first
+// parent is the dimming layer, which its fade-out later takes away.
+void popIn(eng::Node* card, eng::Node* parent);
 
 } // namespace cards
 } // namespace kz2
