@@ -6,12 +6,26 @@
 #include "Factory/PlatformRecipes.h"
 #include "Recipes/DecorationRecipes.h"
 
+#include "Base/Report.h"
+
+#include <set>
+#include <string>
+
 namespace kz2 {
 
 SceneRecipes& sceneRecipes()
 {
     static SceneRecipes recipes;
     return recipes;
+}
+
+EntityId reportMissingRecipe(const char* name)
+{
+    static std::set<std::string> reported;
+    if (reported.insert(name).second) {
+        eng::reportf("game scene: no recipe installed for {}", name);
+    }
+    return EntityId {};
 }
 
 void installGameRecipes()

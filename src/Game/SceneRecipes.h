@@ -24,6 +24,14 @@ struct SceneRecipes {
 };
 
 SceneRecipes& sceneRecipes();
+// Reports once for each name that its recipe is not installed; answers the invalid id.
+EntityId reportMissingRecipe(const char* name);
+// The recipe's object, or the invalid id when the recipe is not installed.
+template<class Recipe, class... Args>
+EntityId makeFromRecipe(const Recipe& recipe, const char* name, Args... args)
+{
+    return recipe ? recipe(args...) : reportMissingRecipe(name);
+}
 // Puts the game's recipes in.
 void installGameRecipes();
 
