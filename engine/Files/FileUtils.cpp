@@ -110,6 +110,13 @@ FileUtils::FileUtils()
 
 void FileUtils::setAssetRoot(std::string path)
 {
+    // Full paths are handed back to the readers, which would join a relative root to them again.
+    std::error_code error;
+    if (!path.empty() && path.front() != '/') {
+        if (auto absolute = std::filesystem::absolute(path, error); !error) {
+            path = absolute.string();
+        }
+    }
     std::unique_lock lock(_mutex);
     _assetRoot = std::move(path);
 }

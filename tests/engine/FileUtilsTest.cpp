@@ -62,6 +62,13 @@ TEST_F(FileUtilsTest, SearchPathsComeBeforeTheAssetRoot)
     // A relative search path is taken under the asset root.
     files.setSearchPaths({"res"});
     EXPECT_EQ(files.getStringFromFile("values.plist"), "asset");
+
+    // A relative root gives full paths that read back as they are.
+    files.setAssetRoot(std::filesystem::relative(folder / "assets").string());
+    files.setSearchPaths({});
+    const std::string full = files.fullPathForFilename("res/only-asset.txt");
+    EXPECT_EQ(full.front(), '/') << full;
+    EXPECT_EQ(files.getStringFromFile(full), "asset");
 }
 
 TEST_F(FileUtilsTest, MissingFilesReadEmptyWithoutReports)
