@@ -3,13 +3,13 @@
 #include "Base/Report.h"
 #include "Render/Create.h"
 #include "Render/GLRenderer.h"
+#include "Render/ScreenCapture.h"
 #include "Render/Sprite.h"
 #include "Render/Texture2D.h"
 
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstring>
 #include <string>
@@ -18,9 +18,6 @@ namespace eng {
 namespace {
 
 constexpr std::uint16_t AllCameras = 0xFFFF;
-constexpr int BytesPerPixel = 4;
-constexpr int BitsPerPixel = 32;
-constexpr unsigned MaxChannel = 255;
 
 bool hasPackedDepthStencil()
 {
@@ -163,52 +160,22 @@ std::vector<std::uint8_t> RenderTexture::readPixels() const
     if (!_framebuffer) {
         return {};
     }
-    std::vector<std::uint8_t> pixels(
-        static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height) * BytesPerPixel);
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    std::vector<std::uint8_t> pixels = readFramebufferPixels(0, 0, _width, _height);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     return pixels;
 }
 
 bool RenderTexture::saveToFile(std::string_view path) const
 {
-    std::string file(path);
     std::vector<std::uint8_t> pixels = readPixels();
     if (pixels.empty()) {
-        reportf("{}: nothing to save without a GL context", file);
+        reportf("{}: nothing to save without a GL context", path);
         return false;
     }
-    SDL_Surface* surface
-        = SDL_CreateRGBSurfaceWithFormat(0, _width, _height, BitsPerPixel, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) {
-        reportf("{}: {}", file, SDL_GetError());
-        return false;
-    }
-    std::size_t row = static_cast<std::size_t>(_width) * BytesPerPixel;
-    for (int y = 0; y < _height; ++y) {
-        auto* out = static_cast<std::uint8_t*>(surface->pixels)
-            + static_cast<std::size_t>(y) * static_cast<std::size_t>(surface->pitch);
-        const std::uint8_t* in = &pixels[static_cast<std::size_t>(_height - 1 - y) * row];
-        for (std::size_t x = 0; x < row; x += BytesPerPixel) {
-            unsigned a = in[x + 3];
-            for (std::size_t c = 0; c < 3; ++c) {
-                out[x + c] = a == 0
-                    ? 0
-                    : static_cast<std::uint8_t>(std::min(MaxChannel, (in[x + c] * MaxChannel + a / 2) / a));
-            }
-            out[x + 3] = static_cast<std::uint8_t>(a);
-        }
-    }
-    bool saved = IMG_SavePNG(surface, file.c_str()) == 0;
-    SDL_FreeSurface(surface);
-    if (!saved) {
-        reportf("{}: cannot write the image ({})", file, IMG_GetError());
-    }
-    return saved;
+    return savePixelsToPng(pixels, _width, _height, path);
 }
 
 } // namespace eng

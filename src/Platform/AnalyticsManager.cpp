@@ -21,7 +21,6 @@ namespace kz2 {
 namespace {
 
 constexpr const char* AppRunsKey = "KZ10-stats-appruns";
-constexpr const char* LevelGamesKey = "KZ10-stats-playsessions";
 constexpr const char* PreviousGamesKey = "KZ10-stats-prevplaysessions";
 constexpr const char* TotalTimeKey = "KZ10-stats-totaltime";
 constexpr const char* MonsterKillSentKey = "KZ10-stats-monsterkillsent";

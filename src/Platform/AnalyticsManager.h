@@ -20,6 +20,9 @@ class NotificationCenter;
 // the once-a-version bookkeeping at start-up.
 class AnalyticsManager : public MessageHandler {
 public:
+    // The user-defaults key of the games played at the current level.
+    static constexpr const char* LevelGamesKey = "KZ10-stats-playsessions";
+
     // The process's manager, over the process's user defaults and user settings. It follows the
     // global notification centre when a new one is installed.
     static AnalyticsManager* getInstance();

@@ -8,6 +8,8 @@ import subprocess
 import tempfile
 import unittest
 
+from PIL import Image
+
 SIM = os.environ.get("KZ2_SIM", "")
 ASSETS = os.environ.get("KZ2_SIM_ASSETS", "")
 CONTENT_EXIT = 3
@@ -41,9 +43,11 @@ class SimPlayers(unittest.TestCase):
         self.assertGreater(report["peakRssMiB"], 0)
 
     def test_each_player_plays_runs_without_stalling(self):
-        for player, frames in (("idle", 900), ("climb", 1500), ("monkey", 1500)):
+        for player, frames, wearing in (("idle", 900, ["--character", "original"]), ("climb", 1500, []),
+                                        ("monkey", 1500, [])):
             with self.subTest(player=player):
-                code, report, errors = play("--player", player, "--frames", str(frames), "--seed", "3")
+                code, report, errors = play("--player", player, "--frames", str(frames), "--seed", "3",
+                                            *wearing)
                 self.assertPlayed(code, report, errors, frames)
                 self.assertGreaterEqual(report["runs"], 1, "every player starts a run from the menu")
                 self.assertIn("static", report["objects"])
@@ -79,10 +83,32 @@ class SimPlayers(unittest.TestCase):
         names = listed.stdout.split()
         self.assertIn("static", names)
         self.assertEqual(len(names), len(set(names)))
-        code, report, errors = play("--player", "dance")
-        self.assertEqual(code, USAGE_EXIT)
-        self.assertIsNone(report)
-        self.assertIn("kz2-sim:", errors)
+        for arguments in (("--player", "dance"), ("--character", "nowhere"), ("--every", "5")):
+            with self.subTest(arguments=arguments):
+                code, report, errors = play(*arguments)
+                self.assertEqual(code, USAGE_EXIT, errors)
+                self.assertIsNone(report)
+                self.assertIn("kz2-sim:", errors)
+        # An unknown world is answered with the worlds of the characters data.
+        _, _, errors = play("--character", "nowhere")
+        self.assertIn("original", errors)
+
+    def test_shots_draw_the_game_and_count_its_draw_calls(self):
+        with tempfile.TemporaryDirectory() as scratch:
+            folder = os.path.join(scratch, "shots")
+            code, report, errors = play("--player", "climb", "--frames", "420", "--shots", folder,
+                                        "--every", "140")
+            self.assertPlayed(code, report, errors, 420)
+            self.assertGreater(report["drawCalls"]["max"], 0)
+            names = sorted(os.listdir(folder))
+            self.assertEqual(names, ["frame-000140.png", "frame-000280.png", "frame-000420.png"])
+            for name in names:
+                with Image.open(os.path.join(folder, name)) as shot:
+                    self.assertEqual(shot.size, (720, 1280))
+                    colours = shot.convert("RGB").getcolors(maxcolors=1 << 16)
+                    self.assertTrue(colours is None or len(colours) > 16, f"{name} is blank")
+        _, headless, _ = play("--frames", "60")
+        self.assertNotIn("drawCalls", headless, "nothing is drawn without --shots")
 
 
 if __name__ == "__main__":

@@ -1,10 +1,16 @@
 #include "Profile.h"
 
+#include "Core/Globals.h"
 #include "Files/UserDefaults.h"
 #include "Game/LoadingScene.h"
+#include "Managers/CharactersManager.h"
+#include "Platform/AnalyticsManager.h"
 #include "Storage/EncryptedValueMap.h"
 
+#include <algorithm>
 #include <chrono>
+#include <limits>
+#include <set>
 
 namespace kz2::sim {
 namespace {
@@ -14,7 +20,51 @@ constexpr std::int64_t PlayerAgeYears = 30;
 constexpr std::int64_t YearMilliseconds = 31536000000; // 365 days
 constexpr std::int64_t DayMilliseconds = 86400000; // keeps the age whole on any day of the run
 
+const eng::Value* field(const eng::ValueMap& record, const char* key, eng::Value::Type type)
+{
+    const auto found = record.find(key);
+    return found != record.end() && found->second.getType() == type ? &found->second : nullptr;
+}
+
+std::string textOf(const eng::ValueMap& record, const char* key)
+{
+    const eng::Value* value = field(record, key, eng::Value::Type::String);
+    return value != nullptr ? value->asString() : std::string();
+}
+
 } // namespace
+
+std::vector<std::string> categoryNames(const eng::ValueMap& characters)
+{
+    std::set<std::string> names;
+    for (const auto& [name, record] : characters) {
+        if (record.getType() == eng::Value::Type::Map) {
+            if (std::string category = textOf(record.asValueMap(), "category"); !category.empty()) {
+                names.insert(std::move(category));
+            }
+        }
+    }
+    return {names.begin(), names.end()};
+}
+
+std::optional<Character> characterOfCategory(const eng::ValueMap& characters, const std::string& category)
+{
+    std::optional<Character> first;
+    int firstLevel = std::numeric_limits<int>::max();
+    for (const auto& [name, value] : characters) {
+        if (category.empty() || value.getType() != eng::Value::Type::Map
+            || textOf(value.asValueMap(), "category") != category) {
+            continue;
+        }
+        const eng::Value* level = field(value.asValueMap(), "level", eng::Value::Type::Integer);
+        const int recordLevel = level != nullptr ? level->asInt() : std::numeric_limits<int>::max();
+        if (!first || recordLevel < firstLevel) {
+            first = Character {name, textOf(value.asValueMap(), "sku")};
+            firstLevel = recordLevel;
+        }
+    }
+    return first;
+}
 
 void preparePlayedProfile()
 {
@@ -26,7 +76,22 @@ void preparePlayedProfile()
     settings.synchronize();
     eng::UserDefaults& defaults = eng::UserDefaults::getInstance();
     defaults.setBoolForKey(LoadingScene::ConsentKey, true);
+    // The tutorial world is for a player's first games, as the game counts them.
+    defaults.setIntegerForKey(AnalyticsManager::LevelGamesKey, Globals::StartTutorialCount);
     defaults.flush();
+}
+
+void wearCharacter(const Character& character, const std::string& category)
+{
+    if (!character.sku.empty()) {
+        Inventory& inventory = Inventory::getInstance();
+        inventory.setProductQuantityForProductWithId(character.sku, 1);
+        inventory.synchronize();
+    }
+    UserSettings& settings = UserSettings::getInstance();
+    settings.setStringForKey(CharactersManager::SelectedCharacterKey, character.name);
+    settings.setStringForKey(CharactersManager::SelectedThemeKey, category);
+    settings.synchronize();
 }
 
 } // namespace kz2::sim

@@ -1,10 +1,33 @@
 #pragma once
 
+#include "Files/Value.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
 namespace kz2::sim {
 
-// Makes a fresh save folder look like a player's who is past the first-start cards: consent is
-// given and the age is known, so neither the loading scene nor the ads set-up asks anything. Call after the
+// A character that the player wears: its record's name and the item that makes it owned.
+struct Character {
+    std::string name;
+    std::string sku;
+};
+
+// The category names of the game's characters data, sorted, once each.
+std::vector<std::string> categoryNames(const eng::ValueMap& characters);
+
+// The first character of a world: the record of `category` with the lowest level; none when no
+// record has that category.
+std::optional<Character> characterOfCategory(const eng::ValueMap& characters, const std::string& category);
+
+// Makes a fresh save folder look like a player's who is past the first-start cards and the first
+// games' tutorial world: consent is given, the age is known and enough games are played, so neither
+// the loading scene nor the ads set-up asks anything and a run plays the real world. Call after the
 // writable path is set and before the game starts.
 void preparePlayedProfile();
+
+// Gives the player the character, as a bought or unlocked one is kept, and selects it and its world.
+void wearCharacter(const Character& character, const std::string& category);
 
 } // namespace kz2::sim

@@ -3,6 +3,7 @@
 #include "GameWatch.h"
 #include "Players.h"
 #include "Profile.h"
+#include "Shots.h"
 #include "SimReport.h"
 
 #include "DesktopPeer.h"
@@ -25,6 +26,7 @@
 #include "Game/GameScene.h"
 #include "Game/GameSceneMode.h"
 #include "Input/Controller.h"
+#include "Managers/CharactersManager.h"
 #include "Platform/PlatformMessageHandler.h"
 #include "Resources/ResourcePackage.h"
 #include "Resources/ThreadPool.h"
@@ -132,6 +134,8 @@ public:
     {
     }
 
+    void drawWith(Shots* shots) { _shots = shots; }
+
     void frame(eng::Application& app, std::int64_t index)
     {
         _world.frame = index;
@@ -156,6 +160,9 @@ public:
         }
         _input.flush();
         const std::uint64_t allocationsBefore = _allocations ? _allocations() : 0;
+        if (_shots != nullptr) {
+            _shots->beginFrame();
+        }
         const auto start = std::chrono::steady_clock::now();
         eng::Director::getInstance()->mainLoop(FrameSeconds);
         const auto end = std::chrono::steady_clock::now();
@@ -164,6 +171,9 @@ public:
             _allocationCounts.push_back(static_cast<std::int64_t>(_allocations() - allocationsBefore));
         }
         ++steppedFrames;
+        if (_shots != nullptr) {
+            _shots->endFrame(steppedFrames);
+        }
         const auto* scene = dynamic_cast<const GameScene*>(Globals::getActiveScene());
         if (scene != nullptr && scene->getSceneMode() == GameSceneMode::Gameplay) {
             _watch.showScore(static_cast<std::int32_t>(scene->getScore()));
@@ -185,6 +195,9 @@ public:
         report.logicMicros = percentiles(_logicMicros);
         report.allocations = percentiles(_allocationCounts);
         report.stall = _stall;
+        if (_shots != nullptr) {
+            report.drawCallsMax = _shots->maxDrawCalls();
+        }
     }
 
 private:
@@ -281,6 +294,7 @@ private:
     const SimOptions& _options;
     AllocationCounter _allocations;
     std::unique_ptr<Player> _player;
+    Shots* _shots = nullptr; // none: nothing is drawn
     SimInput _input;
     WorldView _world;
     GameWatch _watch;
@@ -304,13 +318,44 @@ int listObjects()
     return 0;
 }
 
-int play(const SimOptions& options, const desktop::LaunchPlan& plan, AllocationCounter allocations)
+// The character that `--character` names, as the game's characters data has it.
+struct Wearing {
+    Character character;
+    std::string category;
+};
+
+// The world's first character, or a usage error that lists the worlds there are.
+std::optional<Wearing> findWearing(const std::string& category, std::string& error)
 {
-    auto& files = eng::FileUtils::getInstance();
-    files.setAssetRoot(plan.assetsDir.string());
-    files.setWritablePath(plan.dataDir.string());
+    const eng::ValueMap characters
+        = eng::FileUtils::getInstance().getValueMapFromFile(CharactersManager::CharactersFile);
+    if (auto found = characterOfCategory(characters, category)) {
+        return Wearing {std::move(*found), category};
+    }
+    const std::vector<std::string> known = categoryNames(characters);
+    error = fmt::format("no character's world is called \"{}\"; the worlds are: {}", category,
+        known.empty() ? std::string("none") : fmt::format("{}", fmt::join(known, ", ")));
+    return std::nullopt;
+}
+
+std::unique_ptr<Shots> openShots(const SimOptions& options, eng::Size frame, std::string& error)
+{
+    std::error_code made;
+    std::filesystem::create_directories(*options.shotsDir, made);
+    if (made) {
+        error = fmt::format("cannot make the folder {}: {}", options.shotsDir->string(), made.message());
+        return nullptr;
+    }
+    return Shots::open(*options.shotsDir, options.shotEvery, frame, error);
+}
+
+int play(const SimOptions& options, const std::optional<Wearing>& wearing, AllocationCounter allocations)
+{
     if (!options.dataDir) {
         preparePlayedProfile();
+    }
+    if (wearing) {
+        wearCharacter(wearing->character, wearing->category);
     }
 
     SimReport report;
@@ -324,11 +369,24 @@ int play(const SimOptions& options, const desktop::LaunchPlan& plan, AllocationC
     // The player's controller reaches the game through the dispatcher alone, as under the desktop host.
     eng::Controller::setBuiltInDiscoveryEnabled(false);
     eng::Director* director = eng::Director::getInstance();
-    director->setFrameSize(desktop::chooseFrameSize(PhoneDrawable, desktop::Host::FrameAspect, DesignSize));
+    const eng::Size frameSize
+        = desktop::chooseFrameSize(PhoneDrawable, desktop::Host::FrameAspect, DesignSize);
+    director->setFrameSize(frameSize);
 
     Session session(options, allocations);
     {
         auto app = kz2::createApplication({});
+        app->initGLContextAttrs();
+        std::unique_ptr<Shots> shots;
+        if (options.shotsDir) {
+            std::string error;
+            shots = openShots(options, frameSize, error);
+            if (!shots) {
+                eng::setReportSink(previousSink);
+                return fail(SetupExitCode, error);
+            }
+            session.drawWith(shots.get());
+        }
         desktop::DesktopPeer peer(
             {.versionName = "0.0.0", .versionCode = 0, .hasScoreServer = false, .processorCores = 1},
             *director->getScheduler(),
@@ -340,6 +398,7 @@ int play(const SimOptions& options, const desktop::LaunchPlan& plan, AllocationC
         getGlobalNotificationCenter()->registerHandler(&session.watch());
         if (!app->applicationDidFinishLaunching()) {
             setPlatformPeer(nullptr);
+            eng::setReportSink(previousSink);
             return fail(SetupExitCode, "the game did not start");
         }
         for (std::int64_t frame = 0; frame < options.frames && session.stall().empty(); ++frame) {
@@ -351,11 +410,11 @@ int play(const SimOptions& options, const desktop::LaunchPlan& plan, AllocationC
         }
         EntityFactory::setCreationObserver(nullptr);
         app->applicationDidEnterBackground();
+        session.fillReport(report);
         director->end();
         setPlatformPeer(nullptr);
     }
     setSecondsClock(nullptr);
-    session.fillReport(report);
     report.peakRssMiB = peakRssMiB();
     eng::setReportSink(previousSink);
     std::fputs((toJson(report) + "\n").c_str(), stdout);
@@ -379,8 +438,10 @@ int runSim(std::span<char*> arguments, AllocationCounter allocations)
         return parsed.exitCode;
     }
     const SimOptions& options = parsed.options;
-    // No sound device: the game's sounds go nowhere unless the caller chose a driver.
+    // No sound device and no window: the game's sounds go nowhere and its pictures into a hidden
+    // context, unless the caller chose drivers.
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     if (options.listObjects) {
         return listObjects();
     }
@@ -408,7 +469,19 @@ int runSim(std::span<char*> arguments, AllocationCounter allocations)
         return fail(SetupExitCode,
             fmt::format("cannot make the save folder {}: {}", plan.dataDir.string(), error.message()));
     }
-    return play(options, plan, allocations);
+    auto& files = eng::FileUtils::getInstance();
+    files.setAssetRoot(plan.assetsDir.string());
+    files.setWritablePath(plan.dataDir.string());
+    std::optional<Wearing> wearing;
+    if (options.character) {
+        std::string unknown;
+        wearing = findWearing(*options.character, unknown);
+        if (!wearing) {
+            std::fputs(fmt::format("kz2-sim: {} (see --help)\n", unknown).c_str(), stderr);
+            return SimUsageExitCode;
+        }
+    }
+    return play(options, wearing, allocations);
 }
 
 } // namespace kz2::sim

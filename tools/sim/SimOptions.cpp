@@ -20,6 +20,8 @@ SimOptionsResult parseSimOptions(std::span<const char* const> arguments)
         {"idle", PlayerKind::Idle}, {"climb", PlayerKind::Climb}, {"monkey", PlayerKind::Monkey}};
     std::string dataDir;
     std::string assetsDir;
+    std::string shotsDir;
+    std::string character;
     app.add_option("--seed", options.seed, "Seed of every random choice");
     app.add_option("--frames", options.frames, "Frames of 1/60 s to play")->check(CLI::PositiveNumber);
     app.add_option("--player", options.player, "Who plays: climb, idle or monkey")
@@ -27,6 +29,12 @@ SimOptionsResult parseSimOptions(std::span<const char* const> arguments)
     auto* dataOption = app.add_option("--data-dir", dataDir, "Save folder (default: a temporary profile)");
     auto* assetsOption = app.add_option("--assets", assetsDir, "Folder of the built game content");
     app.add_option("--object", options.object, "Registered object to keep placing in the hero's way");
+    auto* characterOption
+        = app.add_option("--character", character, "World of the character to wear: a category name");
+    auto* shotsOption = app.add_option("--shots", shotsDir, "Draw offscreen and write PNGs into this folder");
+    app.add_option("--every", options.shotEvery, "Frames between two pictures (with --shots)")
+        ->check(CLI::PositiveNumber)
+        ->needs(shotsOption);
     app.add_flag("--list-objects", options.listObjects, "Print the registered object names and stop");
 
     std::vector<std::string> reversed;
@@ -51,6 +59,12 @@ SimOptionsResult parseSimOptions(std::span<const char* const> arguments)
     }
     if (*assetsOption) {
         options.assetsDir = assetsDir;
+    }
+    if (*characterOption) {
+        options.character = character;
+    }
+    if (*shotsOption) {
+        options.shotsDir = shotsDir;
     }
     return result;
 }

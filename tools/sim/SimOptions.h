@@ -18,6 +18,9 @@ struct SimOptions {
     std::optional<std::filesystem::path> dataDir; // none: a temporary profile
     std::optional<std::filesystem::path> assetsDir;
     std::string object; // a registered object kept in the hero's way; empty for none
+    std::optional<std::string> character; // a world's category name ("original"); none: the game's default
+    std::optional<std::filesystem::path> shotsDir; // none: nothing is drawn
+    std::int64_t shotEvery = 60; // frames between two pictures
     bool listObjects = false;
 };
 

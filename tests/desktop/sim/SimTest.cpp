@@ -1,11 +1,19 @@
 #include "GameWatch.h"
 #include "Players.h"
+#include "Profile.h"
 #include "SimOptions.h"
 #include "SimReport.h"
 
+#include "../../engine/FilesTestSupport.h"
 #include "Core/CommonPayloads.h"
+#include "Core/Globals.h"
 #include "Core/Message.h"
 #include "Core/Vocabulary/MessageIds.h"
+#include "Files/FileUtils.h"
+#include "Files/UserDefaults.h"
+#include "Game/LoadingScene.h"
+#include "Managers/CharactersManager.h"
+#include "Platform/AnalyticsManager.h"
 
 #include <gtest/gtest.h>
 
@@ -53,8 +61,17 @@ TEST(SimOptions, TakesThePlayersByNameAndRefusesOthers)
     EXPECT_EQ(parse({}).options.player, PlayerKind::Idle);
     EXPECT_EQ(parse({"--player", "monkey"}).options.player, PlayerKind::Monkey);
 
-    for (auto words : std::vector<std::vector<const char*>> {
-             {"--player", "walk"}, {"--frames", "0"}, {"--seed", "x"}, {"--nonsense"}}) {
+    auto drawn = parse({"--shots", "pictures", "--every", "30", "--character", "rainy"});
+    ASSERT_TRUE(drawn.run) << drawn.text;
+    EXPECT_EQ(drawn.options.shotsDir, std::filesystem::path("pictures"));
+    EXPECT_EQ(drawn.options.shotEvery, 30);
+    EXPECT_EQ(drawn.options.character, "rainy");
+    EXPECT_FALSE(climb.options.shotsDir) << "nothing is drawn unless asked";
+    EXPECT_FALSE(climb.options.character);
+
+    for (auto words :
+        std::vector<std::vector<const char*>> {{"--player", "walk"}, {"--frames", "0"}, {"--seed", "x"},
+            {"--nonsense"}, {"--every", "10"}, {"--shots", "p", "--every", "0"}, {"--character"}}) {
         auto refused = parse(words);
         EXPECT_FALSE(refused.run) << words[0];
         EXPECT_EQ(refused.exitCode, SimUsageExitCode) << words[0];
@@ -206,4 +223,61 @@ TEST(SimWatch, TheBestScoreIsTheHighestSeenInAnyRun)
     watch.showScore(100);
     EXPECT_EQ(watch.bestScore(), 350);
     EXPECT_EQ(watch.runs(), 2);
+}
+
+namespace {
+
+eng::ValueMap characterRecords()
+{
+    auto record = [](const char* category, int level, int points, const char* sku) {
+        return eng::Value(eng::ValueMap {{"category", eng::Value(category)}, {"level", eng::Value(level)},
+            {"points", eng::Value(points)}, {"sku", eng::Value(sku)}});
+    };
+    return {{"original", record("original", 1, 0, "sku.original")},
+        {"nameless", eng::Value(eng::ValueMap {{"level", eng::Value(2)}, {"points", eng::Value(100)}})},
+        {"puddle", record("rainy", 3, 200, "sku.puddle")},
+        {"drizzle", record("rainy", 4, 300, "sku.drizzle")}};
+}
+
+} // namespace
+
+TEST(SimProfile, AWorldIsWornAsItsFirstCharacter)
+{
+    eng::ValueMap records = characterRecords();
+    records.emplace("broken", eng::Value("not a record"));
+    EXPECT_EQ(categoryNames(records), (std::vector<std::string> {"original", "rainy"}));
+    const auto rainy = characterOfCategory(records, "rainy");
+    ASSERT_TRUE(rainy);
+    EXPECT_EQ(rainy->name, "puddle") << "the lowest level opens the world";
+    EXPECT_EQ(rainy->sku, "sku.puddle");
+    EXPECT_FALSE(characterOfCategory(records, "space"));
+    EXPECT_FALSE(characterOfCategory(records, ""));
+}
+
+// One fresh save folder, read by the game's own managers as a launch reads them.
+TEST(SimProfile, APreparedProfileIsPastTheFirstGamesAndOwnsItsCharacter)
+{
+    eng::test::TemporaryFolder folder;
+    eng::FileUtils& files = eng::FileUtils::getInstance();
+    const std::string writable = files.getWritablePath();
+    files.setWritablePath(folder.path + "/");
+    // The tutorial world is for fewer games than this.
+    const int tutorialGames = Globals::StartTutorialCount;
+    AnalyticsManager* analytics = AnalyticsManager::getInstance();
+    analytics->loadData();
+    EXPECT_LT(analytics->getNumberOfTotalPlayedSessions(), tutorialGames) << "a new player's first game";
+
+    preparePlayedProfile();
+    analytics->loadData();
+    EXPECT_GE(analytics->getNumberOfTotalPlayedSessions(), tutorialGames);
+    EXPECT_TRUE(eng::UserDefaults::getInstance().getBoolForKey(LoadingScene::ConsentKey));
+
+    wearCharacter({"puddle", "sku.puddle"}, "rainy");
+    CharactersManager& characters = CharactersManager::getInstance();
+    characters.loadFromRecords(characterRecords(), "records");
+    EXPECT_EQ(characters.getCurrentCharacterName(), "puddle");
+    EXPECT_EQ(characters.getCurrentCharacterCategoryName(), "rainy");
+    EXPECT_EQ(Globals::PlayerLevel, 3) << "owning the world's character opens its level";
+    EXPECT_TRUE(Globals::CharacterData["puddle"].asValueMap()["isOwned"].asBool());
+    files.setWritablePath(writable);
 }

@@ -1,0 +1,91 @@
+#include "Shots.h"
+
+#include "Window.h"
+
+#include "Render/GLRenderer.h"
+#include "Render/ScreenCapture.h"
+#include "Scene/Director.h"
+
+#include <SDL.h>
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace kz2::sim {
+namespace {
+
+constexpr std::size_t AlphaOffset = 3;
+constexpr std::size_t PixelBytes = 4;
+constexpr std::uint8_t Opaque = 255;
+
+} // namespace
+
+std::unique_ptr<Shots> Shots::open(
+    std::filesystem::path folder, std::int64_t every, eng::Size frame, std::string& error)
+{
+    // The GL library stays loaded until the process ends: unloaded with the window, the driver's
+    // own allocations become unreadable to the leak checker.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || SDL_GL_LoadLibrary(nullptr) != 0) {
+        error = fmt::format("no video: {}", SDL_GetError());
+        return nullptr;
+    }
+    desktop::WindowConfig config;
+    config.width = static_cast<int>(frame.width);
+    config.height = static_cast<int>(frame.height);
+    config.hidden = true;
+    config.attrs = eng::Application::getGLContextAttrs();
+    auto window = desktop::Window::open(config, error);
+    if (!window) {
+        return nullptr;
+    }
+    return std::unique_ptr<Shots>(new Shots(std::move(window), std::move(folder), every, frame));
+}
+
+Shots::Shots(std::unique_ptr<desktop::Window> window, std::filesystem::path folder, std::int64_t every,
+    eng::Size frame)
+    : _window(std::move(window))
+    , _renderer(std::make_unique<eng::GLRenderer>())
+    , _folder(std::move(folder))
+    , _every(every)
+    , _width(static_cast<int>(frame.width))
+    , _height(static_cast<int>(frame.height))
+{
+    eng::Director::getInstance()->setRenderer(_renderer.get());
+}
+
+Shots::~Shots()
+{
+    eng::Director::getInstance()->setRenderer(nullptr);
+    _renderer.reset();
+    _window.reset();
+}
+
+void Shots::beginFrame()
+{
+    eng::Director* director = eng::Director::getInstance();
+    _renderer->setViewportPixels(_width, _height);
+    _renderer->clear(director->getClearColor());
+    _renderer->setDesignSize(director->getVisibleSize());
+    _renderer->beginFrame();
+}
+
+void Shots::endFrame(std::int64_t frame)
+{
+    _maxDrawCalls = std::max(_maxDrawCalls, static_cast<std::int64_t>(_renderer->drawCallCount()));
+    if (frame % _every != 0) {
+        return;
+    }
+    std::vector<std::uint8_t> pixels = eng::readFramebufferPixels(0, 0, _width, _height);
+    // The screen shows colour whatever alpha the blending left behind.
+    for (std::size_t alpha = AlphaOffset; alpha < pixels.size(); alpha += PixelBytes) {
+        pixels[alpha] = Opaque;
+    }
+    const auto path = _folder / fmt::format("frame-{:06d}.png", frame);
+    if (eng::savePixelsToPng(pixels, _width, _height, path.string())) {
+        ++_written;
+    }
+}
+
+} // namespace kz2::sim

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "Math/Geometry.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace eng {
+class GLRenderer;
+}
+
+namespace kz2::desktop {
+class Window;
+}
+
+namespace kz2::sim {
+
+// Draws every stepped frame into a hidden window's GL context, as the desktop host draws the game,
+// counts each frame's draw calls, and keeps every n-th frame as a PNG.
+class Shots {
+public:
+    // Null with `error` (one line) when there is no GL context. Call before the game launches:
+    // the game's textures go to the context that is current then.
+    static std::unique_ptr<Shots> open(
+        std::filesystem::path folder, std::int64_t every, eng::Size frame, std::string& error);
+    ~Shots();
+    Shots(const Shots&) = delete;
+    Shots& operator=(const Shots&) = delete;
+
+    // Around the director's step of frame `frame` (counted from 1).
+    void beginFrame();
+    void endFrame(std::int64_t frame);
+
+    std::int64_t maxDrawCalls() const { return _maxDrawCalls; }
+    int written() const { return _written; }
+
+private:
+    Shots(std::unique_ptr<desktop::Window> window, std::filesystem::path folder, std::int64_t every,
+        eng::Size frame);
+
+    std::unique_ptr<desktop::Window> _window;
+    std::unique_ptr<eng::GLRenderer> _renderer; // made once the context is current, gone before it
+    std::filesystem::path _folder;
+    std::int64_t _every;
+    int _width;
+    int _height;
+    std::int64_t _maxDrawCalls = 0;
+    int _written = 0;
+};
+
+} // namespace kz2::sim
