@@ -1,0 +1,306 @@
+// Plays the real program with the keyboard on a private X display and reads what happens off the
+// screen: the hero is the only thing drawn in its body's orange, and a run shows its pause button.
+
+#include "XvfbDisplay.h"
+
+#include "Files/FileUtils.h"
+#include "Profile.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+using namespace kz2::testing;
+
+namespace {
+
+constexpr int ScreenWidth = 360; // pixels; the window fills the display
+constexpr int ScreenHeight = 640;
+constexpr float DesignWidth = 640; // points across the screen
+constexpr float Scale = ScreenWidth / DesignWidth; // pixels a point
+
+constexpr Rgb HeroOrange {255, 130, 56};
+constexpr Rgb SeedAmber {255, 176, 32};
+constexpr int ExactTolerance = 6; // per channel: only flat, unblended paper matches
+constexpr int HeroMinimumPixels = 250; // the body alone is about 1,500
+constexpr int SeedMinimumPixels = 12; // a seed is about 60
+constexpr int SeedMostPixels = 200; // a moving platform's amber top is several hundred
+constexpr float CentredWithin = 40; // pixels
+constexpr double ShortPressSeconds = 0.2;
+constexpr float ShortestStep = 8; // pixels
+
+// The run's pause button: a pale disc with two dark bars on the score's amber band, around this point
+// of the screen. The world tints it, so it is told by lightness: the band is never that pale.
+constexpr float PauseButtonX = 58, PauseButtonY = 62; // points from the top left
+constexpr float PauseButtonReach = 30; // points
+constexpr int PaleChannel = 200; // the disc's every channel is above it; the band's blue is not
+constexpr int DarkSum = 200; // the bars' channels add up to less
+constexpr int PauseDiscMinimumPixels = 250; // the disc is about 650
+constexpr int PauseBarsMinimumPixels = 25; // the bars are about 100
+
+bool near(Rgb a, Rgb b, int tolerance = ExactTolerance)
+{
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance
+        && std::abs(a.b - b.b) <= tolerance;
+}
+
+struct Blob {
+    int pixels = 0;
+    float x = 0; // pixels
+    float y = 0;
+};
+
+Blob colourBlob(const ScreenShot& shot, Rgb colour)
+{
+    Blob blob;
+    double sumX = 0, sumY = 0;
+    for (int y = 0; y < shot.height; ++y) {
+        for (int x = 0; x < shot.width; ++x) {
+            if (near(shot.at(x, y), colour)) {
+                ++blob.pixels;
+                sumX += x;
+                sumY += y;
+            }
+        }
+    }
+    if (blob.pixels > 0) {
+        blob.x = static_cast<float>(sumX / blob.pixels);
+        blob.y = static_cast<float>(sumY / blob.pixels);
+    }
+    return blob;
+}
+
+struct Lightness {
+    int pale = 0;
+    int dark = 0;
+};
+
+Lightness lightnessInBox(const ScreenShot& shot, int left, int top, int right, int bottom)
+{
+    Lightness counts;
+    for (int y = std::max(top, 0); y < std::min(bottom, shot.height); ++y) {
+        for (int x = std::max(left, 0); x < std::min(right, shot.width); ++x) {
+            const Rgb c = shot.at(x, y);
+            counts.pale += std::min({c.r, c.g, c.b}) > PaleChannel ? 1 : 0;
+            counts.dark += c.r + c.g + c.b < DarkSum ? 1 : 0;
+        }
+    }
+    return counts;
+}
+
+// Seeds in flight: small patches of the seed's amber, each counted once by a flood fill.
+int seedsAbove(const ScreenShot& shot, float heroY)
+{
+    std::vector<bool> seen(static_cast<std::size_t>(shot.width) * shot.height, false);
+    int seeds = 0;
+    for (int y = 0; y < static_cast<int>(heroY); ++y) {
+        for (int x = 0; x < shot.width; ++x) {
+            const std::size_t start = static_cast<std::size_t>(y) * shot.width + x;
+            if (seen[start] || !near(shot.at(x, y), SeedAmber)) {
+                continue;
+            }
+            int size = 0;
+            std::vector<std::pair<int, int>> open {{x, y}};
+            seen[start] = true;
+            while (!open.empty()) {
+                auto [px, py] = open.back();
+                open.pop_back();
+                ++size;
+                for (auto [dx, dy] : {std::pair {1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                    const int nx = px + dx, ny = py + dy;
+                    if (nx < 0 || ny < 0 || nx >= shot.width || ny >= shot.height) {
+                        continue;
+                    }
+                    const std::size_t index = static_cast<std::size_t>(ny) * shot.width + nx;
+                    if (!seen[index] && near(shot.at(nx, ny), SeedAmber)) {
+                        seen[index] = true;
+                        open.emplace_back(nx, ny);
+                    }
+                }
+            }
+            seeds += size >= SeedMinimumPixels && size <= SeedMostPixels ? 1 : 0;
+        }
+    }
+    return seeds;
+}
+
+class KeyboardPlayTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (const std::string missing = XvfbDisplay::missingTools(); !missing.empty()) {
+            GTEST_SKIP() << "keyboard play needs Xvfb, xdotool and ImageMagick's import; missing: "
+                         << missing;
+        }
+        const char* assets = std::getenv("KZ2_TEST_ASSETS");
+        ASSERT_TRUE(assets) << "KZ2_TEST_ASSETS names the built content";
+        root = std::filesystem::temp_directory_path() / ("kz2-keys-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(root / "data");
+        std::filesystem::create_directories(root / "config");
+        // A player past the first-start cards, as the headless player starts.
+        eng::FileUtils::getInstance().setWritablePath((root / "data").string());
+        kz2::sim::preparePlayedProfile();
+        std::ofstream(root / "settings") << "window = " << ScreenWidth << "x" << ScreenHeight << "\n";
+
+        ASSERT_TRUE(display.start(ScreenWidth, ScreenHeight)) << "Xvfb did not start";
+        ASSERT_TRUE(game.start({KZ2_GAME_PROGRAM, "--data-dir", (root / "data").string(), "--assets", assets,
+                                   "--settings", (root / "settings").string()},
+            {display.variable(), "SDL_VIDEODRIVER=x11", "SDL_VIDEO_X11_FORCE_EGL=1", "SDL_AUDIODRIVER=dummy",
+                "XDG_CONFIG_HOME=" + (root / "config").string(),
+                // The X and GL drivers keep allocations to the end that the leak checker cannot read.
+                "ASAN_OPTIONS=detect_leaks=0"},
+            root / "game.log"));
+        // With no window manager the keyboard goes to the window under the pointer.
+        display.xdotool({"mousemove", std::to_string(ScreenWidth / 2), std::to_string(ScreenHeight - 4)});
+    }
+
+    void TearDown() override
+    {
+        if (!root.empty()) {
+            const std::optional<int> code = game.stop();
+            EXPECT_EQ(code, 0) << "the game ends cleanly on SIGTERM; its log:\n" << log();
+            std::filesystem::remove_all(root);
+        }
+    }
+
+    std::string log() const
+    {
+        std::ifstream in(root / "game.log");
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    void keyDown(const char* key) { display.xdotool({"keydown", key}); }
+    void keyUp(const char* key) { display.xdotool({"keyup", key}); }
+    void tap(const char* key) { display.xdotool({"key", key}); }
+
+    ScreenShot grab()
+    {
+        ScreenShot shot = display.grab();
+        EXPECT_FALSE(shot.rgb.empty()) << "the screen could not be read";
+        return shot;
+    }
+
+    Blob hero() { return colourBlob(grab(), HeroOrange); }
+
+    bool showsPauseButton(const ScreenShot& shot) const
+    {
+        const int left = static_cast<int>((PauseButtonX - PauseButtonReach) * Scale);
+        const int top = static_cast<int>((PauseButtonY - PauseButtonReach) * Scale);
+        const int right = static_cast<int>((PauseButtonX + PauseButtonReach) * Scale);
+        const int bottom = static_cast<int>((PauseButtonY + PauseButtonReach) * Scale);
+        const Lightness counts = lightnessInBox(shot, left, top, right, bottom);
+        return counts.pale >= PauseDiscMinimumPixels && counts.dark >= PauseBarsMinimumPixels;
+    }
+
+    bool inRun(const ScreenShot& shot) const
+    {
+        return showsPauseButton(shot) && colourBlob(shot, HeroOrange).pixels >= HeroMinimumPixels;
+    }
+
+    // Polls the screen until `done` holds or `seconds` pass; true when it held.
+    bool waitFor(double seconds, const std::function<bool(const ScreenShot&)>& done)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end && game.running()) {
+            if (ScreenShot shot = display.grab(); !shot.rgb.empty() && done(shot)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    static void pauseFor(double seconds)
+    {
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    }
+
+    std::filesystem::path root;
+    XvfbDisplay display;
+    ChildProcess game;
+};
+
+} // namespace
+
+TEST_F(KeyboardPlayTest, SteersWrapsShootsPausesResumesAndFalls)
+{
+    // Enter starts a run from the menu; it is pressed again until the run shows.
+    ASSERT_TRUE(waitFor(90,
+        [&](const ScreenShot& shot) {
+            if (inRun(shot)) {
+                return true;
+            }
+            tap("Return");
+            pauseFor(1);
+            return false;
+        }))
+        << "no run started; the game's log:\n"
+        << log();
+
+    const Blob start = hero();
+    tap("space");
+    ASSERT_TRUE(waitFor(2, [&](const ScreenShot& shot) {
+        return seedsAbove(shot, colourBlob(shot, HeroOrange).y) > 0;
+    })) << "no seed flew up after Space";
+
+    // From whichever side it starts on, the hero is steered to the middle, then a short press the other
+    // way moves it back a little.
+    const float middle = ScreenWidth * 0.5f;
+    const bool fromLeft = start.x < middle;
+    keyDown(fromLeft ? "Right" : "Left");
+    const bool centred = waitFor(4, [&](const ScreenShot& shot) {
+        return std::abs(colourBlob(shot, HeroOrange).x - middle) < CentredWithin;
+    });
+    keyUp(fromLeft ? "Right" : "Left");
+    EXPECT_TRUE(centred) << (fromLeft ? "Right" : "Left") << " steers the hero from x " << start.x
+                         << " to the middle";
+    const Blob centre = hero();
+    keyDown(fromLeft ? "Left" : "Right");
+    pauseFor(ShortPressSeconds);
+    keyUp(fromLeft ? "Left" : "Right");
+    const float moved = hero().x - centre.x;
+    EXPECT_GT(fromLeft ? -moved : moved, ShortestStep) << "a short press steers back the other way";
+    EXPECT_LT(std::abs(moved), middle) << "and stays on the screen";
+
+    // Held right, the hero leaves by the right edge and comes back by the left one: only a wrap
+    // takes it leftwards while the key steers right.
+    float last = hero().x;
+    bool wrapped = false;
+    keyDown("Right");
+    waitFor(4, [&](const ScreenShot& shot) {
+        const Blob now = colourBlob(shot, HeroOrange);
+        if (now.pixels >= HeroMinimumPixels) {
+            wrapped = last - now.x > ScreenWidth / 3.0f;
+            last = now.x;
+        }
+        return wrapped;
+    });
+    keyUp("Right");
+    EXPECT_TRUE(wrapped) << "the hero came back by the other edge";
+
+    // The pause screen covers the run's button, and nothing moves under it.
+    tap("Escape");
+    std::vector<std::uint8_t> previous;
+    ASSERT_TRUE(waitFor(5, [&](const ScreenShot& shot) {
+        const bool still = shot.rgb == previous;
+        previous = shot.rgb;
+        return still && !showsPauseButton(shot);
+    })) << "Escape shows the pause screen";
+
+    tap("Escape");
+    ASSERT_TRUE(waitFor(5, [&](const ScreenShot& shot) { return inRun(shot); })) << "Escape resumes the run";
+
+    // Steered one way without a stop, the hero soon misses every platform and the run ends.
+    keyDown("Left");
+    int withoutButton = 0;
+    const bool fell = waitFor(60, [&](const ScreenShot& shot) {
+        withoutButton = showsPauseButton(shot) ? 0 : withoutButton + 1;
+        return withoutButton >= 2;
+    });
+    keyUp("Left");
+    EXPECT_TRUE(fell) << "the hero fell and the run ended";
+    EXPECT_TRUE(game.running()) << "the game goes on after a run";
+}
