@@ -14,6 +14,8 @@ struct AdSchedule {
     std::int32_t delay = 1; // seconds since the last ad
     std::int32_t skip = 0; // runs since the last ad that must be exceeded
     std::int32_t maxPerSession = 1000; // ads a seance
+
+    bool operator==(const AdSchedule&) const = default;
 };
 
 // Where the player stands: the ad bookkeeping and the play counters.

@@ -87,6 +87,8 @@ void AdsManager::handleMessage(Message& message)
         showConsentCard();
     } else if (message.id == Msg_Game_Finished) {
         ++_runsSinceLastAd;
+    } else if (message.id == Msg_Ad_Failed) {
+        native_log("the interstitial ad failed");
     } else if (message.id == Msg_Ad_DidDisappear) {
         if (!adHasBeenShown() && !_adEverPresented) {
             eng::UserDefaults& defaults = eng::UserDefaults::getInstance();
@@ -180,6 +182,11 @@ void AdsManager::refreshDataIfNeeded()
     if (now() - _seanceClock > SeanceRenewSeconds) {
         renewSeance();
     }
+}
+
+void AdsManager::refreshData()
+{
+    renewSeance();
 }
 
 } // namespace kz2

@@ -20,6 +20,7 @@ std::int64_t birthDateMilliseconds(std::int64_t nowMilliseconds, std::int32_t ag
 class AdsManager : public MessageHandler {
 public:
     static constexpr double SeanceRenewSeconds = 600.0; // in the background before a new seance
+    static constexpr std::int32_t ChildAgeLimit = 12; // years; older users are adults
 
     static AdsManager& getInstance();
 
@@ -28,6 +29,8 @@ public:
     void handleMessage(Message& message) override;
     void onAppBackground();
     void refreshDataIfNeeded();
+    // Begins a new seance now, whatever the time in the background.
+    void refreshData();
 
     bool adHasBeenShown() const { return _lastAdTime > 0.0; }
     double getAdsFreeSeconds() const;
@@ -36,6 +39,8 @@ public:
     std::int32_t adsThisSeance() const { return _adsThisSeance; }
     // Age in whole years from the stored birth date; 0 while it is unknown.
     std::int32_t userAge() const { return _userAge; }
+    bool userAgeSet() const { return _userAge != 0; }
+    bool isAdultUser() const { return _userAge > ChildAgeLimit; }
 
     // Keeps the age and stores the birth date derived from it.
     void setAge(std::int32_t age);

@@ -13,6 +13,9 @@ struct OnlineSettings {
     std::string configurationKey; // deciphers the remote advertising configuration
     std::string termsPageUrl; // opened by the cards' "terms of use" links
     std::string privacyPageUrl; // opened by the cards' "privacy policy" links
+    // The connect and the read time-out that the configuration and the leaderboard requests set on
+    // the shared client; a check of stalled servers makes it short.
+    int requestTimeoutSeconds = 4;
 
     bool hasServer() const { return !serverUrl.empty(); }
 };

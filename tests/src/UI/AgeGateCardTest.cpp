@@ -10,6 +10,7 @@
 #include "Widgets/Widget.h"
 
 #include <chrono>
+#include <limits>
 
 namespace kz2 {
 namespace {
@@ -188,6 +189,35 @@ TEST_F(AgeGateCard, ASecondConsentRequestKeepsTheCardOnScreenAndTheAnswerGoesOut
     EXPECT_EQ(AdsManager::getInstance().getConsentCard(), nullptr);
     EXPECT_TRUE(stage->getChildren().empty());
     centre.unregisterHandler(&heard);
+}
+
+} // namespace
+} // namespace kz2
+
+namespace kz2 {
+namespace {
+
+TEST_F(AgeGateCard, ASecondStartWhileTheAgeCardIsOnScreenKeepsThatCard)
+{
+    UserSettings::getInstance().setLongForKey("KZ2_USR_BD", std::numeric_limits<std::int64_t>::min() + 1);
+    AdsManager::getInstance().loadData();
+    ASSERT_EQ(AdsManager::getInstance().userAge(), 0);
+    eng::Director::getInstance()->runWithScene(stage.get());
+    Message start(Msg_Start_Ads_Initialization);
+    centre.sendMessage(start);
+    AgeGateCardController* first = AdsManager::getInstance().getAgeGateCard();
+    ASSERT_NE(first, nullptr);
+    step(10);
+    centre.sendMessage(start);
+    EXPECT_EQ(AdsManager::getInstance().getAgeGateCard(), first) << "the card on screen stays";
+    EXPECT_EQ(stage->getChildrenCount(), 1u);
+    first->getWheel()->setContentOffset({-20.0f * agegate::PageWidth, 0.0f});
+    first->convertOffsetToAge();
+    first->onOkButtonTouched(nullptr);
+    step(40);
+    EXPECT_EQ(AdsManager::getInstance().getAgeGateCard(), nullptr);
+    EXPECT_TRUE(stage->getChildren().empty());
+    UserSettings::getInstance().setLongForKey("KZ2_USR_BD", std::numeric_limits<std::int64_t>::min() + 1);
 }
 
 } // namespace
