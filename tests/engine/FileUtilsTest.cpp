@@ -1,6 +1,7 @@
 #include "Files/FileUtils.h"
 
 #include "FilesTestSupport.h"
+#include "support/OwnDataFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -159,6 +160,18 @@ TEST_F(FileUtilsTest, WorkerThreadsReadWhileTheMainThreadWrites)
     }
     EXPECT_EQ(torn.load(), 0);
     EXPECT_TRUE(capture.reports.empty());
+}
+
+// Tests that ctest runs side by side each save into a folder of their own, never the player's.
+TEST(OwnDataFolder, EachTestProcessSavesIntoAFreshFolderOfItsOwn)
+{
+    const std::filesystem::path folder = kz2::test::ownDataFolder();
+    EXPECT_EQ(FileUtils::getInstance().getWritablePath(), folder.string() + "/");
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    EXPECT_EQ(folder.parent_path(), std::filesystem::temp_directory_path());
+    if (const char* data = std::getenv("XDG_DATA_HOME")) {
+        EXPECT_NE(folder.string().rfind(data, 0), 0u) << "not below the data home";
+    }
 }
 
 } // namespace

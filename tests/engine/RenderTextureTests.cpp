@@ -4,6 +4,7 @@
 #include "Render/RenderTexture.h"
 #include "Render/Sprite.h"
 #include "Render/Texture2D.h"
+#include "support/OwnDataFolder.h"
 
 #include <filesystem>
 
@@ -148,7 +149,7 @@ TEST_F(RenderTextureTest, SavesAStraightAlphaPngTopRowFirst)
     target->beginWithClear(0, 0, 0, 0);
     target->visitNode(scene);
     target->end();
-    std::string path = (std::filesystem::temp_directory_path() / "kz2-render-texture.png").string();
+    std::string path = (kz2::test::ownDataFolder() / "render-texture.png").string();
     ASSERT_TRUE(target->saveToFile(path));
     Texture2D::Image image = Texture2D::decodeFile(path);
     std::filesystem::remove(path);

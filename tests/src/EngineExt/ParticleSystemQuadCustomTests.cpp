@@ -1,6 +1,7 @@
 #include "EngineExt/ParticleSystemQuadCustom.h"
 
 #include "Base/Report.h"
+#include "support/OwnDataFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ constexpr float Frame = 1.0f / 60;
 // A description of ten long-lived particles born at the emitter, falling under gravity.
 std::string writeDescription()
 {
-    auto path = std::filesystem::temp_directory_path() / "kz2-particles-custom.plist";
+    auto path = test::ownDataFolder() / "particles-custom.plist";
     std::ofstream out(path);
     out << R"(<?xml version="1.0" encoding="UTF-8"?>
 <plist version="1.0"><dict>

@@ -1,7 +1,6 @@
 #include "GenerationFixture.h"
 
 #include "Core/NotificationCenter.h"
-#include "Files/FileUtils.h"
 #include "Files/UserDefaults.h"
 #include "Game/GameSceneMode.h"
 #include "Game/SceneMessages.h"
@@ -14,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -35,9 +33,6 @@ protected:
     void SetUp() override
     {
         GenerationTest::SetUp();
-        // The what's-new counter is kept in the user defaults, whose folder the host makes before the
-        // game starts; the test run's data folder starts empty.
-        std::filesystem::create_directories(eng::FileUtils::getInstance().getWritablePath());
         // Missing art is allowed, as everywhere in the recipes' tests; the faults some tests provoke are
         // checked where they are made, and every other report fails below.
         expectReports = true;

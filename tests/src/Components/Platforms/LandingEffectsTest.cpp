@@ -4,6 +4,7 @@
 #include "Core/Vocabulary/EntityKinds.h"
 #include "EngineExt/ParticleSystemQuadCustom.h"
 #include "Game/SceneMessages.h"
+#include "support/OwnDataFolder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -87,7 +88,7 @@ protected:
     void SetUp() override
     {
         LandingEffectsTest::SetUp();
-        const auto path = std::filesystem::temp_directory_path() / "kz2-dust-puff.plist";
+        const auto path = test::ownDataFolder() / "dust-puff.plist";
         std::ofstream(path) << R"(<?xml version="1.0" encoding="UTF-8"?>
 <plist version="1.0"><dict>
 <key>maxParticles</key><integer>10</integer>
