@@ -8,6 +8,7 @@
 #include "Factory/CollectibleRecipes.h"
 #include "Factory/MonsterRecipes.h"
 #include "Factory/PlatformRecipes.h"
+#include "Factory/SceneUtilityRecipes.h"
 #include "Files/FileUtils.h"
 #include "Render/SpriteFrameCache.h"
 #include "Render/TextureCache.h"
@@ -98,6 +99,52 @@ TEST_F(RecipeRenderTest, ClassicPlatformsShowTheirArtWhereTheyStand)
         EXPECT_TRUE(text.find("no such sprite frame") != std::string::npos
             || text.find("no such scene file") != std::string::npos)
             << text;
+    }
+}
+
+TEST_F(RecipeRenderTest, EveryOtherPlatformKindAndWhatStandsOnItHasItsArt)
+{
+    constexpr eng::Color4F Paper {0.98f, 0.95f, 0.87f, 1};
+    struct Slot {
+        EntityId (*create)();
+        eng::Vec2 at;
+    };
+    const Slot slots[] = {
+        {createWarpPlatform, {90, 40}},
+        {createDisappearingPlatform, {256, 40}},
+        {createRevealedInvisiblePlatform, {420, 40}},
+        {[] { return createVerticalPlatform(2, 400); }, {90, 140}},
+        {createStaticPushUpPlatform, {256, 140}},
+        {createStaticBoostUpPlatform, {420, 140}},
+        {createStaticSpikesPlatform, {90, 240}},
+        {createStaticJawsTrapPlatform, {256, 240}},
+        {createStaticAirDuctPlatform, {420, 240}},
+        {createStaticPlatformWithLaundryBasket, {90, 340}},
+        {createStaticPlatformWithMagnetPlatforms, {256, 340}},
+        {createTondrelPlatform, {420, 340}},
+        {createConcreteBlockPlatform, {90, 440}},
+        {createCustomSpriteObject, {256, 440}},
+    };
+    constexpr float Quarter = 0.25f;
+    auto* root = eng::Node::create();
+    root->setScale(Quarter);
+    for (const Slot& slot : slots) {
+        const EntityId id = slot.create();
+        eng::Node* node = Entity::getTransform(id)->getNode();
+        node->setPosition(slot.at);
+        root->addChild(node);
+    }
+    const eng::test::Pixels pixels = render(root, Paper);
+    pixels.save("other-platforms");
+    const eng::Color4B paper {250, 242, 222, 255};
+    for (const Slot& slot : slots) {
+        const eng::Vec2 pixel = slot.at * Quarter;
+        EXPECT_FALSE(
+            eng::test::near(pixels.at(static_cast<int>(pixel.x), static_cast<int>(pixel.y)), paper, 8))
+            << "nothing drawn at " << slot.at.x << ", " << slot.at.y;
+    }
+    for (const std::string& text : reports) {
+        EXPECT_EQ(text.find("no such sprite frame"), std::string::npos) << text;
     }
 }
 
