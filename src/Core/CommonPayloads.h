@@ -39,7 +39,8 @@ struct MsgGameStats : Payload<MsgGameStats, "MsgGameStats"> {
     }
 };
 
-// `Msg_Get_Layer_Node` and `Msg_Get_Shake_Node`: the node that answers the index, left null for an
+// `Msg_Get_Layer_Node`, `Msg_Get_Shake_Node` and the score card's `Msg_Get_Score_Label` and
+// `Msg_Get_Coins_Label` (index 0): the node that answers the index, left null for an
 // index the scene does not know.
 struct MsgGetNode : Payload<MsgGetNode, "MsgGetNode"> {
     std::int32_t index = 0;

@@ -546,6 +546,16 @@ void ScorecardController::handleMessage(Message& message)
             setCoinsLabelValue(value->value);
         }
         break;
+    case Msg_Get_Score_Label:
+        if (auto* query = message.as<MsgGetNode>()) {
+            query->node = _scoreLabel;
+        }
+        break;
+    case Msg_Get_Coins_Label:
+        if (auto* query = message.as<MsgGetNode>()) {
+            query->node = _coinsLabel;
+        }
+        break;
     case Msg_Get_Scorecard_Height:
         if (auto* reply = message.as<MsgWithFloat>()) {
             reply->value = eng::Director::getInstance()->getVisibleSize().height

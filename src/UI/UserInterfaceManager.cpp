@@ -19,6 +19,7 @@
 #include "Platform/PlatformMessages.h"
 #include "Scene/Node.h"
 #include "Storage/EncryptedValueMap.h"
+#include "UI/Carousel.h"
 #include "UI/EndGameCardManager.h"
 #include "UI/GameOverMenuController.h"
 #include "UI/HighScoresVisualManager.h"
@@ -41,6 +42,7 @@ constexpr std::int32_t RatingLaterStep = 10; // runs until a player who said "la
 constexpr std::int32_t NeverAgain = -1;
 constexpr const char* GoldIcon = "original/gold-coin.png";
 constexpr const char* MenuSound = "audio-ogg/ui/ui_button.ogg";
+constexpr auto InterfaceCamera = static_cast<std::uint16_t>(eng::CameraFlag::User3);
 
 void broadcast(std::int32_t id)
 {
@@ -72,12 +74,14 @@ void UserInterfaceManager::loadData()
     if (NotificationCenter* center = getGlobalNotificationCenter()) {
         center->registerHandler(this);
     }
-    _paused = false;
     // Controllers are made once: a second start of the state machine keeps them.
     if (!_scorecard) {
         _scorecard = std::make_unique<ScorecardController>();
         _scorecard->loadAssets();
         _scorecard->hideScorecard();
+        _characterScreen = std::make_unique<CharacterSelectionScreenController>();
+        _characterScreen->loadAssets();
+        _characterScreen->setSelectorDelegate(_scorecard.get());
         _gameOverMenu = std::make_unique<GameOverMenuController>();
         _gameOverMenu->loadAssets();
         _liveNotifications = std::make_unique<LiveNotificationsManager>();
@@ -114,6 +118,9 @@ void UserInterfaceManager::forward(Message& message)
 {
     if (_scorecard) {
         _scorecard->handleMessage(message);
+    }
+    if (_characterScreen) {
+        _characterScreen->handleMessage(message);
     }
     if (_liveNotifications) {
         _liveNotifications->handleMessage(message);
@@ -159,15 +166,6 @@ void UserInterfaceManager::actOnMessage(Message& message)
             }
         }
         break;
-    case Msg_Pause:
-        _paused = true;
-        break;
-    case Msg_Resume:
-        _paused = false;
-        break;
-    case Msg_Controller_Start:
-        startPlaySession();
-        break;
     case Msg_Start_Play_Session:
         playSessionStarted();
         break;
@@ -177,11 +175,18 @@ void UserInterfaceManager::actOnMessage(Message& message)
             _endGameCards->setVisible(true);
             _scorecard->revealScorecard(RevealSeconds);
         }
+        if (_characterScreen && !_characterScreen->isMovingActionActive()) {
+            _characterScreen->addToParentWithDelayAndSelection(layerNode(SceneLayerIndex::OverFade), 0.0f,
+                _characterScreen->getSelectedIndex(), InterfaceCamera);
+        }
         if (AudioManager* audio = AudioManager::getInstance()) {
             audio->playEffect(MenuSound, false, 1.0f, 0.0f, 1.0f);
         }
         break;
     case Msg_Hide_Main_Menu:
+        if (_characterScreen) {
+            _characterScreen->removeFromParent();
+        }
         if (_gameOverMenu) {
             _gameOverMenu->setVisible(false);
             _endGameCards->setVisible(false);
@@ -261,6 +266,15 @@ void UserInterfaceManager::addGold(std::int32_t amount)
 
 void UserInterfaceManager::returnToMenu(float delay)
 {
+    if (_characterScreen) {
+        _characterScreen->removeFromParentImmediate();
+        _characterScreen->addToParentWithDelay(layerNode(SceneLayerIndex::OverFade), delay, InterfaceCamera);
+    }
+    // A level about to open holds the menu back until its unlock has played.
+    if (CharactersManager::getInstance().isNextLevelWillBeUnlocked()) {
+        broadcast(Msg_Show_End_Game);
+        return;
+    }
     if (!_gameOverMenu) {
         return;
     }
@@ -274,16 +288,12 @@ void UserInterfaceManager::postLiveNotification(LiveNotification banner)
     _banners.push_back(std::move(banner));
 }
 
-void UserInterfaceManager::startPlaySession()
-{
-    if (!_paused) {
-        broadcast(Msg_Start_Play_Session);
-    }
-}
-
 void UserInterfaceManager::playSessionStarted()
 {
     Globals::_properties[Key::TiltControlEnabled].setBool(true);
+    if (_characterScreen) {
+        _characterScreen->removeFromParent();
+    }
     if (_gameOverMenu) {
         _gameOverMenu->animateOutOfView();
         _endGameCards->animateCardsHide();

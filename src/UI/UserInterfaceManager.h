@@ -13,6 +13,7 @@ namespace kz2 {
 
 class Scene;
 class ScorecardController;
+class CharacterSelectionScreenController;
 class GameOverMenuController;
 class LiveNotificationsManager;
 class EndGameCardManager;
@@ -52,6 +53,7 @@ public:
     std::int32_t getRatingThreshold() const { return _ratingThreshold; }
 
     ScorecardController* getScorecard() const { return _scorecard.get(); }
+    CharacterSelectionScreenController* getCharacterScreen() const { return _characterScreen.get(); }
     GameOverMenuController* getGameOverMenu() const { return _gameOverMenu.get(); }
     LiveNotificationsManager* getLiveNotifications() const { return _liveNotifications.get(); }
     EndGameCardManager* getEndGameCards() const { return _endGameCards.get(); }
@@ -61,7 +63,6 @@ private:
     UserInterfaceManager();
     void actOnMessage(Message& message);
     void forward(Message& message);
-    void startPlaySession();
     void playSessionStarted();
     void addGold(std::int32_t amount);
     void returnToMenu(float delay);
@@ -71,12 +72,12 @@ private:
     Scene* _scene = nullptr;
     eng::RefPtr<eng::Node> _sceneRoot;
     std::unique_ptr<ScorecardController> _scorecard;
+    std::unique_ptr<CharacterSelectionScreenController> _characterScreen;
     std::unique_ptr<LiveNotificationsManager> _liveNotifications;
     std::unique_ptr<GameOverMenuController> _gameOverMenu;
     std::unique_ptr<EndGameCardManager> _endGameCards;
     std::unique_ptr<HighScoresVisualManager> _scoreMarkers;
     std::int32_t _ratingThreshold = 0;
-    bool _paused = false;
     std::int32_t _shownScore = 0;
     std::vector<LiveNotification> _banners;
 };

@@ -4,6 +4,16 @@ namespace kz2 {
 
 // Tags of actions that one module runs and another finds or stops.
 inline constexpr int timelineActionTag = 100000; // the editor timeline of every node made from a scene file
+// The character screen's own.
+inline constexpr int carouselEntryInActionTag = 100001; // an entry moving in as the screen shows
+inline constexpr int carouselEntryOutActionTag = 100002;
+inline constexpr int carouselFillingActionTag = 100003; // the level bar's filling
+inline constexpr int carouselUnloadActionTag = 100004; // the delayed unloading of old worlds
+inline constexpr int carouselZoomActionTag = 100005;
+inline constexpr int carouselMaskMonsterActionTag = 100006;
+inline constexpr int carouselTabsShowActionTag = 100007; // the leaderboard tabs shown or switched
+inline constexpr int carouselTabsHideActionTag = 100008;
+inline constexpr int carouselLockPopActionTag = 100019;
 inline constexpr int scareShakeActionTag = 100009; // the camera shake of a scare
 inline constexpr int batPathActionTag = 100012;
 inline constexpr int wickSparkActionTag = 100016;

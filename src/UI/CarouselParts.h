@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Core/Message.h"
+#include "Core/NotificationCenter.h"
+#include "EngineExt/NodeHelpers.h"
+#include "Platform/AudioManager.h"
+
+#include <cstdint>
+
+// Small helpers that the character screen's files share.
+namespace kz2::carousel {
+
+// Plays a menu sound once, at its own pitch and level.
+inline void playSound(const char* path)
+{
+    if (AudioManager* audio = AudioManager::getInstance()) {
+        audio->playEffect(path, false, 1.0f, 0.0f, 1.0f);
+    }
+}
+
+// The same, turned down to `volume`.
+inline void playSoundAtVolume(const char* path, float volume)
+{
+    if (AudioManager* audio = AudioManager::getInstance()) {
+        audio->setEffectVolume(audio->playEffect(path, false, 1.0f, 0.0f, 1.0f), volume);
+    }
+}
+
+inline void broadcast(std::int32_t id)
+{
+    Message message(id);
+    sendMessage(message);
+}
+
+// The first node of that name and kind below `root`; null for none or a null root.
+template<typename T> T* findNamed(const char* name, eng::Node* root)
+{
+    return root ? dynamic_cast<T*>(findFirstNodeWithName(name, root)) : nullptr;
+}
+
+} // namespace kz2::carousel

@@ -1,0 +1,396 @@
+#include "UI/Carousel.h"
+#include "CardsTestSupport.h"
+#include "Core/CommonPayloads.h"
+#include "Core/Globals.h"
+#include "Core/NotificationCenter.h"
+#include "EngineExt/ScrollPageView.h"
+#include "Game/SceneMessages.h"
+#include "Generation/GeneratorValuesManager.h"
+#include "Input/EventDispatcher.h"
+#include "Managers/CharactersManager.h"
+#include "Render/Sprite.h"
+#include "Storage/EncryptedValueMap.h"
+#include "UI/CarouselGeometry.h"
+#include "Widgets/Text.h"
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <random>
+
+namespace kz2 {
+namespace {
+
+using namespace carousel;
+
+TEST(CarouselGeometry, CentringArcAndPosesFollowTheOffset)
+{
+    const Centring rest = centringAt(0.0f);
+    EXPECT_EQ(rest.c, 0);
+    EXPECT_FLOAT_EQ(rest.f, 0.5f);
+    EXPECT_FLOAT_EQ(rest.g, 1.0f);
+    // Half-way between the first two entries the second counts as centred, with no weight.
+    const Centring between = centringAt(-70.0f);
+    EXPECT_EQ(between.c, 1);
+    EXPECT_NEAR(between.g, 0.0f, 1e-6f);
+    // Pulled right until the mask monster is under the centre.
+    EXPECT_EQ(centringAt(140.0f).c, -1);
+    EXPECT_EQ(itemIndexInCarousel(140.0f), 0);
+
+    for (float coefficient : {0.0f, 1.0f}) {
+        const eng::Vec2 top = arcPosition(350.0f, 0.0f, 1.0f, coefficient);
+        EXPECT_NEAR(top.x, 358.0f, 1e-3f);
+        EXPECT_NEAR(top.y, 240.0f, 1e-3f);
+    }
+    // The neighbours are pushed apart by the zoom weight and sit lower on the arc.
+    const eng::Vec2 right = arcPosition(490.0f, 0.0f, 0.0f, 0.0f);
+    const eng::Vec2 pushed = arcPosition(490.0f, 0.0f, 1.0f, 0.0f);
+    EXPECT_GT(pushed.x, right.x);
+    EXPECT_LT(right.y, 240.0f);
+
+    const EntryPose still = entryPose(0.0f);
+    EXPECT_FLOAT_EQ(still.levelNumberScale, 0.795f);
+    EXPECT_FLOAT_EQ(entryPose(1.0f).levelNumberScale, 1.0f);
+    EXPECT_FLOAT_EQ(entryPose(1.0f).spotlight.y, -64.0f);
+}
+
+TEST(CarouselGeometry, SpotlightAnglesSuitOpacityAndZoomStayInRange)
+{
+    struct Case {
+        float r;
+        float angle;
+    };
+    // The last entry has no angle after it: it keeps the table's last one.
+    for (const Case c : {Case {0.0f, 7.3f}, Case {2.5f, (5.22f + 13.12f) / 2.0f}, Case {5.0f, 13.05f},
+             Case {9.0f, 13.05f}, Case {-3.0f, 7.3f}}) {
+        EXPECT_NEAR(spotlightAngle(c.r), c.angle, 1e-4f) << c.r;
+    }
+    EXPECT_EQ(suitOpacity(120.0f, true), 127);
+    EXPECT_EQ(suitOpacity(120.0f, false), 255);
+    EXPECT_EQ(suitOpacity(250.0f, false), 0);
+    EXPECT_EQ(suitOpacity(40.0f, true), 255);
+    // Without a zoom key both scales are 0.8; the entry counts as zoomed, not as 0 / 0.
+    EXPECT_FLOAT_EQ(selectedScaleFor(0.0f), 0.8f);
+    EXPECT_FLOAT_EQ(zoomFraction(0.8f, 0.8f, selectedScaleFor(0.0f)), 1.0f);
+    EXPECT_NEAR(zoomFraction(0.9f, 0.8f, 1.0f), 0.5f, 1e-5f);
+    EXPECT_TRUE(inCarouselBand(100.0f));
+    EXPECT_FALSE(clearOfCarouselBand(270.0f));
+    EXPECT_TRUE(clearOfCarouselBand(600.0f));
+}
+
+// Stands in for the game scene: its layers, the score card's coins label, and a record of broadcasts.
+class SceneStandIn : public MessageHandler {
+public:
+    explicit SceneStandIn(eng::Node* stage)
+    {
+        for (auto& layer : layers) {
+            layer = eng::Node::create();
+            stage->addChild(layer.get());
+        }
+        coins = eng::Node::create();
+        layers[8]->addChild(coins.get());
+        coins->setPosition({560.0f, 1080.0f});
+        label = eng::Node::create();
+        coins->addChild(label.get());
+    }
+    void handleMessage(Message& message) override
+    {
+        ids.push_back(message.id);
+        if (auto* query = message.as<MsgGetNode>()) {
+            if (message.id == Msg_Get_Layer_Node && query->index >= 0 && query->index < 9) {
+                query->node = layers[static_cast<std::size_t>(query->index)].get();
+            } else if (message.id == Msg_Get_Coins_Label) {
+                query->node = label.get();
+            }
+        }
+        if (message.id == Msg_Set_Coins_Label) {
+            coinsShown = message.as<MsgWithInt>()->value;
+        }
+    }
+    int count(std::int32_t id) const { return static_cast<int>(std::count(ids.begin(), ids.end(), id)); }
+
+    std::array<eng::RefPtr<eng::Node>, 9> layers;
+    eng::RefPtr<eng::Node> coins;
+    eng::RefPtr<eng::Node> label;
+    std::vector<std::int32_t> ids;
+    int coinsShown = -1;
+};
+
+// The records dress every level in the default world, which is the one that the checks' content
+// holds in full; the screen keys its entries by level all the same.
+eng::ValueMap character(int level, int points, const std::string& name)
+{
+    return {
+        {"level", level}, {"points", points}, {"sku", "sku." + name}, {"category", std::string("original")}};
+}
+
+// Four levels that need 100, 200 and 300 points.
+eng::ValueMap fourLevels()
+{
+    return {{"a1", character(1, 0, "a1")}, {"b2", character(2, 100, "b2")}, {"c3", character(3, 200, "c3")},
+        {"d4", character(4, 300, "d4")}};
+}
+
+// The screen writes settings; a folder for each run of the checks keeps runs that go at once apart.
+// The stores keep the folder that they first met, so it lasts as long as the process.
+struct SettingsFolder {
+    SettingsFolder()
+    {
+        std::random_device seed;
+        path = std::filesystem::temp_directory_path() / ("kz2-carousel-" + std::to_string(seed()));
+        std::filesystem::create_directories(path);
+    }
+    ~SettingsFolder() { std::filesystem::remove_all(path); }
+    std::filesystem::path path;
+};
+
+const SettingsFolder& settingsFolder()
+{
+    static const SettingsFolder folder;
+    return folder;
+}
+
+class Carousel : public cardtests::CardsTest {
+protected:
+    void SetUp() override
+    {
+        savedWritable = eng::FileUtils::getInstance().getWritablePath();
+        eng::FileUtils::getInstance().setWritablePath(settingsFolder().path.string() + "/");
+        cardtests::CardsTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        eng::Director* director = eng::Director::getInstance();
+        savedFrame = director->getFrameSize();
+        director->setDesignResolutionSize({640.0f, 1138.0f});
+        director->setFrameSize({640.0f, 1138.0f});
+        Globals::DeviceScreenCoefficient = 0.0f;
+        CoreTime::averageFpsFactor = 1.0f; // the scroll passes step by the frame rate the game measures
+        Globals::CoinsCollected = 0;
+        Globals::ActiveCharacter.clear();
+        center = std::make_unique<NotificationCenter>();
+        previous = getGlobalNotificationCenter();
+        setGlobalNotificationCenter(center.get());
+        standIn = std::make_unique<SceneStandIn>(stage.get());
+        center->registerHandler(standIn.get());
+        GeneratorValuesManager::getInstance().loadData();
+        for (const char* sku : {"sku.a1", "sku.b2", "sku.c3", "sku.d4"}) {
+            Inventory::getInstance().setProductQuantityForProductWithId(sku, 0);
+        }
+        UserSettings& settings = UserSettings::getInstance();
+        settings.setValueVectorForKey(CharactersManager::LevelsScoresKey, {});
+        settings.setStringForKey(CharactersManager::SelectedCharacterKey, "a1");
+        settings.setStringForKey(CharactersManager::SelectedThemeKey, "original");
+        settings.setIntegerForKey("coins", 0);
+    }
+    void TearDown() override
+    {
+        screen.reset();
+        if (center) {
+            center->unregisterHandler(standIn.get());
+            setGlobalNotificationCenter(previous);
+            eng::Director::getInstance()->setDesignResolutionSize(savedFrame);
+            eng::Director::getInstance()->setFrameSize(savedFrame);
+        }
+        cardtests::CardsTest::TearDown();
+        eng::FileUtils::getInstance().setWritablePath(savedWritable);
+    }
+
+    // A screen over `records` with `points` stored for the levels, shown and come to rest.
+    void show(eng::ValueMap records = fourLevels(), eng::ValueVector points = {})
+    {
+        UserSettings::getInstance().setValueVectorForKey(CharactersManager::LevelsScoresKey, points);
+        CharactersManager::getInstance().loadFromRecords(std::move(records), "carousel test");
+        screen = std::make_unique<CharacterSelectionScreenController>();
+        screen->loadAssets();
+        center->registerHandler(screen.get());
+        // The stand-in scene draws with its default camera only.
+        screen->addToParentWithDelay(layer(4), 0.1f, 1);
+        step(120);
+    }
+    eng::Node* layer(int index) const { return standIn->layers[static_cast<std::size_t>(index)].get(); }
+    void send(std::int32_t id)
+    {
+        Message message(id);
+        sendMessage(message);
+    }
+    void tapScreen(eng::Vec2 at = {320.0f, 800.0f})
+    {
+        auto* dispatcher = eng::Director::getInstance()->getEventDispatcher();
+        dispatcher->dispatchTouches(eng::TouchPhase::Began, {{0, at}});
+        dispatcher->dispatchTouches(eng::TouchPhase::Ended, {{0, at}});
+    }
+    // The run's coins come back to the screen as a finished run does.
+    void finishRun(int coins)
+    {
+        Globals::CoinsCollected = coins;
+        MsgWithInt finished(Msg_Game_Finished, 1000);
+        sendMessage(finished);
+    }
+    std::string leftNumber() { return screen->getLevelBar().getLeftNumber()->getString(); }
+
+    std::unique_ptr<NotificationCenter> center;
+    NotificationCenter* previous = nullptr;
+    std::unique_ptr<SceneStandIn> standIn;
+    std::unique_ptr<CharacterSelectionScreenController> screen;
+    std::string savedWritable;
+    eng::Size savedFrame;
+};
+
+TEST_F(Carousel, BuildsOneEntryALevelBehindTheMaskMonsterAndLocksTheLevelsNotReached)
+{
+    show();
+    auto& entries = screen->getEntries();
+    ASSERT_EQ(entries.size(), 5u);
+    EXPECT_EQ(entries.front().carouselIndex, -1);
+    EXPECT_EQ(entries.front().category, "mask-monster");
+    EXPECT_TRUE(entries.front().unlocked);
+    for (std::size_t k = 1; k < entries.size(); ++k) {
+        const CharacterDescScroll& entry = entries[k];
+        EXPECT_EQ(entry.level, static_cast<int>(k));
+        EXPECT_EQ(entry.levelNumberText->getString(), std::to_string(k));
+        EXPECT_EQ(entry.unlocked, k == 1) << entry.suits.front();
+        EXPECT_EQ(entry.lockNode->isVisible(), k != 1) << entry.suits.front();
+    }
+    EXPECT_EQ(screen->getSelectedIndex(), 0);
+    EXPECT_EQ(screen->getSelectedSuitName(), "a1");
+    EXPECT_FALSE(screen->isIntroRunning());
+    EXPECT_TRUE(screen->areTouchesEnabled());
+    EXPECT_FLOAT_EQ(screen->getSelectorZoom(), 1.0f);
+    EXPECT_EQ(screen->getTouchWidget()->getParent(), layer(0));
+    EXPECT_EQ(screen->getPanelNode()->getParent(), layer(4));
+    EXPECT_EQ(screen->getLevelBar().getRequiredPoints(), 100);
+}
+
+TEST_F(Carousel, ATapPlaysTheOwnedCharacterAndAStartIsRefusedForALockedOne)
+{
+    show();
+    tapScreen();
+    EXPECT_EQ(standIn->count(Msg_Start_Play_Session), 1);
+    EXPECT_EQ(UserSettings::getInstance().getStringForKey(CharactersManager::SelectedCharacterKey), "a1");
+    EXPECT_EQ(Globals::ActiveCharacterSuit, "a1");
+
+    // Browse to the locked third level and ask again: the lock shakes instead.
+    screen->getCarousel()->setContentOffset({offsetForIndex(2), 0.0f}, false);
+    step(2);
+    ASSERT_EQ(screen->getSelectedIndex(), 2);
+    EXPECT_EQ(CharactersManager::getInstance().playerLevel, 3) << "the scores follow the browsed level";
+    send(Msg_Controller_Start);
+    EXPECT_EQ(standIn->count(Msg_Start_Play_Session), 1);
+    EXPECT_NE(screen->getLevelLockedNode()->getParent(), nullptr);
+    EXPECT_EQ(UserSettings::getInstance().getStringForKey(CharactersManager::SelectedCharacterKey), "a1");
+    step(60);
+    EXPECT_EQ(screen->getLevelLockedNode()->getParent(), nullptr) << "the shake ends and the lock returns";
+}
+
+TEST_F(Carousel, StartDuringAFillThatOpensALevelWaitsAndTheUnlockPlaysThrough)
+{
+    show(fourLevels(), {0, 90});
+    finishRun(30);
+    EXPECT_EQ(screen->getLevelFillingState(), 1);
+    EXPECT_FALSE(screen->areTouchesEnabled());
+    send(Msg_Controller_Start);
+    send(Msg_Controller_Right);
+    EXPECT_EQ(standIn->count(Msg_Start_Play_Session), 0) << "the coins must reach the bar first";
+    EXPECT_EQ(screen->getPendingLevelPoints(), 30);
+
+    send(Msg_Start_Filling_Level_Bar);
+    EXPECT_EQ(screen->getLevelFillingState(), 3);
+    send(Msg_Controller_Start);
+    EXPECT_EQ(standIn->count(Msg_Start_Play_Session), 0);
+    step(60 * 8);
+    CharactersManager& characters = CharactersManager::getInstance();
+    EXPECT_EQ(characters.reachedLevel, 2);
+    EXPECT_EQ(characters.getCurrentLevelPoints(1), 100) << "what the level needed; the rest is dropped";
+    EXPECT_EQ(standIn->count(Msg_Character_Level_Unlocked), 1);
+    EXPECT_EQ(standIn->count(Msg_Show_Game_Over_Menu), 1);
+    EXPECT_TRUE(screen->getEntries()[2].unlocked);
+    EXPECT_EQ(screen->getLevelFillingState(), 0);
+    EXPECT_TRUE(screen->areTouchesEnabled());
+    EXPECT_EQ(standIn->coinsShown, 0);
+    EXPECT_EQ(UserSettings::getInstance().getIntegerForKey("coins", -1), 0);
+}
+
+TEST_F(Carousel, FillingCountsTheReachedLevelWhileAnotherIsBrowsed)
+{
+    // The last level is on show, but the player has reached only the first: the coins still count.
+    show(fourLevels(), {0, 40});
+    screen->getCarousel()->setContentOffset({offsetForIndex(3), 0.0f}, false);
+    step(2);
+    ASSERT_EQ(CharactersManager::getInstance().playerLevel, 4);
+    finishRun(30);
+    send(Msg_Start_Filling_Level_Bar);
+    EXPECT_EQ(screen->getLevelFillingState(), 2);
+    step(60 * 4);
+    EXPECT_EQ(CharactersManager::getInstance().getCurrentLevelPoints(1), 70);
+    EXPECT_EQ(leftNumber(), "70 ");
+}
+
+TEST_F(Carousel, ABrokenOffFillShowsTheFilledLevelsPointsOnce)
+{
+    show(fourLevels(), {0, 40});
+    screen->getCarousel()->setContentOffset({offsetForIndex(2), 0.0f}, false);
+    step(2);
+    finishRun(30);
+    send(Msg_Start_Filling_Level_Bar);
+    step(10);
+    // Scrolling cuts the filling short: the rest of the points are booked at once.
+    screen->getCarousel()->setContentOffset({offsetForIndex(1), 0.0f}, false);
+    EXPECT_EQ(screen->getLevelFillingState(), 0);
+    EXPECT_EQ(leftNumber(), "70 ");
+    EXPECT_EQ(screen->getLevelBar().getFlyingStarCount(), 0u);
+    step(60 * 3);
+    EXPECT_EQ(CharactersManager::getInstance().getCurrentLevelPoints(1), 70) << "handed over exactly once";
+    EXPECT_EQ(standIn->coinsShown, 0);
+    EXPECT_TRUE(screen->areTouchesEnabled());
+}
+
+TEST_F(Carousel, CoinsKeptFromBeforeAnExitSurviveAFillWithNothingPending)
+{
+    UserSettings::getInstance().setIntegerForKey("coins", 37);
+    Globals::CoinsCollected = 37;
+    show();
+    send(Msg_Start_Filling_Level_Bar);
+    EXPECT_EQ(standIn->count(Msg_Level_Bar_Stopped), 1);
+    EXPECT_EQ(UserSettings::getInstance().getIntegerForKey("coins", 0), 37);
+    EXPECT_EQ(Globals::CoinsCollected, 37);
+}
+
+TEST_F(Carousel, AGameWithoutLevelsShowsABarWithNothingToFill)
+{
+    show({{"a1", eng::ValueMap {{"category", std::string("original")}}}});
+    CharacterLevelBar& bar = screen->getLevelBar();
+    bar.assignPlayerLevel(1);
+    EXPECT_EQ(bar.getShownPoints(), 0);
+    EXPECT_GE(bar.getRequiredPoints(), 1);
+    EXPECT_FALSE(bar.getLockIcon()->isVisible());
+    EXPECT_TRUE(std::isfinite(bar.getBarPercent()));
+}
+
+TEST_F(Carousel, ThePulledMaskMonsterReactsOnceAndTheCarouselSpringsBack)
+{
+    show();
+    ScrollPageView* carousel = screen->getCarousel();
+    auto* dispatcher = eng::Director::getInstance()->getEventDispatcher();
+    // A drag to the right along the carousel band pulls the creature into the middle.
+    const eng::Vec2 from {200.0f, 200.0f};
+    dispatcher->dispatchTouches(eng::TouchPhase::Began, {{0, from}});
+    for (int i = 1; i <= 30 && !screen->isMaskMonsterAnimating(); ++i) {
+        dispatcher->dispatchTouches(eng::TouchPhase::Moved, {{0, from + eng::Vec2 {8.0f * i, 0.0f}}});
+        step(1);
+    }
+    EXPECT_TRUE(screen->isMaskMonsterAnimating());
+    EXPECT_GE(screen->getMaskMonsterFrame(), 14);
+    dispatcher->dispatchTouches(eng::TouchPhase::Ended, {{0, from + eng::Vec2 {240.0f, 0.0f}}});
+    step(90);
+    EXPECT_FALSE(screen->isMaskMonsterAnimating());
+    EXPECT_EQ(screen->getMaskMonsterFrame(), 0);
+    EXPECT_TRUE(carousel->inputEnabled);
+    // It comes to rest on a world, which is the selection; the creature never is.
+    const float rest = carousel->getContentOffset().x;
+    EXPECT_NEAR(rest, offsetForIndex(screen->getSelectedIndex()), 1.0f);
+    EXPECT_GE(screen->getSelectedIndex(), 0);
+}
+
+} // namespace
+} // namespace kz2
