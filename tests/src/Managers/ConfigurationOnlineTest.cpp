@@ -3,6 +3,7 @@
 #include "Base/Crypto.h"
 #include "Managers/ConfigurationManager.h"
 #include "Storage/Xxtea.h"
+#include "Utils/SceneQueries.h"
 
 #include <span>
 
@@ -48,6 +49,13 @@ std::vector<std::int32_t> valuesOf(const ConfigurationManager& manager)
     return numbers;
 }
 
+std::int64_t clockSeconds = 0;
+
+std::int64_t testClock()
+{
+    return clockSeconds;
+}
+
 const std::vector<std::int32_t> Stored {2, 4, 6, 8, 10, 12, 14, 10402};
 
 class ConfigurationOnline : public OnlineTest {
@@ -65,6 +73,7 @@ protected:
     {
         OnlineTest::TearDown();
         center.unregisterHandler(&configuration());
+        setSecondsClock(nullptr);
     }
     static ConfigurationManager& configuration() { return ConfigurationManager::getInstance(); }
     static bool answered()
@@ -159,6 +168,29 @@ TEST_F(ConfigurationOnline, ADocumentForAnotherKeyOrNoDocumentChangesNothing)
         EXPECT_EQ(configuration().getRequestState(), ConfigurationManager::RequestState::Failed) << body;
         EXPECT_EQ(storedValues(), Stored) << body;
     }
+}
+
+TEST_F(ConfigurationOnline, TheForegroundAsksAgainOnlyMoreThanHalfAnHourAfterTheLastDocument)
+{
+    LoopbackServer server;
+    onlineSettings().serverUrl = server.url();
+    server.answer(Answer::Body, enciphered(R"({"ads":[]})", onlineSettings().configurationKey));
+    clockSeconds = 5000;
+    setSecondsClock(testClock);
+    configuration().loadData();
+    ASSERT_TRUE(waitFor(answered));
+    EXPECT_EQ(configuration().getLastDownloadTime(), 5000.0);
+    clockSeconds += 1800;
+    configuration().acquireRemoteDataIfNeeded();
+    EXPECT_EQ(eng::HttpClient::getInstance()->pendingRequestCount(), 0u);
+    clockSeconds += 1;
+    configuration().acquireRemoteDataIfNeeded();
+    EXPECT_EQ(configuration().getRequestState(), ConfigurationManager::RequestState::Sent);
+    ASSERT_TRUE(waitFor(answered));
+    configuration().resetDownloadInterval();
+    clockSeconds += 1800;
+    configuration().acquireRemoteDataIfNeeded();
+    EXPECT_EQ(server.targets().size(), 2u);
 }
 
 } // namespace

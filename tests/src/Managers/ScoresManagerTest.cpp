@@ -6,6 +6,7 @@
 #include "Managers/CharactersManager.h"
 #include "Platform/PlatformMessages.h"
 #include "Storage/EncryptedValueMap.h"
+#include "Utils/SceneQueries.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,17 @@ struct Heard : MessageHandler {
     std::vector<std::int32_t> ids;
     void handleMessage(Message& message) override { ids.push_back(message.id); }
     std::size_t count(std::int32_t id) const { return static_cast<std::size_t>(std::ranges::count(ids, id)); }
+};
+
+// Answers the scene-mode question as a game scene in that mode would.
+struct SceneInMode : MessageHandler {
+    std::int32_t mode = MsgGameState::NoGameScene;
+    void handleMessage(Message& message) override
+    {
+        if (auto* state = message.as<MsgGameState>()) {
+            state->mode = mode;
+        }
+    }
 };
 
 class ScoresManagerTest : public testing::Test {
@@ -134,6 +146,32 @@ TEST_F(ScoresManagerTest, NoNetworkMattersOnlyWhileThePlatformIsAsked)
     send(Message(Msg_Request_Scores));
     send(Message(Msg_Scores_NoNetwork));
     EXPECT_EQ(heard.count(Msg_Show_Alert_Dialog), 1u);
+}
+
+TEST_F(ScoresManagerTest, TheScoresButtonAndAFailedListAnswerAsTheSceneModeWants)
+{
+    constexpr std::int32_t Menu = 0, MenuLeaderboard = 2, Gameplay = 3, GameOver = 4, Leaderboard = 5;
+    struct Case {
+        std::int32_t mode;
+        bool asksPlatform; // Msg_Show_Scores asks the platform for a network, or opens the leaderboard
+        bool failureShown; // a failed list after that shows the popup
+    };
+    SceneInMode scene;
+    center.registerHandler(&scene);
+    scores().loadData();
+    for (const Case c :
+        {Case {Menu, true, true}, Case {GameOver, true, true}, Case {MenuLeaderboard, false, true},
+            Case {Leaderboard, false, true}, Case {Gameplay, false, false}}) {
+        scene.mode = c.mode;
+        heard.ids.clear();
+        send(Message(Msg_Show_Scores));
+        EXPECT_EQ(heard.count(Msg_Scores_RequestNetwork), c.asksPlatform ? 1u : 0u) << c.mode;
+        EXPECT_EQ(heard.count(Msg_Leaderboard_Requested), c.asksPlatform ? 0u : 1u) << c.mode;
+        send(MsgPlatformText(Msg_Scores_Load_Failed, ""));
+        EXPECT_EQ(heard.count(Msg_Show_Alert_Dialog), c.failureShown ? 1u : 0u) << c.mode;
+        EXPECT_EQ(scores().getRequestState(), ScoresManager::RequestState::Failed) << c.mode;
+    }
+    center.unregisterHandler(&scene);
 }
 
 } // namespace
