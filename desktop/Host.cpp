@@ -82,7 +82,8 @@ Host::Host(eng::Application& app, std::unique_ptr<Window> window)
     eng::Controller::setBuiltInDiscoveryEnabled(false);
     _drawableSize = _window->drawableSize();
     // The game sizes render textures from the frame, so it is chosen once, here.
-    _frameSize = chooseFrameSize(_drawableSize, FrameAspect, DesignSize);
+    _frameSize = chooseFrameSize(
+        _drawableSize, chooseFrameAspect(_drawableSize, FrameAspect, TallestFrameAspect), DesignSize);
     _letterbox = fitLetterbox(_drawableSize, _frameSize);
     auto* director = eng::Director::getInstance();
     director->setFrameSize(_frameSize);

@@ -23,7 +23,9 @@ namespace kz2::desktop {
 // `run` loops until the player quits; tests call `step` and `handleEvent` themselves.
 class Host {
 public:
+    // The shapes between which the game's screens are laid out; other windows get bars.
     static constexpr eng::Size FrameAspect {9, 16};
+    static constexpr eng::Size TallestFrameAspect {9, 19.5f};
 
     // Null with a one-line `error` when there is no window or GL context, or the game refuses to start.
     static std::unique_ptr<Host> create(

@@ -48,6 +48,21 @@ bool contains(const Letterbox& box, eng::Vec2 drawablePixel)
         && drawablePixel.y < static_cast<float>(box.y + box.height);
 }
 
+eng::Size chooseFrameAspect(eng::Size drawable, eng::Size widest, eng::Size tallest)
+{
+    if (drawable.empty()) {
+        return widest;
+    }
+    const float ratio = drawable.height / drawable.width;
+    if (ratio <= widest.height / widest.width) {
+        return widest;
+    }
+    if (ratio >= tallest.height / tallest.width) {
+        return tallest;
+    }
+    return drawable;
+}
+
 eng::Size chooseFrameSize(eng::Size drawable, eng::Size aspect, eng::Size design)
 {
     Letterbox box = fitLetterbox(drawable, aspect);

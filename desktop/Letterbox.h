@@ -23,6 +23,10 @@ eng::Vec2 windowToDrawable(eng::Vec2 windowPoint, eng::Size window, eng::Size dr
 int viewportBottom(const Letterbox& box, eng::Size drawable);
 bool contains(const Letterbox& box, eng::Vec2 drawablePixel);
 
+// The launch drawable's own shape while it lies between the widest and the tallest shape that the game
+// lays out for (as width : height), else the nearer of the two, whose letterbox then leaves bars.
+eng::Size chooseFrameAspect(eng::Size drawable, eng::Size widest, eng::Size tallest);
+
 // The frame size that the game is told once at launch: the aspect of the design's window shape,
 // as large as the launch drawable's letterbox and never smaller than the design size in either side.
 eng::Size chooseFrameSize(eng::Size drawable, eng::Size aspect, eng::Size design);

@@ -2,8 +2,14 @@
 
 #include "Actions/ActionEase.h"
 #include "Actions/IntervalActions.h"
+#include "Core/NotificationCenter.h"
+#include "EngineExt/NodeHelpers.h"
+#include "Render/Sprite.h"
+#include "Resources/SceneFileCache.h"
 #include "Scene/Director.h"
+#include "Utils/Hash.h"
 #include "Utils/NodeFunctions.h"
+#include "Widgets/Text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +21,9 @@ constexpr float OffScreenX = 640.0f; // points left or right of the column
 constexpr float HeightMargin = 100.0f; // points added to the screen height that the fractions scale
 constexpr float SlideInSeconds = 0.3f;
 constexpr float HideSeconds = 0.5f;
-constexpr std::int32_t LargeCard = 0;
+constexpr const char* SuitCardScene = "genericsuitcard";
+constexpr const char* SuitFramePrefix = "characterselect/suits/";
+constexpr float SuitCardPriority = 0.5f;
 
 } // namespace
 
@@ -51,6 +59,12 @@ void EndGameCardManager::loadAssets()
     }
 }
 
+void EndGameCardManager::prepare(eng::Node* layer)
+{
+    _layer = layer;
+    _shown.clear();
+}
+
 void EndGameCardManager::handleMessage(Message& message)
 {
     if (message.id != Msg_Add_End_Game_Card) {
@@ -83,51 +97,102 @@ void EndGameCardManager::animateCardsIntoView()
     std::stable_sort(_cards.begin(), _cards.end(),
         [](const CardDesc& a, const CardDesc& b) { return a.priority > b.priority; });
     _shown.clear();
-    const float height = eng::Director::getInstance()->getVisibleSize().height + HeightMargin;
     auto layout = _layouts.find(getSortingCodeForCurrentCards());
     while (layout == _layouts.end() && !_cards.empty()) {
         _cards.pop_back();
         layout = _layouts.find(getSortingCodeForCurrentCards());
     }
     if (layout != _layouts.end()) {
-        auto place = [this, height](const std::vector<eng::Vec2>& places, std::int32_t size) {
-            auto card = _cards.begin();
-            for (const eng::Vec2& fraction : places) {
-                card = std::find_if(card, _cards.end(), [size](const CardDesc& c) { return c.size == size; });
-                if (card == _cards.end()) {
-                    return;
-                }
-                eng::Node* node = card->node.get();
-                const float y = height * fraction.y;
-                node->setPosition({-OffScreenX, y});
-                node->runAction(
-                    eng::EaseBackOut::create(eng::MoveTo::create(SlideInSeconds, {fraction.x, y})));
-                if (_layer) {
-                    addNodeToLayerWithCameraMask(node, _layer.get(), 0);
-                }
-                _shown.push_back(node);
-                ++card;
-            }
-        };
-        place(layout->second.large, LargeCard);
-        place(layout->second.small, 1);
+        placeCards(layout->second);
     }
     _cards.clear();
 }
 
+void EndGameCardManager::placeCards(const Layout& layout)
+{
+    const float height = eng::Director::getInstance()->getVisibleSize().height + HeightMargin;
+    auto place = [this, height](const std::vector<eng::Vec2>& places, std::int32_t size) {
+        eng::Node* card = nullptr;
+        for (const eng::Vec2& fraction : places) {
+            card = getNextCardWithSize(card, size);
+            if (card == nullptr) {
+                return;
+            }
+            const float y = height * fraction.y;
+            card->setPosition({-OffScreenX, y});
+            card->runAction(eng::EaseBackOut::create(eng::MoveTo::create(SlideInSeconds, {fraction.x, y})));
+            if (_layer) {
+                addNodeToLayerWithCameraMask(card, _layer.get(), 0);
+            }
+            _shown.emplace_back(card);
+        }
+    };
+    place(layout.large, LargeCard);
+    place(layout.small, SmallCard);
+}
+
+eng::Node* EndGameCardManager::getNextCardWithSize(eng::Node* after, std::int32_t size) const
+{
+    auto card = _cards.begin();
+    if (after != nullptr) {
+        card = std::find_if(
+            _cards.begin(), _cards.end(), [after](const CardDesc& c) { return c.node.get() == after; });
+        if (card == _cards.end()) {
+            return nullptr;
+        }
+        ++card;
+    }
+    card = std::find_if(card, _cards.end(), [size](const CardDesc& c) { return c.size == size; });
+    return card == _cards.end() ? nullptr : card->node.get();
+}
+
+bool EndGameCardManager::containsCardWithIdentifier(std::uint64_t identifier) const
+{
+    return std::any_of(
+        _cards.begin(), _cards.end(), [identifier](const CardDesc& c) { return c.identifier == identifier; });
+}
+
 void EndGameCardManager::animateCardsHide()
 {
-    for (eng::Node* node : _shown) {
+    for (const eng::RefPtr<eng::Node>& node : _shown) {
         node->runAction(
             eng::EaseBackIn::create(eng::MoveTo::create(HideSeconds, {OffScreenX, node->getPositionY()})));
     }
 }
 
+void EndGameCardManager::animateCardsShow()
+{
+    for (const eng::RefPtr<eng::Node>& node : _shown) {
+        const float y = node->getPositionY();
+        node->setPosition({-OffScreenX, y});
+        node->runAction(eng::EaseBackOut::create(eng::MoveTo::create(HideSeconds, {0.0f, y})));
+    }
+}
+
 void EndGameCardManager::setVisible(bool visible)
 {
-    for (eng::Node* node : _shown) {
+    for (const eng::RefPtr<eng::Node>& node : _shown) {
         node->setVisible(visible);
     }
+}
+
+void addCharacterCard(const std::string& name, float /*weight*/)
+{
+    eng::Node* card = SceneFileCache::getInstance().createNode(SuitCardScene);
+    if (card == nullptr) {
+        return;
+    }
+    if (auto* suit = dynamic_cast<eng::Sprite*>(findFirstNodeWithName("CharacterSuit", card))) {
+        suit->setSpriteFrame(SuitFramePrefix + name + ".png");
+    }
+    if (auto* title = dynamic_cast<eng::ui::Text*>(findFirstNodeWithName("SuitTitleLabel", card))) {
+        title->setString("don't drown, get " + name + " suit!");
+    }
+    if (auto* discover = dynamic_cast<eng::ui::Text*>(findFirstNodeWithName("DiscoverLabel", card))) {
+        discover->setString("");
+    }
+    MsgAddEndGameCard offer(EndGameCardManager::SmallCard, SuitCardPriority, card, sdbm(name));
+    sendMessage(offer);
 }
 
 } // namespace kz2

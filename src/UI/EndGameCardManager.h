@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace kz2 {
@@ -45,24 +46,41 @@ public:
         void addSmallCard(eng::Vec2 place) { small.push_back(place); }
     };
 
+    static constexpr std::int32_t LargeCard = 0;
+    static constexpr std::int32_t SmallCard = 1;
+
     void loadAssets();
-    void prepare(eng::Node* layer) { _layer = layer; }
+    // The cards shown so far belong to the old scene and leave with it.
+    void prepare(eng::Node* layer);
     void handleMessage(Message& message);
     void addCard(eng::Node* node, std::int32_t size, float priority, std::uint64_t identifier);
     void animateCardsIntoView();
     void animateCardsHide();
+    void animateCardsShow();
     void setVisible(bool visible);
+    bool containsCardWithIdentifier(std::uint64_t identifier) const;
+    void clear() { _cards.clear(); }
+    // The first offered card of `size` after `after` (from the start for null); null when there is
+    // none, also when `after` was not offered.
+    eng::Node* getNextCardWithSize(eng::Node* after, std::int32_t size) const;
+    eng::Node* getNextLargeCard(eng::Node* after) const { return getNextCardWithSize(after, LargeCard); }
+    eng::Node* getNextSmallCard(eng::Node* after) const { return getNextCardWithSize(after, SmallCard); }
     std::int32_t getSortingCodeForCurrentCards() const;
     const std::vector<CardDesc>& cards() const { return _cards; }
-    const std::vector<eng::Node*>& shownCards() const { return _shown; }
+    const std::vector<eng::RefPtr<eng::Node>>& shownCards() const { return _shown; }
 
 private:
     Layout& addLayout(int large, int small);
+    void placeCards(const Layout& layout);
 
     eng::RefPtr<eng::Node> _layer;
     std::vector<CardDesc> _cards;
-    std::vector<eng::Node*> _shown;
+    // Held so that a card the layer let go of is never touched after it is freed.
+    std::vector<eng::RefPtr<eng::Node>> _shown;
     std::map<std::int32_t, Layout> _layouts;
 };
+
+// Offers the small card that names a character's suit.
+void addCharacterCard(const std::string& name, float unused);
 
 } // namespace kz2

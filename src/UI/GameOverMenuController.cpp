@@ -4,6 +4,7 @@
 #include "Actions/CompositeActions.h"
 #include "Actions/InstantActions.h"
 #include "Actions/IntervalActions.h"
+#include "Core/Entity.h"
 #include "Core/Globals.h"
 #include "Core/NotificationCenter.h"
 #include "Core/Scene.h"
@@ -23,6 +24,8 @@
 #include "Utils/SceneQueries.h"
 #include "Widgets/Button.h"
 
+#include <algorithm>
+
 namespace kz2 {
 namespace {
 
@@ -40,6 +43,8 @@ constexpr float BaseMenuHeight = 590.0f;
 constexpr float MenuHeightStep = 67.0f;
 constexpr float RecolorSeconds = 0.5f;
 constexpr std::uint8_t ShadowOpacity = 153;
+constexpr float FollowDepth = -2.0f; // points the column sinks per point of the hero's height
+constexpr float FollowLead = 20.0f; // points added to the hero's height before the column follows it
 
 struct MenuColours {
     eng::Color3B first;
@@ -196,13 +201,8 @@ void GameOverMenuController::setButtonsScale(float scale, float seconds)
         return;
     }
     auto apply = [this](float value) {
-        for (auto& [index, def] : _buttons) {
-            if (def.button) {
-                def.button->setRendererScale(value);
-            }
-            if (def.shadow != nullptr) {
-                def.shadow->setScale(value);
-            }
+        for (const auto& [index, def] : _buttons) {
+            setButtonDefScale(def, value);
         }
     };
     if (seconds <= 0.0f) {
@@ -235,12 +235,8 @@ void GameOverMenuController::moveButtonsToPosition(eng::Vec2 base, float spacing
     const float startHeight = options->button->getClickableArea().height;
     auto apply = [moves, startHeight, spacing](float t) {
         for (const Move& move : moves) {
-            const eng::Vec2 place = move.start + (move.target - move.start) * t;
-            move.def.button->setPosition(place);
+            setButtonDefPosition(move.def, move.start + (move.target - move.start) * t);
             move.def.button->setClickableAreaHeight(startHeight + t * (spacing - startHeight));
-            if (move.def.shadow != nullptr) {
-                move.def.shadow->setPosition(place);
-            }
         }
     };
     if (seconds <= 0.0f) {
@@ -331,6 +327,69 @@ void GameOverMenuController::animateOutOfView()
         if (const uiButtonDef* def = getButton(static_cast<ButtonIndex>(index))) {
             slideContainer(def->buttonNode, 0.0f, out, SlideOutSeconds, menuSlideOutActionTag);
         }
+    }
+}
+
+void GameOverMenuController::animateOutOfViewWithDelay(float delay)
+{
+    if (attachRoot() == nullptr) {
+        return;
+    }
+    const float width = eng::Director::getInstance()->getVisibleSize().width;
+    const eng::Vec2 waiting {width / 2.0f + WaitingOffset, restingY(Globals::DeviceScreenCoefficient)};
+    for (int index : {ScoresIndex, SoundIndex}) {
+        if (const uiButtonDef* def = getButton(static_cast<ButtonIndex>(index))) {
+            slideContainer(def->buttonNode, delay, waiting, SlideOutSeconds, menuSlideOutActionTag);
+        }
+    }
+}
+
+void GameOverMenuController::animateIntoViewWithPlayer()
+{
+    if (attachRoot() == nullptr) {
+        return;
+    }
+    updateSoundButton();
+    applyLayout(0.0f);
+    _follow = FollowState::Following;
+    update();
+}
+
+void GameOverMenuController::update()
+{
+    if (_follow != FollowState::Following || !_root) {
+        return;
+    }
+    const Transform* transform = Entity::getTransform(_hero);
+    if (transform == nullptr || transform->getNode() == nullptr) {
+        return;
+    }
+    const float height = transform->getNode()->getPositionY();
+    // The root stays at the layer's origin horizontally, as when the column slides in.
+    _root->setPosition({0.0f, std::min(0.0f, FollowDepth * (height + FollowLead))});
+    if (height == 0.0f) {
+        _follow = FollowState::Arrived;
+        broadcast(Msg_Show_End_Game);
+    }
+}
+
+void GameOverMenuController::setButtonDefScale(const uiButtonDef& def, float scale)
+{
+    if (def.button) {
+        def.button->setRendererScale(scale);
+    }
+    if (def.shadow != nullptr) {
+        def.shadow->setScale(scale);
+    }
+}
+
+void GameOverMenuController::setButtonDefPosition(const uiButtonDef& def, eng::Vec2 place)
+{
+    if (def.button) {
+        def.button->setPosition(place);
+    }
+    if (def.shadow != nullptr) {
+        def.shadow->setPosition(place);
     }
 }
 

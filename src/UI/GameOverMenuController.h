@@ -7,6 +7,7 @@
 #include "Math/Geometry.h"
 #include "Scene/Node.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -27,6 +28,7 @@ public:
         eng::RefPtr<ButtonEnh> button;
     };
     enum ButtonIndex { SoundIndex = 0, ScoresIndex = 2, OptionsIndex = 3 };
+    enum class FollowState : std::int32_t { Idle = 0, Following = 3, Arrived = 4 };
 
     virtual ~GameOverMenuController() = default;
 
@@ -37,6 +39,11 @@ public:
     void animateIntoView() { animateIntoViewWithDelay(0.0f, false); }
     void animateIntoViewWithDelay(float delay, bool signalEndGame);
     void animateOutOfView();
+    // Slides the column back to its waiting place after `delay` seconds.
+    void animateOutOfViewWithDelay(float delay);
+    // The column rides below the falling hero and tells the end-of-run sequence when he is down.
+    void animateIntoViewWithPlayer();
+    void update();
     void setVisible(bool visible);
     void updateSoundButton();
     void updateSoundStatus();
@@ -46,9 +53,12 @@ public:
     void moveButtonsToPosition(eng::Vec2 base, float spacing, float seconds);
     bool isMovingBottomActionActive() const;
     bool isMovingTopActionActive() const { return false; }
+    static void setButtonDefScale(const uiButtonDef& def, float scale);
+    static void setButtonDefPosition(const uiButtonDef& def, eng::Vec2 place);
     void onButtonClickEvent(eng::Node* widget);
 
     eng::Node* getRoot() const { return _root.get(); }
+    FollowState getFollowState() const { return _follow; }
     const uiButtonDef* getButton(ButtonIndex index) const;
     // The column's rest height for a screen coefficient.
     static float restingY(float coefficient);
@@ -59,6 +69,7 @@ private:
     eng::Node* attachRoot();
     void slideContainer(eng::Node* container, float delay, eng::Vec2 target, float seconds, int tag);
 
+    FollowState _follow = FollowState::Idle;
     eng::RefPtr<eng::Node> _layer;
     EntityId _hero;
     eng::RefPtr<eng::Node> _root;

@@ -34,6 +34,9 @@ public:
     void handleMessage(Message& message) override;
     bool isRatingPopupPending() const;
     void showRatingPopup();
+    // Offers the prize machine card when there is gold for it and the video card when a video is
+    // ready, then brings the offered cards in.
+    void addGameOverCards();
 
     // A banner that slides in over the game for a moment.
     struct LiveNotification {

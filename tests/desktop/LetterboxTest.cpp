@@ -57,3 +57,27 @@ TEST(Letterbox, FrameSizeIsNeverBelowTheDesign)
     EXPECT_EQ(chooseFrameSize({2000, 1920}, aspect, design), (eng::Size {1080, 1920}));
     EXPECT_EQ(chooseFrameSize({0, 0}, aspect, design), (eng::Size {640, 1138}));
 }
+
+TEST(Letterbox, TheFrameTakesTheWindowsShapeBetweenTheShapesTheGameLaysOutFor)
+{
+    const eng::Size widest {9, 16};
+    const eng::Size tallest {9, 19.5f};
+    const eng::Size design {640, 960};
+    struct Case {
+        eng::Size drawable;
+        eng::Size frame;
+    };
+    const Case cases[] = {
+        {{540, 960}, {640, 1138}}, // 9:16 itself
+        {{450, 975}, {640, 1387}}, // 9:19.5: no bars, and the game sees a tall screen
+        {{400, 800}, {640, 1280}}, // between the two
+        {{300, 900}, {640, 1387}}, // taller still: bars above and below
+        {{800, 800}, {640, 1138}}, // wider than 9:16: bars at the sides
+        {{0, 0}, {640, 1138}},
+    };
+    for (const Case& c : cases) {
+        const eng::Size aspect = chooseFrameAspect(c.drawable, widest, tallest);
+        EXPECT_EQ(chooseFrameSize(c.drawable, aspect, design), c.frame)
+            << c.drawable.width << " x " << c.drawable.height;
+    }
+}

@@ -1,0 +1,333 @@
+#include "XSession.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <thread>
+
+namespace kz2::playtest {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int WindowWidth = 450; // screen pixels; 9:16 unless KZ2_PLAY_WINDOW asks for another size
+constexpr int WindowHeight = 800;
+constexpr float DesignWidth = 640.0f; // points across the screen, whatever its height
+constexpr float WideRatio = 16.0f / 9.0f; // height over width, up to the tallest that the game lays out
+constexpr float TallRatio = 19.5f / 9.0f;
+constexpr float ColumnRise = 34.0f; // points the menu column stands higher on the tallest screens
+constexpr auto PollStep = 150ms;
+constexpr auto CardLimit = 120s; // the first start builds every cache under the sanitizers
+constexpr auto RunLimit = 180s; // a run ends once the hero is steered off the platforms
+constexpr auto SteerTime = 1500ms; // each push to the left, then the hero is left to fall
+constexpr auto FallLimit = 5s; // for the menu to come back after a push
+constexpr auto ExitLimit = 30s;
+constexpr auto SettleTime = 2s; // for the score card's labels to stop moving
+constexpr double SameBox = 6.0; // mean channel difference under which two pictures of a box agree
+constexpr float CardTop = 2.0f; // points the score card stands below the top on the shortest screen
+constexpr int SamplePixelsPerRadius = 225; // of window width for each pixel sampled around a point
+
+// A place on the screen, in the game's points from the bottom left.
+struct Point {
+    float x;
+    float y;
+};
+
+// What a screen shows, read from a few points of its buttons: each holds when every point is
+// strongly coloured, which the paper, the greys and the icons on the buttons are not.
+struct Mark {
+    const char* name;
+    std::vector<Point> points;
+};
+
+class PlayThrough : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (std::string missing = testing::XvfbDisplay::missingTools(); !missing.empty()) {
+            GTEST_SKIP() << "no play-through without " << missing;
+        }
+        std::random_device seed;
+        root = std::filesystem::temp_directory_path() / ("kz2-play-" + std::to_string(seed()));
+        std::filesystem::create_directories(root / "data");
+        if (const char* size = std::getenv("KZ2_PLAY_WINDOW")) {
+            std::sscanf(size, "%dx%d", &windowWidth, &windowHeight);
+        }
+        std::ofstream(root / "settings") << "window = " << windowWidth << "x" << windowHeight << "\n";
+        if (const char* folder = std::getenv("KZ2_SHOTS")) {
+            shots = folder;
+        }
+    }
+    void TearDown() override
+    {
+        game.reset();
+        display.reset();
+        if (!root.empty() && !HasFailure()) {
+            std::filesystem::remove_all(root);
+        }
+    }
+
+    // The game, on a display of its own size, with the profile in `root`.
+    void launch()
+    {
+        display.emplace();
+        ASSERT_TRUE(display->start(windowWidth, windowHeight)) << "Xvfb did not start";
+        window = {windowWidth, windowHeight};
+        game.emplace();
+        // The GL driver of the virtual display keeps what it loads until exit; the checks of our
+        // own code find leaks in the other tests.
+        ASSERT_TRUE(game->start({KZ2_GAME_PROGRAM, "--assets", KZ2_GAME_ASSETS, "--data-dir",
+                                    (root / "data").string(), "--settings", (root / "settings").string()},
+            {display->variable(), "SDL_VIDEODRIVER=x11", "SDL_VIDEO_X11_FORCE_EGL=1", "SDL_AUDIODRIVER=dummy",
+                "ASAN_OPTIONS=detect_leaks=0"},
+            root / "game.log"));
+        // Keys go to the window under the pointer, as there is no window manager.
+        display->xdotool({"mousemove", std::to_string(windowWidth / 2), std::to_string(windowHeight / 2)});
+    }
+    void quit()
+    {
+        ASSERT_TRUE(closeTopWindow(display->name()));
+        ASSERT_TRUE(waitFor([this] { return !game->running(); }, ExitLimit)) << "the game did not close";
+        EXPECT_EQ(game->exitCode(), 0) << log();
+        game.reset();
+        display.reset();
+    }
+
+    // The window opens at the size asked for on a screen of that size, so the game fills it.
+    float ratio() const
+    {
+        return std::clamp(static_cast<float>(window.height) / window.width, WideRatio, TallRatio);
+    }
+    float visibleHeight() const { return DesignWidth * ratio(); }
+    float screenCoefficient() const { return (ratio() - WideRatio) / (TallRatio - WideRatio); }
+    std::pair<int, int> pixelOf(Point point) const
+    {
+        const float scale = static_cast<float>(window.width) / DesignWidth;
+        const float bar = (static_cast<float>(window.height) - visibleHeight() * scale) / 2.0f;
+        return {static_cast<int>(std::lround(point.x * scale)),
+            static_cast<int>(std::lround(bar + (visibleHeight() - point.y) * scale))};
+    }
+    bool shows(const testing::ScreenShot& grab, const Mark& mark) const
+    {
+        return std::all_of(mark.points.begin(), mark.points.end(), [&](Point point) {
+            const auto [x, y] = pixelOf(point);
+            return colourfulNear(grab, x, y, sampleRadius());
+        });
+    }
+    bool showsNone(const testing::ScreenShot& grab, const Mark& mark) const
+    {
+        return std::none_of(mark.points.begin(), mark.points.end(), [&](Point point) {
+            const auto [x, y] = pixelOf(point);
+            return colourfulNear(grab, x, y, sampleRadius());
+        });
+    }
+    int sampleRadius() const { return std::max(1, window.width / SamplePixelsPerRadius); }
+    bool click(Point point) const
+    {
+        const auto [x, y] = pixelOf(point);
+        return display->xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "1"});
+    }
+    bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit)
+    {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            if (condition()) {
+                return true;
+            }
+            if (game && !game->running()) {
+                return false;
+            }
+            std::this_thread::sleep_for(PollStep);
+        }
+        return false;
+    }
+    // Waits until two pictures in a row show what is wanted, so that a passing object is not taken
+    // for a screen; keeps the last picture when shots are asked for.
+    bool waitForScreen(const std::function<bool(const testing::ScreenShot&)>& condition,
+        std::chrono::milliseconds limit, const char* shot)
+    {
+        int inARow = 0;
+        const bool seen = waitFor(
+            [&] {
+                last = display->grab();
+                inARow = condition(last) ? inARow + 1 : 0;
+                return inARow >= 2;
+            },
+            limit);
+        keep(last, shot);
+        return seen;
+    }
+    void keep(const testing::ScreenShot& grab, const std::string& shot) const
+    {
+        if (shots.empty() || grab.rgb.empty()) {
+            return;
+        }
+        std::ofstream out(shots / (shot + ".ppm"), std::ios::binary);
+        out << "P6\n" << grab.width << ' ' << grab.height << "\n255\n";
+        out.write(
+            reinterpret_cast<const char*>(grab.rgb.data()), static_cast<std::streamsize>(grab.rgb.size()));
+    }
+    std::string log() const
+    {
+        std::ifstream in(root / "game.log");
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    // Both cards stand in the middle of the screen, a little above it, at their full size.
+    Point onCard(float cardWidth, float cardHeight, float x, float y) const
+    {
+        return {DesignWidth / 2 - cardWidth / 2 + x, visibleHeight() * 0.53f - cardHeight / 2 + y};
+    }
+    Point acceptButton() const { return onCard(560, 700, 280, 118); }
+    Point nextButton() const { return onCard(553, 640, 483, 400); }
+    Point okButton() const { return onCard(553, 640, 276, 400); }
+    // Left and right of a pill's label; around a round button's icon.
+    static Mark pill(const char* name, Point centre, float reach)
+    {
+        return {name, {{centre.x - reach, centre.y}, {centre.x + reach, centre.y}}};
+    }
+    static Mark disc(const char* name, Point centre, float reach)
+    {
+        return {name,
+            {{centre.x - reach, centre.y}, {centre.x + reach, centre.y}, {centre.x, centre.y - reach},
+                {centre.x, centre.y + reach}}};
+    }
+    Mark consentCard() const { return pill("the accept button", acceptButton(), 115); }
+    Mark ageCard() const { return disc("the next year button", nextButton(), 31); }
+    Mark okShown() const { return pill("the ok button", okButton(), 70); }
+    // The sound and scores buttons of the column at its rest place on the right.
+    Mark menuColumn() const
+    {
+        const float rise = ColumnRise * screenCoefficient();
+        Mark sound = disc("", {556, 481 + rise}, 28);
+        Mark scores = disc("", {556, 371 + rise}, 28);
+        sound.points.insert(sound.points.end(), scores.points.begin(), scores.points.end());
+        sound.name = "the menu column";
+        return sound;
+    }
+
+    // The score card's best score and coins, as boxes of the screen: left, top, width, height.
+    std::vector<std::array<int, 4>> scoreBoxes() const
+    {
+        const float top = visibleHeight() + CardTop - CardTop * screenCoefficient();
+        const std::pair<Point, Point> corners[] = {
+            {{DesignWidth / 2 - 45, top - 132 + 22}, {DesignWidth / 2 + 45, top - 132 - 22}},
+            {{DesignWidth / 2 + 120, top - 58 + 26}, {DesignWidth / 2 + 200, top - 58 - 26}},
+        };
+        std::vector<std::array<int, 4>> boxes;
+        for (const auto& [from, to] : corners) {
+            const auto [left, upper] = pixelOf(from);
+            const auto [right, lower] = pixelOf(to);
+            boxes.push_back({left, upper, right - left, lower - upper});
+        }
+        return boxes;
+    }
+    bool sameScores(const testing::ScreenShot& a, const testing::ScreenShot& b) const
+    {
+        for (const auto& [x, y, width, height] : scoreBoxes()) {
+            double sum = 0;
+            for (int dy = 0; dy < height; ++dy) {
+                for (int dx = 0; dx < width; ++dx) {
+                    const testing::Rgb p = a.at(x + dx, y + dy);
+                    const testing::Rgb q = b.at(x + dx, y + dy);
+                    sum += std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+                }
+            }
+            if (sum / (width * height) > SameBox) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // From the menu into a run and, steered off the platforms with the keys, back to the menu.
+    void playRun(const char* name)
+    {
+        ASSERT_TRUE(display->xdotool({"key", "Return"}));
+        ASSERT_TRUE(waitForScreen([this](const testing::ScreenShot& g) { return !shows(g, menuColumn()); },
+            CardLimit, (std::string(name) + "-started").c_str()))
+            << "Start left the menu in place";
+        bool over = false;
+        const auto end = std::chrono::steady_clock::now() + RunLimit;
+        while (!over && std::chrono::steady_clock::now() < end) {
+            ASSERT_TRUE(display->xdotool({"keydown", "Left"}));
+            std::this_thread::sleep_for(SteerTime);
+            ASSERT_TRUE(display->xdotool({"keyup", "Left"}));
+            keep(display->grab(), (std::string(name) + "-playing").c_str());
+            over = waitForScreen([this](const testing::ScreenShot& g) { return shows(g, menuColumn()); },
+                FallLimit, (std::string(name) + "-over").c_str());
+            ASSERT_TRUE(game->running()) << log();
+        }
+        ASSERT_TRUE(over) << "the run never ended";
+    }
+
+    std::filesystem::path root;
+    std::filesystem::path shots;
+    std::optional<testing::XvfbDisplay> display;
+    std::optional<testing::ChildProcess> game;
+    struct {
+        int width = WindowWidth;
+        int height = WindowHeight;
+    } window;
+    testing::ScreenShot last;
+    int windowWidth = WindowWidth;
+    int windowHeight = WindowHeight;
+};
+
+TEST_F(PlayThrough, ANewPlayerGetsThroughTheCardsPlaysTwiceAndSkipsTheCardsAtTheNextStart)
+{
+    launch();
+    ASSERT_TRUE(waitForScreen(
+        [this](const testing::ScreenShot& g) { return shows(g, consentCard()); }, CardLimit, "consent"))
+        << "the consent card never came; the game said:\n"
+        << log();
+    ASSERT_TRUE(click(acceptButton()));
+
+    ASSERT_TRUE(waitForScreen(
+        [this](const testing::ScreenShot& g) { return shows(g, ageCard()) && showsNone(g, okShown()); },
+        CardLimit, "age"))
+        << "the age card never came, or offered ok before a year was chosen";
+    ASSERT_TRUE(click(nextButton()));
+    ASSERT_TRUE(waitForScreen(
+        [this](const testing::ScreenShot& g) { return shows(g, okShown()); }, CardLimit, "age-year"))
+        << "choosing a year did not offer ok";
+    ASSERT_TRUE(click(okButton()));
+    ASSERT_TRUE(waitForScreen(
+        [this](const testing::ScreenShot& g) { return shows(g, menuColumn()); }, CardLimit, "menu"))
+        << "the menu never came after the cards";
+    std::this_thread::sleep_for(SettleTime);
+    const testing::ScreenShot newPlayer = display->grab();
+
+    playRun("first");
+    playRun("again");
+    std::this_thread::sleep_for(SettleTime);
+    const testing::ScreenShot played = display->grab();
+    ASSERT_FALSE(sameScores(newPlayer, played)) << "two runs left no best score on the card";
+    quit();
+
+    // The cards were answered once and for all.
+    launch();
+    bool cardSeen = false;
+    ASSERT_TRUE(waitForScreen(
+        [&](const testing::ScreenShot& g) {
+            cardSeen = cardSeen || shows(g, consentCard()) || shows(g, ageCard());
+            return shows(g, menuColumn());
+        },
+        CardLimit, "next-start"));
+    EXPECT_FALSE(cardSeen);
+    // The best score and the coins of the first start are shown again once the card has come in.
+    EXPECT_TRUE(waitForScreen(
+        [&](const testing::ScreenShot& g) { return sameScores(g, played); }, CardLimit, "next-start-scores"))
+        << "the next start forgot the best score or the coins";
+    quit();
+}
+
+} // namespace
+} // namespace kz2::playtest
