@@ -246,24 +246,26 @@ TEST_F(KeyboardPlayTest, SteersWrapsShootsPausesResumesAndFalls)
         return seedsAbove(shot, colourBlob(shot, HeroOrange).y) > 0;
     })) << "no seed flew up after Space";
 
-    // From whichever side it starts on, the hero is steered to the middle, then a short press the other
-    // way moves it back a little.
+    // From whichever side it starts on, the hero is steered to the middle; from there a short press
+    // of either key moves it a little that way.
     const float middle = ScreenWidth * 0.5f;
-    const bool fromLeft = start.x < middle;
-    keyDown(fromLeft ? "Right" : "Left");
+    const char* towardsMiddle = start.x < middle ? "Right" : "Left";
+    keyDown(towardsMiddle);
     const bool centred = waitFor(4, [&](const ScreenShot& shot) {
         return std::abs(colourBlob(shot, HeroOrange).x - middle) < CentredWithin;
     });
-    keyUp(fromLeft ? "Right" : "Left");
-    EXPECT_TRUE(centred) << (fromLeft ? "Right" : "Left") << " steers the hero from x " << start.x
-                         << " to the middle";
-    const Blob centre = hero();
-    keyDown(fromLeft ? "Left" : "Right");
-    pauseFor(ShortPressSeconds);
-    keyUp(fromLeft ? "Left" : "Right");
-    const float moved = hero().x - centre.x;
-    EXPECT_GT(fromLeft ? -moved : moved, ShortestStep) << "a short press steers back the other way";
-    EXPECT_LT(std::abs(moved), middle) << "and stays on the screen";
+    keyUp(towardsMiddle);
+    EXPECT_TRUE(centred) << towardsMiddle << " steers the hero from x " << start.x << " to the middle";
+    for (const char* key : {"Left", "Right"}) {
+        const float before = hero().x;
+        keyDown(key);
+        pauseFor(ShortPressSeconds);
+        keyUp(key);
+        const float moved = hero().x - before;
+        EXPECT_GT(key[0] == 'L' ? -moved : moved, ShortestStep)
+            << "a short press of " << key << " steers that way";
+        EXPECT_LT(std::abs(moved), middle) << "and keeps the hero on the screen";
+    }
 
     // Held right, the hero leaves by the right edge and comes back by the left one: only a wrap
     // takes it leftwards while the key steers right.
