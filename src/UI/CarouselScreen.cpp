@@ -73,6 +73,7 @@ constexpr float TimerInterval = 0.1f; // seconds
 constexpr float LevelNumberFontSize = 44.0f;
 constexpr float CostumeNameFontSize = 38.0f;
 constexpr float LevelTextFontSize = 21.0f;
+constexpr eng::Color4B LevelCaptionColour {75, 56, 98, 255}; // plum: the caption over the level number
 constexpr eng::Vec2 CostumeLift {0.0f, 8.0f};
 constexpr eng::Size EntrySize {96.0f, 250.0f};
 constexpr eng::Vec2 SuitsViewPlace {-45.0f, -77.0f};
@@ -405,6 +406,7 @@ CharacterDescScroll CharacterSelectionScreenController::generateCharacterNodeDef
     entry.levelText = LayeredText::create(findNamed<eng::ui::Text>("LevelText", entry.node));
     if (entry.levelText != nullptr) {
         entry.levelText->setLayeredFontSize(LevelTextFontSize);
+        entry.levelText->setTextColor(LevelCaptionColour);
     }
     entry.lockShadow = findNamed<eng::Sprite>("LockShadow", entry.lockNode);
 

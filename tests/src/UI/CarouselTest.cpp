@@ -1,13 +1,17 @@
 #include "UI/Carousel.h"
+#include "../../engine/RenderTestSupport.h"
 #include "CardsTestSupport.h"
 #include "Core/CommonPayloads.h"
 #include "Core/Globals.h"
 #include "Core/NotificationCenter.h"
+#include "EngineExt/NodeHelpers.h"
 #include "EngineExt/ScrollPageView.h"
 #include "Game/SceneMessages.h"
 #include "Generation/GeneratorValuesManager.h"
 #include "Input/EventDispatcher.h"
 #include "Managers/CharactersManager.h"
+#include "Render/LayerColor.h"
+#include "Render/RenderTexture.h"
 #include "Render/Sprite.h"
 #include "Storage/EncryptedValueMap.h"
 #include "UI/CarouselGeometry.h"
@@ -154,6 +158,8 @@ class Carousel : public cardtests::CardsTest {
 protected:
     void SetUp() override
     {
+        // Textures made before the drawing context would draw nothing in the pictures.
+        eng::test::GLContext::get();
         savedWritable = eng::FileUtils::getInstance().getWritablePath();
         eng::FileUtils::getInstance().setWritablePath(settingsFolder().path.string() + "/");
         cardtests::CardsTest::SetUp();
@@ -162,9 +168,9 @@ protected:
         }
         eng::Director* director = eng::Director::getInstance();
         savedFrame = director->getFrameSize();
-        director->setDesignResolutionSize({640.0f, 1138.0f});
-        director->setFrameSize({640.0f, 1138.0f});
-        Globals::DeviceScreenCoefficient = 0.0f;
+        director->setDesignResolutionSize({640.0f, screenHeight});
+        director->setFrameSize({640.0f, screenHeight});
+        Globals::DeviceScreenCoefficient = screenCoefficient;
         CoreTime::averageFpsFactor = 1.0f; // the scroll passes step by the frame rate the game measures
         Globals::CoinsCollected = 0;
         Globals::ActiveCharacter.clear();
@@ -235,7 +241,71 @@ protected:
     std::unique_ptr<CharacterSelectionScreenController> screen;
     std::string savedWritable;
     eng::Size savedFrame;
+    float screenHeight = 1138.0f; // points: the shortest screen the layout is made for
+    float screenCoefficient = 0.0f;
 };
+
+// The world box of a node's drawn content.
+eng::Rect worldBox(eng::Node* node)
+{
+    const eng::Size size = node->getContentSize();
+    const eng::Vec2 a = node->convertToWorldSpace({0.0f, 0.0f});
+    const eng::Vec2 b = node->convertToWorldSpace({size.width, size.height});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+// The screen at the tallest height the layout is made for, too.
+class TallCarousel : public Carousel {
+protected:
+    void SetUp() override
+    {
+        screenHeight = 1387.0f;
+        screenCoefficient = 1.0f;
+        Carousel::SetUp();
+    }
+};
+
+// Draws the screen over paper as it fills the bar, keeps the picture, and checks that the centred
+// costume, its level, the bar and its numbers, and the tap-to-play line stand apart on the screen.
+void drawAndCheckLayout(Carousel& fixture, CharacterSelectionScreenController& screen, eng::Node* stage,
+    const std::string& shot, float height)
+{
+    CharacterDescScroll& centred
+        = screen.getEntries()[static_cast<std::size_t>(screen.getSelectedIndex() + 1)];
+    const eng::Rect costume = worldBox(centred.costumeNode->getChildren().front());
+    const eng::Rect number = worldBox(centred.levelNumberText);
+    CharacterLevelBar& bar = screen.getLevelBar();
+    const eng::Rect barBox = worldBox(bar.getBar()->getChildren().front());
+    const eng::Rect numbers = worldBox(bar.getLeftNumber()).unite(worldBox(bar.getRightNumber()));
+    const eng::Rect tap = worldBox(findFirstNodeWithName("TapToPlayText", screen.getPanelNode()));
+    for (const eng::Rect& box : {costume, number, barBox, numbers, tap}) {
+        EXPECT_GE(box.minX(), 0.0f) << shot;
+        EXPECT_LE(box.maxX(), 640.0f) << shot;
+        EXPECT_GE(box.minY(), 0.0f) << shot;
+        EXPECT_LE(box.maxY(), height) << shot;
+    }
+    EXPECT_FALSE(costume.intersects(barBox)) << shot;
+    EXPECT_FALSE(numbers.intersects(barBox)) << shot;
+    EXPECT_FALSE(tap.intersects(costume)) << shot;
+    EXPECT_GT(barBox.minY(), numbers.maxY() - 1.0f) << shot;
+    (void)fixture;
+
+    if (!eng::test::GLContext::get().ok()) {
+        return;
+    }
+    eng::RefPtr<eng::Node> paper = eng::LayerColor::create({251, 241, 221, 255}, 640.0f, height);
+    stage->addChild(paper.get(), -1);
+    eng::RenderTexture* target = eng::RenderTexture::create(640, static_cast<int>(height));
+    target->beginWithClear(0, 0, 0, 0);
+    target->visitNode(stage);
+    target->end();
+    paper->removeFromParent();
+    const char* folder = std::getenv("KZ2_SHOTS");
+    const std::filesystem::path dir = folder ? std::filesystem::path(folder)
+                                             : std::filesystem::temp_directory_path() / "kz2-render-tests";
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(target->saveToFile((dir / shot).string()));
+}
 
 TEST_F(Carousel, BuildsOneEntryALevelBehindTheMaskMonsterAndLocksTheLevelsNotReached)
 {
@@ -390,6 +460,30 @@ TEST_F(Carousel, ThePulledMaskMonsterReactsOnceAndTheCarouselSpringsBack)
     const float rest = carousel->getContentOffset().x;
     EXPECT_NEAR(rest, offsetForIndex(screen->getSelectedIndex()), 1.0f);
     EXPECT_GE(screen->getSelectedIndex(), 0);
+}
+
+TEST_F(Carousel, StandsApartOnTheShortestScreen)
+{
+    show(fourLevels(), {0, 40});
+    finishRun(50);
+    send(Msg_Start_Filling_Level_Bar);
+    step(30);
+    drawAndCheckLayout(*this, *screen, stage.get(), "carousel-9x16.png", screenHeight);
+}
+
+TEST_F(TallCarousel, StandsApartOnTheTallestScreen)
+{
+    show(fourLevels(), {0, 90});
+    finishRun(30);
+    send(Msg_Start_Filling_Level_Bar);
+    step(60 * 3);
+    drawAndCheckLayout(*this, *screen, stage.get(), "carousel-9x19.5-unlock.png", screenHeight);
+    // The carousel has turned to the opened character, which stands centred and unlocked.
+    step(60 * 3);
+    EXPECT_EQ(screen->getSelectedIndex(), 1);
+    EXPECT_TRUE(screen->getEntries()[2].unlocked);
+    EXPECT_FALSE(screen->getEntries()[2].lockNode->isVisible());
+    drawAndCheckLayout(*this, *screen, stage.get(), "carousel-9x19.5-opened.png", screenHeight);
 }
 
 } // namespace
