@@ -3,6 +3,7 @@
 #include "Core/Scene.h"
 #include "Game/PauseScreen.h"
 #include "Game/SceneMessages.h"
+#include "Game/WhatsNewScene.h"
 #include "Managers/AdsManager.h"
 #include "Managers/ConfigurationManager.h"
 #include "Platform/AudioManager.h"
@@ -80,7 +81,11 @@ void GameFSM::handleMessage(Message& message)
         break;
     case Msg_Ads_Initialization_Completed:
         // Only the boot opens the first scene; a late or repeated answer must not throw a run away.
-        if (!_started) {
+        if (!_started && WhatsNewScene::isPendingToShowWhatsNew()) {
+            _started = true;
+            _nextScene = std::make_unique<WhatsNewScene>();
+            GotoState(MoveDirectlyToNextScene);
+        } else if (!_started) {
             MsgWithInt open(Msg_Open_Game_Scene, static_cast<std::int32_t>(GameSceneMode::MenuStart));
             sendMessage(open);
         }

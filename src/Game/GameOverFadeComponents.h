@@ -2,6 +2,8 @@
 
 #include "Core/Component.h"
 
+#include <cstdint>
+
 namespace eng {
 class Node;
 }
@@ -39,6 +41,24 @@ public:
     bool fadeIn = true;
     float delay = 0.0f; // seconds
     float fadeTime = 1.0f; // seconds
+};
+
+// Replaces a classic platform or monster by a fresh one of the same kind: the new one fades in while
+// the old one fades out and leaves.
+class ObjectThemeChangerComponent
+    : public ComponentType<ObjectThemeChangerComponent, "ObjectThemeChangerComponent"> {
+public:
+    static constexpr float FadeSeconds = 0.2f;
+    static constexpr std::uint8_t FaintOpacity = 10; // at or below it the object counts as gone
+
+    void awake() override;
+    void handleMessage(Message&) override { }
+    // Builds the replacement, which starts fading in after the delay; invalid for other kinds.
+    EntityId generateChangedObject(float delay);
+    static void removeThisComponent(EntityId entity);
+
+    float delay = 0.0f; // seconds
+    std::uint8_t opacitySeen = 0; // the node's opacity when the change began
 };
 
 } // namespace kz2

@@ -21,6 +21,8 @@ struct SceneRecipes {
     std::function<EntityId(std::int32_t kind)> createMiniCopter;
     std::function<void(EntityId player)> createSpringShoes;
     std::function<void(EntityId player)> removeSpringShoes;
+    // The monster of the new world that the what's-new picture shows; none until that world is built.
+    std::function<EntityId()> createWhatsNewMonster;
 };
 
 SceneRecipes& sceneRecipes();

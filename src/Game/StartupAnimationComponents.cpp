@@ -30,6 +30,9 @@ constexpr float ButtonMargin = 57.0f; // points either side of a button area
 constexpr float RowStart = 57.0f; // points
 constexpr float RowEnd = 583.0f; // points
 constexpr float BandSlack = 16.0f; // points above and below an area that still count
+constexpr float CarouselSeconds = 0.5f;
+constexpr float CarouselOutRightSeconds = 0.4f; // leaving to the right is a little quicker
+constexpr float CarouselEdgeShare = 0.1f; // seconds, at the edge
 
 struct Area {
     float x, y, width, height; // design points
@@ -129,6 +132,17 @@ void StartupOpacityComponent::doOpacityAction(EntityId entity, eng::Node* node)
     sDelay += fade * FadeShareOfDelay;
 }
 
+void StartupOpacityComponent::resetAction()
+{
+    if (eng::Node* root = getEntityRootNode(_owner)) {
+        root->stopAllActionsByTag(ActionTag);
+        root->setOpacity(255);
+    }
+    if (!hidden) {
+        sendToEntity(_owner, Msg_Entity_Shown);
+    }
+}
+
 void StartupMovingComponent::awake()
 {
     const float width = eng::Director::getInstance()->getVisibleSize().width;
@@ -173,6 +187,48 @@ void StartupMovingComponent::moveWithOffset(float offset)
 }
 
 void StartupMovingComponent::removeEntityFromScene(EntityId entity)
+{
+    broadcastRemovalWithChildren(entity);
+}
+
+void MovingInCarouselComponent::awake()
+{
+    eng::Node* node = entityNode(_owner);
+    if (node == nullptr) {
+        return;
+    }
+    const float halfWidth = eng::Director::getInstance()->getVisibleSize().width * Half;
+    const eng::Vec2 p = node->getPosition();
+    // Measured on half the x, as the carousel's pages are laid out.
+    const float k = std::fabs(halfWidth - p.x * Half) / halfWidth;
+    const float side = fromRight ? 1.0f : -1.0f;
+    node->setPosition({p.x + side * PageShift, p.y});
+    const float seconds = CarouselSeconds - side * CarouselEdgeShare * k;
+    const EntityId entity = _owner;
+    node->runAction(eng::Sequence::create({eng::DelayTime::create(delay),
+        eng::EaseCubicInOut::create(eng::MoveBy::create(seconds, {-side * PageShift, 0})),
+        eng::CallFunc::create([entity] { sendToEntity(entity, Msg_Entity_Shown); })}));
+}
+
+void MovingOutCarouselComponent::awake()
+{
+    eng::Node* node = entityNode(_owner);
+    if (node == nullptr) {
+        return;
+    }
+    const float halfWidth = DesignWidth * Half;
+    const float k = std::fabs(halfWidth - node->getPositionX() * Half) / halfWidth;
+    const float seconds = fromRight ? CarouselSeconds - CarouselEdgeShare * k
+                                    : CarouselOutRightSeconds + CarouselEdgeShare * k;
+    const float shift
+        = fromRight ? -MovingInCarouselComponent::PageShift : MovingInCarouselComponent::PageShift;
+    const EntityId entity = _owner;
+    node->runAction(eng::Sequence::create(
+        {eng::DelayTime::create(delay), eng::EaseCubicInOut::create(eng::MoveBy::create(seconds, {shift, 0})),
+            eng::CallFunc::create([entity] { removeEntityFromScene(entity); })}));
+}
+
+void MovingOutCarouselComponent::removeEntityFromScene(EntityId entity)
 {
     broadcastRemovalWithChildren(entity);
 }

@@ -30,6 +30,8 @@ public:
     static float getTotalDelayTime() { return sDelay; }
     static void resetTotalDelayTime() { sDelay = 0.0f; }
     void doOpacityAction(EntityId entity, eng::Node* node);
+    // Ends the fade at once: full opacity, and the wake-up unless hidden.
+    void resetAction();
 
     bool hidden = false; // stays transparent and loses its collisions instead
     bool done = false;
@@ -96,6 +98,31 @@ class StartupLogoOpacityComponent
     : public ComponentType<StartupLogoOpacityComponent, "StartupLogoOpacityComponent"> {
 public:
     void handleMessage(Message&) override { }
+};
+
+// Carousel slides: the object jumps a carousel page aside and slides back, then wakes; or slides a
+// page away and leaves with its children.
+class MovingInCarouselComponent
+    : public ComponentType<MovingInCarouselComponent, "MovingInCarouselComponent"> {
+public:
+    static constexpr float PageShift = 680.0f; // points
+
+    void awake() override;
+    void handleMessage(Message&) override { }
+
+    bool fromRight = false;
+    float delay = 0.0f; // seconds
+};
+
+class MovingOutCarouselComponent
+    : public ComponentType<MovingOutCarouselComponent, "MovingOutCarouselComponent"> {
+public:
+    void awake() override;
+    void handleMessage(Message&) override { }
+    static void removeEntityFromScene(EntityId entity);
+
+    bool fromRight = false;
+    float delay = 0.0f; // seconds
 };
 
 // A free stretch of the menu's rows at one height, in whole points.

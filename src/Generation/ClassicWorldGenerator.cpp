@@ -79,6 +79,8 @@ void ClassicWorldGenerator::prepare()
     Globals::_properties[Key::LastSceneHeight].setFloat(0.0f);
     Globals::_properties[Key::LastSceneTime].setInt64(secondsSinceEpoch());
     Globals::_properties[Key::ScenesEnabled].setFloat(1.0f);
+    // The classic mode is for worlds without copters and later features; none of the game's is one.
+    classicMode = false;
 
     if (const SceneLibrary* scenes = sceneLibrary()) {
         const auto original = sdbm("original");
@@ -180,8 +182,9 @@ void ClassicWorldGenerator::generateSafeAreaForDistance(
 EntityId ClassicWorldGenerator::generate(Scene& scene)
 {
     stateStep(scene);
-    const EntityId made
-        = generationState == SceneEmission ? generateScene(scene, true, false) : generateRandom(scene);
+    const EntityId made = generationState == SceneEmission ? generateScene(scene, true, false)
+        : classicMode                                      ? generateClassicModRandom(scene)
+                                                           : generateRandom(scene);
     if (made.isSet()) {
         Entity::setFloatProperty(made, Key::ObjectGlobalHeight, scrolledHeight + nodePosition(made).y);
         scene.addEntityToScene(made);
@@ -191,7 +194,14 @@ EntityId ClassicWorldGenerator::generate(Scene& scene)
 
 void ClassicWorldGenerator::stateStep(Scene& scene)
 {
-    if (generationState == Random) {
+    if (generationState == Random && classicMode) {
+        constexpr float ClassicScenesFrom = 3000.0f; // points of scroll
+        constexpr int SceneOdds = 18; // one draw in nineteen asks for a scene
+        if (scrolledHeight > ClassicScenesFrom
+            && std::uniform_int_distribution<int>(0, SceneOdds)(Globals::Randomizer) == SceneOdds / 2) {
+            setSceneGenerationState(SceneDesired);
+        }
+    } else if (generationState == Random) {
         if (scrolledHeight + SceneCheckLead > globalFloat(Key::LastSceneHeight) + tuning.nextSceneThreshold) {
             const float u = std::uniform_real_distribution<float>(0.0f, 1.0f)(Globals::Randomizer);
             if (PercentScale * u
@@ -426,6 +436,12 @@ void ClassicWorldGenerator::handleMessage(Message& message)
         break;
     case Msg_Hold_Scenes:
         scenesHeld = true;
+        break;
+    case Msg_Booster_Started:
+        if (const auto* booster = message.as<MsgWithInt>();
+            booster && booster->value == EntityType::Jetpack) {
+            ++jetpacksStarted;
+        }
         break;
     case Msg_Scene_Theme_Switch:
         if (const auto* themeSwitch = message.as<MsgSceneThemeSwitch>()) {

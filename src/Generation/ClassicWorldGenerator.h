@@ -11,6 +11,7 @@
 #include "Math/Geometry.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,13 @@ public:
     EntityId generateScene(Scene& scene, bool allowSceneBonus, bool plainPlacement);
     // A random pick-up or platform, positioned but not added.
     EntityId generateRandom(Scene& scene);
+    // The classic mode's random platform with its own booster spacing, positioned but not added;
+    // `generate` uses it while the classic mode is on.
+    EntityId generateClassicModRandom(Scene& scene);
+    // An older form of the classic mode's routine: fixed gaps, and no trampolines.
+    EntityId generateRandomClassic(Scene& scene);
+    // The extra rise over a top platform that carries a pick-up of `bonusType` (0 for none).
+    int getAdditionalDistanceForPlatformWithBonus(std::int32_t bonusType, int gap);
     // The camera's vertical offset of the frame, negative while the world scrolls down.
     void moveWithOffset(float offset);
 
@@ -60,6 +68,17 @@ public:
     static EntityId getTopPlatform(const Scene& scene);
     void setSceneGenerationState(std::int32_t state);
     std::int32_t getGenerationState() const { return generationState; }
+    bool isSceneGenerationDesired() const { return generationState == SceneDesired; }
+    // The world starts this high: generation, scroll and the screen offsets.
+    void setStartScreenOffset(float offset);
+    // `prepare` always turns the classic mode off.
+    void setClassicMode(bool on) { classicMode = on; }
+    bool isClassicMode() const { return classicMode; }
+    void setClassicBoosters(bool propellerHats, bool trampolines)
+    {
+        propellerHatsAllowed = propellerHats;
+        trampolinesAllowed = trampolines;
+    }
     // Back to random generation, without a message.
     void reset() { generationState = Random; }
     bool isSceneGenerationAllowed() const;
@@ -79,6 +98,14 @@ public:
     void fillWorldForGameOverWithLeaderboard(Scene& scene, float delay);
     void fillWorldForThemeChangeGameOver(Scene& scene, bool unused, const std::string& categoryName);
     void fillWorldForThemeChangeDesignedStartup(Scene& scene, bool unused, const std::string& categoryName);
+    // The game-over world for a loading screen: objects keep their heights and fade in at random.
+    void fillWorldForLoading(Scene& scene);
+    // A random menu world around the logo, its objects fading in clear of the menu's buttons.
+    void fillWorldForStartup(Scene& scene);
+    // A random menu world sliding in after a theme change.
+    void fillWorldForThemeChangeStartup(Scene& scene, bool unused);
+    // Twenty-five static platforms, one every 50 points.
+    void fillWorld2(Scene& scene);
 
     float getGeneratedHeight() const { return generatedHeight; }
     float getScrolledHeight() const { return scrolledHeight; }
@@ -88,7 +115,11 @@ public:
     std::int32_t getSceneSerial() const { return sceneSerial; }
 
 private:
+    enum class ClassicRoutine { Mode, Plain };
+
     void stateStep(Scene& scene);
+    EntityId generateClassicPlatform(Scene& scene, ClassicRoutine routine);
+    bool applyClassicBonus(EntityId platform, ClassicRoutine routine, bool objectsSafe);
     void tryStartScene(Scene& scene);
     const eng::ValueMap* chooseScene();
     void endScene(EntityId top);
@@ -98,11 +129,13 @@ private:
     // How a designed fill brings its objects in: by the menu's mode, as after a run, or as after a
     // theme change.
     struct StartupHandling {
-        enum Kind { Designed, GameOver, ThemeChange } kind;
+        enum Kind { Designed, GameOver, ThemeChange, Loading } kind;
         float delay; // seconds
         int mode;
     };
     void applyStartupHandling(EntityId object, const StartupHandling& handling, float scaledY) const;
+    // Generates until a platform stands above the screen, preparing each object as it comes.
+    void fillWithGenerated(Scene& scene, const std::function<void(EntityId)>& prepareObject);
     void fillDesigned(Scene& scene, const eng::ValueMap* entry, std::int32_t origin, bool leaderboard,
         const StartupHandling& handling);
     EntityId sceneBonus(Scene& scene, EntityId top, const eng::ValueMap& object, int monsters, int shield);
@@ -149,6 +182,23 @@ private:
     std::vector<EntityId> chasingObjects;
     std::vector<SafeArea> safeAreas;
     GapTuning tuning;
+
+    bool classicMode = false;
+    float propellerCountdown = 0.0f; // half-scale; the classic mode's booster spacing
+    float jetpackCountdown = 0.0f; // half-scale
+    float trampolineCountdown = 0.0f; // half-scale
+    bool propellerHatsAllowed = true;
+    bool trampolinesAllowed = true;
+    std::int32_t jetpacksStarted = 0;
 };
+
+// Whether the object stands where the character screen's carousel shows.
+bool checkIfObjectIsInCharacterCarouselArea(EntityId object);
+
+// The classic mode's gap over the top platform, half-scale; `roll` is the draw from
+// [0, (height + 150) / 150] and the jump height is in points.
+int classicModeGap(float jumpHeight, int roll, bool objectsSafe, bool topIsBroken);
+// The same for the older routine.
+int classicGap(int roll, bool objectsSafe, bool topIsBroken);
 
 } // namespace kz2

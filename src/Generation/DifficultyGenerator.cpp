@@ -5,6 +5,7 @@
 #include "Utils/Hash.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <random>
 
@@ -49,6 +50,54 @@ std::map<std::int32_t, float> cappedAtFull(std::map<std::int32_t, float> weights
         weight *= scale;
     }
     return weights;
+}
+
+// The first kind whose running sum of weights passes the roll, else none.
+std::int32_t pick(const std::map<std::int32_t, float>& weights, float roll)
+{
+    float sum = 0.0f;
+    for (const auto& [type, weight] : weights) {
+        sum += weight;
+        if (roll < sum) {
+            return type;
+        }
+    }
+    return DesiredObjectType::None;
+}
+
+// The same over weights interpolated at t between two points; kinds that only the upper point
+// has are never chosen.
+std::int32_t pickBetween(const std::map<std::int32_t, float>& lower,
+    const std::map<std::int32_t, float>& upper, float t, float roll)
+{
+    float sum = 0.0f;
+    for (const auto& [type, weight] : lower) {
+        auto found = upper.find(type);
+        const float upperWeight = found == upper.end() ? 0.0f : found->second;
+        sum += weight + t * (upperWeight - weight);
+        if (roll < sum) {
+            return type;
+        }
+    }
+    return DesiredObjectType::None;
+}
+
+// The stone-age warp platform's chance at a height, in percent.
+float warpChance(float height)
+{
+    constexpr float FromHeight = 2000.0f, FullUntil = 25000.0f, FadedAt = 50000.0f; // half-scale
+    constexpr float FullChance = 40.0f, LastChance = 10.0f; // percent
+    constexpr float FadePerHeight = 0.0012f; // percent per half-scale unit
+    if (height <= FromHeight) {
+        return 0.0f;
+    }
+    if (height < FullUntil) {
+        return FullChance;
+    }
+    if (height <= FadedAt) {
+        return std::trunc(FullChance - FadePerHeight * (height - FullUntil));
+    }
+    return LastChance;
 }
 
 DifficultyPoint platformPoint(
@@ -122,16 +171,38 @@ void DifficultyGenerator::reset()
         curve.emplace(height, std::move(scaled));
     }
 
+    processThemedControlValues();
+    lowerPoint = curve.begin();
+    upperPoint = std::next(lowerPoint);
+}
+
+void DifficultyGenerator::processThemedControlValues()
+{
     if (characterHash == constexpr_sdbm("space")) {
         tuning.probabilityBrokenPlatforms = SpaceBrokenPercent;
     } else if (characterHash == constexpr_sdbm("miner")) {
         tuning.probabilityBrokenPlatforms = MinerBrokenPercent;
     }
-    lowerPoint = curve.begin();
-    upperPoint = std::next(lowerPoint);
 }
 
-PlatformDesc DifficultyGenerator::getDesiredPlatform(float height, std::int32_t typeBelow, bool inSafeArea)
+void DifficultyGenerator::processObjectForTheme(PlatformDesc& desc, float height)
+{
+    constexpr float FullThemeHeight = 25000.0f; // half-scale
+    if (desc.kind != EntityType::StaticPlatform) {
+        return;
+    }
+    if (characterHash == constexpr_sdbm("stoneage")) {
+        if (static_cast<float>(percentRoll()) < warpChance(height)) {
+            desc.kind = EntityType::WarpPlatform;
+            desc.themeParameter = std::min(1.0f, height / FullThemeHeight);
+        }
+    } else if (characterHash == constexpr_sdbm("desert")) {
+        desc.kind = EntityType::SandyDisappearingPlatform;
+    }
+}
+
+PlatformDesc DifficultyGenerator::getClassicDistributedPlatform(
+    float height, std::int32_t typeBelow, bool inSafeArea)
 {
     PlatformRolls rolls;
     if (height > tuning.startGeneratingMovingPlatformsHeight) {
@@ -172,33 +243,50 @@ std::int32_t DifficultyGenerator::getDesiredObject(float height)
     if (upperPoint != curve.end()) {
         return approximateObject(height);
     }
-    const float roll = static_cast<float>(percentRoll());
-    float sum = 0.0f;
-    for (const auto& [type, weight] : lowerPoint->second.objectWeights) {
-        sum += weight;
-        if (roll < sum) {
-            return type;
-        }
-    }
-    return DesiredObjectType::None;
+    return approximateObjectInfinite();
 }
 
 std::int32_t DifficultyGenerator::approximateObject(float height)
 {
-    const float roll = realRoll();
-    const float t = (height - static_cast<float>(lowerPoint->first))
-        / static_cast<float>(upperPoint->first - lowerPoint->first);
-    const auto& upperWeights = upperPoint->second.objectWeights;
-    float sum = 0.0f;
-    for (const auto& [type, weight] : lowerPoint->second.objectWeights) {
-        auto upper = upperWeights.find(type);
-        const float upperWeight = upper == upperWeights.end() ? 0.0f : upper->second;
-        sum += weight + t * (upperWeight - weight);
-        if (roll < sum) {
-            return type;
-        }
+    // Past the last point there is nothing to interpolate towards.
+    if (upperPoint == curve.end()) {
+        return approximateObjectInfinite();
     }
-    return DesiredObjectType::None;
+    const float roll = realRoll();
+    return pickBetween(
+        lowerPoint->second.objectWeights, upperPoint->second.objectWeights, bracketShare(height), roll);
+}
+
+CurveChoice DifficultyGenerator::approximate(float height)
+{
+    if (upperPoint == curve.end()) {
+        return approximateInfinite();
+    }
+    CurveChoice choice;
+    const float roll = realRoll();
+    choice.platform = pickBetween(
+        lowerPoint->second.platformWeights, upperPoint->second.platformWeights, bracketShare(height), roll);
+    choice.object = approximateObject(height);
+    return choice;
+}
+
+CurveChoice DifficultyGenerator::approximateInfinite()
+{
+    CurveChoice choice;
+    choice.platform = pick(lowerPoint->second.platformWeights, static_cast<float>(percentRoll()));
+    choice.object = approximateObjectInfinite();
+    return choice;
+}
+
+std::int32_t DifficultyGenerator::approximateObjectInfinite()
+{
+    return pick(lowerPoint->second.objectWeights, static_cast<float>(percentRoll()));
+}
+
+float DifficultyGenerator::bracketShare(float height) const
+{
+    return (height - static_cast<float>(lowerPoint->first))
+        / static_cast<float>(upperPoint->first - lowerPoint->first);
 }
 
 } // namespace kz2

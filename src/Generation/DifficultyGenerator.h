@@ -19,6 +19,7 @@ struct DifficultyPoint {
 // The platform that the curve chooses for the next random step.
 struct PlatformDesc {
     float speed = 0.0f; // points per frame, half-scale
+    float themeParameter = 0.0f; // 0 to 1 with the height, for a theme's own platform
     bool isMoving = false;
     std::int32_t kind = EntityType::StaticPlatform;
 };
@@ -44,6 +45,12 @@ struct PlatformRolls {
 PlatformDesc choosePlatform(const PlatformTuning& tuning, float height, std::int32_t typeBelow,
     bool inSafeArea, const PlatformRolls& rolls);
 
+// A platform kind and an object kind that the curve's weights give.
+struct CurveChoice {
+    std::int32_t platform = 0;
+    std::int32_t object = DesiredObjectType::None;
+};
+
 // How hard the world is at a height (half-scale generation units): the platform choice of the live
 // game and the curve that says when prebuilt scenes may start.
 class DifficultyGenerator {
@@ -60,17 +67,34 @@ public:
     void reset();
 
     // Draws from Globals::Randomizer.
-    PlatformDesc getDesiredPlatform(float height, std::int32_t typeBelow, bool inSafeArea);
+    PlatformDesc getDesiredPlatform(float height, std::int32_t typeBelow, bool inSafeArea)
+    {
+        return getClassicDistributedPlatform(height, typeBelow, inSafeArea);
+    }
+    PlatformDesc getClassicDistributedPlatform(float height, std::int32_t typeBelow, bool inSafeArea);
     std::int32_t getDesiredObject(float height);
     float getDesiredSceneDistribution(float height);
 
     const PlatformTuning& getTuning() const { return tuning; }
 
+    // The curve's own choice between the two points around the height, which the bracket must
+    // already hold; past the last point the last point's weights are used.
+    CurveChoice approximate(float height);
+    std::int32_t approximateObject(float height);
+    // The bracket's lower point alone, with percent rolls.
+    CurveChoice approximateInfinite();
+    std::int32_t approximateObjectInfinite();
+    void updateIterators(float height);
+    // The characters' own broken-platform chances.
+    void processThemedControlValues();
+    // A theme's own platforms in place of static ones.
+    void processObjectForTheme(PlatformDesc& desc, float height);
+
 private:
     using Curve = std::map<std::int32_t, DifficultyPoint>;
 
-    void updateIterators(float height);
-    std::int32_t approximateObject(float height);
+    // Where the height lies between the bracket's points, 0 to 1.
+    float bracketShare(float height) const;
 
     Curve curve;
     Curve defaultCurve;

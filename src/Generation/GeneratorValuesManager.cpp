@@ -146,4 +146,61 @@ float GeneratorValuesManager::getValueForKey(std::string_view key)
     return 0.0f;
 }
 
+void GeneratorValuesManager::updateThemeValues(const eng::ValueMap& tuned)
+{
+    updateDataWithTunedValues(currentTheme, tuned);
+    tunedValues[currentTheme] = tuned;
+    currentThemeValues = themeValues[currentTheme].asValueMap();
+    eng::ValueMap shared;
+    for (const auto& [key, entry] : allThemesValues) {
+        const eng::Value* number = nullptr;
+        if (isNonEmptyEntry(tuned, key, number)) {
+            shared[key] = *number;
+        }
+    }
+    updateDataWithTunedValues(AllThemesTable, shared);
+    tunedValues[AllThemesTable] = std::move(shared);
+    allThemesValues = themeValues[AllThemesTable].asValueMap();
+    const std::string path = writablePath + TunedValuesFile;
+    if (!eng::FileUtils::getInstance().writeValueMapToFile(tunedValues, path)) {
+        eng::reportf("{}: the tuned values could not be saved", path);
+    }
+}
+
+eng::ValueMap GeneratorValuesManager::getThemeValues() const
+{
+    eng::ValueMap values = allThemesValues;
+    for (const auto& [key, entry] : currentThemeValues) {
+        values.emplace(key, entry);
+    }
+    return values;
+}
+
+void GeneratorValuesManager::addExtraValue(const std::string& name, const eng::ValueMap& entry)
+{
+    extraValueTable[name] = entry;
+}
+
+eng::ValueMap GeneratorValuesManager::getExtraValue(const std::string& name) const
+{
+    auto found = extraValueTable.find(name);
+    if (found == extraValueTable.end() || found->second.getType() != eng::Value::Type::Map
+        || !found->second.asValueMap().contains(ParamValueKey)) {
+        return {};
+    }
+    return found->second.asValueMap();
+}
+
+void GeneratorValuesManager::updateExtraValues(const eng::ValueMap& overrides)
+{
+    for (auto& [name, entry] : extraValueTable) {
+        eng::ValueMap& fields = entry.asValueMap();
+        if (auto given = overrides.find(name); given != overrides.end()) {
+            fields[ParamValueKey] = given->second;
+        } else {
+            fields.erase(ParamValueKey);
+        }
+    }
+}
+
 } // namespace kz2

@@ -38,6 +38,22 @@ public:
     // Tuned numbers replace every "paramValue" of the theme; keys the theme lacks are skipped.
     void updateDataWithTunedValues(const std::string& theme, const eng::ValueMap& tuned);
 
+    // The tuning's writing side: new numbers for the selected theme (those of shared keys go to the
+    // shared table), saved to the writable folder, where the next start reads them first.
+    void updateThemeValues(const eng::ValueMap& tuned);
+    // Every entry that reads reach: the shared ones, then the theme's own that the shared lack.
+    eng::ValueMap getThemeValues() const;
+    // Where `updateThemeValues` saves; the writable folder unless moved.
+    void setTunedValuesFolder(std::string folder) { writablePath = std::move(folder); }
+
+    // A second, named set of entries.
+    void addExtraValue(const std::string& name, const eng::ValueMap& entry);
+    // A copy of the entry when it holds a "paramValue", else an empty map.
+    eng::ValueMap getExtraValue(const std::string& name) const;
+    void clearExtraValues() { extraValueTable.clear(); }
+    // Each entry takes its override as its "paramValue", unconverted, or loses its "paramValue".
+    void updateExtraValues(const eng::ValueMap& overrides);
+
 private:
     GeneratorValuesManager();
 
@@ -47,6 +63,7 @@ private:
     eng::ValueMap allThemesValues;
     std::string currentTheme;
     std::string writablePath;
+    eng::ValueMap extraValueTable;
     // Whether a values file has been read, so that a key missing from it is a content fault.
     bool loaded = false;
     std::set<std::string, std::less<>> reportedKeys;

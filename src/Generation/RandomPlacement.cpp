@@ -96,8 +96,7 @@ EntityId ClassicWorldGenerator::generateRandom(Scene& scene)
     const int randomPart = uniformInt(0, randomGapRange(tuning, generatedHeight));
     const int gap
         = platformGap(tuning, jump, randomPart, objectsSafe, typeBelow == EntityType::BrokenPlatform);
-    const int extra
-        = bonus == 0 ? 0 : extraForBonus(bonus, gap, uniformInt(0, bonusRollRange(generatedHeight)));
+    const int extra = getAdditionalDistanceForPlatformWithBonus(bonus, gap);
     desc.y = topY * HalfScale + (offset + static_cast<float>(gap + extra));
 
     if (desc.type == EntityType::MovingPlatform
@@ -164,6 +163,9 @@ void ClassicWorldGenerator::moveWithOffset(float offset)
 {
     scrolledHeight -= offset;
     Globals::MainScreenUpOffset = scrolledHeight;
+    propellerCountdown += offset * HalfScale;
+    jetpackCountdown += offset * HalfScale;
+    trampolineCountdown += offset * HalfScale;
     sceneOrigin.y += offset;
     sceneLimitHeight += offset;
     generators.moveWithOffset(offset);

@@ -53,6 +53,21 @@ void SceneSelector::addScenes(const SceneIndexes& indexes)
     _sceneIndexes.insert(_sceneIndexes.end(), indexes.begin(), indexes.end());
 }
 
+void SceneSelector::removeScene(std::int32_t index)
+{
+    auto found = std::find(_sceneIndexes.begin(), _sceneIndexes.end(), index);
+    if (found == _sceneIndexes.end()) {
+        return;
+    }
+    if (static_cast<std::size_t>(found - _sceneIndexes.begin()) < _nextIndex) {
+        --_nextIndex;
+    }
+    _sceneIndexes.erase(found);
+    if (_nextIndex >= _sceneIndexes.size()) {
+        _nextIndex = 0;
+    }
+}
+
 std::int32_t SceneSelector::getNextSceneIndex()
 {
     if (_sceneIndexes.empty()) {
@@ -171,6 +186,11 @@ SceneSelector SceneLibrary::getSceneSelectorForCategoryAndCharacter(
     std::uint64_t category, std::uint64_t name) const
 {
     return getSceneSelectorForCategoryAndCharacters(category, {name}, name);
+}
+
+SceneSelector SceneLibrary::getSceneSelectorForIndexes(SceneIndexes indexes) const
+{
+    return SceneSelector(_scenesMap, std::move(indexes));
 }
 
 SceneSelector SceneLibrary::getSceneSelectorForCategoryAndCharacters(

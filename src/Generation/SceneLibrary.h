@@ -35,6 +35,8 @@ public:
     std::size_t getCount() const { return _sceneIndexes.size(); }
     // Appends without shuffling; callers shuffle next.
     void addScenes(const SceneIndexes& indexes);
+    // Takes the first entry of that index out; the deal goes on with the entry after it.
+    void removeScene(std::int32_t index);
     // The next scene entry, or null for an empty deck.
     const eng::ValueMap* getNextScene();
     // The next index, or -1 for an empty deck.
@@ -65,6 +67,8 @@ public:
     // Every scene of the category, whatever its theme, without exclusions or copies.
     SceneSelector getSceneSelectorForCategory(std::uint64_t category) const;
     SceneSelector getSceneSelectorForCategoryAndCharacter(std::uint64_t category, std::uint64_t name) const;
+    // A deck of exactly those scenes.
+    SceneSelector getSceneSelectorForIndexes(SceneIndexes indexes) const;
     // The category's scenes of those themes, less those that exclude `excluded`, with their copies.
     SceneSelector getSceneSelectorForCategoryAndCharacters(
         std::uint64_t category, std::vector<std::uint64_t> names, std::uint64_t excluded) const;

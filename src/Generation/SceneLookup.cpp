@@ -9,6 +9,7 @@
 #include "Utils/StringUtils.h"
 
 #include <algorithm>
+#include <random>
 #include <unordered_map>
 
 namespace kz2 {
@@ -19,6 +20,8 @@ constexpr const char* BigSuffix = "big";
 constexpr const char* SmallSuffix = "small";
 constexpr float TallScreenRatio = 2.0f; // height over width
 constexpr std::size_t SuffixedKeyParts = 2;
+constexpr const char* EditorKey = "editor";
+constexpr const char* DefaultTheme = "original";
 
 std::unordered_map<std::uint64_t, std::int32_t>& sceneIndexByName()
 {
@@ -45,6 +48,31 @@ bool isPlainFileName(std::string_view name)
 {
     return !name.empty() && name.find('/') == std::string_view::npos
         && name.find('\\') == std::string_view::npos && name.find("..") == std::string_view::npos;
+}
+
+const eng::ValueVector* prebuiltScenes()
+{
+    auto found = Globals::PrebuiltScenes.find(SceneLibrary::ScenesKey);
+    return found == Globals::PrebuiltScenes.end() || found->second.getType() != eng::Value::Type::Vector
+        ? nullptr
+        : &found->second.asValueVector();
+}
+
+std::string stringField(const eng::ValueMap& scene, const char* key)
+{
+    auto found = scene.find(key);
+    return found == scene.end() ? std::string() : found->second.asString();
+}
+
+bool isExclusiveToActiveCharacter(const eng::ValueMap& scene)
+{
+    auto exclusive = scene.find("exclusive");
+    if (exclusive == scene.end() || exclusive->second.getType() != eng::Value::Type::Vector) {
+        return false;
+    }
+    const auto& names = exclusive->second.asValueVector();
+    return std::any_of(names.begin(), names.end(),
+        [](const eng::Value& name) { return name.asString() == Globals::ActiveCharacter; });
 }
 
 } // namespace
@@ -148,6 +176,106 @@ SceneList getEditorScenesForSelectedCharacter(const std::string& name)
         auto theme = scene.find("theme");
         if (theme != scene.end() && theme->second.asString() == name) {
             list.emplace_back(displayName(key), key);
+        }
+    }
+    std::sort(list.begin(), list.end());
+    return list;
+}
+
+const eng::Value* getSceneByName(std::string_view name)
+{
+    const eng::ValueVector* scenes = prebuiltScenes();
+    const std::int32_t index = getSceneIndexByName(name);
+    if (scenes == nullptr || index < 0 || static_cast<std::size_t>(index) >= scenes->size()) {
+        return nullptr;
+    }
+    return &(*scenes)[static_cast<std::size_t>(index)];
+}
+
+const eng::Value* selectRandomSceneForClassification(
+    const std::string& theme, const std::string& classification)
+{
+    const eng::ValueVector* scenes = prebuiltScenes();
+    if (scenes == nullptr) {
+        return nullptr;
+    }
+    std::vector<std::size_t> candidates;
+    const auto [first, last] = sceneIndexesByTheme().equal_range(sdbm(theme));
+    for (auto it = first; it != last; ++it) {
+        const auto position = static_cast<std::size_t>(it->second);
+        if (position < scenes->size()
+            && stringField((*scenes)[position].asValueMap(), "classification") == classification) {
+            candidates.push_back(position);
+        }
+    }
+    if (candidates.empty()) {
+        return nullptr;
+    }
+    const auto pick
+        = std::uniform_int_distribution<std::size_t>(0, candidates.size() - 1)(Globals::Randomizer);
+    return &(*scenes)[candidates[pick]];
+}
+
+const eng::Value* selectRandomEasySceneForTheme(const std::string& theme, bool fallBack)
+{
+    const eng::Value* scene = selectRandomSceneForClassification(theme, "easy");
+    return scene == nullptr && fallBack ? selectRandomSceneForClassification(DefaultTheme, "easy") : scene;
+}
+
+const eng::Value* selectRandomHardSceneForTheme(const std::string& theme, bool fallBack)
+{
+    const eng::Value* scene = selectRandomSceneForClassification(theme, "hard");
+    return scene == nullptr && fallBack ? selectRandomSceneForClassification(DefaultTheme, "hard") : scene;
+}
+
+SceneList getPrebuiltScenesForSelectedCharacter(const std::string& name, bool includeEditor)
+{
+    const eng::ValueVector* scenes = prebuiltScenes();
+    SceneList list;
+    if (scenes == nullptr) {
+        return list;
+    }
+    const std::string theme = name.empty() ? Globals::ActiveCharacter : name;
+    const std::string suffix = getScenesSuffixByScreenSize();
+    for (const auto& [key, indexes] : Globals::PrebuiltScenes) {
+        if (key == SceneLibrary::ScenesKey || (key == EditorKey && !includeEditor)
+            || indexes.getType() != eng::Value::Type::Vector) {
+            continue;
+        }
+        const auto parts = splitStringToStringVector(key, "|");
+        if (parts.size() == SuffixedKeyParts && parts[1] != suffix) {
+            continue;
+        }
+        for (const eng::Value& index : indexes.asValueVector()) {
+            const int position = index.asInt();
+            // A list that points past the scenes names nothing.
+            if (position < 0 || static_cast<std::size_t>(position) >= scenes->size()) {
+                continue;
+            }
+            const auto& scene = (*scenes)[static_cast<std::size_t>(position)].asValueMap();
+            if (!scene.contains("name") || !scene.contains("theme") || isExclusiveToActiveCharacter(scene)) {
+                continue;
+            }
+            if (stringField(scene, "theme") == theme) {
+                const std::string sceneName = stringField(scene, "name");
+                list.emplace_back(displayName(sceneName), sceneName);
+            }
+        }
+    }
+    std::sort(list.begin(), list.end());
+    return list;
+}
+
+SceneList getAllPrebuiltScenes()
+{
+    SceneList list;
+    if (const eng::ValueVector* scenes = prebuiltScenes()) {
+        for (const eng::Value& entry : *scenes) {
+            const auto& scene = entry.asValueMap();
+            if (scene.contains("name") && scene.contains("theme")) {
+                const std::string sceneName = stringField(scene, "name");
+                list.emplace_back(displayName(sceneName), sceneName);
+            }
         }
     }
     std::sort(list.begin(), list.end());

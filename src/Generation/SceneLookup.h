@@ -29,6 +29,21 @@ void prepareSceneIndexes(const std::string& suffix);
 void clearSceneIndexes();
 // The scene's index in "scenes", or -1.
 std::int32_t getSceneIndexByName(std::string_view name);
+// The scene of that name, or null.
+const eng::Value* getSceneByName(std::string_view name);
+// A random scene of the theme whose "classification" is exactly `classification`, or null.
+const eng::Value* selectRandomSceneForClassification(
+    const std::string& theme, const std::string& classification);
+// An easy or hard scene of the theme; with `fallBack`, one of "original" when the theme has none.
+const eng::Value* selectRandomEasySceneForTheme(const std::string& theme, bool fallBack);
+const eng::Value* selectRandomHardSceneForTheme(const std::string& theme, bool fallBack);
+// The file's scenes of the character's theme (an empty name stands for the active character), by
+// the lists of this screen and, with `includeEditor`, the editor's list; scenes exclusive to the
+// active character are left out.
+SceneList getPrebuiltScenesForSelectedCharacter(const std::string& name, bool includeEditor);
+// Every named scene of the file.
+SceneList getAllPrebuiltScenes();
+
 // The "category" of the suit's characters record, else the suit name itself.
 std::string getCategoryNameBySuitName(const std::string& suitName);
 

@@ -1,6 +1,7 @@
 #include "Actions/CompositeActions.h"
 #include "Actions/InstantActions.h"
 #include "Actions/IntervalActions.h"
+#include "Base/Random.h"
 #include "Base/Report.h"
 #include "Core/Component.h"
 #include "Core/ComponentPool.h"
@@ -24,6 +25,7 @@
 #include "Utils/StringUtils.h"
 
 #include <algorithm>
+#include <random>
 
 namespace kz2 {
 namespace {
@@ -43,6 +45,15 @@ constexpr float LevelBarLead = 0.4f; // seconds after the fill's own delay
 constexpr float ThemeChangeButtonDelay = 0.5f; // seconds
 constexpr const char* OriginalCategory = "original";
 constexpr const char* OriginalStartupScene = "gameoverclassic8";
+constexpr int MaxStartupSeed = 999999999;
+constexpr eng::Rect LogoObstacle {60.0f, 70.0f, 520.0f, 140.0f}; // points; y is below the logo's centre
+constexpr float HalfScale = 0.5f;
+constexpr int PlainRows = 25;
+constexpr float PlainRowHeight = 50.0f; // points
+constexpr int ColumnSpan = 263; // half-scale units of the column draw
+constexpr float ColumnStart = 28.5f; // half-scale
+// The character screen's carousel, in points.
+constexpr eng::Rect CarouselAreas[] = {{0, 0, 120, 170}, {80, 60, 440, 230}, {480, 0, 120, 170}};
 
 // Runs `call` after `seconds` on the scene's root node, or at once when the scene has none.
 void afterDelay(Scene& scene, float seconds, std::function<void()> call)
@@ -246,6 +257,10 @@ void ClassicWorldGenerator::applyStartupHandling(
     case StartupHandling::ThemeChange:
         slideIn(object, 0.0f, 0.0f);
         break;
+    case StartupHandling::Loading:
+        createComponent<StartupOpacityComponent>(object)->delay
+            = std::uniform_real_distribution<float>(0.0f, 1.0f)(Globals::Randomizer);
+        break;
     }
     Message hidden(Msg_Entity_Hidden);
     sendMessage(object, hidden);
@@ -284,7 +299,7 @@ void ClassicWorldGenerator::fillDesigned(Scene& scene, const eng::ValueMap* entr
         const bool scoreName = entityClass == EntityClass::ScoreName && !board;
         if (board) {
             position.y = leaderboardHeight(visibleHeight);
-        } else if (!leaderboard || !scoreName) {
+        } else if ((!leaderboard || !scoreName) && handling.kind != StartupHandling::Loading) {
             position.y *= multiplier;
         }
         placeNode(made, position);
@@ -342,6 +357,95 @@ void ClassicWorldGenerator::fillWorldForThemeChangeDesignedStartup(
 {
     fillDesigned(scene, nextEndScene(false), StartupOrigin, false, {StartupHandling::ThemeChange, 0.0f, 0});
     afterDelay(scene, ThemeChangeButtonDelay, [categoryName] { announceScoresButton(categoryName); });
+}
+
+void ClassicWorldGenerator::fillWorldForLoading(Scene& scene)
+{
+    StartupOpacityComponent::resetTotalDelayTime();
+    fillDesigned(scene, nextEndScene(false), GameOverOrigin, false, {StartupHandling::Loading, 0.0f, 0});
+    announceScoresButton(CharactersManager::getInstance().getCurrentCharacterCategoryName());
+    afterDelay(
+        scene, StartupOpacityComponent::getTotalDelayTime(), [] { broadcast(Msg_Start_Filling_Level_Bar); });
+}
+
+void ClassicWorldGenerator::fillWorldForStartup(Scene& scene)
+{
+    setSceneGenerationState(Filling);
+    StartupOpacityComponent::resetTotalDelayTime();
+    Globals::Randomizer.reset(static_cast<std::uint64_t>(eng::randomInt(0, MaxStartupSeed)));
+    const float logoY = globalFloat(Key::LogoY);
+    GenerateObstacle logo;
+    logo.rect = eng::Rect(LogoObstacle.minX() * HalfScale, (logoY - LogoObstacle.minY()) * HalfScale,
+        LogoObstacle.size.width * HalfScale, LogoObstacle.size.height * HalfScale);
+    logo.dropWhenPassed = false;
+    obstacles.push_back(logo);
+    std::stable_sort(obstacles.begin(), obstacles.end(),
+        [](const GenerateObstacle& a, const GenerateObstacle& b) { return a.rect.minX() < b.rect.minX(); });
+    fillWithGenerated(scene, [](EntityId made) {
+        createComponent<StartupOpacityComponent>(made);
+        createComponent<StartupPositionComponent>(made);
+        Entity::setIntegerProperty(made, Key::OriginSceneId, StartupOrigin);
+    });
+    setSceneGenerationState(Random);
+}
+
+void ClassicWorldGenerator::fillWorldForThemeChangeStartup(Scene& scene, bool /*unused*/)
+{
+    setSceneGenerationState(Filling);
+    generatedHeight = 0.0f;
+    Globals::_properties[Key::AccumulatedDistance].setFloat(0.0f);
+    // The scene wakes both as it takes the object in, as the designed fills' objects.
+    fillWithGenerated(scene, [](EntityId made) {
+        createComponent<StartupPositionComponent>(made);
+        createComponent<StartupMovingComponent>(made)->moveIn = true;
+        Entity::setIntegerProperty(made, Key::OriginSceneId, StartupOrigin);
+        Message hidden(Msg_Entity_Hidden);
+        sendMessage(made, hidden);
+    });
+    setSceneGenerationState(Random);
+}
+
+void ClassicWorldGenerator::fillWithGenerated(
+    Scene& scene, const std::function<void(EntityId)>& prepareObject)
+{
+    const float stopHeight = visibleHeight + DesignedFillRise;
+    for (int step = 0; step < MaxFillSteps; ++step) {
+        const EntityId made = generate(scene);
+        if (!made.isSet()) {
+            continue;
+        }
+        prepareObject(made);
+        scene.evaluateActiveEntities();
+        if (isPlatform(made) && nodePosition(made).y >= stopHeight) {
+            return;
+        }
+    }
+    eng::reportf("world generation: the menu world did not fill in {} steps", MaxFillSteps);
+}
+
+void ClassicWorldGenerator::fillWorld2(Scene& scene)
+{
+    setSceneGenerationState(Filling);
+    for (int row = 0; row < PlainRows; ++row) {
+        const int column = std::uniform_int_distribution<int>(0, ColumnSpan)(Globals::Randomizer);
+        const EntityId platform = createObject("static");
+        placeNode(platform,
+            {2.0f * (static_cast<float>(column) + ColumnStart), static_cast<float>(row) * PlainRowHeight});
+        scene.addEntityToScene(platform);
+    }
+    scene.evaluateActiveEntities();
+    setSceneGenerationState(Random);
+}
+
+bool checkIfObjectIsInCharacterCarouselArea(EntityId object)
+{
+    const Transform* transform = Entity::getTransform(object);
+    if (transform == nullptr || transform->getNode() == nullptr) {
+        return false;
+    }
+    const eng::Vec2 at = transform->getNode()->getPosition();
+    return std::any_of(std::begin(CarouselAreas), std::end(CarouselAreas),
+        [at](const eng::Rect& area) { return area.contains(at); });
 }
 
 } // namespace kz2

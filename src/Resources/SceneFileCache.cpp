@@ -53,21 +53,6 @@ void forEachSprite(eng::Node* node, const std::function<void(eng::Sprite&)>& vis
     }
 }
 
-void forEachFrameKey(eng::Timeline* timeline, const std::function<void(eng::Keyframe&)>& visit)
-{
-    if (timeline == nullptr) {
-        return;
-    }
-    for (eng::TimelineTrack& track : timeline->getTracks()) {
-        if (track.property != eng::TrackProperty::Frame) {
-            continue;
-        }
-        for (eng::Keyframe& key : track.keys) {
-            visit(key);
-        }
-    }
-}
-
 // Loaded scenes carry their own timeline on their root; the pool keeps it apart and attaches it at
 // each hand-out instead.
 eng::RefPtr<eng::Timeline> detachTimeline(eng::Node* root)
@@ -87,6 +72,21 @@ void themeTimeline(eng::Timeline* timeline)
 }
 
 } // namespace
+
+void forEachFrameKey(eng::Timeline* timeline, const std::function<void(eng::Keyframe&)>& visit)
+{
+    if (timeline == nullptr) {
+        return;
+    }
+    for (eng::TimelineTrack& track : timeline->getTracks()) {
+        if (track.property != eng::TrackProperty::Frame) {
+            continue;
+        }
+        for (eng::Keyframe& key : track.keys) {
+            visit(key);
+        }
+    }
+}
 
 bool CachedSceneNode::init(eng::Node* root, bool isThemeDependent)
 {

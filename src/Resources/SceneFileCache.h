@@ -4,6 +4,7 @@
 #include "Core/VectorMap.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -13,9 +14,13 @@
 namespace eng {
 class Node;
 class Timeline;
+struct Keyframe;
 } // namespace eng
 
 namespace kz2 {
+
+// Visits every key of the timeline's frame tracks; a missing timeline has none.
+void forEachFrameKey(eng::Timeline* timeline, const std::function<void(eng::Keyframe&)>& visit);
 
 // One pre-built instance of a scene: its root and the timelines that animate its nodes.
 class CachedSceneNode : public eng::Ref {

@@ -19,6 +19,8 @@
 #include "Render/SpriteFrame.h"
 #include "Render/SpriteFrameCache.h"
 #include "Resources/ResourceHelper.h"
+#include "Resources/SceneFileCache.h"
+#include "Timeline/TimelineTrack.h"
 #include "Utils/NodeFunctions.h"
 
 #include <glm/vec4.hpp>
@@ -231,6 +233,18 @@ void HealthComponent::reloadSpriteFramesOnNode(eng::Node* node, bool useHitFrame
     for (eng::Node* child : node->getChildren()) {
         reloadSpriteFramesOnNode(child, useHitFrames);
     }
+}
+
+void HealthComponent::reloadAnimationsSpriteFrames(eng::Timeline* timeline, bool useHitFrames)
+{
+    forEachFrameKey(timeline, [useHitFrames](eng::Keyframe& key) {
+        // Keys of themed timelines keep the frame's bare name beside the one they show.
+        const std::string& bare = key.baseName.empty() ? key.frameName : key.baseName;
+        const std::string wanted = useHitFrames ? hitFrameName(bare) : bare;
+        if (resourceHelper::containsSpriteFrameForTheme(wanted.c_str(), true)) {
+            key.frameName = resourceHelper::getSpriteNameForTheme(wanted.c_str());
+        }
+    });
 }
 
 void ProjectileDamageComponent::setReduceHealthOnContactBy(std::int32_t damage)

@@ -10,6 +10,10 @@
 #include <functional>
 #include <string>
 
+namespace eng {
+class Timeline;
+}
+
 namespace kz2 {
 
 // `Msg_Change_Health`: the change of a monster's health points; damage is negative.
@@ -40,6 +44,8 @@ public:
     void setReferenceNode(eng::Node* node);
     // Shows the "/hit/" variants of the subtree's frames, or with `useHitFrames` cleared the normal ones.
     static void reloadSpriteFramesOnNode(eng::Node* node, bool useHitFrames);
+    // The same for the frames that an editor timeline shows.
+    static void reloadAnimationsSpriteFrames(eng::Timeline* timeline, bool useHitFrames);
 
     void handleMessage(Message& message) override;
     void awake() override;

@@ -4,6 +4,7 @@
 #include "Actions/CompositeActions.h"
 #include "Actions/InstantActions.h"
 #include "Actions/IntervalActions.h"
+#include "Components/Monsters/Health.h"
 #include "Components/Platforms/ObjectMotion.h"
 #include "Components/Platforms/ObjectSound.h"
 #include "Core/ComponentPool.h"
@@ -26,6 +27,7 @@ constexpr float PushDecay = 0.1f; // half-scale points per reference frame squar
 constexpr float SpentPush = 1e-4f; // half-scale points per reference frame
 constexpr float HalfScale = 2.0f; // full-scale points per half-scale point
 
+constexpr std::int32_t StompDamage = 1; // health points a hurting stomp takes
 constexpr std::int32_t WorldCamera = 0; // the shake node index of the world's camera
 constexpr eng::Vec2 ShakeOffset {-10.0f, 10.0f}; // points
 constexpr float ShakeSeconds = 0.1f; // each way
@@ -59,6 +61,16 @@ void HeadBounceBehaviorComponent::performBehavior()
         bounceSpeed = 0;
         setBoolProperty(Key::IsNeutralized, false);
     }
+}
+
+void DieWithBounceOnHeadComponent::handleMessage(Message& message)
+{
+    if (message.id != Msg_Stomped) {
+        return;
+    }
+    playSoundFile(HeadBounceBehaviorComponent::BounceSound);
+    MsgChangeHealth hurt(-StompDamage);
+    sendMessage(_owner, hurt);
 }
 
 void MonsterScareComponent::handleMessage(Message& message)

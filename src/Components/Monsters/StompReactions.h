@@ -21,6 +21,13 @@ private:
     float bounceSpeed = 0.0f; // half-scale points per reference frame, downward
 };
 
+// A stomp that hurts: every stomp plays the bounce sound and takes one health point off the monster.
+class DieWithBounceOnHeadComponent
+    : public ComponentType<DieWithBounceOnHeadComponent, "DieWithBounceOnHeadComponent"> {
+public:
+    void handleMessage(Message& message) override;
+};
+
 // A small monster that scares the hero who runs into it from the side or below: a short shake of the
 // game scene's camera and a buzz.
 class MonsterScareComponent : public ComponentType<MonsterScareComponent, "MonsterScareComponent"> {

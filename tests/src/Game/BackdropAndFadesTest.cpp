@@ -4,6 +4,11 @@
 #include "Game/GameOverFadeComponents.h"
 #include "Game/StartupAnimationComponents.h"
 
+#include "Core/Vocabulary/EntityKinds.h"
+#include "Core/Vocabulary/PropertyKeys.h"
+#include "EngineExt/NodeHelpers.h"
+#include "Factory/PlatformRecipes.h"
+
 #include "Base/Random.h"
 #include "Base/Report.h"
 #include "Core/ComponentPool.h"
@@ -30,6 +35,12 @@ namespace kz2 {
 namespace {
 
 constexpr float FrameSeconds = 1.0f / 60.0f;
+
+// Counts the wake-ups that an animation sends its entity.
+struct ShownProbe : ComponentType<ShownProbe, "BackdropShownProbe"> {
+    void handleMessage(Message& message) override { shown += message.id == Msg_Entity_Shown ? 1 : 0; }
+    int shown = 0;
+};
 
 TEST(BackdropMathTest, TheGridWrapsByTheVisibleHeightAndRisesPastItsThreshold)
 {
@@ -97,6 +108,10 @@ protected:
             removal && message.id == Msg_Remove_Entity_From_Scene) {
             removed.push_back(removal->entity);
         }
+        if (const auto* addition = message.as<MsgWithEntity>();
+            addition && message.id == Msg_Add_Entity_To_Scene) {
+            added.push_back(addition->entity);
+        }
         if (const auto* delayed = message.as<MsgDelayed>()) {
             if (const auto* inner = delayed->message->as<MsgWithEntity>()) {
                 delayedRemovals.push_back(inner->entity);
@@ -121,6 +136,7 @@ protected:
     NotificationCenter center;
     eng::RefPtr<eng::Scene> stage;
     std::vector<EntityId> removed;
+    std::vector<EntityId> added;
     std::vector<EntityId> delayedRemovals;
 
 private:
@@ -330,6 +346,98 @@ TEST_F(BackdropAndFadesTest, AFaderOutLeavesItsObjectTransparentInTheScene)
     step(20);
     EXPECT_EQ(Entity::getTransform(id)->getNode()->getOpacity(), 0);
     EXPECT_TRUE(removed.empty());
+}
+
+TEST_F(BackdropAndFadesTest, ResettingAStartupFadeShowsTheObjectAtOnceUnlessHidden)
+{
+    for (const bool hidden : {false, true}) {
+        const EntityId id = entityWithNode(eng::Node::create());
+        auto* probe = createComponent<ShownProbe>(id);
+        auto* fade = createComponent<StartupOpacityComponent>(id);
+        fade->hidden = hidden;
+        fade->delay = 5;
+        fade->awake();
+        fade->resetAction();
+        eng::Node* node = Entity::getTransform(id)->getNode();
+        EXPECT_EQ(node->getOpacity(), 255);
+        EXPECT_EQ(node->getNumberOfRunningActionsByTag(StartupOpacityComponent::ActionTag), 0u);
+        EXPECT_EQ(probe->shown, hidden ? 0 : 1) << hidden;
+    }
+}
+
+TEST_F(BackdropAndFadesTest, CarouselSlidesTakeLongerFromTheLeftAndTheWayOutRemovesChildrenFirst)
+{
+    // At x 320 on a 640-point view the edge share is 0.5: 0.45 s from the right, 0.55 s from the left.
+    struct Case {
+        bool fromRight;
+        float start;
+    };
+    for (const Case c : {Case {true, 1000}, Case {false, -360}}) {
+        const EntityId id = entityWithNode(eng::Node::create(), {320, 200});
+        auto* probe = createComponent<ShownProbe>(id);
+        auto* slide = createComponent<MovingInCarouselComponent>(id);
+        slide->fromRight = c.fromRight;
+        slide->awake();
+        eng::Node* node = Entity::getTransform(id)->getNode();
+        EXPECT_FLOAT_EQ(node->getPositionX(), c.start);
+        step(30); // 0.5 s
+        EXPECT_EQ(probe->shown, c.fromRight ? 1 : 0) << c.fromRight;
+        step(6);
+        EXPECT_EQ(probe->shown, 1);
+        EXPECT_FLOAT_EQ(node->getPositionX(), 320);
+        EXPECT_FLOAT_EQ(node->getPositionY(), 200);
+    }
+
+    // At x 100 the share is 0.84375: out to the left in 0.416 s, to the right in 0.484 s.
+    for (const bool fromRight : {true, false}) {
+        removed.clear();
+        const EntityId id = entityWithNode(eng::Node::create(), {100, 200});
+        const EntityId child = Entity::create();
+        Entity::addChild(id, child);
+        createComponent<MovingOutCarouselComponent>(id)->fromRight = fromRight;
+        Entity::getComponent<MovingOutCarouselComponent>(id)->awake();
+        step(26);
+        EXPECT_EQ(removed.empty(), !fromRight) << fromRight;
+        step(6);
+        EXPECT_EQ(removed, (std::vector<EntityId> {child, id}));
+        EXPECT_FLOAT_EQ(Entity::getTransform(id)->getNode()->getPositionX(), fromRight ? -580 : 780);
+    }
+}
+
+TEST_F(BackdropAndFadesTest, AThemeChangerSwapsClassicObjectsForFreshOnesAndLeavesOthers)
+{
+    test::ContentSearchPath content;
+    ASSERT_TRUE(test::loadBuiltSheet());
+    test::loadBuiltShapes();
+
+    const EntityId platform = createStaticPlatform();
+    eng::Node* old = getEntityRootNode(platform);
+    stage->addChild(old);
+    old->setPosition({200, 400});
+    auto* changer = createComponent<ObjectThemeChangerComponent>(platform);
+    changer->delay = 0.1f;
+    changer->awake();
+    EXPECT_EQ(changer->opacitySeen, 255);
+    ASSERT_EQ(added.size(), 1u);
+    const EntityId fresh = added[0];
+    EXPECT_EQ(Entity::getIntegerProperty(fresh, Key::Type), EntityType::StaticPlatform);
+    EXPECT_EQ(Entity::getTransform(fresh)->getNode()->getPosition(), eng::Vec2(200, 400));
+    EXPECT_FLOAT_EQ(Entity::getComponent<StartupOpacityComponent>(fresh)->delay, 0.3f);
+    step(20);
+    EXPECT_EQ(removed, (std::vector<EntityId> {platform}));
+    EXPECT_EQ(old->getOpacity(), 0);
+
+    // A faint object, or one of another kind, is left as it is.
+    removed.clear();
+    const EntityId faint = createStaticPlatform();
+    getEntityRootNode(faint)->setOpacity(10);
+    createComponent<ObjectThemeChangerComponent>(faint)->awake();
+    const EntityId other = entityWithNode(eng::Node::create());
+    Entity::setIntegerProperty(other, Key::Type, EntityType::MovingPlatform);
+    createComponent<ObjectThemeChangerComponent>(other)->awake();
+    step(30);
+    EXPECT_EQ(added.size(), 1u);
+    EXPECT_EQ(removed, (std::vector<EntityId> {other})) << "only the changed one fades out and leaves";
 }
 
 } // namespace

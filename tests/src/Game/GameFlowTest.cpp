@@ -2,13 +2,19 @@
 #include "Base/Report.h"
 #include "Core/ComponentPool.h"
 #include "Core/Entity.h"
+#include "Core/Globals.h"
 #include "Core/MonoNodeComponent.h"
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/PropertyKeys.h"
+#include "Files/UserDefaults.h"
 #include "Game/GameFSM.h"
 #include "Game/GameScene.h"
 #include "Game/PauseScreen.h"
 #include "Game/SceneRecipes.h"
+#include "Generation/SceneLibrary.h"
+#include "Generation/SceneLookup.h"
+#include "Managers/CharactersManager.h"
+#include "Platform/AnalyticsManager.h"
 #include "Render/RenderTexture.h"
 #include "Render/Sprite.h"
 #include "Scene/Director.h"
@@ -31,6 +37,9 @@ namespace {
 
 constexpr float FrameSeconds = 1.0f / 60.0f;
 constexpr int RunInteractiveScene = 8;
+constexpr const char* LevelGamesKey = "KZ10-stats-playsessions";
+constexpr const char* PreviousGamesKey = "KZ10-stats-prevplaysessions";
+constexpr const char* TutorialsKey = "KZ10-completed-tutorials";
 
 struct Announcements : MessageHandler {
     int interactive = 0;
@@ -132,6 +141,45 @@ TEST_F(GameFlowTest, PauseInARunShowsThePauseScreenAndOnlyThePlayerResumesIt)
     sendMessage(fromPause);
     EXPECT_FALSE(machine->isPaused());
     EXPECT_FALSE(eng::Director::getInstance()->isPaused());
+}
+
+TEST_F(GameFlowTest, ANewPlayersFirstRunIsATutorialAndAPlayerPastThemClimbsTheEndlessWorld)
+{
+    eng::UserDefaults& defaults = eng::UserDefaults::getInstance();
+    const int levelGames = defaults.getIntegerForKey(LevelGamesKey);
+    const int previousGames = defaults.getIntegerForKey(PreviousGamesKey);
+    const std::string tutorials = defaults.getStringForKey(TutorialsKey);
+    SceneLibrary::releaseLibrary();
+    clearSceneIndexes();
+    loadPrebuiltScenes(); // as the loading scene does
+    struct Case {
+        int played;
+        bool tutorial;
+    };
+    for (const Case c : {Case {0, true}, Case {Globals::StartTutorialCount, false}}) {
+        defaults.setIntegerForKey(LevelGamesKey, c.played);
+        defaults.setIntegerForKey(PreviousGamesKey, 0);
+        defaults.setStringForKey(TutorialsKey, "");
+        AnalyticsManager::getInstance()->loadData();
+        CharactersManager::getInstance().loadData();
+        ASSERT_EQ(Globals::PlayerLevel, 1) << "a profile that owns no later character";
+
+        if (c.tutorial) {
+            MsgWithInt open(Msg_Open_Game_Scene, static_cast<std::int32_t>(GameSceneMode::Gameplay));
+            sendMessage(open);
+        } else {
+            Message again(Msg_New_Game_Scene);
+            sendMessage(again);
+        }
+        runUntilInteractive();
+        EXPECT_EQ(!defaults.getStringForKey(TutorialsKey).empty(), c.tutorial) << c.played;
+    }
+    defaults.setIntegerForKey(LevelGamesKey, levelGames);
+    defaults.setIntegerForKey(PreviousGamesKey, previousGames);
+    defaults.setStringForKey(TutorialsKey, tutorials);
+    SceneLibrary::releaseLibrary();
+    clearSceneIndexes();
+    Globals::PrebuiltScenes.clear();
 }
 
 // Nodes under the scene's node that are blurred pictures of the run.

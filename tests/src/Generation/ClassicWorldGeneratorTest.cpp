@@ -131,6 +131,132 @@ TEST_F(WorldTest, TheSameSeedBuildsTheSameWorld)
     EXPECT_NE(first, signature(8));
 }
 
+// The classic mode's world: its platforms, and the heights of the pick-ups put on them.
+struct ClassicWorld {
+    std::vector<Placed> platforms;
+    std::vector<float> jetpacks;
+    int propellerHats = 0;
+    int trampolines = 0;
+};
+
+class ClassicModeTest : public WorldTest {
+protected:
+    ClassicWorld climbClassic(std::uint64_t seed, float height, bool plain)
+    {
+        scene.destroyAllEntities();
+        generator.reset();
+        Globals::Randomizer.reset(seed);
+        generator.prepare();
+        EXPECT_FALSE(generator.isClassicMode()) << "a game never starts in the classic mode";
+        generator.setClassicMode(!plain);
+        Globals::_properties[Key::ScenesEnabled].setFloat(0.0f);
+        ClassicWorld world;
+        constexpr int MaxSteps = 20000;
+        for (int i = 0; i < MaxSteps && (world.platforms.empty() || world.platforms.back().height < height);
+             ++i) {
+            EntityId made;
+            if (plain) {
+                made = generator.generateRandomClassic(scene);
+                Entity::setFloatProperty(
+                    made, Key::ObjectGlobalHeight, generator.getScrolledHeight() + nodePosition(made).y);
+                scene.addEntityToScene(made);
+                scene.evaluateActiveEntities();
+            } else {
+                made = step();
+            }
+            if (!made.isSet() || !isPlatform(made)) {
+                continue;
+            }
+            const float at = Entity::getFloatProperty(made, Key::ObjectGlobalHeight);
+            world.platforms.push_back({typeOf(made), nodePosition(made).x, at});
+            for (const EntityId child : Entity::getChildren(made)) {
+                switch (typeOf(child)) {
+                case EntityType::JetpackBonus:
+                    world.jetpacks.push_back(at);
+                    break;
+                case EntityType::PropellerHatBonus:
+                    ++world.propellerHats;
+                    break;
+                case EntityType::Trampoline:
+                    ++world.trampolines;
+                    break;
+                default:
+                    break;
+                }
+            }
+            if (const float above = nodePosition(made).y - 960.0f; above > 0.0f) {
+                scroll(above);
+            }
+        }
+        return world;
+    }
+};
+
+TEST_F(ClassicModeTest, TheClassicModeSpacesItsBoostersByScrollAndKeepsEveryStepWithinAJump)
+{
+    for (const bool plain : {false, true}) {
+        const ClassicWorld world = climbClassic(3, 45000.0f, plain);
+        ASSERT_GT(world.platforms.size(), 100u) << plain;
+        // These routines do not shorten the gap over a platform that carries a pick-up when a broken
+        // one follows, so only single steps are sure to be within a jump.
+        float lastStep = 0.0f;
+        int moving = 0;
+        for (const Placed& platform : world.platforms) {
+            EXPECT_GE(platform.x, 56.0f);
+            EXPECT_LE(platform.x, 584.0f);
+            moving += platform.type == EntityType::MovingPlatform ? 1 : 0;
+            EXPECT_LT(platform.height - lastStep, jumpHeight()) << plain << " at " << platform.height;
+            EXPECT_GE(platform.height, lastStep);
+            lastStep = platform.height;
+        }
+        EXPECT_GT(moving, 0) << plain;
+        // A jetpack waits 10000 to 20000 half-scale units of scroll after the last; generation runs a
+        // screen ahead of the scroll.
+        ASSERT_GE(world.jetpacks.size(), 2u) << plain;
+        if (!plain) {
+            // The countdowns outlive `prepare`, so only the first world gets its jetpack at once.
+            EXPECT_LT(world.jetpacks.front(), 1000.0f);
+        }
+        for (std::size_t i = 1; i < world.jetpacks.size(); ++i) {
+            EXPECT_GT(world.jetpacks[i] - world.jetpacks[i - 1], 19000.0f) << plain << " " << i;
+        }
+        EXPECT_GT(world.propellerHats, 0) << plain;
+        EXPECT_EQ(world.trampolines > 0, !plain) << "only the classic mode deals trampolines";
+    }
+
+    for (int i = 0; i < 3; ++i) {
+        MsgWithInt started(Msg_Booster_Started, EntityType::Jetpack);
+        sendMessage(started);
+    }
+    MsgWithInt hat(Msg_Booster_Started, EntityType::PropellerHat);
+    sendMessage(hat);
+    EXPECT_TRUE(climbClassic(3, 10000.0f, false).jetpacks.empty()) << "three jetpacks a game at most";
+}
+
+TEST(PlacementMathTest, ClassicModeGapsAreCappedByTheJumpAndTheTopPlatform)
+{
+    constexpr float J = 363.0f; // ceil(J * 0.52) / 2 = 94.5, ceil(J * 0.17) / 2 = 31, ceil(J * 0.29) / 2 = 53
+    struct Case {
+        int roll;
+        bool safe;
+        bool broken;
+        int modeGap;
+        int plainGap;
+    };
+    const Case cases[] = {
+        {10, false, false, 35, 35},
+        {80, false, false, 94, 90}, // the jump caps the mode, 65 caps the plain roll
+        {40, false, true, 53, 50}, // over a broken platform
+        {10, false, true, 35, 35},
+        {10, true, false, 31, 30}, // kept safe
+        {100, true, false, 47, 45},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(classicModeGap(J, c.roll, c.safe, c.broken), c.modeGap) << c.roll << c.safe << c.broken;
+        EXPECT_EQ(classicGap(c.roll, c.safe, c.broken), c.plainGap) << c.roll << c.safe << c.broken;
+    }
+}
+
 TEST(PlacementMathTest, GapsFollowTheJumpHeightAndTheTopPlatform)
 {
     GapTuning tuning;

@@ -121,5 +121,74 @@ TEST_F(DifficultyTest, DrawnPlatformsNeverStackBrokenOnesAndRespectTheSpeedCap)
     EXPECT_NEAR(static_cast<double>(broken) / Draws, 60.0 / 101.0, 0.05);
 }
 
+TEST_F(DifficultyTest, TwoThemesPutTheirOwnPlatformsInPlaceOfStaticOnes)
+{
+    Globals::Randomizer.reset(9u);
+    DifficultyGenerator difficulty;
+    Globals::ActiveCharacter = "desert";
+    difficulty.reset();
+    PlatformDesc desc;
+    difficulty.processObjectForTheme(desc, 100);
+    EXPECT_EQ(desc.kind, EntityType::SandyDisappearingPlatform);
+    desc.kind = EntityType::MovingPlatform;
+    difficulty.processObjectForTheme(desc, 100);
+    EXPECT_EQ(desc.kind, EntityType::MovingPlatform) << "only static platforms change";
+
+    Globals::ActiveCharacter = "stoneage";
+    difficulty.reset();
+    struct Case {
+        float height;
+        int fewest, most; // warps in 1000 tries
+        float parameter;
+    };
+    // The chance is 0 up to 2000, 40 percent to 25000, falling to 10 percent at 50000.
+    for (const Case c : {Case {2000, 0, 0, 0}, Case {10000, 340, 460, 0.4f}, Case {60000, 60, 140, 1}}) {
+        int warps = 0;
+        for (int i = 0; i < 1000; ++i) {
+            PlatformDesc stone;
+            difficulty.processObjectForTheme(stone, c.height);
+            if (stone.kind == EntityType::WarpPlatform) {
+                ++warps;
+                EXPECT_FLOAT_EQ(stone.themeParameter, c.parameter);
+            }
+        }
+        EXPECT_GE(warps, c.fewest) << c.height;
+        EXPECT_LE(warps, c.most) << c.height;
+    }
+    Globals::ActiveCharacter = "original";
+    difficulty.reset();
+    PlatformDesc plain;
+    difficulty.processObjectForTheme(plain, 10000);
+    EXPECT_EQ(plain.kind, EntityType::StaticPlatform);
+}
+
+TEST_F(DifficultyTest, TheCurvesOwnChoiceFollowsItsWeightsInsideAndPastTheCurve)
+{
+    Globals::Randomizer.reset(3u);
+    Globals::ActiveCharacter = "original";
+    DifficultyGenerator difficulty;
+    difficulty.reset();
+    // At the bottom nine platforms in ten are static and the rest broken; the curve holds no objects.
+    int brokenInside = 0;
+    for (int i = 0; i < 1000; ++i) {
+        const CurveChoice choice = difficulty.approximate(500);
+        EXPECT_TRUE(
+            choice.platform == EntityType::StaticPlatform || choice.platform == EntityType::BrokenPlatform);
+        EXPECT_EQ(choice.object, DesiredObjectType::None);
+        brokenInside += choice.platform == EntityType::BrokenPlatform ? 1 : 0;
+    }
+    EXPECT_GT(brokenInside, 60);
+    EXPECT_LT(brokenInside, 140);
+    // Past the end the last point (30 static, 50 moving, 20 broken) decides alone.
+    difficulty.updateIterators(30000);
+    int moving = 0;
+    for (int i = 0; i < 1000; ++i) {
+        moving += difficulty.approximate(30000).platform == EntityType::MovingPlatform ? 1 : 0;
+        EXPECT_EQ(difficulty.approximateObjectInfinite(), DesiredObjectType::None);
+    }
+    EXPECT_GT(moving, 430);
+    EXPECT_LT(moving, 570);
+}
+
 } // namespace
 } // namespace kz2

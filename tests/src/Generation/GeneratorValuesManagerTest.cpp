@@ -148,5 +148,52 @@ TEST_F(GeneratorValuesTest, LoadsFromFilesAndServesTheHookAndTheThemeListener)
     std::filesystem::remove_all(folder);
 }
 
+TEST_F(GeneratorValuesTest, WrittenTuningReachesTheThemeAndSharedKeysAndIsReadBackAtTheNextStart)
+{
+    std::random_device seed;
+    const auto folder = std::filesystem::temp_directory_path() / ("kz2-tuned-" + std::to_string(seed()));
+    std::filesystem::create_directories(folder);
+    manager.loadFromMaps(values(), {}, "fixture");
+    manager.setCurrentTheme("space");
+    manager.setTunedValuesFolder(folder.string() + "/");
+    manager.updateThemeValues({{"overridden", eng::Value(5)}, {"scroll", eng::Value(0.75f)}});
+    manager.setTunedValuesFolder(eng::FileUtils::getInstance().getWritablePath());
+
+    const auto reads = [this] {
+        return std::vector<float> {manager.getValueForKey("overridden"), manager.getValueForKey("spaceOnly"),
+            manager.getValueForKey("scroll")};
+    };
+    // The tuned theme loses its other "paramValue"s, as a tuned file does at start.
+    const std::vector<float> tuned {5, 8, 0.75f};
+    EXPECT_EQ(reads(), tuned);
+    const eng::ValueMap shown = manager.getThemeValues();
+    EXPECT_FLOAT_EQ(getValueFromMap(shown.at("shared")), 99) << "a key in both tables shows the shared entry";
+    EXPECT_TRUE(shown.contains("spaceOnly"));
+
+    const eng::ValueMap saved
+        = eng::FileUtils::getInstance().getValueMapFromFile((folder / "tunedvalues.plist").string());
+    EXPECT_EQ(saved.at("allthemes").asValueMap().size(), 1u);
+    manager.loadFromMaps(values(), saved, "fixture");
+    manager.setCurrentTheme("space");
+    EXPECT_EQ(reads(), tuned);
+    EXPECT_TRUE(reports.empty());
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(GeneratorValuesTest, ExtraValuesShowOnlyWhileTheyHoldAnOverride)
+{
+    manager.clearExtraValues();
+    manager.addExtraValue("bounce", entry(1).asValueMap());
+    EXPECT_TRUE(manager.getExtraValue("bounce").empty());
+    EXPECT_TRUE(manager.getExtraValue("unknown").empty());
+    manager.updateExtraValues({{"bounce", eng::Value("3")}});
+    EXPECT_EQ(manager.getExtraValue("bounce").at("paramValue").asString(), "3") << "kept as it came";
+    manager.updateExtraValues({});
+    EXPECT_TRUE(manager.getExtraValue("bounce").empty());
+    manager.updateExtraValues({{"bounce", eng::Value(2)}});
+    manager.clearExtraValues();
+    EXPECT_TRUE(manager.getExtraValue("bounce").empty());
+}
+
 } // namespace
 } // namespace kz2

@@ -4,6 +4,7 @@
 #include "Core/Globals.h"
 #include "Files/FileUtils.h"
 #include "Generation/SceneLookup.h"
+#include "Scene/Director.h"
 #include "Utils/Hash.h"
 
 #include <gtest/gtest.h>
@@ -131,6 +132,24 @@ TEST_F(SceneLibraryTest, EveryPassDealsEachEntryOnceAndAddedScenesJoinTheNextPas
     EXPECT_EQ(dealt, (std::vector<int> {0, 4}));
 }
 
+TEST_F(SceneLibraryTest, ADeckOfGivenScenesLosesARemovedOneAndKeepsDealingTheRest)
+{
+    auto deck = library.getSceneSelectorForIndexes({0, 1, 4});
+    ASSERT_EQ(deck.getCount(), 3u);
+    const int first = deck.getNextSceneIndex();
+    deck.removeScene(first); // dealt already: the deal goes on with the other two
+    deck.removeScene(5); // not in the deck
+    EXPECT_EQ(deck.getCount(), 2u);
+    std::vector<int> rest {deck.getNextSceneIndex(), deck.getNextSceneIndex()};
+    std::sort(rest.begin(), rest.end());
+    std::vector<int> expected {0, 1, 4};
+    expected.erase(std::find(expected.begin(), expected.end(), first));
+    EXPECT_EQ(rest, expected);
+    deck.removeScene(rest[0]);
+    deck.removeScene(rest[1]);
+    EXPECT_EQ(deck.getNextSceneIndex(), -1);
+}
+
 TEST_F(SceneLibraryTest, BadIndexesAndMissingScenesAreReportedAndSkipped)
 {
     ASSERT_EQ(reports.size(), 1u) << "the game-over list names scene 9";
@@ -193,6 +212,52 @@ TEST_F(SceneLookupTest, NamesAreIndexedForTheirScreenAndTheLastOfANameWins)
     clearSceneIndexes();
     prepareSceneIndexes("small");
     EXPECT_EQ(getSceneIndexByName("small_only"), 6);
+}
+
+TEST_F(SceneLookupTest, RandomPicksMatchTheClassificationExactlyAndFallBackToTheOriginalTheme)
+{
+    auto& list = Globals::PrebuiltScenes["scenes"].asValueVector();
+    list.push_back(scene("orig_easy", "original", {{"classification", "easy"}}));
+    list.push_back(scene("orig_easy2", "original", {{"classification", "easy"}}));
+    list.push_back(scene("space_small_easy", "space", {{"classification", "easy|small"}}));
+    list.push_back(scene("space_hard", "space", {{"classification", "hard"}}));
+    prepareSceneIndexes("small");
+    std::map<std::string, int> picked;
+    for (int i = 0; i < 200; ++i) {
+        const eng::Value* easy = selectRandomEasySceneForTheme("space", true);
+        ASSERT_NE(easy, nullptr);
+        ++picked[easy->asValueMap().at("name").asString()];
+    }
+    EXPECT_EQ(picked.size(), 2u) << "a suffixed classification is no bare easy";
+    EXPECT_GT(picked["orig_easy"], 60);
+    EXPECT_GT(picked["orig_easy2"], 60);
+    EXPECT_EQ(selectRandomEasySceneForTheme("space", false), nullptr);
+    EXPECT_EQ(
+        selectRandomHardSceneForTheme("space", false)->asValueMap().at("name").asString(), "space_hard");
+    EXPECT_EQ(selectRandomHardSceneForTheme("original", true), nullptr);
+    EXPECT_EQ(getSceneByName("space_a")->asValueMap().at("theme").asString(), "space");
+    EXPECT_EQ(getSceneByName("nothing"), nullptr);
+}
+
+TEST_F(SceneLookupTest, SceneListsOfACharacterFollowTheScreensListsAndLeaveOutItsExclusions)
+{
+    const std::string saved = Globals::ActiveCharacter;
+    Globals::ActiveCharacter = "space";
+    Globals::PrebuiltScenes["editor"] = indexes({1, 4});
+    Globals::PrebuiltScenes["broken"] = indexes({0, 40}); // an index past the scenes names nothing
+    eng::Director::getInstance()->setFrameSize({640, 960});
+    eng::Director::getInstance()->setDesignResolutionSize({640, 960}); // a small screen
+    const SceneList original = getPrebuiltScenesForSelectedCharacter("original", false);
+    EXPECT_EQ(original,
+        (SceneList {{"COPIED", "copied"}, {"ORIG_A", "orig_a"}, {"ORIG_A", "orig_a"}, {"ORIG_A", "orig_a"},
+            {"ORIG_B", "orig_b"}, {"SMALL_ONLY", "small_only"}}))
+        << "\"no_space\" is exclusive to the active character; scene 0 is listed three times";
+    EXPECT_EQ(getPrebuiltScenesForSelectedCharacter("", true),
+        (SceneList {{"SPACE_A", "space_a"}, {"SPACE_A", "space_a"}}));
+    const SceneList all = getAllPrebuiltScenes();
+    EXPECT_EQ(all.size(), 7u) << "every named scene with a theme, the repeated name too";
+    EXPECT_EQ(all.front(), (std::pair<std::string, std::string> {"COPIED", "copied"}));
+    Globals::ActiveCharacter = saved;
 }
 
 TEST(SceneLookupFunctionsTest, ScreenSuffixAndSuitCategories)

@@ -296,5 +296,90 @@ TEST_F(DesignedFillsTest, ASceneThemeSwitchDealsTheNewThemesGameOverWorlds)
     EXPECT_EQ(filledHeights(-2), (std::vector<float> {200, 1000}));
 }
 
+TEST_F(DesignedFillsTest, TheLoadingWorldKeepsItsHeightsAndFadesInAtRandomBeforeTheLevelBar)
+{
+    Globals::VerticalPositionMultiplier = 2.0f; // not applied: the loading world keeps its heights
+    generator.fillWorldForLoading(scene);
+    EXPECT_EQ(filledHeights(-2), (std::vector<float> {300, 990}));
+    for (EntityId id : scene.getActiveEntities()) {
+        if (Entity::getIntegerProperty(id, Key::OriginSceneId) == -2) {
+            const auto* fade = Entity::getComponent<StartupOpacityComponent>(id);
+            ASSERT_NE(fade, nullptr);
+            EXPECT_GE(fade->delay, 0.0f);
+            EXPECT_LT(fade->delay, 1.0f);
+        }
+    }
+    EXPECT_EQ(answers.categories.size(), 1u);
+}
+
+TEST_F(WorldFillsTest, GeneratedMenuWorldsFillTheScreenAndBringEachObjectIn)
+{
+    Globals::Randomizer.reset(5u);
+    generator.prepare();
+    generator.setStartScreenOffset(0.0f);
+    Globals::_properties[Key::LogoY].setFloat(700.0f);
+    generator.fillWorldForStartup(scene);
+    float top = 0;
+    for (EntityId id : scene.getActiveEntities()) {
+        if (Entity::isValid(Entity::getParent(id))) {
+            continue; // pick-ups come in with their platform
+        }
+        EXPECT_EQ(Entity::getIntegerProperty(id, Key::OriginSceneId), -1);
+        EXPECT_NE(Entity::getComponent<StartupOpacityComponent>(id), nullptr);
+        EXPECT_NE(Entity::getComponent<StartupPositionComponent>(id), nullptr);
+        top = std::max(top, nodePosition(id).y);
+    }
+    EXPECT_GE(top, 980.0f);
+    EXPECT_EQ(generator.getGenerationState(), ClassicWorldGenerator::Random);
+    ASSERT_FALSE(generator.getObstacles().empty());
+    const eng::Rect logo = generator.getObstacles().front().rect;
+    EXPECT_EQ(logo, eng::Rect(30, 315, 260, 70)) << "the logo's band, in half-scale units";
+
+    scene.destroyAllEntities();
+    generator.setStartScreenOffset(500.0f);
+    generator.fillWorldForThemeChangeStartup(scene, false);
+    EXPECT_FLOAT_EQ(generator.getGeneratedHeight(), globalFloat(Key::AccumulatedDistance));
+    EXPECT_LT(generator.getGeneratedHeight(), 1000.0f) << "the world starts again from the bottom";
+    for (EntityId id : scene.getActiveEntities()) {
+        if (Entity::isValid(Entity::getParent(id))) {
+            continue;
+        }
+        const auto* slide = Entity::getComponent<StartupMovingComponent>(id);
+        ASSERT_NE(slide, nullptr);
+        EXPECT_TRUE(slide->moveIn);
+        EXPECT_NE(Entity::getComponent<StartupPositionComponent>(id), nullptr);
+    }
+
+    scene.destroyAllEntities();
+    generator.fillWorld2(scene);
+    std::vector<float> rows;
+    for (EntityId id : scene.getActiveEntities()) {
+        EXPECT_EQ(typeOf(id), EntityType::StaticPlatform);
+        const float x = nodePosition(id).x;
+        EXPECT_GE(x, 57.0f);
+        EXPECT_LE(x, 583.0f);
+        rows.push_back(nodePosition(id).y);
+    }
+    ASSERT_EQ(rows.size(), 25u);
+    EXPECT_FLOAT_EQ(rows.front(), 0);
+    EXPECT_FLOAT_EQ(rows.back(), 1200);
+}
+
+TEST(CarouselAreaTest, ObjectsUnderTheCarouselAreFound)
+{
+    struct Case {
+        eng::Vec2 at;
+        bool inside;
+    };
+    for (const Case c : {Case {{60, 100}, true}, Case {{300, 250}, true}, Case {{300, 20}, false},
+             Case {{590, 160}, true}, Case {{300, 400}, false}}) {
+        const EntityId id = Entity::create();
+        Entity::getTransform(id)->getNode()->setPosition(c.at);
+        EXPECT_EQ(checkIfObjectIsInCharacterCarouselArea(id), c.inside) << c.at.x << " " << c.at.y;
+    }
+    EXPECT_FALSE(checkIfObjectIsInCharacterCarouselArea(EntityId {}));
+    Entity::clear();
+}
+
 } // namespace
 } // namespace kz2

@@ -8,6 +8,8 @@
 #include "Game/SceneMessages.h"
 #include "Render/GLProgram.h"
 #include "Render/Sprite.h"
+#include "Resources/ResourceHelper.h"
+#include "Timeline/Timeline.h"
 #include "kz2/ShapeNames.h"
 
 #include "../ObjectsFixture.h"
@@ -186,6 +188,38 @@ TEST_F(MonsterTest, ATintingHitColoursTheBodyAndSkinAndGivesTheirProgramsBack)
     EXPECT_FALSE(skin->isVisible());
 }
 
+TEST_F(MonsterTest, TimelineFramesSwapToTheirHitVariantsAndBack)
+{
+    resourceHelper::clearThemeFolders();
+    resourceHelper::setThemeFolder("original");
+    addFrames({"monsters/t.png", "monsters/hit/t.png", "monsters/plain.png"});
+    eng::RefPtr<eng::Timeline> timeline(eng::Timeline::create());
+    eng::TimelineTrack track;
+    track.property = eng::TrackProperty::Frame;
+    for (const char* bare : {"monsters/t.png", "monsters/plain.png"}) {
+        eng::Keyframe key;
+        key.frame = static_cast<int>(track.keys.size());
+        key.frameName = std::string("original/") + bare;
+        key.baseName = bare;
+        track.keys.push_back(key);
+    }
+    timeline->addTrack(track);
+    const auto shown = [&timeline] {
+        std::vector<std::string> names;
+        for (const eng::Keyframe& key : timeline->getTracks()[0].keys) {
+            names.push_back(key.frameName);
+        }
+        return names;
+    };
+    HealthComponent::reloadAnimationsSpriteFrames(timeline.get(), true);
+    EXPECT_EQ(
+        shown(), (std::vector<std::string> {"original/monsters/hit/t.png", "original/monsters/plain.png"}));
+    HealthComponent::reloadAnimationsSpriteFrames(timeline.get(), false);
+    EXPECT_EQ(shown(), (std::vector<std::string> {"original/monsters/t.png", "original/monsters/plain.png"}));
+    HealthComponent::reloadAnimationsSpriteFrames(nullptr, true);
+    resourceHelper::clearThemeFolders();
+}
+
 class StompTest : public MonsterTest {
 protected:
     void SetUp() override
@@ -226,6 +260,23 @@ TEST_F(StompTest, AStompedMonsterSinksHarmlesslyAndTurnsHarmfulAtTheEnd)
         EXPECT_FALSE(neutralized());
         EXPECT_NEAR(nodeOf(monster)->getPositionY(), 600 - 490, 0.05f) << c.f;
     }
+}
+
+TEST_F(MonsterTest, AHurtingStompTakesAHealthPointEachTimeWithoutABounce)
+{
+    createComponent<DieWithBounceOnHeadComponent>(monster);
+    health->setHealthPoints(2);
+    Message stomped(Msg_Stomped);
+    sendMessage(monster, stomped);
+    EXPECT_EQ(health->getHealthPoints(), 1);
+    EXPECT_FALSE(neutralized());
+    Message other(Msg_Jumped_On);
+    sendMessage(monster, other);
+    EXPECT_EQ(health->getHealthPoints(), 1);
+    sendMessage(monster, stomped);
+    EXPECT_EQ(health->getHealthPoints(), 0);
+    EXPECT_EQ(deaths, 1);
+    EXPECT_EQ(nodeOf(monster)->getPosition(), eng::Vec2(300, 600));
 }
 
 class ScareTest : public MonsterTest {
