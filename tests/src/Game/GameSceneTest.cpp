@@ -13,7 +13,9 @@
 #include "Factory/EntityFactory.h"
 #include "Game/BackgroundScroller.h"
 #include "Game/GameFSM.h"
+#include "Game/GameOverFadeComponents.h"
 #include "Game/SceneController.h"
+#include "Game/SceneMessages.h"
 #include "Game/SceneRecipes.h"
 #include "Generation/GeneratorValuesManager.h"
 #include "Input/Controller.h"
@@ -375,6 +377,42 @@ TEST_F(GameSceneTest, TheLeaderboardSwitchHidesTheWorldAndIgnoresRequestsWhileIt
         director->mainLoop(FrameSeconds);
     }
     EXPECT_EQ(scene->getSceneMode(), GameSceneMode::MenuStart) << "the theme switch that follows comes back";
+    director->end();
+}
+
+TEST_F(GameSceneTest, ErasingARunFadesWhatIsOnScreenOneAfterAnotherAndDropsTheRest)
+{
+    loadScene(GameSceneMode::Gameplay);
+    const auto platformAt = [this](float y) {
+        const EntityId id
+            = test::nodeEntity(EntityType::StaticPlatform, EntityClass::Platform, EntityLayer::Platforms);
+        Entity::getTransform(id)->getNode()->setPosition({320, y});
+        scene->addEntityToScene(id);
+        return id;
+    };
+    const EntityId near = platformAt(500);
+    const EntityId far = platformAt(2000);
+    scene->evaluateActiveEntities();
+    eng::Director* director = eng::Director::getInstance();
+    director->runWithScene(static_cast<eng::Scene*>(scene->getSceneNode()));
+    director->mainLoop(FrameSeconds);
+
+    MsgWithBoolReply erase(Msg_Erase_Scene);
+    sendMessage(erase);
+    EXPECT_FALSE(erase.reply) << "only the game-over erase answers that it animated";
+    EXPECT_FALSE(Entity::isValid(far)) << "out of sight, gone at once";
+    ASSERT_TRUE(Entity::isValid(near));
+    EXPECT_EQ(Entity::getIntegerProperty(near, Key::Class), 0);
+    const auto* fade = Entity::getComponent<GameOverOpacityComponent>(near);
+    ASSERT_NE(fade, nullptr);
+    EXPECT_FLOAT_EQ(fade->fadeTime, 0.0f) << "a drawn fade that advances the cascade";
+    EXPECT_GT(GameOverOpacityComponent::getTotalDelayTime(), 0.0f);
+    EXPECT_EQ(Entity::getIntegerProperty(scene->getPlayerId(), Key::Class), EntityClass::Player);
+    for (int frame = 0; frame < 120 && Entity::isValid(near); ++frame) {
+        director->mainLoop(FrameSeconds);
+        scene->evaluateActiveEntities();
+    }
+    EXPECT_FALSE(Entity::isValid(near)) << "it leaves when its fade ends";
     director->end();
 }
 
