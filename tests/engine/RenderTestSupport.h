@@ -35,6 +35,18 @@ public:
     bool ok() const { return _context != nullptr; }
     GLRenderer& renderer() { return *_renderer; }
 
+    // The leak check runs after this at exit: the software driver has then joined its threads and
+    // freed the context's buffers. The window stays, as destroying the last one unloads the driver.
+    ~GLContext()
+    {
+        _renderer.reset();
+        if (_context) {
+            SDL_GL_DeleteContext(_context);
+        }
+    }
+    GLContext(const GLContext&) = delete;
+    GLContext& operator=(const GLContext&) = delete;
+
 private:
     GLContext()
     {

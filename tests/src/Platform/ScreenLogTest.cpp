@@ -147,11 +147,6 @@ TEST_F(ScreenLogTest, ThePanelShowsColouredLinesOnWhite)
     if (!eng::test::GLContext::get().ok()) {
         GTEST_SKIP() << "no GLES2 context";
     }
-#if defined(__SANITIZE_ADDRESS__)
-    // Under ctest the leak checker's own thread walk crashes on a stale thread-local block of this
-    // process; the optimised build draws and checks the panel.
-    GTEST_SKIP() << "drawn and checked in the optimised build";
-#endif
     log->appendLogMessage(ScreenLog::WarningLevel, "warning: the bubble sound is missing");
     log->appendLogMessage(ScreenLog::InfoLevel, "info: 70 bubbles alive");
     log->appendLogMessage(1, "error: no such scene file");
