@@ -29,6 +29,8 @@ constexpr auto RunLimit = 180s; // a run ends once the hero is steered off the p
 constexpr auto SteerTime = 1500ms; // each push to the left, then the hero is left to fall
 constexpr auto FallLimit = 5s; // for the menu to come back after a push
 constexpr auto ExitLimit = 30s;
+constexpr auto TapAnswer = 4s; // for the menu column to leave after a tap that starts a run
+constexpr int MostTaps = 4;
 constexpr auto SettleTime = 2s; // for the score card's labels to stop moving
 constexpr double SameBox = 6.0; // mean channel difference under which two pictures of a box agree
 constexpr float CardTop = 2.0f; // points the score card stands below the top on the shortest screen
@@ -247,13 +249,14 @@ protected:
         return true;
     }
 
-    // From the menu into a run and, steered off the platforms with the keys, back to the menu.
-    void playRun(const char* name)
+    // From the menu into a run, started by `start`, and, steered off the platforms with the keys, back
+    // to the menu.
+    void playRun(const char* name, const std::function<bool()>& start)
     {
-        ASSERT_TRUE(display->xdotool({"key", "Return"}));
+        ASSERT_TRUE(start());
         ASSERT_TRUE(waitForScreen([this](const testing::ScreenShot& g) { return !shows(g, menuColumn()); },
             CardLimit, (std::string(name) + "-started").c_str()))
-            << "Start left the menu in place";
+            << "the run did not start";
         bool over = false;
         const auto end = std::chrono::steady_clock::now() + RunLimit;
         while (!over && std::chrono::steady_clock::now() < end) {
@@ -305,8 +308,22 @@ TEST_F(PlayThrough, ANewPlayerGetsThroughTheCardsPlaysTwiceAndSkipsTheCardsAtThe
     std::this_thread::sleep_for(SettleTime);
     const testing::ScreenShot newPlayer = display->grab();
 
-    playRun("first");
-    playRun("again");
+    // The first run starts with Start, the next with a tap on the character screen, left of the column
+    // and above the carousel.
+    playRun("first", [this] { return display->xdotool({"key", "Return"}); });
+    // A tap may first end the level bar's filling, as it would for a player, who taps again.
+    playRun("again", [this] {
+        for (int tap = 0; tap < MostTaps; ++tap) {
+            if (!click({DesignWidth / 4, visibleHeight() * 0.6f})) {
+                return false;
+            }
+            if (waitForScreen([this](const testing::ScreenShot& g) { return !shows(g, menuColumn()); },
+                    TapAnswer, "again-tapped")) {
+                return true;
+            }
+        }
+        return false;
+    });
     std::this_thread::sleep_for(SettleTime);
     const testing::ScreenShot played = display->grab();
     ASSERT_FALSE(sameScores(newPlayer, played)) << "two runs left no best score on the card";

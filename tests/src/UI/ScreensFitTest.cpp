@@ -1,0 +1,179 @@
+#include "../BuiltContent.h"
+
+#include "../../engine/RenderTestSupport.h"
+#include "Core/Globals.h"
+#include "Core/NotificationCenter.h"
+#include "Files/FileUtils.h"
+#include "Render/LayerColor.h"
+#include "Render/RenderTexture.h"
+#include "Resources/SceneFileCache.h"
+#include "Scene/Director.h"
+#include "Scene/Scene.h"
+#include "Storage/EncryptedValueMap.h"
+#include "UI/GameOverMenuController.h"
+#include "UI/LiveNotifications.h"
+#include "UI/ScorecardController.h"
+#include "Widgets/Button.h"
+#include "Widgets/Text.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace kz2 {
+namespace {
+
+constexpr int Width = 640; // pixels, one a point
+constexpr float FrameSeconds = 1.0f / 60.0f;
+constexpr int RestFrames = 90; // long enough for every slide and drop-in to end
+
+struct ScreenShape {
+    const char* name;
+    int height; // pixels of a 640-wide screen
+    float coefficient; // as the state machine works it out for that shape
+};
+
+// The score card, the menu column and the banners, together as the menu shows them, on the shortest
+// and the tallest screen the game lays out for. With KZ2_SHOTS set the pictures are kept as PNGs.
+class ScreensFit : public eng::test::RenderTest {
+protected:
+    void SetUp() override
+    {
+        RenderTest::SetUp();
+        content.emplace();
+        if (!content->found()) {
+            GTEST_SKIP() << "the built content is needed";
+        }
+        std::random_device seed;
+        folder = std::filesystem::temp_directory_path() / ("kz2-fit-" + std::to_string(seed()));
+        std::filesystem::create_directories(folder);
+        savedWritable = eng::FileUtils::getInstance().getWritablePath();
+        eng::FileUtils::getInstance().setWritablePath(folder.string() + "/");
+        setGlobalNotificationCenter(&center);
+        for (const char* name : {"scorecard6", "gameoverbuttons_vert_3b2", "livenotification2"}) {
+            SceneFileCache::getInstance().remove(name);
+        }
+    }
+    void TearDown() override
+    {
+        setGlobalNotificationCenter(nullptr);
+        Globals::DeviceScreenCoefficient = 0.0f;
+        eng::Director::getInstance()->end();
+        content.reset();
+        if (!savedWritable.empty()) {
+            eng::FileUtils::getInstance().setWritablePath(savedWritable);
+            std::filesystem::remove_all(folder);
+        }
+        RenderTest::TearDown();
+    }
+    void steps(int frames)
+    {
+        for (int i = 0; i < frames; ++i) {
+            eng::Director::getInstance()->mainLoop(FrameSeconds);
+        }
+    }
+    void keep(eng::Node* root, int height, const std::string& shot)
+    {
+        const char* shots = std::getenv("KZ2_SHOTS");
+        if (shots == nullptr) {
+            return;
+        }
+        eng::RenderTexture* target = eng::RenderTexture::create(Width, height);
+        target->beginWithClear(0, 0, 0, 0);
+        target->visitNode(root);
+        target->end();
+        target->saveToFile(std::string(shots) + "/" + shot);
+    }
+
+    NotificationCenter center;
+    std::optional<test::ContentSearchPath> content;
+    std::filesystem::path folder;
+    std::string savedWritable;
+};
+
+bool inside(const eng::Rect& box, float height)
+{
+    return box.minX() >= 0.0f && box.minY() >= 0.0f && box.maxX() <= Width && box.maxY() <= height;
+}
+
+bool overlap(const eng::Rect& a, const eng::Rect& b)
+{
+    return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
+}
+
+TEST_F(ScreensFit, TheScoreCardTheMenuColumnAndTheBannersStayOnScreenAndApartOnShortAndTallScreens)
+{
+    UserSettings::getInstance().setIntegerForKey("coins", 1234);
+    for (const ScreenShape shape : {ScreenShape {"9x16", 1138, 0.0f}, ScreenShape {"9x19.5", 1387, 1.0f}}) {
+        SCOPED_TRACE(shape.name);
+        auto* director = eng::Director::getInstance();
+        director->setFrameSize({static_cast<float>(Width), static_cast<float>(shape.height)});
+        director->setDesignResolutionSize({static_cast<float>(Width), 960.0f});
+        Globals::DeviceScreenCoefficient = shape.coefficient;
+        const float height = director->getVisibleSize().height;
+        ASSERT_FLOAT_EQ(height, static_cast<float>(shape.height));
+
+        eng::RefPtr<eng::Node> screen = eng::LayerColor::create({251, 241, 221, 255}, Width, height);
+        eng::RefPtr<eng::Node> overFade = eng::Node::create();
+        eng::RefPtr<eng::Node> topmost = eng::Node::create();
+        screen->addChild(overFade.get());
+        screen->addChild(topmost.get());
+        eng::RefPtr<eng::Scene> stage = eng::Scene::create();
+        director->runWithScene(stage.get());
+        stage->addChild(screen.get());
+
+        ScorecardController card;
+        card.loadAssets();
+        card.prepare(topmost.get());
+        card.setHighScore(987654, true);
+        card.setScoreLabelValue(123456, true);
+        card.revealScorecard(0.0f);
+        card.showPauseButton();
+        GameOverMenuController menu;
+        menu.loadAssets();
+        menu.prepare(overFade.get(), EntityId {});
+        menu.animateIntoViewWithDelay(0.0f, false);
+        LiveNotificationsManager banners;
+        banners.setParentNode(overFade.get());
+        MsgPostLiveNotification standard(
+            createLiveNotificationBanner("original/gold-coin.png", "+1000 gold"), 2.0f, "", 0);
+        banners.handleMessage(standard);
+        MsgPostLiveNotification lasting(
+            createLiveNotificationBannerWithIconSize("original/gold-coin.png", 65, "3 of 5 letters"), 0.0f,
+            "", 1);
+        banners.handleMessage(lasting);
+        steps(RestFrames);
+
+        std::vector<std::pair<const char*, eng::Node*>> parts;
+        parts.emplace_back("score", card.getScoreLabel());
+        parts.emplace_back("best", card.getHighScoreOval());
+        parts.emplace_back("coins", card.getCoinsOval());
+        parts.emplace_back("pause", card.getPauseButton());
+        parts.emplace_back("banner", banners.standardHolders().front().node.get());
+        for (auto index : {GameOverMenuController::SoundIndex, GameOverMenuController::ScoresIndex}) {
+            parts.emplace_back(index == GameOverMenuController::SoundIndex ? "sound" : "scores",
+                menu.getButton(index)->button.get());
+        }
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            const eng::Rect box = parts[i].second->getCascadeBoundingBox();
+            EXPECT_TRUE(inside(box, height))
+                << parts[i].first << " is cut off at " << box.origin.x << ", " << box.origin.y << " ("
+                << box.size.width << " x " << box.size.height << ")";
+            for (std::size_t j = i + 1; j < parts.size(); ++j) {
+                EXPECT_FALSE(overlap(box, parts[j].second->getCascadeBoundingBox()))
+                    << parts[i].first << " overlaps " << parts[j].first;
+            }
+        }
+        // Nothing in play posts a lasting banner; on screen it must still be whole.
+        const eng::Rect lastingBox = banners.persistentHolders().front().node->getCascadeBoundingBox();
+        EXPECT_TRUE(inside(lastingBox, height));
+        keep(screen.get(), shape.height, std::string("menus-") + shape.name + ".png");
+        screen->removeFromParent();
+    }
+}
+
+} // namespace
+} // namespace kz2
