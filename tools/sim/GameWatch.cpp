@@ -3,6 +3,7 @@
 #include "Core/CommonPayloads.h"
 #include "Core/Message.h"
 #include "Core/Vocabulary/MessageIds.h"
+#include "Game/SceneMessages.h"
 
 #include <algorithm>
 
@@ -33,6 +34,12 @@ void GameWatch::handleMessage(Message& message)
     case Msg_Player_Caught:
         _caughtSince = _frame;
         break;
+    case Msg_Player_Captured:
+        // A shot may free the hero even after the catch: the run goes on.
+        if (const auto* captured = message.as<MsgWithFlag>(); captured != nullptr && !captured->flag) {
+            _caughtSince.reset();
+        }
+        break;
     case Msg_Player_Lost:
         _runOver = true;
         _fallSince.reset();
@@ -54,9 +61,16 @@ void GameWatch::showScore(std::int32_t score)
     _bestScore = std::max(_bestScore, score);
 }
 
-std::string GameWatch::check(std::int64_t frame)
+std::string GameWatch::check(std::int64_t frame, bool paused)
 {
     _frame = frame;
+    if (paused) {
+        for (std::optional<std::int64_t>* since : {&_sceneChangeSince, &_fallSince, &_caughtSince}) {
+            if (*since) {
+                ++**since;
+            }
+        }
+    }
     const bool inMenu = _interactive && (_runs == 0 || _runOver);
     if (!inMenu) {
         _menuSince.reset();

@@ -18,8 +18,10 @@ public:
     static constexpr std::int64_t MenuFrames = 2400; // 40 s in a menu while the player asks to play
 
     void handleMessage(Message& message) override;
-    // Called after each stepped frame with its number; the reason of a stall, or empty.
-    std::string check(std::int64_t frame);
+    // Called after each stepped frame with its number; the reason of a stall, or empty. A frame in
+    // which the game stood paused does not age a scene change, a capture or a fall: the player
+    // holds them, not the game. The menu's wait counts every frame.
+    std::string check(std::int64_t frame, bool paused = false);
     // The score that the run shows now.
     void showScore(std::int32_t score);
 

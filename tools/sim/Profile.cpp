@@ -32,6 +32,11 @@ std::string textOf(const eng::ValueMap& record, const char* key)
     return value != nullptr ? value->asString() : std::string();
 }
 
+Character characterOf(const std::string& name, const eng::ValueMap& record)
+{
+    return {name, textOf(record, "sku"), textOf(record, "category")};
+}
+
 } // namespace
 
 std::vector<std::string> categoryNames(const eng::ValueMap& characters)
@@ -59,11 +64,20 @@ std::optional<Character> characterOfCategory(const eng::ValueMap& characters, co
         const eng::Value* level = field(value.asValueMap(), "level", eng::Value::Type::Integer);
         const int recordLevel = level != nullptr ? level->asInt() : std::numeric_limits<int>::max();
         if (!first || recordLevel < firstLevel) {
-            first = Character {name, textOf(value.asValueMap(), "sku")};
+            first = characterOf(name, value.asValueMap());
             firstLevel = recordLevel;
         }
     }
     return first;
+}
+
+std::optional<Character> characterNamed(const eng::ValueMap& characters, const std::string& name)
+{
+    const auto found = characters.find(name);
+    if (found == characters.end() || found->second.getType() != eng::Value::Type::Map) {
+        return std::nullopt;
+    }
+    return characterOf(name, found->second.asValueMap());
 }
 
 void preparePlayedProfile()
@@ -81,7 +95,7 @@ void preparePlayedProfile()
     defaults.flush();
 }
 
-void wearCharacter(const Character& character, const std::string& category)
+void wearCharacter(const Character& character)
 {
     if (!character.sku.empty()) {
         Inventory& inventory = Inventory::getInstance();
@@ -90,7 +104,7 @@ void wearCharacter(const Character& character, const std::string& category)
     }
     UserSettings& settings = UserSettings::getInstance();
     settings.setStringForKey(CharactersManager::SelectedCharacterKey, character.name);
-    settings.setStringForKey(CharactersManager::SelectedThemeKey, category);
+    settings.setStringForKey(CharactersManager::SelectedThemeKey, character.category);
     settings.synchronize();
 }
 

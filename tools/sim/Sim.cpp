@@ -178,7 +178,7 @@ public:
         if (scene != nullptr && scene->getSceneMode() == GameSceneMode::Gameplay) {
             _watch.showScore(static_cast<std::int32_t>(scene->getScore()));
         }
-        _stall = _watch.check(steppedFrames);
+        _stall = _watch.check(steppedFrames, eng::Director::getInstance()->isPaused());
         foldState();
     }
 
@@ -318,21 +318,20 @@ int listObjects()
     return 0;
 }
 
-// The character that `--character` names, as the game's characters data has it.
-struct Wearing {
-    Character character;
-    std::string category;
-};
+const eng::ValueMap& charactersData()
+{
+    static const eng::ValueMap characters
+        = eng::FileUtils::getInstance().getValueMapFromFile(CharactersManager::CharactersFile);
+    return characters;
+}
 
 // The world's first character, or a usage error that lists the worlds there are.
-std::optional<Wearing> findWearing(const std::string& category, std::string& error)
+std::optional<Character> findWearing(const std::string& category, std::string& error)
 {
-    const eng::ValueMap characters
-        = eng::FileUtils::getInstance().getValueMapFromFile(CharactersManager::CharactersFile);
-    if (auto found = characterOfCategory(characters, category)) {
-        return Wearing {std::move(*found), category};
+    if (auto found = characterOfCategory(charactersData(), category)) {
+        return found;
     }
-    const std::vector<std::string> known = categoryNames(characters);
+    const std::vector<std::string> known = categoryNames(charactersData());
     error = fmt::format("no character's world is called \"{}\"; the worlds are: {}", category,
         known.empty() ? std::string("none") : fmt::format("{}", fmt::join(known, ", ")));
     return std::nullopt;
@@ -349,13 +348,18 @@ std::unique_ptr<Shots> openShots(const SimOptions& options, eng::Size frame, std
     return Shots::open(*options.shotsDir, options.shotEvery, frame, error);
 }
 
-int play(const SimOptions& options, const std::optional<Wearing>& wearing, AllocationCounter allocations)
+int play(const SimOptions& options, std::optional<Character> wearing, AllocationCounter allocations)
 {
     if (!options.dataDir) {
         preparePlayedProfile();
+        // The temporary player owns the character that the game would give it.
+        if (!wearing) {
+            wearing = characterNamed(
+                charactersData(), CharactersManager::getInstance().getCurrentCharacterName());
+        }
     }
     if (wearing) {
-        wearCharacter(wearing->character, wearing->category);
+        wearCharacter(*wearing);
     }
 
     SimReport report;
@@ -472,7 +476,7 @@ int runSim(std::span<char*> arguments, AllocationCounter allocations)
     auto& files = eng::FileUtils::getInstance();
     files.setAssetRoot(plan.assetsDir.string());
     files.setWritablePath(plan.dataDir.string());
-    std::optional<Wearing> wearing;
+    std::optional<Character> wearing;
     if (options.character) {
         std::string unknown;
         wearing = findWearing(*options.character, unknown);

@@ -12,6 +12,7 @@
 #include "Files/FileUtils.h"
 #include "Files/UserDefaults.h"
 #include "Game/LoadingScene.h"
+#include "Game/SceneMessages.h"
 #include "Managers/CharactersManager.h"
 #include "Platform/AnalyticsManager.h"
 
@@ -37,10 +38,10 @@ void send(GameWatch& watch, std::int32_t id)
 }
 
 // Steps the watch to `frames`, and says what stalled first, if anything.
-std::string runTo(GameWatch& watch, std::int64_t from, std::int64_t frames)
+std::string runTo(GameWatch& watch, std::int64_t from, std::int64_t frames, bool paused = false)
 {
     for (std::int64_t frame = from; frame <= frames; ++frame) {
-        if (std::string stall = watch.check(frame); !stall.empty()) {
+        if (std::string stall = watch.check(frame, paused); !stall.empty()) {
             return stall;
         }
     }
@@ -187,6 +188,18 @@ TEST(SimWatch, FallsAndCapturesMustEndInALostRun)
         EXPECT_TRUE(ended.runOver());
         EXPECT_EQ(runTo(ended, 11 + c.limit / 2, 10 + 2 * c.limit), "") << c.stall;
 
+        if (c.start == Msg_Player_Caught) {
+            GameWatch freed;
+            send(freed, Msg_Interactive_Scene_Started);
+            send(freed, Msg_Game_Scene_Loaded);
+            freed.check(10);
+            send(freed, c.start);
+            MsgWithFlag released(Msg_Player_Captured, false);
+            freed.handleMessage(released);
+            EXPECT_EQ(runTo(freed, 11, 10 + 2 * c.limit), "") << "a shot freed the hero";
+            EXPECT_FALSE(freed.runOver());
+        }
+
         GameWatch stuck;
         send(stuck, Msg_Interactive_Scene_Started);
         send(stuck, Msg_Game_Scene_Loaded);
@@ -194,6 +207,24 @@ TEST(SimWatch, FallsAndCapturesMustEndInALostRun)
         send(stuck, c.start);
         EXPECT_EQ(runTo(stuck, 11, 11 + c.limit), c.stall);
     }
+}
+
+TEST(SimWatch, APauseHoldsAFallButNotTheMenusWait)
+{
+    constexpr std::int64_t Fall = GameWatch::FallFrames;
+    GameWatch watch;
+    send(watch, Msg_Interactive_Scene_Started);
+    send(watch, Msg_Game_Scene_Loaded);
+    watch.check(10);
+    send(watch, Msg_Fall_To_Menu_Started);
+    EXPECT_EQ(runTo(watch, 11, 10 + Fall / 2), "");
+    EXPECT_EQ(runTo(watch, 11 + Fall / 2, 10 + 3 * Fall, true), "") << "the player paused the fall";
+    EXPECT_EQ(runTo(watch, 11 + 3 * Fall, 9 + 3 * Fall + Fall / 2), "");
+    EXPECT_EQ(runTo(watch, 10 + 3 * Fall + Fall / 2, 10 + 4 * Fall), "a fall into the menu never ended");
+
+    GameWatch menu;
+    send(menu, Msg_Interactive_Scene_Started);
+    EXPECT_EQ(runTo(menu, 1, 2 * GameWatch::MenuFrames, true), "no run started from the menu");
 }
 
 TEST(SimWatch, AMenuThatNeverLetsARunStartStalls)
@@ -250,6 +281,10 @@ TEST(SimProfile, AWorldIsWornAsItsFirstCharacter)
     ASSERT_TRUE(rainy);
     EXPECT_EQ(rainy->name, "puddle") << "the lowest level opens the world";
     EXPECT_EQ(rainy->sku, "sku.puddle");
+    EXPECT_EQ(rainy->category, "rainy");
+    EXPECT_EQ(characterNamed(records, "drizzle")->sku, "sku.drizzle");
+    EXPECT_FALSE(characterNamed(records, "broken")) << "not a record";
+    EXPECT_FALSE(characterNamed(records, "nobody"));
     EXPECT_FALSE(characterOfCategory(records, "space"));
     EXPECT_FALSE(characterOfCategory(records, ""));
 }
@@ -272,7 +307,7 @@ TEST(SimProfile, APreparedProfileIsPastTheFirstGamesAndOwnsItsCharacter)
     EXPECT_GE(analytics->getNumberOfTotalPlayedSessions(), tutorialGames);
     EXPECT_TRUE(eng::UserDefaults::getInstance().getBoolForKey(LoadingScene::ConsentKey));
 
-    wearCharacter({"puddle", "sku.puddle"}, "rainy");
+    wearCharacter({"puddle", "sku.puddle", "rainy"});
     CharactersManager& characters = CharactersManager::getInstance();
     characters.loadFromRecords(characterRecords(), "records");
     EXPECT_EQ(characters.getCurrentCharacterName(), "puddle");
