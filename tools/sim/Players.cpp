@@ -25,9 +25,18 @@ constexpr float StepUpMinimum = 40.0f; // points a target must lie above the las
 
 constexpr std::int32_t Gameplay = static_cast<std::int32_t>(GameSceneMode::Gameplay);
 
-// Asks for a run from any shown menu, a while after it appeared, and again until one starts.
+// Asks for a run from any shown menu, a while after it appeared, and again until one starts. A
+// player who leaves the character carousel on a locked character can be made to step it back
+// toward the first one, which is always open, between two asks.
 class RunStarter {
 public:
+    enum class Carousel { Leave, StepBack };
+
+    explicit RunStarter(Carousel carousel = Carousel::Leave)
+        : _carousel(carousel)
+    {
+    }
+
     void act(const WorldView& world, SimInput& input)
     {
         if (!world.interactive || world.sceneMode == Gameplay) {
@@ -38,12 +47,19 @@ public:
             _menuSince = world.frame;
         }
         const std::int64_t shown = world.frame - *_menuSince;
-        if (shown >= MenuLookFrames && (shown - MenuLookFrames) % RepeatAskFrames == 0) {
+        if (shown < MenuLookFrames) {
+            return;
+        }
+        const std::int64_t sinceAsk = (shown - MenuLookFrames) % RepeatAskFrames;
+        if (sinceAsk == 0) {
             input.press(Key::ButtonStart);
+        } else if (_carousel == Carousel::StepBack && sinceAsk == RepeatAskFrames / 2) {
+            input.press(Key::DpadLeft);
         }
     }
 
 private:
+    Carousel _carousel;
     std::optional<std::int64_t> _menuSince;
 };
 
@@ -215,6 +231,7 @@ class MonkeyPlayer : public Player {
 public:
     explicit MonkeyPlayer(std::uint32_t seed)
         : _random(seed)
+        , _starter(RunStarter::Carousel::StepBack)
     {
     }
 
