@@ -1,6 +1,7 @@
 #include "../BuiltContent.h"
 #include "Game/BackgroundMusic.h"
 #include "Game/BackgroundScroller.h"
+#include "Game/CameraZoomingEffectComponent.h"
 #include "Game/GameOverFadeComponents.h"
 #include "Game/StartupAnimationComponents.h"
 
@@ -11,6 +12,7 @@
 
 #include "Base/Random.h"
 #include "Base/Report.h"
+#include "Core/CommonPayloads.h"
 #include "Core/ComponentPool.h"
 #include "Core/Entity.h"
 #include "Core/MonoNodeComponent.h"
@@ -112,6 +114,9 @@ protected:
             addition && message.id == Msg_Add_Entity_To_Scene) {
             added.push_back(addition->entity);
         }
+        if (auto* query = message.as<MsgGetNode>(); query && message.id == Msg_Get_Shake_Node) {
+            query->node = shakeNode;
+        }
         if (const auto* delayed = message.as<MsgDelayed>()) {
             if (const auto* inner = delayed->message->as<MsgWithEntity>()) {
                 delayedRemovals.push_back(inner->entity);
@@ -138,6 +143,7 @@ protected:
     std::vector<EntityId> removed;
     std::vector<EntityId> added;
     std::vector<EntityId> delayedRemovals;
+    eng::Node* shakeNode = nullptr; // the scene's answer to the shake-node query
 
 private:
     eng::ReportSink _previousSink;
@@ -438,6 +444,36 @@ TEST_F(BackdropAndFadesTest, AThemeChangerSwapsClassicObjectsForFreshOnesAndLeav
     step(30);
     EXPECT_EQ(added.size(), 1u);
     EXPECT_EQ(removed, (std::vector<EntityId> {other})) << "only the changed one fades out and leaves";
+}
+
+TEST_F(BackdropAndFadesTest, CameraPulsesAndShakesReplaceTheirOwnKindAndEndWhereTheyStarted)
+{
+    auto* unanswered = createComponent<CameraZoomingEffectComponent>(Entity::create());
+    unanswered->awake();
+    unanswered->startCameraShake(0.3f); // no node to shake: nothing happens
+
+    eng::Node* camera = eng::Node::create();
+    stage->addChild(camera);
+    camera->setPosition({10, 20});
+    shakeNode = camera;
+    auto* effect = createComponent<CameraZoomingEffectComponent>(Entity::create());
+    effect->awake();
+    ASSERT_EQ(effect->getTargetNode(), camera);
+    effect->startCameraShake(0.3f);
+    step(6);
+    // A new shake cuts the running one off and moves on from wherever that one had got to.
+    const float cutAt = camera->getPositionY();
+    effect->startCameraShake(0.3f);
+    effect->startCameraPulse();
+    EXPECT_EQ(camera->getNumberOfRunningActionsByTag(CameraZoomingEffectComponent::shakingTag), 1u);
+    EXPECT_EQ(camera->getNumberOfRunningActionsByTag(CameraZoomingEffectComponent::zoomingTag), 1u);
+    step(40); // the shake's two legs
+    EXPECT_EQ(camera->getNumberOfRunningActionsByTag(CameraZoomingEffectComponent::shakingTag), 0u);
+    EXPECT_NEAR(camera->getPositionY(), cutAt, 1e-3) << "back where it began";
+    step(180); // the pulse's two legs of 1.75 s
+    EXPECT_EQ(camera->getNumberOfRunningActions(), 0u);
+    EXPECT_NEAR(camera->getScale(), 1.0f, 1e-4);
+    shakeNode = nullptr;
 }
 
 } // namespace
