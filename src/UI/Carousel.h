@@ -220,6 +220,8 @@ private:
     void moveCarouselBy(int step);
     void moveSelectedSuits(int step);
     bool isCarouselBusy() const;
+    // A run's coins will open a level, or an unlock plays: the touches wait for it.
+    bool holdsTouchesForUnlock() const;
     // Filling and unlocks.
     CharacterDescScroll* nextUnlockEntry();
     void restoreLockScale(CharacterDescScroll* entry);

@@ -726,7 +726,7 @@ void CharacterSelectionScreenController::showSequenceReachedCentre(int selection
 
 void CharacterSelectionScreenController::onShown()
 {
-    if (_levelFillingState != 1 && _levelFillingState != 3 && _levelFillingState != 4) {
+    if (!holdsTouchesForUnlock()) {
         setTouchesEnabled(true);
     }
     _levelBar.fadeIn(BarFadeSeconds);

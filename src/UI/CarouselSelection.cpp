@@ -305,7 +305,7 @@ void CharacterSelectionScreenController::handleMessage(Message& message)
     }
     // Stars that will complete a level hold the touches until the unlock has played; the
     // controller waits with them, so that a press cannot cut the filling off halfway.
-    if (isControllerMenuMessage(message.id) && !_touchesEnabled) {
+    if (isControllerMenuMessage(message.id) && holdsTouchesForUnlock()) {
         return;
     }
     switch (message.id) {
@@ -424,6 +424,11 @@ void CharacterSelectionScreenController::unlockBySku(const std::string& sku, boo
         }
     }
     _characterData = eng::ValueMap(Globals::CharacterData.begin(), Globals::CharacterData.end());
+}
+
+bool CharacterSelectionScreenController::holdsTouchesForUnlock() const
+{
+    return _levelFillingState == 1 || _levelFillingState == 3 || _levelFillingState == 4;
 }
 
 bool CharacterSelectionScreenController::isCarouselBusy() const
