@@ -30,7 +30,7 @@ constexpr auto SteerTime = 1500ms; // each push to the left, then the hero is le
 constexpr auto FallLimit = 5s; // for the menu to come back after a push
 constexpr auto ExitLimit = 30s;
 constexpr auto TapAnswer = 4s; // for the menu column to leave after a tap that starts a run
-constexpr int MostTaps = 4;
+constexpr int MostTaps = 6;
 constexpr auto SettleTime = 2s; // for the score card's labels to stop moving
 constexpr double SameBox = 6.0; // mean channel difference under which two pictures of a box agree
 constexpr float CardTop = 2.0f; // points the score card stands below the top on the shortest screen
@@ -48,6 +48,9 @@ struct Mark {
     const char* name;
     std::vector<Point> points;
 };
+
+// The character the carousel has chosen stands in the middle of its band at the bottom.
+constexpr Point SelectedCharacter {320.0f, 230.0f};
 
 class PlayThrough : public ::testing::Test {
 protected:
@@ -308,13 +311,13 @@ TEST_F(PlayThrough, ANewPlayerGetsThroughTheCardsPlaysTwiceAndSkipsTheCardsAtThe
     std::this_thread::sleep_for(SettleTime);
     const testing::ScreenShot newPlayer = display->grab();
 
-    // The first run starts with Start, the next with a tap on the character screen, left of the column
-    // and above the carousel.
+    // The first run starts with Start, the next with a tap on the character screen: on the chosen
+    // character, or left of the column above the carousel.
     playRun("first", [this] { return display->xdotool({"key", "Return"}); });
     // A tap may first end the level bar's filling, as it would for a player, who taps again.
     playRun("again", [this] {
         for (int tap = 0; tap < MostTaps; ++tap) {
-            if (!click({DesignWidth / 4, visibleHeight() * 0.6f})) {
+            if (!click(tap % 2 == 0 ? SelectedCharacter : Point {DesignWidth / 4, visibleHeight() * 0.6f})) {
                 return false;
             }
             if (waitForScreen([this](const testing::ScreenShot& g) { return !shows(g, menuColumn()); },
