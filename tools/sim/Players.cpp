@@ -8,6 +8,8 @@
 #include <limits>
 #include <optional>
 #include <random>
+#include <set>
+#include <vector>
 
 namespace kz2::sim {
 namespace {
@@ -18,12 +20,131 @@ constexpr std::int64_t RepeatAskFrames = 120; // frames between two asks for a r
 constexpr float FullSteerDistance = 60.0f; // points off the target at which the stick is full over
 constexpr float SteerDeadZone = 3.0f; // points off the target that need no steering
 constexpr float SteerLeadFrames = 6.0f; // how far ahead the steering looks
-constexpr float ShotReach = 700.0f; // points above the hero within which monsters are shot
-constexpr std::int64_t ShotRepeatFrames = 20;
-constexpr float LandingMargin = 30.0f; // points under the apex that a platform must lie to be landed on
-constexpr float StepUpMinimum = 40.0f; // points a target must lie above the last one to be worth it
+// A touch steers the shot by its x alone: the middle of the screen shoots straight up and each
+// point off it turns the shot a little further, up to the screen's sides.
+constexpr float ShotCentre = 320.0f; // points
+constexpr float ShotDegreesPerPoint = 1.9f * 0.125f * 0.5f;
+constexpr float MaxShotDegrees = 36.0f; // a little inside the widest shot
+constexpr float DegreesPerRadian = 57.2957795f;
 
 constexpr std::int32_t Gameplay = static_cast<std::int32_t>(GameSceneMode::Gameplay);
+
+constexpr float TopSpeed = 18.0f; // points a frame the hero makes sideways at full stick, with margin
+constexpr float SteerLagFrames = 5.0f; // frames that the hero takes to answer the stick
+constexpr float LandingTolerance = 30.0f; // points off the aim at which the feet still land
+constexpr float LandingMargin = 5.0f; // points under the apex that a landing must lie
+constexpr float PlatformHalfWidth = 60.0f; // points
+constexpr float EdgeMargin = 30.0f; // points inside the world's sides that the hero lands at
+constexpr float BoosterAbovePlatform = 27.0f; // points from its platform's middle up to a booster's
+constexpr float MonsterClearance = 110.0f; // points around a monster that the hero keeps clear of
+constexpr float PathStepFrames = 3.0f;
+constexpr float SwitchMargin = 60.0f; // points of worth that a new landing must add to win
+constexpr float SpringWorth = 600.0f; // points
+constexpr float TrampolineWorth = 900.0f; // points
+constexpr float FlightWorth = 1500.0f; // points
+
+float wrappedDistance(float a, float b, float width)
+{
+    const float dx = std::fabs(a - b);
+    return width > 0.0f ? std::min(dx, width - dx) : dx;
+}
+
+bool landable(std::int32_t type)
+{
+    return type != EntityType::BrokenPlatform && type != EntityType::StaticSpikesPlatform
+        && type != EntityType::StaticJawsTrapPlatform && type != EntityType::InvisiblePlatform;
+}
+
+// Points of height that landing on a booster adds, about what it carries the hero past a bounce.
+float boost(std::int32_t type)
+{
+    switch (type) {
+    case EntityType::Spring:
+        return SpringWorth;
+    case EntityType::Trampoline:
+        return TrampolineWorth;
+    case EntityType::JetpackBonus:
+    case EntityType::PropellerHatBonus:
+        return FlightWorth;
+    default:
+        return 0.0f;
+    }
+}
+
+// Where the hero is when its feet touch a platform, or a booster standing `raised` points up from
+// its platform's middle. Platforms reach past the sides of the world, where the hero cannot follow:
+// it lands on their part on the screen.
+eng::Vec2 standOn(const WorldView& world, const WorldView::Thing& thing, const JumpSense& sense, float raised)
+{
+    return {std::clamp(thing.position.x, EdgeMargin, world.worldWidth - EdgeMargin),
+        thing.position.y + sense.contactOffset - raised};
+}
+
+// Frames until a hero `height` above a place, rising `vy`, comes down onto it; -1 when it never
+// gets that high.
+float framesToLand(float height, float vy, float gravity)
+{
+    // height + vy t - g t^2 / 2 = 0, the later root.
+    const float discriminant = vy * vy + 2.0f * gravity * height;
+    return discriminant < 0.0f || gravity <= 0.0f ? -1.0f : (vy + std::sqrt(discriminant)) / gravity;
+}
+
+// Frames until the jump under way comes down on `aim`, when it can.
+std::optional<float> reach(const WorldView& world, const JumpSense& sense, eng::Vec2 aim)
+{
+    const float vy = world.heroVelocity.y;
+    const float apex = world.hero.y + riseLeft(vy, sense.gravity);
+    // Above the apex, or passed on the way down.
+    if (aim.y > apex - LandingMargin || (vy <= 0.0f && aim.y > world.hero.y - LandingMargin)) {
+        return std::nullopt;
+    }
+    const float frames = framesToLand(world.hero.y - aim.y, vy, sense.gravity);
+    const float dx = wrappedDistance(world.hero.x, aim.x, world.worldWidth);
+    if (frames < 0.0f || dx > std::max(frames - SteerLagFrames, 0.0f) * TopSpeed + LandingTolerance) {
+        return std::nullopt;
+    }
+    return frames;
+}
+
+// The way to the landing keeps away from every monster: the hero's body meets them on its way.
+bool pathIsClear(const WorldView& world, const JumpSense& sense, eng::Vec2 aim, float frames)
+{
+    const float vy = world.heroVelocity.y;
+    float dx = aim.x - world.hero.x;
+    if (std::fabs(dx) > world.worldWidth * 0.5f) {
+        dx -= std::copysign(world.worldWidth, dx);
+    }
+    for (float t = 0.0f; t <= frames; t += PathStepFrames) {
+        const float share = frames > 0.0f ? t / frames : 1.0f;
+        const eng::Vec2 at {world.hero.x + dx * share, world.hero.y + vy * t - 0.5f * sense.gravity * t * t};
+        for (const WorldView::Thing& monster : world.monsters) {
+            if (wrappedDistance(at.x, monster.position.x, world.worldWidth) < MonsterClearance
+                && std::fabs(at.y - monster.position.y) < MonsterClearance) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+std::vector<Landing> landingsIn(
+    const WorldView& world, const JumpSense& sense, const std::set<std::uint64_t>& spent)
+{
+    std::vector<Landing> landings;
+    for (const WorldView::Thing& platform : world.platforms) {
+        if (landable(platform.type)) {
+            const eng::Vec2 aim = standOn(world, platform, sense, 0.0f);
+            landings.push_back({platform.id, aim, aim.y});
+        }
+    }
+    for (const WorldView::Thing& booster : world.boosters) {
+        if (boost(booster.type) > 0.0f && !spent.contains(booster.id)) {
+            const eng::Vec2 aim = standOn(world, booster, sense, BoosterAbovePlatform);
+            landings.push_back({booster.id, aim, aim.y + boost(booster.type)});
+        }
+    }
+    return landings;
+}
 
 // Asks for a run from any shown menu, a while after it appeared, and again until one starts. A
 // player who leaves the character carousel on a locked character can be made to step it back
@@ -71,8 +192,8 @@ private:
     RunStarter _starter;
 };
 
-// Aims each bounce at the highest platform that the current jump can still land on, and shoots
-// monsters that hang above.
+// Watches each bounce to learn the jump, steers for the landing that `chooseLanding` picks and
+// shoots the monsters above.
 class ClimbPlayer : public Player {
 public:
     void act(const WorldView& world, SimInput& input) override
@@ -80,107 +201,64 @@ public:
         _starter.act(world, input);
         if (!world.inRun || !world.hasHero) {
             _target.reset();
+            _spent.clear();
+            _wasRising = false;
             return;
         }
         learnGravity(world.heroVelocity.y);
-        learnFootOffset(world);
-        chooseTarget(world);
-        const float value
-            = _target ? steerToward(world.hero.x, world.heroVelocity.x, _target->x, world.worldWidth) : 0.0f;
+        learnFromBounce(world);
+        _target = chooseLanding(world, _sense, _spent, _target);
+        const float value = _target
+            ? steerToward(world.hero.x, world.heroVelocity.x, _target->aim.x, world.worldWidth)
+            : 0.0f;
         if (value != _lastStick) {
             input.stick(Key::JoystickLeftX, value);
             _lastStick = value;
         }
         shoot(world, input);
+        _previousHeroY = world.hero.y;
     }
 
 private:
-    static bool landable(std::int32_t type)
-    {
-        return type != EntityType::BrokenPlatform && type != EntityType::StaticSpikesPlatform
-            && type != EntityType::StaticJawsTrapPlatform && type != EntityType::InvisiblePlatform;
-    }
-
-    // Frames until a hero at `height` above a platform, rising `vy`, comes down onto it; -1 when
-    // it never gets that high.
-    float framesToLand(float height, float vy) const
-    {
-        // height + vy t - g t^2 / 2 = 0, the later root.
-        const float discriminant = vy * vy + 2.0f * _gravity * height;
-        if (discriminant < 0.0f) {
-            return -1.0f;
-        }
-        return (vy + std::sqrt(discriminant)) / _gravity;
-    }
-
-    void chooseTarget(const WorldView& world)
-    {
-        const float vy = world.heroVelocity.y;
-        const float apex = world.hero.y + riseLeft(vy, _gravity);
-        std::optional<eng::Vec2> best;
-        for (const WorldView::Thing& platform : world.platforms) {
-            // Where the hero stands when it lands on the platform.
-            const eng::Vec2 stand {platform.position.x, platform.position.y + _footOffset};
-            if (!landable(platform.type) || stand.y > apex - LandingMargin) {
-                continue;
-            }
-            // A platform that the hero has already passed on its way down is out of reach.
-            if (vy <= 0.0f && stand.y > world.hero.y - LandingMargin) {
-                continue;
-            }
-            const float frames = framesToLand(world.hero.y - stand.y, vy);
-            const float dx = wrappedDistance(world.hero.x, stand.x, world.worldWidth);
-            if (frames < 0.0f || dx > frames * ReachPerFrame || guarded(world, stand)) {
-                continue;
-            }
-            if (!best || stand.y > best->y + StepUpMinimum
-                || (stand.y > best->y - StepUpMinimum
-                    && dx < wrappedDistance(world.hero.x, best->x, world.worldWidth))) {
-                best = stand;
-            }
-        }
-        // Keep the aim of this bounce unless it went out of reach.
-        if (best && (!_target || vy > 0.0f || best->y > _target->y)) {
-            _target = best;
-        }
-    }
-
-    // A monster next to a platform catches the hero that lands there.
-    static bool guarded(const WorldView& world, eng::Vec2 stand)
-    {
-        return std::any_of(
-            world.monsters.begin(), world.monsters.end(), [&](const WorldView::Thing& monster) {
-                return wrappedDistance(stand.x, monster.position.x, world.worldWidth) < MonsterClearance
-                    && std::fabs(stand.y - monster.position.y) < MonsterClearance;
-            });
-    }
-
-    static float wrappedDistance(float a, float b, float width)
-    {
-        const float dx = std::fabs(a - b);
-        return width > 0.0f ? std::min(dx, width - dx) : dx;
-    }
-
-    // At each bounce the player sees how far above the platform's middle the hero stands.
-    void learnFootOffset(const WorldView& world)
+    // At each bounce the player sees where the hero touched the platform, one frame before it rose,
+    // and counts the boosters there as used: each works once, and one already used only looks
+    // like the others.
+    void learnFromBounce(const WorldView& world)
     {
         const bool rising = world.heroVelocity.y > 0.0f;
         if (rising && !_wasRising) {
-            const WorldView::Thing* under = nullptr;
-            for (const WorldView::Thing& platform : world.platforms) {
-                const float above = world.hero.y - platform.position.y;
-                if (wrappedDistance(world.hero.x, platform.position.x, world.worldWidth) < PlatformHalfWidth
-                    && above > 0.0f && above < MaxFootOffset
-                    && (under == nullptr || platform.position.y > under->position.y)) {
-                    under = &platform;
-                }
+            const eng::Vec2 contact {world.hero.x, _previousHeroY};
+            if (const WorldView::Thing* under = platformUnder(world, contact)) {
+                _sense.contactOffset = ContactBlend * _sense.contactOffset
+                    + (1.0f - ContactBlend) * (contact.y - under->position.y);
             }
-            if (under != nullptr) {
-                _footOffset
-                    = FootBlend * _footOffset + (1.0f - FootBlend) * (world.hero.y - under->position.y);
+            for (const WorldView::Thing& booster : world.boosters) {
+                if (isNear(world, standOn(world, booster, _sense, BoosterAbovePlatform), contact)) {
+                    _spent.insert(booster.id);
+                }
             }
         }
         _wasRising = rising;
+    }
+
+    static const WorldView::Thing* platformUnder(const WorldView& world, eng::Vec2 contact)
+    {
+        const WorldView::Thing* under = nullptr;
+        for (const WorldView::Thing& platform : world.platforms) {
+            const float above = contact.y - platform.position.y;
+            if (wrappedDistance(contact.x, platform.position.x, world.worldWidth) < PlatformHalfWidth
+                && above > 0.0f && above < MaxContactOffset
+                && (under == nullptr || platform.position.y > under->position.y)) {
+                under = &platform;
+            }
+        }
+        return under;
+    }
+
+    static bool isNear(const WorldView& world, eng::Vec2 stand, eng::Vec2 contact)
+    {
+        return wrappedDistance(stand.x, contact.x, world.worldWidth) < PlatformHalfWidth + EdgeMargin
+            && std::fabs(stand.y - contact.y) < UsedBoosterReach;
     }
 
     // The hero's rise shrinks by the gravity each frame; the player reads it off the screen.
@@ -188,40 +266,52 @@ private:
     {
         const float drop = _lastVy - vy;
         if (drop > 0.0f && drop < MaxGravity) {
-            _gravity = GravityBlend * _gravity + (1.0f - GravityBlend) * drop;
+            _sense.gravity = GravityBlend * _sense.gravity + (1.0f - GravityBlend) * drop;
         }
         _lastVy = vy;
     }
 
+    // The nearest monster that a shot can reach, aimed at through the touch's angle.
     void shoot(const WorldView& world, SimInput& input)
     {
         if (world.frame - _lastShot < ShotRepeatFrames) {
             return;
         }
+        std::optional<float> touch;
+        float nearest = ShotReach;
         for (const WorldView::Thing& monster : world.monsters) {
-            const float above = monster.position.y - world.hero.y;
-            if (above > 0.0f && above < ShotReach) {
-                input.tap(monster.position);
-                _lastShot = world.frame;
-                return;
+            const float distance
+                = std::hypot(monster.position.x - world.hero.x, monster.position.y - world.hero.y);
+            if (distance >= nearest) {
+                continue;
             }
+            if (const std::optional<float> x = touchToShoot(world.hero, monster.position)) {
+                touch = x;
+                nearest = distance;
+            }
+        }
+        if (touch) {
+            input.tap({*touch, ShotTapHeight});
+            _lastShot = world.frame;
         }
     }
 
-    static constexpr float ReachPerFrame = 12.0f; // points a frame the hero makes sideways, with margin
     static constexpr float MaxGravity = 3.0f; // points a frame squared; more is a landing, not gravity
     static constexpr float GravityBlend = 0.9f;
-    static constexpr float PlatformHalfWidth = 50.0f; // points, about
-    static constexpr float MaxFootOffset = 150.0f; // points; higher is no landing on that platform
-    static constexpr float FootBlend = 0.7f;
-    static constexpr float MonsterClearance = 140.0f; // points around a monster that the hero avoids
+    static constexpr float MaxContactOffset = 150.0f; // points; higher is no landing on that platform
+    static constexpr float ContactBlend = 0.5f;
+    static constexpr float UsedBoosterReach = 80.0f; // points up or down from a bounce
+    static constexpr float ShotReach = 700.0f; // points from the hero within which monsters are shot
+    static constexpr float ShotTapHeight = 400.0f; // points up the screen, clear of the buttons at its top
+    static constexpr std::int64_t ShotRepeatFrames = 12;
 
     RunStarter _starter;
-    std::optional<eng::Vec2> _target;
+    JumpSense _sense;
+    std::optional<Landing> _target;
+    std::set<std::uint64_t> _spent; // boosters already bounced on in this run
     float _lastStick = 0.0f;
-    float _gravity = 0.6f; // points a frame squared, refined as the hero flies
     float _lastVy = 0.0f;
-    float _footOffset = 60.0f; // points from a platform's middle up to the landed hero's, refined at landings
+    float _previousHeroY = 0.0f;
     bool _wasRising = false;
     std::int64_t _lastShot = std::numeric_limits<std::int64_t>::min() / 2;
 };
@@ -284,6 +374,33 @@ private:
 
 } // namespace
 
+std::optional<Landing> chooseLanding(const WorldView& world, const JumpSense& sense,
+    const std::set<std::uint64_t>& spent, const std::optional<Landing>& current)
+{
+    std::optional<Landing> best;
+    std::optional<Landing> kept;
+    bool bestSafe = false;
+    for (const Landing& landing : landingsIn(world, sense, spent)) {
+        const std::optional<float> frames = reach(world, sense, landing.aim);
+        if (!frames) {
+            continue;
+        }
+        const bool safe = pathIsClear(world, sense, landing.aim, *frames);
+        if (current && landing.thing == current->thing && safe) {
+            kept = landing;
+        }
+        if (!best || (safe && !bestSafe) || (safe == bestSafe && landing.worth > best->worth)) {
+            best = landing;
+            bestSafe = safe;
+        }
+    }
+    // The aim of this bounce stays unless something clearly better came into reach.
+    if (kept && (!best || best->worth < kept->worth + SwitchMargin)) {
+        return kept;
+    }
+    return best ? best : current;
+}
+
 float steerToward(float heroX, float velocityX, float targetX, float worldWidth)
 {
     float dx = targetX - (heroX + velocityX * SteerLeadFrames);
@@ -295,6 +412,19 @@ float steerToward(float heroX, float velocityX, float targetX, float worldWidth)
         return 0.0f;
     }
     return std::clamp(dx / FullSteerDistance, -1.0f, 1.0f);
+}
+
+std::optional<float> touchToShoot(eng::Vec2 hero, eng::Vec2 target)
+{
+    const eng::Vec2 way = target - hero;
+    if (way.y <= 0.0f) {
+        return std::nullopt;
+    }
+    const float degrees = std::atan2(way.x, way.y) * DegreesPerRadian;
+    if (std::fabs(degrees) > MaxShotDegrees) {
+        return std::nullopt;
+    }
+    return ShotCentre + degrees / ShotDegreesPerPoint;
 }
 
 float riseLeft(float vy, float gravity)

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <set>
 
 namespace kz2::sim {
 
@@ -29,6 +31,32 @@ std::unique_ptr<Player> makePlayer(PlayerKind kind, std::uint32_t seed);
 // to `targetX` across a world of `worldWidth` points that wraps at its sides. The hero answers the
 // stick late, so the steering aims from where the hero will be a few frames on.
 float steerToward(float heroX, float velocityX, float targetX, float worldWidth);
+
+// What the climber has learnt of the jump by watching the hero.
+struct JumpSense {
+    float gravity = 0.6f; // points a frame squared
+    float contactOffset = 90.0f; // points from a platform's middle up to the hero that touches it
+};
+
+// A place to come down on: what is there, where the hero is when its feet touch, and how high
+// landing there takes the hero.
+struct Landing {
+    std::uint64_t thing = 0; // a platform or a booster of the view
+    eng::Vec2 aim; // screen points
+    float worth = 0.0f; // points
+};
+
+// Pure choice of where the jump under way should come down: the landing worth most among those
+// that it can still reach and whose way keeps clear of monsters (any reachable one when none is
+// clear). Springs, trampolines and flying pick-ups not yet `spent` are worth their lift. The
+// `current` aim stays unless a landing clearly better comes into reach, or it goes out of reach;
+// with nothing reachable the current aim stays too.
+std::optional<Landing> chooseLanding(const WorldView& world, const JumpSense& sense,
+    const std::set<std::uint64_t>& spent, const std::optional<Landing>& current);
+
+// Pure aim: where on the screen a touch sends the hero's shot from `hero` through `target` (screen
+// points); none when the target is below the hero or wider than a shot can turn.
+std::optional<float> touchToShoot(eng::Vec2 hero, eng::Vec2 target);
 
 // Pure jump arithmetic: how high above its start a hero rising `vy` points a frame gets under
 // `gravity` points a frame squared; 0 when it falls.

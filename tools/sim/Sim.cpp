@@ -242,6 +242,7 @@ private:
         world.worldWidth = eng::Director::getInstance()->getVisibleSize().width;
         world.platforms.clear();
         world.monsters.clear();
+        world.boosters.clear();
         Scene* scene = Globals::getActiveScene();
         const auto* gameScene = dynamic_cast<const GameScene*>(scene);
         const float scrolled = gameScene ? gameScene->getScrolled() : 0.0f;
@@ -266,7 +267,7 @@ private:
             }
             const std::int32_t kind = Entity::getIntegerProperty(id, Key::Class);
             const WorldView::Thing thing {
-                node->convertToWorldSpace({}), Entity::getIntegerProperty(id, Key::Type)};
+                node->convertToWorldSpace({}), Entity::getIntegerProperty(id, Key::Type), id.value()};
             if (kind == EntityClass::Platform) {
                 if (world.platforms.empty()) {
                     _referenceNodePosition = node->getPosition();
@@ -274,6 +275,8 @@ private:
                 world.platforms.push_back(thing);
             } else if (kind == EntityClass::Monster || kind == EntityClass::Ufo) {
                 world.monsters.push_back(thing);
+            } else if (kind == EntityClass::Bonus) {
+                world.boosters.push_back(thing);
             }
         }
     }

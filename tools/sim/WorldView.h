@@ -13,6 +13,7 @@ struct WorldView {
     struct Thing {
         eng::Vec2 position; // screen points, where a tap lands
         std::int32_t type = 0;
+        std::uint64_t id = 0; // the same thing keeps its id from frame to frame
     };
 
     std::int64_t frame = 0;
@@ -25,6 +26,7 @@ struct WorldView {
     float worldWidth = 640.0f; // points
     std::vector<Thing> platforms;
     std::vector<Thing> monsters;
+    std::vector<Thing> boosters; // springs, trampolines and the pick-ups that carry the hero up
 };
 
 } // namespace kz2::sim

@@ -1,0 +1,108 @@
+#include "Players.h"
+
+#include "Core/Vocabulary/EntityKinds.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace kz2::sim {
+namespace {
+
+constexpr JumpSense Sense {}; // 0.6 points a frame squared, touching 90 points above a platform
+
+// A hero that has just left the platform with id 1 at the bottom of the screen.
+WorldView bounceOffFloor(float heroX)
+{
+    WorldView world;
+    world.inRun = world.hasHero = true;
+    world.hero = {heroX, Sense.contactOffset + 20.0f};
+    world.heroVelocity = {0.0f, 20.0f};
+    world.platforms.push_back({{heroX, 0.0f}, EntityType::StaticPlatform, 1});
+    return world;
+}
+
+std::uint64_t chosen(const WorldView& world, const std::set<std::uint64_t>& spent = {},
+    const std::optional<Landing>& current = std::nullopt)
+{
+    const std::optional<Landing> landing = chooseLanding(world, Sense, spent, current);
+    return landing ? landing->thing : 0;
+}
+
+TEST(SimClimb, TakesTheHighestStepInReachAndNothingBeyondTheJump)
+{
+    WorldView world = bounceOffFloor(320.0f);
+    world.platforms.push_back({{200.0f, 150.0f}, EntityType::StaticPlatform, 2});
+    world.platforms.push_back({{450.0f, 280.0f}, EntityType::MovingPlatform, 3});
+    world.platforms.push_back({{320.0f, 300.0f}, EntityType::BrokenPlatform, 4}); // no step
+    world.platforms.push_back({{320.0f, 420.0f}, EntityType::StaticPlatform, 5}); // above the apex
+    EXPECT_EQ(chosen(world), 3u);
+
+    // Coming down, a step is in reach only as far as the hero can steer before it lands.
+    WorldView falling = world;
+    falling.hero = {100.0f, 300.0f};
+    falling.heroVelocity = {0.0f, -10.0f};
+    falling.platforms = {
+        {{100.0f, 150.0f}, EntityType::StaticPlatform, 2}, {{320.0f, 180.0f}, EntityType::StaticPlatform, 3}};
+    EXPECT_EQ(chosen(falling), 2u);
+}
+
+TEST(SimClimb, TakesAFreshBoosterAndLeavesAUsedOne)
+{
+    // The only step up is out of a normal jump's reach; a spring stands beside the hero.
+    WorldView world = bounceOffFloor(400.0f);
+    world.platforms.push_back({{200.0f, 400.0f}, EntityType::StaticPlatform, 2});
+    world.boosters.push_back({{440.0f, 27.0f}, EntityType::Spring, 10});
+    const std::optional<Landing> landing = chooseLanding(world, Sense, {}, std::nullopt);
+    ASSERT_TRUE(landing);
+    EXPECT_EQ(landing->thing, 10u);
+    EXPECT_FLOAT_EQ(landing->aim.x, 440.0f) << "lands on the spring, not beside it";
+    EXPECT_EQ(chosen(world, {10}), 1u) << "a used spring is just its platform";
+}
+
+TEST(SimClimb, AimsAtThePartOfAPlatformThatIsOnTheScreen)
+{
+    WorldView world = bounceOffFloor(100.0f);
+    world.platforms.push_back({{-20.0f, 200.0f}, EntityType::StaticPlatform, 2}); // hangs past the left side
+    const std::optional<Landing> landing = chooseLanding(world, Sense, {}, std::nullopt);
+    ASSERT_TRUE(landing);
+    EXPECT_EQ(landing->thing, 2u);
+    EXPECT_GT(landing->aim.x, 0.0f);
+    EXPECT_LT(landing->aim.x, -20.0f + 60.0f);
+}
+
+TEST(SimClimb, KeepsItsWayClearOfMonsters)
+{
+    WorldView world = bounceOffFloor(320.0f);
+    world.platforms.push_back({{160.0f, 150.0f}, EntityType::StaticPlatform, 2});
+    world.platforms.push_back({{480.0f, 250.0f}, EntityType::StaticPlatform, 3});
+    world.monsters.push_back({{460.0f, 300.0f}, EntityType::ClassicBlueMonster, 20});
+    EXPECT_EQ(chosen(world), 2u);
+    world.monsters.clear();
+    EXPECT_EQ(chosen(world), 3u);
+}
+
+TEST(SimClimb, HoldsItsAimUntilAClearlyBetterLandingComes)
+{
+    WorldView world = bounceOffFloor(320.0f);
+    world.platforms.push_back({{200.0f, 200.0f}, EntityType::StaticPlatform, 2});
+    world.platforms.push_back({{440.0f, 220.0f}, EntityType::StaticPlatform, 3});
+    const Landing current {2, {200.0f, 200.0f + Sense.contactOffset}, 200.0f + Sense.contactOffset};
+    EXPECT_EQ(chosen(world, {}, current), 2u) << "20 points higher is not worth turning for";
+    world.platforms[2].position.y = 290.0f;
+    EXPECT_EQ(chosen(world, {}, current), 3u);
+}
+
+TEST(SimClimb, AimsShotsThroughTheTouchAngle)
+{
+    const eng::Vec2 hero {100.0f, 300.0f};
+    EXPECT_FLOAT_EQ(*touchToShoot(hero, {100.0f, 600.0f}), 320.0f) << "straight up from anywhere";
+    const float right = std::tan(30.0f / 57.2957795f) * 300.0f;
+    EXPECT_NEAR(*touchToShoot(hero, {100.0f + right, 600.0f}), 320.0f + 30.0f / 0.11875f, 0.1f);
+    EXPECT_NEAR(*touchToShoot(hero, {100.0f - right, 600.0f}), 320.0f - 30.0f / 0.11875f, 0.1f);
+    EXPECT_FALSE(touchToShoot(hero, {400.0f, 500.0f})) << "wider than a shot turns";
+    EXPECT_FALSE(touchToShoot(hero, {100.0f, 200.0f})) << "below the hero";
+}
+
+} // namespace
+} // namespace kz2::sim
