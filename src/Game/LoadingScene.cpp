@@ -2,6 +2,7 @@
 
 #include "Actions/ActionEase.h"
 #include "Actions/CompositeActions.h"
+#include "Actions/Easing.h"
 #include "Actions/InstantActions.h"
 #include "Actions/IntervalActions.h"
 #include "Base/Application.h"
@@ -31,6 +32,8 @@
 #include "Widgets/LayoutPass.h"
 #include "Widgets/Text.h"
 
+#include <algorithm>
+
 namespace kz2 {
 namespace {
 
@@ -41,8 +44,10 @@ constexpr float NoticeGap = 20.0f; // points above the bottom notch
 constexpr float NoticeFadeSeconds = 0.25f;
 constexpr float NoticeRise = 40.0f; // points
 constexpr float NoticeRiseSeconds = 1.0f;
+constexpr float NoticeLinkGap = 4.0f; // points between the risen notice and the link below it
+constexpr int ClearingSteps = 24; // halvings of the search for the moment the notice clears the link
 constexpr float NoConsentWait = 0.45f; // seconds
-constexpr float PrivacyWait = 0.85f; // seconds
+constexpr float PrivacyWait = 0.85f; // seconds, or later if the notice has not yet cleared the link
 constexpr float PrivacyFadeSeconds = 0.4f;
 constexpr std::uint8_t PrivacyOpacity = 200;
 constexpr float PrivacyFontSize = 28.0f;
@@ -131,6 +136,33 @@ eng::ui::Text* makeNoticeLabel(eng::Node* layout)
 }
 
 } // namespace
+
+float noticeClearance(const eng::Rect& notice, const eng::Rect& link)
+{
+    return link.maxY() - notice.minY() + NoticeLinkGap;
+}
+
+float easedRiseFractionAt(float part)
+{
+    if (part <= 0.0f) {
+        return 0.0f;
+    }
+    if (part >= 1.0f) {
+        return 1.0f;
+    }
+    // The first time at which the eased rise has covered at least `part`; the curve only climbs.
+    float low = 0.0f;
+    float high = 1.0f;
+    for (int step = 0; step < ClearingSteps; ++step) {
+        const float middle = (low + high) * Half;
+        if (eng::ease::cubicInOut(middle) >= part) {
+            high = middle;
+        } else {
+            low = middle;
+        }
+    }
+    return high;
+}
 
 LoadingScene::LoadingScene(LoadingSettings settings)
     : _settings(std::move(settings))
@@ -268,9 +300,6 @@ void LoadingScene::startAnimation()
     };
     const eng::Size visible = eng::Director::getInstance()->getVisibleSize();
     if (eng::UserDefaults::getInstance().getBoolForKey(ConsentKey, false)) {
-        _noticeLabel->runAction(eng::Sequence::create({eng::FadeIn::create(NoticeFadeSeconds),
-            eng::EaseCubicInOut::create(eng::MoveBy::create(NoticeRiseSeconds, {0.0f, NoticeRise})),
-            eng::CallFunc::create(announceThenLoad)}));
         _privacyText = eng::ui::Text::create("privacy policy", PrivacyFont, PrivacyFontSize);
         _privacyText->setTextColor({0, 0, 0, 255});
         _privacyText->setAnchorPoint({Half, Half});
@@ -279,8 +308,17 @@ void LoadingScene::startAnimation()
         _privacyText->setPosition({visible.width * Half, _noticeLabel->getPositionY()});
         _privacyText->setOpacity(0);
         getSceneNode()->addChild(_privacyText.get());
+        // The link takes the notice's place, so it shows only once the rising notice is clear of it.
+        const float clearance
+            = noticeClearance(_noticeLabel->getBoundingBox(), _privacyText->getBoundingBox());
+        const float rise = std::max(NoticeRise, clearance);
+        const float wait = std::max(
+            PrivacyWait, NoticeFadeSeconds + NoticeRiseSeconds * easedRiseFractionAt(clearance / rise));
+        _noticeLabel->runAction(eng::Sequence::create({eng::FadeIn::create(NoticeFadeSeconds),
+            eng::EaseCubicInOut::create(eng::MoveBy::create(NoticeRiseSeconds, {0.0f, rise})),
+            eng::CallFunc::create(announceThenLoad)}));
         _privacyText->runAction(eng::Sequence::create(
-            {eng::DelayTime::create(PrivacyWait), eng::FadeTo::create(PrivacyFadeSeconds, PrivacyOpacity)}));
+            {eng::DelayTime::create(wait), eng::FadeTo::create(PrivacyFadeSeconds, PrivacyOpacity)}));
     } else {
         getSceneNode()->runAction(eng::Sequence::create(
             {eng::DelayTime::create(NoConsentWait), eng::CallFunc::create(announceThenLoad)}));

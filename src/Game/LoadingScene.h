@@ -39,6 +39,12 @@ struct LoadingSettings {
     std::string privacyPageUrl; // opened by a tap in the bottom-left corner; empty for none
 };
 
+// How far the notice, starting level with the privacy link, must rise for its lower edge to clear the
+// link's upper edge; both boxes are in the same parent's points.
+float noticeClearance(const eng::Rect& notice, const eng::Rect& link);
+// The part of the notice's eased rise, 0 to 1, at which it has covered `part` of its distance.
+float easedRiseFractionAt(float part);
+
 // The first scene: shows the boot screen, loads the start-up resources in the background, then
 // drives the boot chain (the consent card when consent was never given, the device-performance
 // probe when no measured value is stored) up to `Msg_Device_Performance_Known`.

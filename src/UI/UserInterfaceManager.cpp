@@ -19,6 +19,7 @@
 #include "Platform/PlatformMessages.h"
 #include "Scene/Node.h"
 #include "Storage/EncryptedValueMap.h"
+#include "UI/BottomBand.h"
 #include "UI/Carousel.h"
 #include "UI/EndGameCardManager.h"
 #include "UI/GameOverMenuController.h"
@@ -88,6 +89,9 @@ void UserInterfaceManager::loadData()
         _endGameCards = std::make_unique<EndGameCardManager>();
         _endGameCards->loadAssets();
         _scoreMarkers = std::make_unique<HighScoresVisualManager>();
+        // After the score card, whose scene brings the band's sheet.
+        _bottomBand = std::make_unique<BottomBand>();
+        _bottomBand->loadAssets();
     }
     _ratingThreshold = eng::UserDefaults::getInstance().getIntegerForKey(RatingKey, 0);
 }
@@ -105,6 +109,7 @@ void UserInterfaceManager::rebaseToScene(Scene* scene)
     _gameOverMenu->prepare(overFade, Globals::getPlayerEntityId());
     _liveNotifications->setParentNode(overFade);
     _endGameCards->prepare(layerNode(SceneLayerIndex::Fade));
+    _bottomBand->prepare(layerNode(SceneLayerIndex::Fade));
     _scorecard->setHighScore(Globals::HighScore, false);
 }
 
@@ -169,7 +174,15 @@ void UserInterfaceManager::actOnMessage(Message& message)
     case Msg_Start_Play_Session:
         playSessionStarted();
         break;
+    case Msg_Player_Lost:
+        if (_bottomBand) {
+            _bottomBand->hide(HideSeconds);
+        }
+        break;
     case Msg_Show_Main_Menu:
+        if (_bottomBand) {
+            _bottomBand->hide(HideSeconds);
+        }
         if (_gameOverMenu) {
             _gameOverMenu->setVisible(true);
             _endGameCards->setVisible(true);
@@ -290,6 +303,9 @@ void UserInterfaceManager::postLiveNotification(LiveNotification banner)
 
 void UserInterfaceManager::playSessionStarted()
 {
+    if (_bottomBand) {
+        _bottomBand->show(RevealSeconds);
+    }
     Globals::_properties[Key::TiltControlEnabled].setBool(true);
     if (_characterScreen) {
         _characterScreen->removeFromParent();

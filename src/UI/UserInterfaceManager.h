@@ -18,6 +18,7 @@ class GameOverMenuController;
 class LiveNotificationsManager;
 class EndGameCardManager;
 class HighScoresVisualManager;
+class BottomBand;
 
 // The hub of the menus and screens: builds every interface controller once, moves them into each
 // game scene's layers, turns the game-flow messages into calls on them and hands every message on to
@@ -56,6 +57,7 @@ public:
     std::int32_t getRatingThreshold() const { return _ratingThreshold; }
 
     ScorecardController* getScorecard() const { return _scorecard.get(); }
+    BottomBand* getBottomBand() const { return _bottomBand.get(); }
     CharacterSelectionScreenController* getCharacterScreen() const { return _characterScreen.get(); }
     GameOverMenuController* getGameOverMenu() const { return _gameOverMenu.get(); }
     LiveNotificationsManager* getLiveNotifications() const { return _liveNotifications.get(); }
@@ -80,6 +82,7 @@ private:
     std::unique_ptr<GameOverMenuController> _gameOverMenu;
     std::unique_ptr<EndGameCardManager> _endGameCards;
     std::unique_ptr<HighScoresVisualManager> _scoreMarkers;
+    std::unique_ptr<BottomBand> _bottomBand;
     std::int32_t _ratingThreshold = 0;
     std::int32_t _shownScore = 0;
     std::vector<LiveNotification> _banners;

@@ -153,9 +153,9 @@ protected:
         setGlobalNotificationCenter(nullptr);
         LoadingSceneTest::TearDown();
     }
-    void start()
+    void start(const std::string& notice = "notice")
     {
-        scene = std::make_unique<LoadingScene>(LoadingSettings {"notice", ""});
+        scene = std::make_unique<LoadingScene>(LoadingSettings {notice, ""});
         center.registerHandler(scene.get());
         scene->load();
         eng::Director::getInstance()->runWithScene(static_cast<eng::Scene*>(scene->getSceneNode()));
@@ -166,6 +166,26 @@ protected:
             scene->update();
             return log.saw(Msg_Device_Performance_Known);
         });
+    }
+
+    // Every frame of the slide-in on which the link shows keeps it out of the notice's box.
+    void expectNoticeClearOfLink(const std::string& notice)
+    {
+        store(true, 2);
+        start(notice);
+        int shownFrames = 0;
+        int overlappingFrames = 0;
+        runFor(2.0f, [&] {
+            const eng::ui::Text* link = scene->getPrivacyText();
+            if (link != nullptr && link->getOpacity() > 0) {
+                ++shownFrames;
+                overlappingFrames
+                    += link->getBoundingBox().intersects(scene->getNoticeLabel()->getBoundingBox()) ? 1 : 0;
+            }
+            return false;
+        });
+        EXPECT_GT(shownFrames, 0);
+        EXPECT_EQ(overlappingFrames, 0);
     }
 
     NotificationCenter center;
@@ -185,6 +205,16 @@ TEST_F(LoneLoadingScene, WithConsentTheNoticeRisesAndThePrivacyLinkFadesIn)
     EXPECT_NEAR(scene->getNoticeLabel()->getPositionY(), 20.0f + 40.0f - 140.0f, 0.01f);
     EXPECT_FALSE(scene->hasTouchListener()) << "the link ends with the exit animation";
     EXPECT_EQ(scene->getResourceState(), LoadingScene::ResourceState::Leaving);
+}
+
+TEST_F(LoneLoadingScene, TheRisingNoticeNeverOverlapsTheShownPrivacyLinkOnOneLine)
+{
+    expectNoticeClearOfLink("notice");
+}
+
+TEST_F(LoneLoadingScene, ATallNoticeRisesFarEnoughToClearThePrivacyLink)
+{
+    expectNoticeClearOfLink("a notice\nthat takes\nthree lines");
 }
 
 TEST_F(LoneLoadingScene, WithoutACardTheFirstStartReportsAndGoesOnWithoutStoringConsent)

@@ -11,6 +11,7 @@
 #include "Platform/PlatformMessages.h"
 #include "Render/TextureCache.h"
 #include "Storage/EncryptedValueMap.h"
+#include "UI/BottomBand.h"
 #include "UI/EndGameCardManager.h"
 #include "UI/GameOverMenuController.h"
 #include "UI/LiveNotifications.h"
@@ -519,6 +520,55 @@ TEST_F(Screens, TheColumnRidesBelowTheFallingHeroAndWaitsOffPlaceWhenSentOut)
     const float waiting = eng::Director::getInstance()->getVisibleSize().width / 2.0f + 160.0f;
     EXPECT_FLOAT_EQ(menu.getButton(GameOverMenuController::ScoresIndex)->buttonNode->getPositionX(), waiting);
     Entity::destroy(hero);
+}
+
+} // namespace
+} // namespace kz2
+
+namespace kz2 {
+namespace {
+
+TEST_F(Screens, TheBottomBandSpansTheScreenAtItsFootAndKeepsItsShowingIntoTheNextScene)
+{
+    ScorecardController card; // its scene brings the band's sheet
+    card.loadAssets();
+    eng::Director* director = eng::Director::getInstance();
+    const eng::Size saved = director->getFrameSize();
+    struct Screen {
+        const char* name;
+        eng::Size size; // points
+    };
+    for (const Screen& screen : {Screen {"9:16", {640.0f, 1136.0f}}, Screen {"9:19.5", {640.0f, 1387.0f}},
+             Screen {"wide window", {900.0f, 1136.0f}}}) {
+        director->setDesignResolutionSize(screen.size);
+        director->setFrameSize(screen.size);
+        BottomBand band;
+        ASSERT_TRUE(band.loadAssets());
+        band.prepare(stage.get());
+        const eng::Rect box = band.getSprite()->getBoundingBox();
+        EXPECT_NEAR(box.minY(), 0.0f, 0.01f) << screen.name;
+        EXPECT_LE(box.minX(), 0.0f) << screen.name;
+        EXPECT_GE(box.maxX(), screen.size.width) << screen.name;
+        EXPECT_LT(box.maxY(), screen.size.height / 8.0f) << screen.name << ": a strip, not a cover";
+        EXPECT_FALSE(band.getSprite()->isVisible()) << screen.name;
+
+        band.show(0.1f);
+        step(12);
+        EXPECT_TRUE(band.getSprite()->isVisible());
+        EXPECT_EQ(band.getSprite()->getOpacity(), 255);
+        // The run's own scene takes the band over as it stands.
+        band.prepare(stage.get());
+        EXPECT_TRUE(band.getSprite()->isVisible()) << screen.name;
+        EXPECT_EQ(band.getSprite()->getOpacity(), 255);
+        band.hide(0.1f);
+        step(12);
+        EXPECT_EQ(band.getSprite()->getOpacity(), 0);
+        band.prepare(stage.get());
+        EXPECT_FALSE(band.getSprite()->isVisible()) << screen.name;
+        band.getSprite()->removeFromParent();
+    }
+    director->setDesignResolutionSize(saved);
+    director->setFrameSize(saved);
 }
 
 } // namespace
