@@ -4,8 +4,13 @@
 #include "Actions/CompositeActions.h"
 #include "Base/Random.h"
 #include "Components/Platforms/BrokenPlatform.h"
+#include "Components/Platforms/GoldPlatform.h"
 #include "Components/Platforms/LandingEffects.h"
+#include "Components/Platforms/LandingMessagePlatforms.h"
 #include "Components/Platforms/MovingPlatforms.h"
+#include "Components/Platforms/PushUpPlatform.h"
+#include "Components/Platforms/VanishingPlatforms.h"
+#include "Components/Platforms/WarpPlatform.h"
 #include "Core/Globals.h"
 #include "Core/Physics/PhysicsComponent.h"
 #include "Core/ScrollableComponent.h"
@@ -68,10 +73,12 @@ void standardBodies(Recipe& platform, std::int32_t topType, bool bindToSprite = 
 }
 
 // A platform that scrolls, leaves the screen by its slab and carries the standard static bodies.
-EntityId outlinedPlatform(std::int32_t type, const char* frameName)
+// A plain platform whose behaviour comes right after its scrolling.
+template<class Behavior> EntityId outlinedPlatform(std::int32_t type, const char* frameName)
 {
     Recipe platform = startPlatform(type, frameName);
     platform.scrollable();
+    platform.attach<Behavior>();
     platform.visibilityFromShape(shapes::platformCollision);
     standardBodies(platform, CollisionType::Static);
     return platform.id();
@@ -205,12 +212,14 @@ EntityId createStaticAnimatedPlatform()
 
 EntityId createWarpPlatform()
 {
-    return outlinedPlatform(EntityType::WarpPlatform, "platforms/warp-platform.png");
+    return outlinedPlatform<WarpPlatformBehaviorComponent>(
+        EntityType::WarpPlatform, "platforms/warp-platform.png");
 }
 
 EntityId createStaticPushUpPlatform()
 {
-    return outlinedPlatform(EntityType::StaticPushUpPlatform, "platforms/custom-platform.png");
+    return outlinedPlatform<PushUpPlatformBehaviorComponent>(
+        EntityType::StaticPushUpPlatform, "platforms/custom-platform.png");
 }
 
 EntityId createStaticBoostUpPlatform()
@@ -322,6 +331,7 @@ EntityId createTondrelPlatform()
         sprite->addChild(holder);
     }
     platform.scrollable();
+    platform.attach<TondrelPlatformBehaviorComponent>();
     platform.visibilityFromShape(shapes::platformCollision);
     standardBodies(platform, CollisionType::Static);
     return platform.id();
@@ -359,6 +369,7 @@ EntityId createMovingLoopPlatformWithDefaultSpeed()
 EntityId createDisappearingPlatform()
 {
     Recipe platform = startPlatform(EntityType::DisappearingPlatform, "platforms/disappearing-platform.png");
+    platform.attach<DisappearingPlatformComponent>();
     platform.scrollable();
     landingFeel(platform);
     platform.visibilityFromShape(shapes::platformCollision);
@@ -379,8 +390,11 @@ EntityId createVerticalPlatform(float speed, float range)
 EntityId createInvisiblePlatform(bool revealOnAwake, float vanishTime)
 {
     Recipe platform = startPlatform(EntityType::InvisiblePlatform, "platforms/invisible-platform.png");
-    (void)revealOnAwake;
-    (void)vanishTime;
+    auto* invisible = platform.attach<InvisiblePlatformComponent>();
+    invisible->_vanishDuration = vanishTime;
+    if (revealOnAwake) {
+        invisible->makeRevealOnAwake();
+    }
     platform.scrollable();
     platform.visibilityFromShape(shapes::platformCollision);
     standardBodies(platform, CollisionType::Kinematic);
@@ -404,13 +418,14 @@ EntityId transformIntoGoldPlatform(EntityId id)
     if (eng::Sprite* sprite = platform.sprite()) {
         const eng::Size size = sprite->getContentSize();
         if (eng::Sprite* coin = resourceHelper::getSpriteForTheme("platforms/coin-platform.png")) {
-            coin->setTag(0);
+            coin->setTag(GoldPlatformBehaviorComponent::CoverTag);
             coin->setPosition({size.width * Half, size.height * Half});
             sprite->addChild(coin);
         }
         // Only the coin overlay shows.
         sprite->setOpacity(0);
     }
+    platform.attach<GoldPlatformBehaviorComponent>();
     return id;
 }
 

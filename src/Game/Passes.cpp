@@ -8,6 +8,7 @@
 #include "Components/Platforms/LandingEffects.h"
 #include "Components/Platforms/MovingPlatforms.h"
 #include "Components/Platforms/PlatformChildObjects.h"
+#include "Components/Platforms/WarpPlatform.h"
 #include "Components/Player/JumpBehaviorComponent.h"
 #include "Components/Player/PlayerInputComponents.h"
 #include "Components/Player/PlayerShootComponent.h"
@@ -44,6 +45,7 @@ using PlayPass = Pass<
     PassRow<JetpackComponent, &JetpackComponent::performBehavior>,
     PassRow<HeadBounceBehaviorComponent, &HeadBounceBehaviorComponent::performBehavior>,
     PassRow<EightCurveMovementComponent, &EightCurveMovementComponent::move>,
+    PassRow<WarpPlatformBehaviorComponent, &WarpPlatformBehaviorComponent::performBehavior>,
     PassRow<MovingPlatformBehaviorComponent, &MovingPlatformBehaviorComponent::performBehavior>,
     PassRow<VerticalPlatformComponent, &VerticalPlatformComponent::performBehavior>,
     PassRow<PlatformChildObjectBehaviorComponent, &PlatformChildObjectBehaviorComponent::performBehavior>,
@@ -58,7 +60,8 @@ using PlayPass = Pass<
     PassRow<SceneCameraThresholdComponent, &SceneCameraThresholdComponent::performDistanceCheck>,
     PassRow<ContinuousMovementComponent, &ContinuousMovementComponent::performMove>>;
 
-using MenuPass = Pass<PassRow<EightCurveMovementComponent, &EightCurveMovementComponent::staticMove>>;
+using MenuPass = Pass<PassRow<EightCurveMovementComponent, &EightCurveMovementComponent::staticMove>,
+    PassRow<WarpPlatformBehaviorComponent, &WarpPlatformBehaviorComponent::performBehavior>>;
 
 using ScrollPass = Pass<PassRow<JetpackComponent, &JetpackComponent::moveWithOffset>,
     PassRow<ZibbetJumpAnimationComponent, &ZibbetJumpAnimationComponent::moveWithOffset>,

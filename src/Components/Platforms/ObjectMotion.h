@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Core/Entity.h"
+#include "Render/Sprite.h"
+#include "Resources/SpriteComponent.h"
 #include "Scene/Node.h"
 
 namespace kz2 {
@@ -10,6 +12,13 @@ inline eng::Node* entityNode(EntityId id)
 {
     const Transform* transform = Entity::getTransform(id);
     return transform ? transform->getNode() : nullptr;
+}
+
+// The picture of an entity that draws through a sprite component; null without one.
+inline eng::Sprite* entitySprite(EntityId id)
+{
+    const auto* sprite = Entity::getComponent<SpriteComponent>(id);
+    return sprite ? sprite->getSprite() : nullptr;
 }
 
 // An angle in degrees that left [0, 360) by less than a turn, brought back.

@@ -3,8 +3,13 @@
 #include "Components/Monsters/StompReactions.h"
 #include "Components/Platforms/BrokenPlatform.h"
 #include "Components/Platforms/EightCurveMovement.h"
+#include "Components/Platforms/GoldPlatform.h"
 #include "Components/Platforms/LandingEffects.h"
+#include "Components/Platforms/LandingMessagePlatforms.h"
 #include "Components/Platforms/MovingPlatforms.h"
+#include "Components/Platforms/PushUpPlatform.h"
+#include "Components/Platforms/VanishingPlatforms.h"
+#include "Components/Platforms/WarpPlatform.h"
 #include "Core/MonoNodeComponent.h"
 #include "Core/ScrollableComponent.h"
 #include "Core/VisibilityComponent.h"
@@ -51,6 +56,12 @@ constexpr std::uint32_t Coin = SceneCoinBehaviorComponent::TypeId;
 constexpr std::uint32_t Nearby = AudioNearbyComponent::TypeId;
 constexpr std::uint32_t Blink = StartupFadeInOutComponent::TypeId;
 constexpr std::uint32_t Opacity = ObjectOpacityComponent::TypeId;
+constexpr std::uint32_t Fading = DisappearingPlatformComponent::TypeId;
+constexpr std::uint32_t Invisible = InvisiblePlatformComponent::TypeId;
+constexpr std::uint32_t Gold = GoldPlatformBehaviorComponent::TypeId;
+constexpr std::uint32_t Music = TondrelPlatformBehaviorComponent::TypeId;
+constexpr std::uint32_t Warp = WarpPlatformBehaviorComponent::TypeId;
+constexpr std::uint32_t PushUp = PushUpPlatformBehaviorComponent::TypeId;
 
 struct RegistryRow {
     const char* name;
@@ -73,6 +84,7 @@ const std::vector<RegistryRow>& registryRows()
     const Types staticParts = {Sprite, Scroll, Dust, Dip, Visibility, Body, Body};
     const Types movingParts = {Sprite, Moving, Scroll, Dust, Dip, Visibility, Body, Body};
     const Types plainParts = {Sprite, Scroll, Visibility, Body, Body};
+    const Types invisibleParts = {Sprite, Invisible, Scroll, Visibility, Body, Body};
     const Types flyingMonster = {Node, Scroll, Visibility, Curve, Loop, Stomp, Nearby, Damage, Health, Body};
     static const std::vector<RegistryRow> rows = {
         {"static", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
@@ -80,15 +92,18 @@ const std::vector<RegistryRow>& registryRows()
         {"movingloop", EntityType::MovingLoopPlatform, Platform, Platforms, movingParts, standard},
         {"broken", EntityType::BrokenPlatform, Platform, Platforms,
             {Sprite, Visibility, Scroll, Broken, Moving, Body, Body}, standard},
-        {"warp", EntityType::WarpPlatform, Platform, Platforms, plainParts, standard},
+        {"warp", EntityType::WarpPlatform, Platform, Platforms,
+            {Sprite, Scroll, Warp, Visibility, Body, Body}, standard},
         {"fade", EntityType::DisappearingPlatform, Platform, Platforms,
-            {Sprite, Scroll, Dust, Dip, Visibility, Body, Body}, standard},
-        {"gold", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
-        {"revealed", EntityType::InvisiblePlatform, Platform, Platforms, plainParts, standard},
-        {"invisible", EntityType::InvisiblePlatform, Platform, Platforms, plainParts, standard},
+            {Sprite, Fading, Scroll, Dust, Dip, Visibility, Body, Body}, standard},
+        {"gold", EntityType::StaticPlatform, Platform, Platforms,
+            {Sprite, Scroll, Dust, Dip, Visibility, Body, Body, Gold}, standard},
+        {"revealed", EntityType::InvisiblePlatform, Platform, Platforms, invisibleParts, standard},
+        {"invisible", EntityType::InvisiblePlatform, Platform, Platforms, invisibleParts, standard},
         {"animstatic", EntityType::StaticPlatform, Platform, Platforms,
             {Sprite, Blink, Wiggle, Scroll, Visibility}, {}},
-        {"pushup", EntityType::StaticPushUpPlatform, Platform, Platforms, plainParts, standard},
+        {"pushup", EntityType::StaticPushUpPlatform, Platform, Platforms,
+            {Sprite, Scroll, PushUp, Visibility, Body, Body}, standard},
         {"boostup", EntityType::StaticBoostUpPlatform, Platform, Platforms,
             {Sprite, Scroll, Dust, Dip, Wiggle, Visibility, Body}, {boostUpPlatformShape}},
         {"airduct", EntityType::StaticAirDuctPlatform, Platform, Platforms,
@@ -99,7 +114,8 @@ const std::vector<RegistryRow>& registryRows()
             {platformTopShape, jawsTrapShape}},
         {"block", EntityType::ConcreteBlockPlatform, Platform, Platforms, {Sprite, Scroll, Visibility, Body},
             {blockCollisionVisibility}},
-        {"bPlatf", EntityType::TondrelPlatform, Platform, Platforms, plainParts, standard},
+        {"bPlatf", EntityType::TondrelPlatform, Platform, Platforms,
+            {Sprite, Scroll, Music, Visibility, Body, Body}, standard},
         {"vertical1", EntityType::VerticalPlatform, Platform, Platforms,
             {Sprite, Vertical, Scroll, Visibility, Body, Body}, standard},
         {"vertical2", EntityType::VerticalPlatform, Platform, Platforms,
