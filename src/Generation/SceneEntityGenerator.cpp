@@ -6,6 +6,7 @@
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/PropertyKeys.h"
 #include "Generation/SceneBonusGenerators.h"
+#include "Generation/SceneObjectsGenerator.h"
 
 #include <random>
 
@@ -14,6 +15,7 @@ namespace {
 
 constexpr std::uint64_t BonusKey = 0;
 constexpr std::uint64_t ClassicBonusKey = 1;
+constexpr std::uint64_t ObjectsKey = 2;
 
 } // namespace
 
@@ -53,6 +55,7 @@ float SceneEntityGenerator::randomReal(float a, float b)
 
 void GeneratorsFactory::initFactory()
 {
+    generators[ObjectsKey] = std::make_unique<SceneObjectsGenerator>();
     generators[BonusKey] = std::make_unique<SceneBonusGenerator>();
     generators[ClassicBonusKey] = std::make_unique<SceneBonusClassicGenerator>();
     for (auto& [key, generator] : generators) {

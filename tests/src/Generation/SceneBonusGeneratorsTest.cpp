@@ -150,7 +150,7 @@ TEST_F(PickUpGeneratorTest, TheFactoryAsksEveryGeneratorButPicksOnlyEnabledOnes)
     GeneratorsFactory factory;
     factory.initFactory();
     factory.initFactory();
-    EXPECT_EQ(factory.size(), 2u);
+    EXPECT_EQ(factory.size(), 3u);
     Globals::MainScreenUpOffset = 5000;
     auto* classic = static_cast<SceneBonusClassicGenerator*>(factory.find(1));
     ASSERT_NE(classic, nullptr);
