@@ -61,6 +61,21 @@ void DampedCameraBehaviorController::handleMessage(Message& message)
     _lockedThreshold = Entity::readFloat(Globals::_properties, Key::Threshold) - static_cast<float>(points);
 }
 
+float standardScrollOffset(float heroY, bool falling, float threshold)
+{
+    return heroY >= threshold && !falling ? -(heroY - threshold) : 0.0f;
+}
+
+float DampedCameraBehaviorController::performStandardScrolling() const
+{
+    const Transform* transform = Entity::getTransform(_player);
+    if (transform == nullptr || transform->getNode() == nullptr) {
+        return 0.0f;
+    }
+    return standardScrollOffset(transform->getNode()->getPositionY(),
+        Entity::getBoolProperty(_player, Key::PlayerIsFalling), Globals::ScrollingThreshold);
+}
+
 float DampedCameraBehaviorController::performBehavior()
 {
     CameraInput input;

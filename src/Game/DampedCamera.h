@@ -28,6 +28,10 @@ struct CameraInput {
 // Answers the frame's scroll offset (negative moves the world down, so the view climbs).
 float stepCameraSpring(CameraSpring& spring, const CameraInput& input);
 
+// The undamped scroll: the whole of the rising hero's height over `threshold`, at once; 0 while it
+// is below it or falling.
+float standardScrollOffset(float heroY, bool falling, float threshold);
+
 // Follows the hero with a critically damped spring whenever the rising hero is above the camera
 // threshold (the global `threshold`); the stiffness is the global `cameraK`.
 class DampedCameraBehaviorController {
@@ -40,6 +44,8 @@ public:
     void handleMessage(Message& message);
     // One step; the frame's vertical scroll offset in points.
     float performBehavior();
+    // The same frame without the spring, against `Globals::ScrollingThreshold`.
+    float performStandardScrolling() const;
 
     const CameraSpring& spring() const { return _spring; }
     bool isLocked() const { return _locked; }

@@ -1,4 +1,5 @@
 #include "Game/GameFSM.h"
+#include "Game/TransitionScene.h"
 
 #include "Components/Player/JumpModel.h"
 #include "Core/Entity.h"
@@ -73,27 +74,17 @@ void broadcast(std::int32_t id)
 
 // clang-format off
 const GameFSM::StateRow GameFSM::States[StateCount] = {
-    {0, &GameFSM::OnEnter_InitState, nullptr, nullptr},
-    {1, nullptr, &GameFSM::OnUpdate_RunInitialSceneState, nullptr},
-    {2, nullptr, nullptr, nullptr},
-    {3, nullptr, &GameFSM::OnUpdate_WaitForInitialSceneState, nullptr},
-    {4, &GameFSM::OnEnter_MoveToTransitionSceneState, &GameFSM::OnUpdate_MoveToTransitionSceneState, nullptr},
-    {5, &GameFSM::OnEnter_SwitchIn, &GameFSM::OnUpdate_MoveDirectlyToNextSceneState, &GameFSM::OnExit_AnnounceInteractiveScene},
-    {6, &GameFSM::OnEnter_SwitchIn, &GameFSM::OnUpdate_WaitForInteractiveSceneToLoadState, nullptr},
-    {7, nullptr, &GameFSM::OnUpdate_MoveToInteractiveSceneState, &GameFSM::OnExit_AnnounceInteractiveScene},
-    {8, &GameFSM::OnEnter_RunInteractiveSceneState, &GameFSM::OnUpdate_RunInteractiveSceneState, nullptr},
+    {InitState, &GameFSM::OnEnter_InitState, nullptr, nullptr},
+    {RunInitialSceneState, nullptr, &GameFSM::OnUpdate_RunInitialSceneState, nullptr},
+    {LoadDemoAssetsState, nullptr, nullptr, nullptr},
+    {WaitForInitialSceneState, nullptr, &GameFSM::OnUpdate_WaitForInitialSceneState, nullptr},
+    {MoveToTransitionSceneState, &GameFSM::OnEnter_MoveToTransitionSceneState, &GameFSM::OnUpdate_MoveToTransitionSceneState, nullptr},
+    {MoveDirectlyToNextSceneState, &GameFSM::OnEnter_SwitchIn, &GameFSM::OnUpdate_MoveDirectlyToNextSceneState, &GameFSM::OnExit_MoveDirectlyToNextSceneState},
+    {WaitForInteractiveSceneToLoadState, &GameFSM::OnEnter_SwitchIn, &GameFSM::OnUpdate_WaitForInteractiveSceneToLoadState, nullptr},
+    {MoveToInteractiveSceneState, nullptr, &GameFSM::OnUpdate_MoveToInteractiveSceneState, &GameFSM::OnExit_MoveToInteractiveSceneState},
+    {RunInteractiveSceneState, &GameFSM::OnEnter_RunInteractiveSceneState, &GameFSM::OnUpdate_RunInteractiveSceneState, nullptr},
 };
 // clang-format on
-
-namespace StateId {
-constexpr std::int32_t Init = 0;
-constexpr std::int32_t RunInitialScene = 1;
-constexpr std::int32_t MoveToTransitionScene = 4;
-constexpr std::int32_t MoveDirectlyToNextScene = 5;
-constexpr std::int32_t WaitForInteractiveSceneToLoad = 6;
-constexpr std::int32_t MoveToInteractiveScene = 7;
-constexpr std::int32_t RunInteractiveScene = 8;
-} // namespace StateId
 
 float deviceScreenCoefficient(float width, float height)
 {
@@ -108,7 +99,7 @@ float dragTilt(float startX, float x)
 }
 
 GameFSM::GameFSM()
-    : FsmT(StateId::Init)
+    : FsmT(InitState)
     , _sceneMaker([](GameSceneMode mode) {
         auto scene = std::make_unique<GameScene>();
         scene->setSetupState(mode);
@@ -203,7 +194,7 @@ void GameFSM::OnEnter_InitState()
     ScoresManager::getInstance().loadData();
     AdsManager::getInstance().loadData();
     configureConstantsForJumpPhysics();
-    GotoState(StateId::RunInitialScene);
+    GotoState(RunInitialSceneState);
 }
 
 void GameFSM::OnUpdate_RunInitialSceneState()
@@ -216,28 +207,31 @@ void GameFSM::OnUpdate_RunInitialSceneState()
 void GameFSM::OnUpdate_WaitForInitialSceneState()
 {
     if (transitionShown()) {
-        GotoState(StateId::MoveToTransitionScene);
+        GotoState(MoveToTransitionSceneState);
     }
+}
+
+bool GameFSM::transitionShown() const
+{
+    return _transitionScene && _transitionScene->isThisSceneTheActiveScene();
 }
 
 void GameFSM::buildTransitionScene()
 {
-    _transitionScene = eng::Scene::create();
-    _transitionScene->setOnEnterTransitionDidFinishCallback([this] { _transitionShown = true; });
-    _transitionScene->setOnExitCallback([this] { _transitionShown = false; });
+    _transitionScene = std::make_unique<TransitionScene>();
 }
 
 void GameFSM::OnEnter_MoveToTransitionSceneState()
 {
     broadcast(Msg_Transition_Started);
-    eng::Director::getInstance()->replaceScene(
-        eng::TransitionFade::create(TransitionSeconds, _transitionScene.get()));
+    eng::Director::getInstance()->replaceScene(eng::TransitionFade::create(
+        TransitionSeconds, static_cast<eng::Scene*>(_transitionScene->getSceneNode())));
 }
 
 void GameFSM::OnUpdate_MoveToTransitionSceneState()
 {
     if (transitionShown()) {
-        GotoState(StateId::WaitForInteractiveSceneToLoad);
+        GotoState(WaitForInteractiveSceneToLoadState);
     }
 }
 
@@ -276,11 +270,16 @@ void GameFSM::OnUpdate_MoveDirectlyToNextSceneState()
 {
     if (_currentScene && _currentScene->isLoaded()) {
         showCurrentScene(false);
-        GotoState(StateId::RunInteractiveScene);
+        GotoState(RunInteractiveSceneState);
     }
 }
 
-void GameFSM::OnExit_AnnounceInteractiveScene()
+void GameFSM::OnExit_MoveDirectlyToNextSceneState()
+{
+    broadcast(Msg_Interactive_Scene_Started);
+}
+
+void GameFSM::OnExit_MoveToInteractiveSceneState()
 {
     broadcast(Msg_Interactive_Scene_Started);
 }
@@ -289,14 +288,14 @@ void GameFSM::OnUpdate_WaitForInteractiveSceneToLoadState()
 {
     if (_currentScene && _currentScene->isLoaded()) {
         showCurrentScene(true);
-        GotoState(StateId::MoveToInteractiveScene);
+        GotoState(MoveToInteractiveSceneState);
     }
 }
 
 void GameFSM::OnUpdate_MoveToInteractiveSceneState()
 {
     if (!transitionShown()) {
-        GotoState(StateId::RunInteractiveScene);
+        GotoState(RunInteractiveSceneState);
     }
 }
 

@@ -24,13 +24,27 @@ namespace kz2 {
 
 class PauseScreen;
 class Scene;
+class TransitionScene;
 
 // The application's state machine: turns the engine's frame, touch and tilt callbacks into the
 // game's frame time, touches and tilt, runs the start-up work, swaps scenes directly or through a
 // black transition, pauses and resumes, and passes every broadcast on to the current scene.
 class GameFSM : public FsmT<GameFSM>, public MessageHandler {
 public:
-    static constexpr std::int32_t StateCount = 9;
+    // The ids are the rows of `States`; nothing asks for the demo-assets or initial-wait states,
+    // which keep their rows so that the ids keep their values.
+    enum StateIndex : std::int32_t {
+        InitState,
+        RunInitialSceneState,
+        LoadDemoAssetsState,
+        WaitForInitialSceneState,
+        MoveToTransitionSceneState,
+        MoveDirectlyToNextSceneState,
+        WaitForInteractiveSceneToLoadState,
+        MoveToInteractiveSceneState,
+        RunInteractiveSceneState,
+        StateCount
+    };
     static const StateRow States[StateCount];
     static constexpr int UpdatePriority = -50;
     static constexpr std::size_t ReservedTouches = 25;
@@ -73,9 +87,10 @@ public:
     void OnUpdate_MoveToTransitionSceneState();
     void OnEnter_SwitchIn();
     void OnUpdate_MoveDirectlyToNextSceneState();
-    void OnExit_AnnounceInteractiveScene();
+    void OnExit_MoveDirectlyToNextSceneState();
     void OnUpdate_WaitForInteractiveSceneToLoadState();
     void OnUpdate_MoveToInteractiveSceneState();
+    void OnExit_MoveToInteractiveSceneState();
     void OnEnter_RunInteractiveSceneState();
     void OnUpdate_RunInteractiveSceneState();
 
@@ -86,7 +101,7 @@ private:
     void openScene(GameSceneMode mode, std::int32_t state);
     void initialSceneReady(Scene* loading);
     void queueTouch(CoreTouchEvent touch);
-    bool transitionShown() const { return _transitionShown; }
+    bool transitionShown() const;
     void buildTransitionScene();
     void showCurrentScene(bool fade);
 
@@ -101,8 +116,7 @@ private:
     bool _adShowing = false;
     bool _returnToMenuAfterAd = false;
     bool _started = false;
-    bool _transitionShown = false;
-    eng::RefPtr<eng::Scene> _transitionScene;
+    std::unique_ptr<TransitionScene> _transitionScene;
     eng::RefPtr<eng::EventListenerTouchOneByOne> _touchListener;
     std::vector<CoreTouchEvent> _touchQueue;
     std::vector<float> _frameTimes;

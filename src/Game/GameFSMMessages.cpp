@@ -16,9 +16,6 @@ namespace {
 
 constexpr float FirstFrameSeconds = 1.0f / 60.0f;
 constexpr float ReturnAfterAdSeconds = 0.5f;
-constexpr std::int32_t RunInteractiveScene = 8;
-constexpr std::int32_t MoveToTransitionScene = 4;
-constexpr std::int32_t MoveDirectlyToNextScene = 5;
 
 void broadcast(std::int32_t id)
 {
@@ -57,7 +54,7 @@ void GameFSM::handleMessage(Message& message)
         resume();
         break;
     case Msg_New_Game_Scene:
-        openScene(GameSceneMode::Gameplay, MoveToTransitionScene);
+        openScene(GameSceneMode::Gameplay, MoveToTransitionSceneState);
         break;
     case Msg_Device_Performance_Known:
         broadcast(Globals::AdsEnabled != 0 ? Msg_Start_Ads_Initialization : Msg_Ads_Initialization_Completed);
@@ -84,7 +81,7 @@ void GameFSM::handleMessage(Message& message)
         if (!_started && WhatsNewScene::isPendingToShowWhatsNew()) {
             _started = true;
             _nextScene = std::make_unique<WhatsNewScene>();
-            GotoState(MoveDirectlyToNextScene);
+            GotoState(MoveDirectlyToNextSceneState);
         } else if (!_started) {
             MsgWithInt open(Msg_Open_Game_Scene, static_cast<std::int32_t>(GameSceneMode::MenuStart));
             sendMessage(open);
@@ -92,7 +89,7 @@ void GameFSM::handleMessage(Message& message)
         break;
     case Msg_Open_Game_Scene:
         if (const auto* open = message.as<MsgWithInt>()) {
-            openScene(static_cast<GameSceneMode>(open->value), MoveDirectlyToNextScene);
+            openScene(static_cast<GameSceneMode>(open->value), MoveDirectlyToNextSceneState);
         }
         break;
     case Msg_Controller_Tap:
@@ -139,7 +136,7 @@ void GameFSM::pause()
     _paused = true;
     eng::Director::getInstance()->pause();
     if (getSceneMode() == static_cast<std::int32_t>(GameSceneMode::Gameplay)
-        && GetCurrentState() == RunInteractiveScene && _pauseScreen && _currentScene) {
+        && GetCurrentState() == RunInteractiveSceneState && _pauseScreen && _currentScene) {
         _pauseScreenShown = true;
         broadcast(Msg_Pause_Screen_Shown);
         _pauseScreen->addToScene(_currentScene->getSceneNode(), PauseScreen::CaptureCameraMask);

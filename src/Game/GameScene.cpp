@@ -137,8 +137,8 @@ void GameScene::loadEntireScene()
 
     MsgTranstionSuit suit;
     suit.setCharacterSuit(CharactersManager::getInstance().getCurrentCharacterName());
-    suit.firstFlag = false;
-    suit.secondFlag = true;
+    suit.animated = false;
+    suit.sceneLoading = true;
     sendMessage(suit);
 
     fillWorldForMode();

@@ -86,7 +86,8 @@ public:
     void switchToLeaderboardInEntities() { _switches.switchToLeaderboard(); }
     // The particle systems that components borrow through `Msg_Get_Cached_Particles`.
     void initCachedSceneParticles() { _cachedParticles.build(); }
-    void stopNearbyLoops() { _nearbyLoops.fadeOutAll(getSceneNode()); }
+    // The monsters' and UFOs' nearby loops, which belong to play alone.
+    void stopGameplaySpecificSounds() { _nearbyLoops.fadeOutAll(getSceneNode()); }
 
     EntityId getPlayerId() const { return _playerId; }
     ComponentId backgroundScrollerId() const { return _backgroundScrollerId; }

@@ -36,49 +36,49 @@ void makeScrollable(EntityId id)
 void GameSceneLayers::build(eng::Scene* node)
 {
     _defaultCamera = node->getDefaultCamera();
-    _background = plainLayer(node);
-    _backOverlay = plainLayer(node);
-    _world = plainLayer(node);
-    _fade = FadeLayer::create(FadeLayerSeconds);
-    node->addChild(_fade.get());
-    _overFade = plainLayer(node);
-    _topmost = plainLayer(node);
+    _backgroundNode = plainLayer(node);
+    _backOverlayLayer = plainLayer(node);
+    _worldLayer = plainLayer(node);
+    _fadeLayer = FadeLayer::create(FadeLayerSeconds);
+    node->addChild(_fadeLayer.get());
+    _overFadeLayer = plainLayer(node);
+    _topmostLayer = plainLayer(node);
     node->addChild(eng::Camera::create(eng::CameraFlag::User1));
     _worldCamera = eng::Camera::create(eng::CameraFlag::User2);
     node->addChild(_worldCamera.get());
     _interfaceCamera = eng::Camera::create(eng::CameraFlag::User3);
     node->addChild(_interfaceCamera.get());
 
-    eng::Node* world = _world.get();
-    _platforms = plainLayer(world);
-    _monsters = plainLayer(world);
-    _projectiles = plainLayer(world);
-    _items = plainLayer(world);
-    _player = plainLayer(world);
-    _worldFront = plainLayer(world);
+    eng::Node* world = _worldLayer.get();
+    _platformsLayer = plainLayer(world);
+    _monstersLayer = plainLayer(world);
+    _projectilesLayer = plainLayer(world);
+    _itemsLayer = plainLayer(world);
+    _playerLayer = plainLayer(world);
+    _worldFrontLayer = plainLayer(world);
 }
 
 eng::Node* GameSceneLayers::node(SceneLayerIndex index) const
 {
     switch (index) {
     case SceneLayerIndex::Background:
-        return _background.get();
+        return _backgroundNode.get();
     case SceneLayerIndex::BackOverlay:
-        return _backOverlay.get();
+        return _backOverlayLayer.get();
     case SceneLayerIndex::Monsters:
-        return _monsters.get();
+        return _monstersLayer.get();
     case SceneLayerIndex::WorldFront:
-        return _worldFront.get();
+        return _worldFrontLayer.get();
     case SceneLayerIndex::OverFade:
-        return _overFade.get();
+        return _overFadeLayer.get();
     case SceneLayerIndex::World:
-        return _world.get();
+        return _worldLayer.get();
     case SceneLayerIndex::Items:
-        return _items.get();
+        return _itemsLayer.get();
     case SceneLayerIndex::Fade:
-        return _fade.get();
+        return _fadeLayer.get();
     case SceneLayerIndex::Topmost:
-        return _topmost.get();
+        return _topmostLayer.get();
     }
     return nullptr;
 }
@@ -90,27 +90,27 @@ eng::Node* GameSceneLayers::forEntityLayer(std::int32_t layer) const
     case EntityLayer::Detached:
         return nullptr;
     case EntityLayer::Items:
-        return _items.get();
+        return _itemsLayer.get();
     case EntityLayer::Background:
-        return _background.get();
+        return _backgroundNode.get();
     case EntityLayer::BackOverlay:
-        return _backOverlay.get();
+        return _backOverlayLayer.get();
     case EntityLayer::Monsters:
-        return _monsters.get();
+        return _monstersLayer.get();
     case EntityLayer::WorldFront:
-        return _worldFront.get();
+        return _worldFrontLayer.get();
     case EntityLayer::OverFade:
-        return _overFade.get();
+        return _overFadeLayer.get();
     case EntityLayer::Player:
-        return _player.get();
+        return _playerLayer.get();
     case EntityLayer::Projectiles:
-        return _projectiles.get();
+        return _projectilesLayer.get();
     case EntityLayer::Fade:
-        return _fade.get();
+        return _fadeLayer.get();
     case EntityLayer::Topmost:
-        return _topmost.get();
+        return _topmostLayer.get();
     default:
-        return _platforms.get();
+        return _platformsLayer.get();
     }
 }
 
@@ -130,12 +130,12 @@ void GameSceneLayers::setInteractiveCameraMasks()
     const auto mask = [](eng::Node* node, eng::CameraFlag flag) {
         node->setCameraMask(static_cast<std::uint16_t>(flag), true);
     };
-    mask(_background.get(), eng::CameraFlag::User1);
-    mask(_backOverlay.get(), eng::CameraFlag::User1);
-    mask(_world.get(), eng::CameraFlag::User2);
-    mask(_overFade.get(), eng::CameraFlag::User3);
-    mask(_fade.get(), eng::CameraFlag::User3);
-    mask(_topmost.get(), eng::CameraFlag::User3);
+    mask(_backgroundNode.get(), eng::CameraFlag::User1);
+    mask(_backOverlayLayer.get(), eng::CameraFlag::User1);
+    mask(_worldLayer.get(), eng::CameraFlag::User2);
+    mask(_overFadeLayer.get(), eng::CameraFlag::User3);
+    mask(_fadeLayer.get(), eng::CameraFlag::User3);
+    mask(_topmostLayer.get(), eng::CameraFlag::User3);
 }
 
 void GameSceneLayers::addEntityNode(EntityId id) const

@@ -41,18 +41,18 @@ private:
     // Null for none and for detached entities.
     eng::Node* forEntityLayer(std::int32_t layer) const;
 
-    eng::RefPtr<eng::Node> _background;
-    eng::RefPtr<eng::Node> _backOverlay;
-    eng::RefPtr<eng::Node> _world;
-    eng::RefPtr<eng::Node> _fade;
-    eng::RefPtr<eng::Node> _overFade;
-    eng::RefPtr<eng::Node> _topmost;
-    eng::RefPtr<eng::Node> _platforms;
-    eng::RefPtr<eng::Node> _monsters;
-    eng::RefPtr<eng::Node> _projectiles;
-    eng::RefPtr<eng::Node> _items;
-    eng::RefPtr<eng::Node> _player;
-    eng::RefPtr<eng::Node> _worldFront;
+    eng::RefPtr<eng::Node> _backgroundNode;
+    eng::RefPtr<eng::Node> _backOverlayLayer;
+    eng::RefPtr<eng::Node> _worldLayer;
+    eng::RefPtr<eng::Node> _fadeLayer;
+    eng::RefPtr<eng::Node> _overFadeLayer;
+    eng::RefPtr<eng::Node> _topmostLayer;
+    eng::RefPtr<eng::Node> _platformsLayer;
+    eng::RefPtr<eng::Node> _monstersLayer;
+    eng::RefPtr<eng::Node> _projectilesLayer;
+    eng::RefPtr<eng::Node> _itemsLayer;
+    eng::RefPtr<eng::Node> _playerLayer;
+    eng::RefPtr<eng::Node> _worldFrontLayer;
     eng::RefPtr<eng::Camera> _defaultCamera;
     eng::RefPtr<eng::Camera> _worldCamera;
     eng::RefPtr<eng::Camera> _interfaceCamera;

@@ -99,7 +99,7 @@ void GameScene::handleSceneMessage(Message& message)
         }
         break;
     case Msg_Player_Caught:
-        stopNearbyLoops();
+        stopGameplaySpecificSounds();
         break;
     case Msg_Interactive_Scene_Started:
         _layers.setInteractiveCameraMasks();

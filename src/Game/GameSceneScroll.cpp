@@ -125,7 +125,7 @@ float GameSceneScroll::startFallToMenu(float heroY)
         hero->setPositionY(out.heroY);
     }
     _scrollingSystem.moveWithOffset(-out.worldOffset);
-    _scene.stopNearbyLoops();
+    _scene.stopGameplaySpecificSounds();
     if (AudioManager* audio = AudioManager::getInstance()) {
         audio->playEffect(FallWhistleSound);
     }

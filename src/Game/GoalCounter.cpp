@@ -22,13 +22,13 @@ constexpr float GoalAwardSeconds = 1.0f;
 
 void GoalCounter::goalScored(const void* timerTarget)
 {
-    ++_count;
-    if (_count > GoalsForAward) {
+    ++_goalCount;
+    if (_goalCount > GoalsForAward) {
         return;
     }
     UserInterfaceManager::getInstance().postLiveNotification(
-        {GoalIcon, fmt::format("{}/{}", _count, GoalsForAward), {}, 0});
-    if (_count == GoalsForAward) {
+        {GoalIcon, fmt::format("{}/{}", _goalCount, GoalsForAward), {}, 0});
+    if (_goalCount == GoalsForAward) {
         eng::Director::getInstance()->getScheduler()->schedule(
             timerTarget, GoalAwardKey,
             [](float) {

@@ -10,7 +10,7 @@ public:
     void goalScored(const void* timerTarget);
 
 private:
-    int _count = 0;
+    int _goalCount = 0;
 };
 
 } // namespace kz2

@@ -7,8 +7,8 @@
 namespace kz2 {
 namespace {
 
-constexpr const char* MonstersLoopSound = "audio-ogg/monsters-nearby.ogg";
-constexpr const char* UfoLoopSound = "audio-ogg/ufo.ogg";
+constexpr const char* MonstersLoopFile = "audio-ogg/monsters-nearby.ogg";
+constexpr const char* UfoLoopFile = "audio-ogg/ufo.ogg";
 constexpr float LoopFadeSeconds = 0.5f;
 
 } // namespace
@@ -16,42 +16,43 @@ constexpr float LoopFadeSeconds = 0.5f;
 void NearbyLoops::sourceChanged(std::int32_t entityClass, int delta, eng::Node* sceneNode)
 {
     if (entityClass == EntityClass::Monster) {
-        count(_monsters, MonstersLoopSound, delta, sceneNode);
+        count(_monstersLoopSound, _monstersNearbyCount, MonstersLoopFile, delta, sceneNode);
     } else if (entityClass == EntityClass::Ufo) {
-        count(_ufo, UfoLoopSound, delta, sceneNode);
+        count(_ufoLoopSound, _ufoNearbyCount, UfoLoopFile, delta, sceneNode);
     }
 }
 
 void NearbyLoops::fadeOutAll(eng::Node* sceneNode)
 {
-    fadeOut(_monsters, sceneNode);
-    fadeOut(_ufo, sceneNode);
+    fadeOut(_monstersLoopSound, _monstersNearbyCount, sceneNode);
+    fadeOut(_ufoLoopSound, _ufoNearbyCount, sceneNode);
 }
 
-void NearbyLoops::count(Loop& loop, const char* file, int delta, eng::Node* sceneNode)
+void NearbyLoops::count(
+    AudioManager::SoundId& sound, int& nearbyCount, const char* file, int delta, eng::Node* sceneNode)
 {
-    loop.count += delta;
-    if (loop.count >= 1) {
-        if (loop.soundId == AudioManager::INVALID_SOUND_ID) {
+    nearbyCount += delta;
+    if (nearbyCount >= 1) {
+        if (sound == AudioManager::INVALID_SOUND_ID) {
             if (AudioManager* audio = AudioManager::getInstance()) {
-                loop.soundId = audio->playEffect(file, true);
+                sound = audio->playEffect(file, true);
             }
         }
         return;
     }
-    if (loop.soundId != AudioManager::INVALID_SOUND_ID) {
-        fadeOut(loop, sceneNode);
+    if (sound != AudioManager::INVALID_SOUND_ID) {
+        fadeOut(sound, nearbyCount, sceneNode);
     }
 }
 
-void NearbyLoops::fadeOut(Loop& loop, eng::Node* sceneNode)
+void NearbyLoops::fadeOut(AudioManager::SoundId& sound, int& nearbyCount, eng::Node* sceneNode)
 {
-    loop.count = 0;
-    if (loop.soundId == AudioManager::INVALID_SOUND_ID) {
+    nearbyCount = 0;
+    if (sound == AudioManager::INVALID_SOUND_ID) {
         return;
     }
-    sceneNode->runAction(AudioFade::create(LoopFadeSeconds, 0.0f, loop.soundId, true));
-    loop.soundId = AudioManager::INVALID_SOUND_ID;
+    sceneNode->runAction(AudioFade::create(LoopFadeSeconds, 0.0f, sound, true));
+    sound = AudioManager::INVALID_SOUND_ID;
 }
 
 } // namespace kz2

@@ -20,16 +20,14 @@ public:
     void fadeOutAll(eng::Node* sceneNode);
 
 private:
-    struct Loop {
-        AudioManager::SoundId soundId = AudioManager::INVALID_SOUND_ID;
-        int count = 0;
-    };
+    static void count(
+        AudioManager::SoundId& sound, int& nearbyCount, const char* file, int delta, eng::Node* sceneNode);
+    static void fadeOut(AudioManager::SoundId& sound, int& nearbyCount, eng::Node* sceneNode);
 
-    static void count(Loop& loop, const char* file, int delta, eng::Node* sceneNode);
-    static void fadeOut(Loop& loop, eng::Node* sceneNode);
-
-    Loop _monsters;
-    Loop _ufo;
+    AudioManager::SoundId _monstersLoopSound = AudioManager::INVALID_SOUND_ID;
+    int _monstersNearbyCount = 0;
+    AudioManager::SoundId _ufoLoopSound = AudioManager::INVALID_SOUND_ID;
+    int _ufoNearbyCount = 0;
 };
 
 } // namespace kz2

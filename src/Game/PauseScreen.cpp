@@ -58,6 +58,19 @@ std::uint8_t tunedByte(std::string_view key)
 
 } // namespace
 
+void visitLayer(eng::RenderTexture* capture, SceneLayerIndex index)
+{
+    eng::Node* layer = capture ? getSceneLayerNode(index) : nullptr;
+    if (layer == nullptr) {
+        return;
+    }
+    // The capture draws through the interface camera, whatever the layer's own camera is.
+    const std::uint16_t mask = layer->getCameraMask();
+    layer->setCameraMask(PauseScreen::CaptureCameraMask, true);
+    capture->visitNode(layer);
+    layer->setCameraMask(mask, true);
+}
+
 PauseTint pauseTintForTheme(std::string_view theme, std::uint8_t defaultBackgroundOpacity)
 {
     const std::uint32_t hash = sdbm(theme);
@@ -143,12 +156,7 @@ eng::Sprite* PauseScreen::getScreenAsSprite()
     }
     capture->beginWithClear(0.0f, 0.0f, 0.0f, 0.0f);
     for (SceneLayerIndex index : CapturedLayers) {
-        if (eng::Node* layer = getSceneLayerNode(index)) {
-            const std::uint16_t mask = layer->getCameraMask();
-            layer->setCameraMask(CaptureCameraMask, true);
-            capture->visitNode(layer);
-            layer->setCameraMask(mask, true);
-        }
+        visitLayer(capture, index);
     }
     capture->end();
     eng::Texture2D* texture = capture->getTexture();

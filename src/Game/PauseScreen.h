@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Base/Ref.h"
+#include "Game/SceneMessages.h"
 #include "Math/Geometry.h"
 
 #include <cstdint>
@@ -10,6 +11,7 @@ namespace eng {
 class Layer;
 class LayerColor;
 class Node;
+class RenderTexture;
 class Sprite;
 namespace ui {
 class Button;
@@ -26,6 +28,10 @@ struct PauseTint {
     std::uint8_t backgroundOpacity;
 };
 PauseTint pauseTintForTheme(std::string_view theme, std::uint8_t defaultBackgroundOpacity);
+
+// Draws one of the game scene's layers into the capture through the pause screen's camera, leaving
+// the layer's own camera as it was. Nothing happens without a game scene or such a layer.
+void visitLayer(eng::RenderTexture* capture, SceneLayerIndex index);
 
 // The overlay over a paused run: a blurred picture of the game, tinted for the theme, with the logo
 // and a resume button. Built once and reused; each pause takes a fresh picture.

@@ -88,7 +88,7 @@ SceneController::SceneController(GameScene& scene)
     eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
         _listener.get(), scene.getSceneNode());
     eng::Controller::startDiscoveryController();
-    _connected = !eng::Controller::getAllController().empty();
+    _controllerConnected = !eng::Controller::getAllController().empty();
 }
 
 SceneController::~SceneController()
@@ -105,7 +105,7 @@ bool SceneController::inRun() const
 void SceneController::disconnected()
 {
     // The leaving controller is still listed while its disconnection is dispatched.
-    _connected = eng::Controller::getAllController().size() > 1;
+    _controllerConnected = eng::Controller::getAllController().size() > 1;
 }
 
 void SceneController::keyDown(int keyCode)
@@ -240,7 +240,7 @@ void SceneController::axisMoved(const eng::Controller* controller, int axisCode)
 
 void SceneController::steer()
 {
-    if (!_connected) {
+    if (!_controllerConnected) {
         return;
     }
     CoreAccel::accelX = blendSteering(CoreAccel::accelX, {_steerWeight, _steerTarget});

@@ -40,10 +40,10 @@ public:
     void keyDown(int keyCode);
     void keyUp(int keyCode);
     void axisMoved(const eng::Controller* controller, int axisCode);
-    void connected() { _connected = true; }
+    void connected() { _controllerConnected = true; }
     void disconnected();
 
-    bool isConnected() const { return _connected; }
+    bool isConnected() const { return _controllerConnected; }
     float steerWeight() const { return _steerWeight; }
     float steerTarget() const { return _steerTarget; }
 
@@ -55,7 +55,7 @@ private:
 
     GameScene& _scene;
     eng::RefPtr<eng::EventListenerController> _listener;
-    bool _connected = false;
+    bool _controllerConnected = false;
     float _steerWeight = 1.0f;
     float _steerTarget = 0.0f;
     float _aimCooldown = AimCooldownSeconds; // seconds

@@ -25,14 +25,14 @@ constexpr const char* DefaultTheme = "original";
 
 std::unordered_map<std::uint64_t, std::int32_t>& sceneIndexByName()
 {
-    static std::unordered_map<std::uint64_t, std::int32_t> index;
-    return index;
+    static std::unordered_map<std::uint64_t, std::int32_t> s_sceneIndexByName;
+    return s_sceneIndexByName;
 }
 
 std::unordered_multimap<std::uint64_t, std::int32_t>& sceneIndexesByTheme()
 {
-    static std::unordered_multimap<std::uint64_t, std::int32_t> index;
-    return index;
+    static std::unordered_multimap<std::uint64_t, std::int32_t> s_sceneIndexesByTheme;
+    return s_sceneIndexesByTheme;
 }
 
 std::string displayName(const std::string& name)

@@ -22,8 +22,8 @@ struct CharacterSuitDesc {
 // Announces a change of suit.
 struct MsgTranstionSuit : Payload<MsgTranstionSuit, "MsgTranstionSuit"> {
     CharacterSuitDesc suit;
-    bool firstFlag = true;
-    bool secondFlag = false;
+    bool animated = true;
+    bool sceneLoading = false;
 
     MsgTranstionSuit()
         : Payload(Msg_Transition_Suit)

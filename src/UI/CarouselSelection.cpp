@@ -208,8 +208,8 @@ void CharacterSelectionScreenController::checkResourcesLoaded()
 
     MsgTranstionSuit suit;
     suit.setCharacterSuit(_pendingCategoryName);
-    suit.firstFlag = true;
-    suit.secondFlag = false;
+    suit.animated = true;
+    suit.sceneLoading = false;
     sendMessage(suit);
     MsgSceneThemeSwitch theme("", _pendingCategoryName);
     sendMessage(theme);

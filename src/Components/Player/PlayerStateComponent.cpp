@@ -204,6 +204,11 @@ void PlayerStateComponent::awake()
     _jumpComponentId = jumps.empty() ? ComponentId {} : jumps.front();
 }
 
+void PlayerStateComponent::assignSuitParams(unsigned long creatureHash)
+{
+    _starsOffset = {0.0f, starsHeightFor(creatureHash)};
+}
+
 void PlayerStateComponent::handleMessage(Message& message)
 {
     switch (message.id) {
@@ -214,7 +219,7 @@ void PlayerStateComponent::handleMessage(Message& message)
         break;
     case Msg_Change_Player_Suit:
         if (const auto* suit = message.as<MsgChangePlayerSuit>()) {
-            _starsOffset = {0.0f, starsHeightFor(suit->creatureHash)};
+            assignSuitParams(suit->creatureHash);
         }
         break;
     case Msg_Refresh_Collisions_Flag:

@@ -68,6 +68,9 @@ public:
 
     bool isKnockedOut() const { return _knockedOut; }
     eng::Vec2 getStarsOffset() const { return _starsOffset; }
+    // Where the knock-out stars circle for a spell creature's name hash, as a suit change sets it;
+    // nothing in play calls it.
+    void assignSuitParams(unsigned long creatureHash);
 
 private:
     ContactFacts factsOf(const MsgOnCollision& collision) const;

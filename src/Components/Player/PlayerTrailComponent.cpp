@@ -1,5 +1,8 @@
 #include "Components/Player/PlayerTrailComponent.h"
 
+#include "Actions/CompositeActions.h"
+#include "Actions/InstantActions.h"
+#include "Actions/IntervalActions.h"
 #include "Components/Player/PlayerMessages.h"
 #include "Components/Player/ZibbetJumpAnimationComponent.h"
 #include "Core/ComponentPool.h"
@@ -11,6 +14,7 @@
 #include "Game/SceneMessages.h"
 #include "Render/TextureCache.h"
 #include "Resources/ResourceLibrary.h"
+#include "Utils/Hash.h"
 #include "Utils/NodeFunctions.h"
 
 #include <cmath>
@@ -97,23 +101,63 @@ void PlayerTrailComponent::handleMessage(Message& message)
         break;
     case Msg_Change_Player_Suit:
         if (const auto* suit = message.as<MsgChangePlayerSuit>()) {
-            const TrailShape shape = trailShapeFor(suit->creatureHash);
-            if (_streak) {
-                _streak->setStroke(shape.width);
-            }
-            _offsetY = shape.offsetY;
+            assignParams(suit->creatureHash);
         }
         break;
     case Msg_Transition_Suit:
-        if (const auto* suit = message.as<MsgTranstionSuit>();
-            suit && _streak && suit->suit.theme == "miner") {
-            _streak->setColors(MinerHeadColour, MinerMiddleColour, MinerTailColour);
-            _streak->opacityFactor = MinerTrailOpacity;
+        if (const auto* suit = message.as<MsgTranstionSuit>()) {
+            assignColors(constexpr_sdbm(suit->suit.theme.c_str()));
         }
         break;
     default:
         break;
     }
+}
+
+void PlayerTrailComponent::assignParams(unsigned long creatureHash)
+{
+    const TrailShape shape = trailShapeFor(creatureHash);
+    if (_streak) {
+        _streak->setStroke(shape.width);
+    }
+    _offsetY = shape.offsetY;
+}
+
+void PlayerTrailComponent::assignColors(unsigned long themeHash)
+{
+    // Only the miner's dark trail differs; other themes keep the colours that the ribbon has.
+    if (_streak && themeHash == constexpr_sdbm("miner")) {
+        _streak->setColors(MinerHeadColour, MinerMiddleColour, MinerTailColour);
+        _streak->opacityFactor = MinerTrailOpacity;
+    }
+}
+
+void PlayerTrailComponent::updateFade(float factor)
+{
+    if (_streak) {
+        _streak->updateFadeDelta(factor);
+    }
+}
+
+void PlayerTrailComponent::switchTrailTexture()
+{
+    if (_textures.empty()) {
+        return;
+    }
+    _textureIndex = (_textureIndex + 1) % static_cast<std::int32_t>(_textures.size());
+    if (_streak) {
+        _streak->setTexture(_textures[static_cast<std::size_t>(_textureIndex)].get());
+    }
+}
+
+void PlayerTrailComponent::autoSwitchTrailTexture()
+{
+    if (!_trailActive || !_streak) {
+        return;
+    }
+    switchTrailTexture();
+    _streak->runAction(eng::Sequence::create({eng::DelayTime::create(TextureSwitchSeconds),
+        eng::CallFunc::create(componentCallback(*this, &PlayerTrailComponent::autoSwitchTrailTexture))}));
 }
 
 void PlayerTrailComponent::setActive(bool on)

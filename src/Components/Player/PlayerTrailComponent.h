@@ -26,6 +26,17 @@ public:
     // The scroll pass: the ribbon's points move with the world, its head with the hero.
     void moveWithOffset(float offset);
 
+    // Nothing in play calls these: they repeat the suit handling for a name hash, scale the
+    // ribbon's fade, and step the ribbon through its textures (the automatic switch keeps stepping
+    // every `TextureSwitchSeconds` while the trail is active).
+    static constexpr float TextureSwitchSeconds = 0.01f;
+    void assignColors(unsigned long themeHash);
+    void assignParams(unsigned long creatureHash);
+    void updateFade(float factor);
+    void switchTrailTexture();
+    void autoSwitchTrailTexture();
+    std::int32_t getTextureIndex() const { return _textureIndex; }
+
     bool isTrailActive() const { return _trailActive; }
     MotionStreakCustom* getStreak() const { return _streak.get(); }
     std::int32_t getSideOffsetX() const { return _sideOffsetX; }
@@ -39,6 +50,7 @@ private:
     std::vector<eng::RefPtr<eng::Texture2D>> _textures;
     eng::RefPtr<eng::Node> _bodyRootNode;
     eng::RefPtr<eng::Node> _leftNode;
+    std::int32_t _textureIndex = 0;
     std::int32_t _sideOffsetX = 0;
     float _offsetY = 0.0f;
     eng::Vec2 _targetAnchor {0.5f, 0.5f};

@@ -112,7 +112,7 @@ void TrampolineJumpClassicComponent::handleMessage(Message& message)
 {
     if (message.id == Msg_Change_Player_Suit) {
         if (const auto* suit = message.as<MsgChangePlayerSuit>()) {
-            _suitAnchor = suitAnchorFor(suit->creatureHash);
+            assignAnchorPointOffset(suit->creatureHash);
         }
     } else if (message.id == Msg_Trampoline_Contact) {
         const auto* contact = message.as<MsgTrampolineContact>();
@@ -120,6 +120,11 @@ void TrampolineJumpClassicComponent::handleMessage(Message& message)
             startJump(contact->facing, contact->trampoline);
         }
     }
+}
+
+void TrampolineJumpClassicComponent::assignAnchorPointOffset(unsigned long creatureHash)
+{
+    _suitAnchor = suitAnchorFor(creatureHash);
 }
 
 void TrampolineJumpClassicComponent::startJump(std::int32_t facing, EntityId trampoline)

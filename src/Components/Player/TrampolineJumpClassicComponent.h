@@ -40,6 +40,10 @@ public:
     void awake() override;
     void handleMessage(Message& message) override;
     void performBehavior();
+    // The suit's upside-down anchor for a spell creature's name hash, as a suit change sets it;
+    // nothing in play calls it.
+    void assignAnchorPointOffset(unsigned long creatureHash);
+    eng::Vec2 getSuitAnchor() const { return _suitAnchor; }
 
     bool isJumping() const { return _active; }
     bool hasLaunched() const { return _launched; }

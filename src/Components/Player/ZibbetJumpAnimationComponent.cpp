@@ -478,7 +478,7 @@ void ZibbetJumpAnimationComponent::handleMessage(Message& message)
         break;
     case Msg_Transition_Suit:
         if (const auto* suit = message.as<MsgTranstionSuit>(); suit && _transitionEnabled) {
-            if (suit->firstFlag) {
+            if (suit->animated) {
                 playTransitionAnimation();
             }
             loadSpriteFrames(suit->suit.name);

@@ -85,6 +85,25 @@ TEST(DampedCameraTest, ScrollDoublesAtTheTopEdgeOfTheView)
     EXPECT_FLOAT_EQ(secondFrame(VisibleHeight), unscaled * 2.0f);
 }
 
+TEST(DampedCameraTest, StandardScrollingTakesTheWholeExcessOfARisingHeroAtOnce)
+{
+    struct Case {
+        float heroY;
+        bool falling;
+        float expected;
+    };
+    const Case cases[] = {
+        {Threshold + 120.0f, false, -120.0f},
+        {Threshold, false, 0.0f},
+        {Threshold - 50.0f, false, 0.0f},
+        {Threshold + 120.0f, true, 0.0f},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(standardScrollOffset(c.heroY, c.falling, Threshold), c.expected)
+            << c.heroY << " " << c.falling;
+    }
+}
+
 struct FallRun {
     ClassicFallToMenuBehavior fall;
     ClassicFallToMenuBehavior::Output out;

@@ -4,9 +4,11 @@
 #include "Core/ComponentPool.h"
 #include "Core/MonoNodeComponent.h"
 #include "Core/Physics/PhysicsComponent.h"
+#include "EngineExt/StreakAndParallax.h"
 #include "HeroTestSupport.h"
 #include "Render/Sprite.h"
 #include "Resources/ResourceLibrary.h"
+#include "Utils/Hash.h"
 
 #include <algorithm>
 
@@ -148,6 +150,39 @@ TEST_F(HeroLookTest, ASpringBounceRunsTheTrailUntilTheSpeedDrops)
     look->assignSpritesBasedOnJumpBehavior();
     EXPECT_FALSE(look->isTrailEffectRunning());
     EXPECT_FALSE(Entity::getComponent<PlayerTrailComponent>(hero)->isTrailActive());
+}
+
+TEST_F(HeroLookTest, TheTrailsUncalledHelpersRepeatTheSuitRulesAndStepItsTextures)
+{
+    addHero({320, 300});
+    auto* trail = Entity::getComponent<PlayerTrailComponent>(hero);
+    MotionStreakCustom* streak = trail->getStreak();
+    ASSERT_NE(streak, nullptr);
+
+    trail->assignParams(creatures::Mouse);
+    EXPECT_FLOAT_EQ(streak->getStroke(), 40);
+    EXPECT_FLOAT_EQ(trail->getOffsetY(), -16);
+    trail->assignColors(constexpr_sdbm("rainy"));
+    EXPECT_FLOAT_EQ(streak->opacityFactor, 0.7f);
+    trail->assignColors(constexpr_sdbm("miner"));
+    EXPECT_FLOAT_EQ(streak->opacityFactor, 0.9f);
+
+    const float fade = streak->getFadeDelta();
+    trail->updateFade(0.5f);
+    EXPECT_FLOAT_EQ(streak->getFadeDelta(), fade * 0.5f);
+
+    // One texture: the switch wraps back to it.
+    eng::Texture2D* texture = streak->getTexture();
+    trail->switchTrailTexture();
+    EXPECT_EQ(trail->getTextureIndex(), 0);
+    EXPECT_EQ(streak->getTexture(), texture);
+
+    // The automatic switch runs only while the trail is on, and then keeps itself going.
+    trail->autoSwitchTrailTexture();
+    EXPECT_EQ(streak->getNumberOfRunningActions(), 0u);
+    trail->setActive(true);
+    trail->autoSwitchTrailTexture();
+    EXPECT_EQ(streak->getNumberOfRunningActions(), 1u);
 }
 
 TEST_F(HeroLookTest, ASuitChangeHidesTheBodyUntilItsLastFrameAndDisabledTransitionsChangeNothing)

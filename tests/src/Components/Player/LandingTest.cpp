@@ -265,7 +265,19 @@ TEST_F(LandingTest, TheStarsSitWhereTheSuitPutsThem)
     addHero({320, 200});
     MsgChangePlayerSuit mouse("spell-creatures/mouse", creatures::Mouse, EntityId::invalid());
     sendMessage(hero, mouse);
-    EXPECT_EQ(Entity::getComponent<PlayerStateComponent>(hero)->getStarsOffset(), (eng::Vec2 {0, -16}));
+    auto* state = Entity::getComponent<PlayerStateComponent>(hero);
+    EXPECT_EQ(state->getStarsOffset(), (eng::Vec2 {0, -16}));
+    // The uncalled helpers give the same places for a bare hash.
+    state->assignSuitParams(creatures::Carrot);
+    EXPECT_EQ(state->getStarsOffset(), (eng::Vec2 {0, 7}));
+    state->assignSuitParams(0);
+    EXPECT_EQ(state->getStarsOffset(), (eng::Vec2 {0, 20}));
+    auto* flip = Entity::getComponent<TrampolineJumpClassicComponent>(hero);
+    ASSERT_NE(flip, nullptr);
+    flip->assignAnchorPointOffset(creatures::Mouse);
+    EXPECT_FLOAT_EQ(flip->getSuitAnchor().y, 0.275f);
+    flip->assignAnchorPointOffset(0);
+    EXPECT_FLOAT_EQ(flip->getSuitAnchor().y, 0.5f);
 }
 
 } // namespace
