@@ -3,12 +3,17 @@
 #include "Actions/Animate.h"
 #include "Actions/CompositeActions.h"
 #include "Base/Random.h"
+#include "Components/Platforms/AirDuctPlatform.h"
+#include "Components/Platforms/BoostUpPlatform.h"
 #include "Components/Platforms/BrokenPlatform.h"
+#include "Components/Platforms/ExplodingPlatform.h"
 #include "Components/Platforms/GoldPlatform.h"
+#include "Components/Platforms/JawsTrapPlatform.h"
 #include "Components/Platforms/LandingEffects.h"
 #include "Components/Platforms/LandingMessagePlatforms.h"
 #include "Components/Platforms/MovingPlatforms.h"
 #include "Components/Platforms/PushUpPlatform.h"
+#include "Components/Platforms/SpikesPlatform.h"
 #include "Components/Platforms/VanishingPlatforms.h"
 #include "Components/Platforms/WarpPlatform.h"
 #include "Core/Globals.h"
@@ -113,7 +118,8 @@ EntityId createBrokenPiece(EntityId platform, std::int32_t type, const char* fra
     return piece.id();
 }
 
-void addBoostArrows(Recipe& platform)
+// The three chevrons, handed to the behaviour from the bottom up.
+void addBoostArrows(Recipe& platform, BoostUpPlatformBehaviorComponent& boost)
 {
     const eng::Sprite* host = platform.sprite();
     if (!host) {
@@ -123,9 +129,16 @@ void addBoostArrows(Recipe& platform)
     constexpr float ArrowStep = 12; // points between the arrows
     constexpr const char* Arrows[] = {"platforms/boost-arrows/arrow-01.png",
         "platforms/boost-arrows/arrow-02.png", "platforms/boost-arrows/arrow-03.png"};
-    for (int i = 0; i < 3; ++i) {
+    constexpr int ArrowCount = std::size(Arrows);
+    eng::Sprite* added[ArrowCount] = {};
+    for (int i = 0; i < ArrowCount; ++i) {
         const float y = size.height * Half + ArrowStep * static_cast<float>(1 - i);
-        addThemedChild(platform, Arrows[i], CentredAnchor, {size.width * Half, y});
+        added[i] = addThemedChild(platform, Arrows[i], CentredAnchor, {size.width * Half, y});
+    }
+    for (int i = ArrowCount - 1; i >= 0; --i) {
+        if (added[i]) {
+            boost.addArrow(added[i]);
+        }
     }
 }
 
@@ -225,7 +238,8 @@ EntityId createStaticPushUpPlatform()
 EntityId createStaticBoostUpPlatform()
 {
     Recipe platform = startPlatform(EntityType::StaticBoostUpPlatform, "platforms/custom-platform.png");
-    addBoostArrows(platform);
+    auto* boost = platform.attach<BoostUpPlatformBehaviorComponent>();
+    addBoostArrows(platform, *boost);
     platform.scrollable();
     landingFeel(platform);
     platform.attach<PlatformWiggleComponent>();
@@ -243,6 +257,7 @@ EntityId createStaticAirDuctPlatform()
     bubbles->sceneFileName = "airbubbles";
     bubbles->animationName = "animation0";
     platform.scrollable();
+    platform.attach<AirDuctPlatformBehaviorComponent>();
     platform.attach<PlatformWiggleComponent>();
     platform.visibilityFromShape(shapes::airDuctShape);
     platform.body(shapes::platformTopShape, CollisionType::Static);
@@ -258,10 +273,11 @@ EntityId createStaticSpikesPlatform()
     if (eng::Sprite* sprite = platform.sprite()) {
         sprite->setColor(SpikesTint);
     }
-    addThemedChild(platform, "platforms/spikes/spikes.png", SideAnchor, {0, 28}, -1);
+    eng::Sprite* spikes = addThemedChild(platform, "platforms/spikes/spikes.png", SideAnchor, {0, 28}, -1);
     addThemedChild(platform, "platforms/spikes/holes.png", SideAnchor, {0, 30}, -2);
     addThemedChild(platform, "platforms/spikes/holes-cut.png", SideAnchor, {0, 30}, 1);
     platform.scrollable();
+    platform.attach<SpikesPlatformBehaviorComponent>()->setSpikesSprite(spikes);
     platform.visibilityFromShape(shapes::spikesPlatformShape);
     platform.body(shapes::platformTopShape, CollisionType::Static);
     platform.body(shapes::spikesShape, CollisionType::Static);
@@ -274,6 +290,7 @@ EntityId createStaticJawsTrapPlatform()
     Recipe platform = startPlatform(EntityType::StaticJawsTrapPlatform, "platforms/custom-platform.png");
     addThemedChild(platform, "platforms/jawstrap/jawstrap-01.png", LowerLeftAnchor, TrapPosition);
     platform.scrollable();
+    platform.attach<JawsTrapPlatformBehaviorComponent>();
     platform.visibilityFromShape(shapes::jawsTrapPlatformShape);
     platform.body(shapes::platformTopShape, CollisionType::Static);
     platform.body(shapes::jawsTrapShape, CollisionType::Static);
@@ -335,6 +352,30 @@ EntityId createTondrelPlatform()
     platform.visibilityFromShape(shapes::platformCollision);
     standardBodies(platform, CollisionType::Static);
     return platform.id();
+}
+
+namespace {
+
+template<class Exploding> EntityId explodingPlatform()
+{
+    Recipe platform = startPlatform(EntityType::ExplodingPlatform, "platforms/exploding/white-platform.png");
+    platform.scrollable();
+    platform.visibilityFromShape(shapes::platformCollision);
+    standardBodies(platform, CollisionType::Static);
+    platform.attach<Exploding>();
+    return platform.id();
+}
+
+} // namespace
+
+EntityId createExplodingPlatform()
+{
+    return explodingPlatform<ExplodingPlatformComponent>();
+}
+
+EntityId createTimerExplodingPlatform()
+{
+    return explodingPlatform<TimerExplodingPlatformComponent>();
 }
 
 EntityId createMovingPlatform(float speed)
@@ -479,6 +520,9 @@ void addPlatformRows()
     EntityFactory::addEntryToMap(
         "block", "original/platforms/blocks/block-0.png", createConcreteBlockPlatform);
     EntityFactory::addEntryToMap("bPlatf", "original/platforms/beige.png", createTondrelPlatform);
+    constexpr const char* ExplodingIcon = "original/platforms/exploding/white-platform.png";
+    EntityFactory::addEntryToMap("boom", ExplodingIcon, createExplodingPlatform);
+    EntityFactory::addEntryToMap("timer", ExplodingIcon, createTimerExplodingPlatform);
     const char* verticalNames[] = {"vertical1", "vertical2", "vertical3", "vertical4"};
     for (std::size_t i = 0; i < std::size(VerticalConfigs); ++i) {
         const VerticalConfig config = VerticalConfigs[i];

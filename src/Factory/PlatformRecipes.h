@@ -29,6 +29,8 @@ EntityId createStaticJawsTrapPlatform();
 EntityId createVerticalPlatform(float speed, float range); // points a frame, points
 EntityId createConcreteBlockPlatform();
 EntityId createTondrelPlatform();
+EntityId createExplodingPlatform();
+EntityId createTimerExplodingPlatform();
 
 // A new static platform with something put on it by `attach`; returns the platform.
 EntityId onNewStaticPlatform(EntityId (*attach)(EntityId host));

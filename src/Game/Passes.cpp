@@ -4,6 +4,7 @@
 #include "Components/Boosters/Shield.h"
 #include "Components/Monsters/StompReactions.h"
 #include "Components/Platforms/EightCurveMovement.h"
+#include "Components/Platforms/ExplodingPlatform.h"
 #include "Components/Platforms/FallBehavior.h"
 #include "Components/Platforms/LandingEffects.h"
 #include "Components/Platforms/MovingPlatforms.h"
@@ -48,6 +49,8 @@ using PlayPass = Pass<
     PassRow<WarpPlatformBehaviorComponent, &WarpPlatformBehaviorComponent::performBehavior>,
     PassRow<MovingPlatformBehaviorComponent, &MovingPlatformBehaviorComponent::performBehavior>,
     PassRow<VerticalPlatformComponent, &VerticalPlatformComponent::performBehavior>,
+    PassRow<ExplodingPlatformComponent, &ExplodingPlatformComponent::performBehavior>,
+    PassRow<TimerExplodingPlatformComponent, &TimerExplodingPlatformComponent::performBehavior>,
     PassRow<PlatformChildObjectBehaviorComponent, &PlatformChildObjectBehaviorComponent::performBehavior>,
     PassRow<FallBehaviorComponent, &FallBehaviorComponent::performBehavior>,
     PassRow<SceneLetterBehaviorComponent, &SceneLetterBehaviorComponent::performBehavior>,

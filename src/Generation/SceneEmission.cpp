@@ -1,6 +1,9 @@
 #include "Base/Report.h"
+#include "Components/Platforms/AirDuctPlatform.h"
+#include "Components/Platforms/BoostUpPlatform.h"
 #include "Components/Platforms/EightCurveMovement.h"
 #include "Components/Platforms/MovingPlatforms.h"
+#include "Components/Platforms/SpikesPlatform.h"
 #include "Components/Player/JumpModel.h"
 #include "Core/Entity.h"
 #include "Core/Globals.h"
@@ -86,6 +89,13 @@ struct ExtraValueRow {
     ExtraValueHandler apply;
 };
 
+void setAirDuctHeight(EntityId object, const eng::Value& value, eng::Vec2)
+{
+    if (auto* duct = component<AirDuctPlatformBehaviorComponent>(object)) {
+        duct->_columnHeight = value.asFloat();
+    }
+}
+
 bool isPlatform(EntityId object)
 {
     return Entity::getIntegerProperty(object, Key::Class) == EntityClass::Platform;
@@ -123,6 +133,21 @@ const std::vector<ExtraValueRow>& extraValueRows()
             [](EntityId object, const eng::Value& value, eng::Vec2) {
                 Entity::setIntegerProperty(object, Key::SequenceIndex, value.asInt());
             }},
+        {constexpr_sdbm("spikesEnabled"),
+            [](EntityId object, const eng::Value& value, eng::Vec2) {
+                if (auto* spikes = component<SpikesPlatformBehaviorComponent>(object)) {
+                    spikes->setSpikesEnabled(value.asFloat() != 0.0f);
+                }
+            }},
+        {constexpr_sdbm("boostHeight"),
+            [](EntityId object, const eng::Value& value, eng::Vec2) {
+                if (auto* boost = component<BoostUpPlatformBehaviorComponent>(object)) {
+                    boost->_boostHeight = value.asFloat();
+                }
+            }},
+        // The air column's height goes by two names in scene files.
+        {constexpr_sdbm("midAirHeight"), setAirDuctHeight},
+        {constexpr_sdbm("airDuctHeight"), setAirDuctHeight},
         {constexpr_sdbm("customSprite"),
             [](EntityId object, const eng::Value& value, eng::Vec2) {
                 if (auto* sprite = component<SpriteComponent>(object);

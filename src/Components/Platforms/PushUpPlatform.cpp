@@ -4,6 +4,7 @@
 #include "Actions/CompositeActions.h"
 #include "Actions/InstantActions.h"
 #include "Actions/IntervalActions.h"
+#include "Components/Platforms/HeroContact.h"
 #include "Components/Platforms/ObjectMotion.h"
 #include "Components/Player/JumpBehaviorComponent.h"
 #include "Core/ComponentPool.h"
@@ -29,12 +30,6 @@ constexpr float DipElasticPeriod = 0.7f;
 
 } // namespace
 
-bool heroIsComingDown(EntityId hero)
-{
-    return Entity::getBoolProperty(hero, Key::PlayerIsFalling)
-        || Entity::getFloatProperty(hero, Key::JumpOffset) == Globals::JumpOffset;
-}
-
 float chargedJumpOffset(float normalJump, float chargeLeft, float multiplier)
 {
     return normalJump * (1 + chargeLeft * (multiplier - 1));
@@ -58,9 +53,7 @@ void PushUpPlatformBehaviorComponent::handleMessage(Message& message)
     if (!collision || _landed || heroIsComingDown(collision->other)) {
         return;
     }
-    const std::int32_t toi = collision->event.toiState;
-    if ((toi == ToiState_Overlapped || toi == ToiState_Touching)
-        && collision->otherShape == shapes::playerFeetShape && !_charged) {
+    if (isFeetContact(*collision) && !_charged) {
         charge();
     }
 }

@@ -4,10 +4,6 @@
 
 namespace kz2 {
 
-// Whether a collision is the hero coming down: it falls, or it has just bounced off something in the
-// same collision pass (a bounce sets the jump speed to exactly a normal bounce's and clears the fall).
-bool heroIsComingDown(EntityId hero);
-
 // The hero's jump speed on a charged landing, from the share of the charge still left.
 float chargedJumpOffset(float normalJump, float chargeLeft, float multiplier);
 

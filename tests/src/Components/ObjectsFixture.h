@@ -8,6 +8,7 @@
 #include "Core/Globals.h"
 #include "Core/MessageHandler.h"
 #include "Core/NotificationCenter.h"
+#include "Core/Physics/CollisionSystem.h"
 #include "Core/Scene.h"
 #include "Core/Vocabulary/PropertyKeys.h"
 #include "Files/FileUtils.h"
@@ -164,6 +165,20 @@ protected:
                 eng::SpriteFrame::createWithTexture(nullptr, {0, 0, size.width, size.height}),
                 _frames.back());
         }
+    }
+    // A contact of `other`'s fixture of shape `otherShape` with `receiver`'s of shape `ownShape`, as the
+    // collision pass hands it to the receiver.
+    static void sendContact(EntityId other, EntityId receiver, std::uint64_t otherShape,
+        std::uint64_t ownShape, std::int32_t toi = ToiState_Touching)
+    {
+        CollisionEvent event;
+        event.entityA = other;
+        event.entityB = receiver;
+        event.shapeA = otherShape;
+        event.shapeB = ownShape;
+        event.toiState = toi;
+        MsgOnCollision contact(event, receiver);
+        sendMessage(receiver, contact);
     }
     static void stepActions(float seconds)
     {

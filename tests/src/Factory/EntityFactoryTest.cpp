@@ -1,13 +1,18 @@
 #include "Components/Boosters/SceneCollectibles.h"
 #include "Components/Monsters/Health.h"
 #include "Components/Monsters/StompReactions.h"
+#include "Components/Platforms/AirDuctPlatform.h"
+#include "Components/Platforms/BoostUpPlatform.h"
 #include "Components/Platforms/BrokenPlatform.h"
 #include "Components/Platforms/EightCurveMovement.h"
+#include "Components/Platforms/ExplodingPlatform.h"
 #include "Components/Platforms/GoldPlatform.h"
+#include "Components/Platforms/JawsTrapPlatform.h"
 #include "Components/Platforms/LandingEffects.h"
 #include "Components/Platforms/LandingMessagePlatforms.h"
 #include "Components/Platforms/MovingPlatforms.h"
 #include "Components/Platforms/PushUpPlatform.h"
+#include "Components/Platforms/SpikesPlatform.h"
 #include "Components/Platforms/VanishingPlatforms.h"
 #include "Components/Platforms/WarpPlatform.h"
 #include "Core/MonoNodeComponent.h"
@@ -62,6 +67,12 @@ constexpr std::uint32_t Gold = GoldPlatformBehaviorComponent::TypeId;
 constexpr std::uint32_t Music = TondrelPlatformBehaviorComponent::TypeId;
 constexpr std::uint32_t Warp = WarpPlatformBehaviorComponent::TypeId;
 constexpr std::uint32_t PushUp = PushUpPlatformBehaviorComponent::TypeId;
+constexpr std::uint32_t BoostUp = BoostUpPlatformBehaviorComponent::TypeId;
+constexpr std::uint32_t AirDuct = AirDuctPlatformBehaviorComponent::TypeId;
+constexpr std::uint32_t Spikes = SpikesPlatformBehaviorComponent::TypeId;
+constexpr std::uint32_t Jaws = JawsTrapPlatformBehaviorComponent::TypeId;
+constexpr std::uint32_t Exploding = ExplodingPlatformComponent::TypeId;
+constexpr std::uint32_t TimedExploding = TimerExplodingPlatformComponent::TypeId;
 
 struct RegistryRow {
     const char* name;
@@ -83,7 +94,6 @@ const std::vector<RegistryRow>& registryRows()
     const std::vector<std::uint64_t> standard = {platformTopShape, platformCollision};
     const Types staticParts = {Sprite, Scroll, Dust, Dip, Visibility, Body, Body};
     const Types movingParts = {Sprite, Moving, Scroll, Dust, Dip, Visibility, Body, Body};
-    const Types plainParts = {Sprite, Scroll, Visibility, Body, Body};
     const Types invisibleParts = {Sprite, Invisible, Scroll, Visibility, Body, Body};
     const Types flyingMonster = {Node, Scroll, Visibility, Curve, Loop, Stomp, Nearby, Damage, Health, Body};
     static const std::vector<RegistryRow> rows = {
@@ -105,13 +115,18 @@ const std::vector<RegistryRow>& registryRows()
         {"pushup", EntityType::StaticPushUpPlatform, Platform, Platforms,
             {Sprite, Scroll, PushUp, Visibility, Body, Body}, standard},
         {"boostup", EntityType::StaticBoostUpPlatform, Platform, Platforms,
-            {Sprite, Scroll, Dust, Dip, Wiggle, Visibility, Body}, {boostUpPlatformShape}},
+            {Sprite, BoostUp, Scroll, Dust, Dip, Wiggle, Visibility, Body}, {boostUpPlatformShape}},
         {"airduct", EntityType::StaticAirDuctPlatform, Platform, Platforms,
-            {Sprite, Loop, Scroll, Wiggle, Visibility, Body, Body}, {platformTopShape, airDuctShape}},
-        {"spikespl", EntityType::StaticSpikesPlatform, Platform, Platforms, plainParts,
-            {platformTopShape, spikesShape}},
-        {"jawstrappl", EntityType::StaticJawsTrapPlatform, Platform, Platforms, plainParts,
-            {platformTopShape, jawsTrapShape}},
+            {Sprite, Loop, Scroll, AirDuct, Wiggle, Visibility, Body, Body},
+            {platformTopShape, airDuctShape}},
+        {"spikespl", EntityType::StaticSpikesPlatform, Platform, Platforms,
+            {Sprite, Scroll, Spikes, Visibility, Body, Body}, {platformTopShape, spikesShape}},
+        {"jawstrappl", EntityType::StaticJawsTrapPlatform, Platform, Platforms,
+            {Sprite, Scroll, Jaws, Visibility, Body, Body}, {platformTopShape, jawsTrapShape}},
+        {"boom", EntityType::ExplodingPlatform, Platform, Platforms,
+            {Sprite, Scroll, Visibility, Body, Body, Exploding}, standard},
+        {"timer", EntityType::ExplodingPlatform, Platform, Platforms,
+            {Sprite, Scroll, Visibility, Body, Body, TimedExploding}, standard},
         {"block", EntityType::ConcreteBlockPlatform, Platform, Platforms, {Sprite, Scroll, Visibility, Body},
             {blockCollisionVisibility}},
         {"bPlatf", EntityType::TondrelPlatform, Platform, Platforms,

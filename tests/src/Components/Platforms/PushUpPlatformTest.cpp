@@ -51,13 +51,7 @@ protected:
     }
     void passThrough(std::uint64_t heroShape = shapes::playerFeetShape, std::int32_t toi = ToiState_Touching)
     {
-        CollisionEvent event;
-        event.entityA = hero;
-        event.entityB = platform;
-        event.shapeA = heroShape;
-        event.toiState = toi;
-        MsgOnCollision contact(event, platform);
-        sendMessage(platform, contact);
+        sendContact(hero, platform, heroShape, shapes::platformTopShape, toi);
     }
     void land() const
     {
