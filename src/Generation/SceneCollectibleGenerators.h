@@ -4,6 +4,7 @@
 #include "Generation/SceneObjectMakers.h"
 
 #include <string>
+#include <utility>
 
 namespace kz2 {
 
@@ -36,11 +37,30 @@ public:
     float nextHeight = 0.0f; // points
 };
 
-// Rolls percent from 0 to 100 inclusive.
-std::int32_t percentRoll(DeterministicRandomHelper& random);
+// Once the world has climbed past its mark, and only while letters are placed automatically, a
+// wanted letter of the current word on the newest platform: plain, blinking, or fleeing the hero.
+class SceneLettersGenerator : public SceneEntityGenerator {
+public:
+    SceneLettersGenerator();
 
-// A collectible rides on its host: placed in the host's node, a child entity of the host, scrolled
-// with it, and the host marked as carrying it.
-void rideOnHost(EntityId host, EntityId item, eng::Vec2 at, std::int32_t itemType);
+    EntityId generateRandomObject(std::int32_t type, Scene& scene, bool springsOnly) override;
+    void reset() override;
+
+    // An empty letter when there is nothing to draw.
+    WantedLetter randomizeLetter();
+    EntityId createLetter(const WantedLetter* def, EntityId host);
+
+    std::string lastLetter;
+    float nextHeight = 0.0f; // points
+    bool autoLetters = false;
+
+private:
+    EntityId plainLetter(const WantedLetter& def);
+    EntityId hidingLetter(const WantedLetter& def);
+    EntityId chasingLetter(const WantedLetter& def, EntityId host, std::int32_t hostType);
+};
+
+// How many times a chasing letter escapes, fewest and most, by its hiding chance in percent.
+std::pair<std::int32_t, std::int32_t> letterEscapes(std::int32_t hideChance);
 
 } // namespace kz2

@@ -149,5 +149,99 @@ TEST_F(SceneCollectiblesTest, AChasingStarTurnsAMovingHostStaticFirst)
     EXPECT_FLOAT_EQ(stars.nextHeight, 2200) << "no star, no new mark";
 }
 
+TEST(LetterEscapesTest, HarderLettersEscapeMoreOften)
+{
+    const std::pair<std::int32_t, std::pair<std::int32_t, std::int32_t>> cases[] = {{100, {150, 200}},
+        {99, {150, 200}}, {98, {4, 7}}, {70, {4, 7}}, {69, {2, 3}}, {50, {2, 3}}, {49, {1, 2}}, {0, {1, 2}}};
+    for (const auto& [chance, escapes] : cases) {
+        EXPECT_EQ(letterEscapes(chance), escapes) << chance;
+    }
+}
+
+class SceneLettersTest : public SceneCollectiblesTest {
+protected:
+    void SetUp() override
+    {
+        SceneCollectiblesTest::SetUp();
+        sceneObjectMakers().sceneLetter = [this](const std::string& letter) {
+            made.push_back(letter);
+            return EntityFactory::createObject("static");
+        };
+        sceneObjectMakers().chaseEscapes = [this](EntityId, std::int32_t fewest, std::int32_t most) {
+            escapes.emplace_back(fewest, most);
+        };
+        letters = {{"k", 50, 100}, {"z", 50, 0}};
+        sceneObjectMakers().wantedLetters = [this] { return letters; };
+    }
+
+    std::vector<WantedLetter> letters;
+    std::vector<std::string> made;
+    std::vector<std::pair<std::int32_t, std::int32_t>> escapes;
+};
+
+TEST_F(SceneLettersTest, ALetterComesOnlyWhileLettersArePlacedAutomatically)
+{
+    platform();
+    Globals::MainScreenUpOffset = 3500;
+    SceneLettersGenerator generator;
+    EXPECT_FALSE(generator.autoLetters);
+    EXPECT_FALSE(generator.generateRandomObject(DesiredObjectType::Letter, scene, false).isSet());
+    EXPECT_TRUE(made.empty());
+
+    Globals::_properties[Key::AutoLettersEnabled].setInt(1);
+    generator.reset();
+    Globals::MainScreenUpOffset = 2999;
+    EXPECT_FALSE(generator.generateRandomObject(DesiredObjectType::Letter, scene, false).isSet());
+    Globals::MainScreenUpOffset = 3500;
+    const EntityId host = ClassicWorldGenerator::getTopPlatform(scene);
+    const EntityId letter = generator.generateRandomObject(DesiredObjectType::Letter, scene, false);
+    ASSERT_TRUE(letter.isSet());
+    EXPECT_EQ(Entity::getParent(letter), host);
+    EXPECT_EQ(nodePosition(letter), (eng::Vec2 {60, 64}));
+    EXPECT_EQ(Entity::getIntegerProperty(host, Key::HasBonusObject), EntityType::SceneLetter);
+    EXPECT_FLOAT_EQ(generator.nextHeight, 5500);
+    EXPECT_FALSE(generator.generateRandomObject(DesiredObjectType::Gem, scene, false).isSet());
+    EXPECT_NE(generator.randomizeLetter().letter, generator.randomizeLetter().letter)
+        << "never twice in a row";
+}
+
+TEST_F(SceneLettersTest, HideChanceAndHostDecideWhetherALetterFlees)
+{
+    const EntityId staticHost = platform();
+    const WantedLetter collected {"z", 50, 0};
+    const WantedLetter hard {"k", 50, 100};
+    SceneLettersGenerator generator;
+    for (int i = 0; i < 60; ++i) {
+        EXPECT_TRUE(generator.createLetter(&collected, staticHost).isSet());
+    }
+    EXPECT_TRUE(escapes.empty()) << "a collected letter is always plain";
+    for (int i = 0; i < 60; ++i) {
+        EXPECT_TRUE(generator.createLetter(&hard, staticHost).isSet());
+    }
+    EXPECT_GT(escapes.size(), 15u) << "rolls of 65 and up (and up to 19) flee";
+    EXPECT_LT(escapes.size(), 50u) << "rolls of 20 to 64 blink";
+    for (const auto& range : escapes) {
+        EXPECT_EQ(range, (std::pair<std::int32_t, std::int32_t> {150, 200}));
+    }
+
+    const WantedLetter middling {"m", 50, 50};
+    bool fled = false;
+    for (int i = 0; i < 40 && !fled; ++i) {
+        const EntityId moving = platform("moving");
+        escapes.clear();
+        EXPECT_TRUE(generator.createLetter(&middling, moving).isSet());
+        fled = !escapes.empty();
+        if (fled) {
+            EXPECT_EQ(Entity::getIntegerProperty(moving, Key::Type), EntityType::StaticPlatform)
+                << "a fleeing letter's host is made static first";
+            EXPECT_EQ(escapes[0], (std::pair<std::int32_t, std::int32_t> {2, 3}));
+        }
+    }
+    EXPECT_TRUE(fled);
+    made.clear();
+    EXPECT_FALSE(generator.createLetter(&hard, platform("broken")).isSet());
+    EXPECT_TRUE(made.empty());
+}
+
 } // namespace
 } // namespace kz2
