@@ -13,8 +13,8 @@ public:
     TransitionScene(const TransitionScene&) = delete;
     TransitionScene& operator=(const TransitionScene&) = delete;
 
-    void update() override {}
-    void load() override {}
+    void update() override { }
+    void load() override { }
     // Clears the node's callbacks and lets it go.
     void unload() override;
     bool isLoaded() override { return true; }
