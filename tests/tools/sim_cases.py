@@ -15,8 +15,8 @@ ASSETS = os.environ.get("KZ2_SIM_ASSETS", "")
 CONTENT_EXIT = 3
 STALL_EXIT = 4
 USAGE_EXIT = 2
-FIELDS = {"frames", "runs", "bestScore", "stateHash", "contentReports", "objects", "logicMicros",
-          "allocations", "peakRssMiB"}
+FIELDS = {"frames", "runs", "bestScore", "stateHash", "contentReports", "objects", "firstSeen", "coins",
+          "logicMicros", "allocations", "peakRssMiB"}
 
 
 def play(*arguments, assets=None):
@@ -41,6 +41,9 @@ class SimPlayers(unittest.TestCase):
         self.assertEqual(len(report["stateHash"]), 16)
         self.assertLessEqual(report["logicMicros"]["p50"], report["logicMicros"]["p99"])
         self.assertGreater(report["peakRssMiB"], 0)
+        self.assertEqual(set(report["firstSeen"]), set(report["objects"]))
+        self.assertTrue(all(0 <= frame <= frames for frame in report["firstSeen"].values()))
+        self.assertLessEqual(len(report["coins"]), report["runs"], "coins of finished runs only")
 
     def test_each_player_plays_runs_without_stalling(self):
         for player, frames, wearing in (("idle", 900, ["--character", "original"]), ("climb", 1500, []),

@@ -46,6 +46,7 @@ void GameWatch::handleMessage(Message& message)
         _caughtSince.reset();
         break;
     case Msg_Game_Finished:
+        ++_finishedRuns;
         if (const auto* score = message.as<MsgWithInt>()) {
             showScore(score->value);
         }

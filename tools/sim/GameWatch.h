@@ -26,6 +26,7 @@ public:
     void showScore(std::int32_t score);
 
     std::int32_t runs() const { return _runs; }
+    std::int32_t finishedRuns() const { return _finishedRuns; }
     std::int32_t bestScore() const { return _bestScore; }
     std::int32_t score() const { return _score; }
     bool interactive() const { return _interactive; }
@@ -34,6 +35,7 @@ public:
 private:
     std::int64_t _frame = 0;
     std::int32_t _runs = 0;
+    std::int32_t _finishedRuns = 0;
     std::int32_t _bestScore = 0;
     std::int32_t _score = 0;
     bool _interactive = false;

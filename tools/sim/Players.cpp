@@ -193,7 +193,7 @@ private:
 };
 
 // Watches each bounce to learn the jump, steers for the landing that `chooseLanding` picks and
-// shoots the monsters above.
+// shoots the monsters above and whatever the caller placed.
 class ClimbPlayer : public Player {
 public:
     void act(const WorldView& world, SimInput& input) override
@@ -271,7 +271,8 @@ private:
         _lastVy = vy;
     }
 
-    // The nearest monster that a shot can reach, aimed at through the touch's angle.
+    // The nearest monster, or placed object, that a shot can reach, aimed at through the touch's
+    // angle.
     void shoot(const WorldView& world, SimInput& input)
     {
         if (world.frame - _lastShot < ShotRepeatFrames) {
@@ -279,15 +280,17 @@ private:
         }
         std::optional<float> touch;
         float nearest = ShotReach;
-        for (const WorldView::Thing& monster : world.monsters) {
-            const float distance
-                = std::hypot(monster.position.x - world.hero.x, monster.position.y - world.hero.y);
-            if (distance >= nearest) {
-                continue;
-            }
-            if (const std::optional<float> x = touchToShoot(world.hero, monster.position)) {
-                touch = x;
-                nearest = distance;
+        for (const auto* targets : {&world.monsters, &world.placed}) {
+            for (const WorldView::Thing& target : *targets) {
+                const float distance
+                    = std::hypot(target.position.x - world.hero.x, target.position.y - world.hero.y);
+                if (distance >= nearest) {
+                    continue;
+                }
+                if (const std::optional<float> x = touchToShoot(world.hero, target.position)) {
+                    touch = x;
+                    nearest = distance;
+                }
             }
         }
         if (touch) {

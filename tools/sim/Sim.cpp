@@ -44,8 +44,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <set>
+#include <map>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace kz2::sim {
@@ -61,6 +62,8 @@ constexpr std::chrono::seconds LoadWait {5}; // a frame's longest wait for the l
 constexpr std::chrono::microseconds LoadPoll {100};
 constexpr std::int64_t ObjectEveryFrames = 240; // how often the chosen object is placed again
 constexpr float ObjectAbove = 320.0f; // points above the hero
+// Every other placement lands on the hero itself, so that the object surely meets it.
+constexpr int PlacementsPerTurn = 2;
 
 std::int64_t steppedFrames = 0;
 
@@ -179,19 +182,27 @@ public:
             _watch.showScore(static_cast<std::int32_t>(scene->getScore()));
         }
         _stall = _watch.check(steppedFrames, eng::Director::getInstance()->isPaused());
+        if (std::cmp_greater(_watch.finishedRuns(), _runCoins.size())) {
+            _runCoins.push_back(CharactersManager::getInstance().getLastRunCoins());
+        }
         foldState();
     }
 
     GameWatch& watch() { return _watch; }
     const std::string& stall() const { return _stall; }
-    std::set<std::string>& objects() { return _objects; }
+    // A created object by its registered name; the first creation's frame is kept.
+    void created(const std::string& name) { _objects.emplace(name, steppedFrames); }
 
     void fillReport(SimReport& report) const
     {
         report.runs = _watch.runs();
         report.bestScore = _watch.bestScore();
         report.stateHash = _hash;
-        report.objects.assign(_objects.begin(), _objects.end());
+        for (const auto& [name, frame] : _objects) {
+            report.objects.push_back(name);
+            report.firstSeen.push_back(frame);
+        }
+        report.runCoins = _runCoins;
         report.logicMicros = percentiles(_logicMicros);
         report.allocations = percentiles(_allocationCounts);
         report.stall = _stall;
@@ -215,8 +226,8 @@ private:
         }
     }
 
-    // The chosen object, a little above the hero, where its next jumps go; the world layer is
-    // found from a platform already in it.
+    // The chosen object, a little above the hero, where its next jumps go, or on the hero; the
+    // world layer is found from a platform already in it.
     void placeObject()
     {
         const WorldView::Thing* reference = _world.platforms.empty() ? nullptr : &_world.platforms.front();
@@ -226,9 +237,11 @@ private:
             return;
         }
         const eng::Vec2 layerOffset = _referenceNodePosition - reference->position;
-        node->setPosition(eng::Vec2 {_world.hero.x, _world.hero.y + ObjectAbove} + layerOffset);
+        const float above = _placements++ % PlacementsPerTurn == 0 ? ObjectAbove : 0.0f;
+        node->setPosition(eng::Vec2 {_world.hero.x, _world.hero.y + above} + layerOffset);
         MsgWithEntity add(Msg_Add_Entity_To_Scene, made);
         sendMessage(add);
+        _placed.push_back(made);
     }
 
     // What a player sees on the screen: the hero, the platforms and the monsters.
@@ -243,6 +256,8 @@ private:
         world.platforms.clear();
         world.monsters.clear();
         world.boosters.clear();
+        world.placed.clear();
+        std::erase_if(_placed, [](EntityId id) { return !Entity::isValid(id); });
         Scene* scene = Globals::getActiveScene();
         const auto* gameScene = dynamic_cast<const GameScene*>(scene);
         const float scrolled = gameScene ? gameScene->getScrolled() : 0.0f;
@@ -278,6 +293,9 @@ private:
             } else if (kind == EntityClass::Bonus) {
                 world.boosters.push_back(thing);
             }
+            if (std::find(_placed.begin(), _placed.end(), id) != _placed.end()) {
+                world.placed.push_back(thing);
+            }
         }
     }
 
@@ -301,7 +319,8 @@ private:
     SimInput _input;
     WorldView _world;
     GameWatch _watch;
-    std::set<std::string> _objects;
+    std::map<std::string, std::int64_t> _objects; // by name, the frame of the first creation
+    std::vector<std::int32_t> _runCoins;
     std::vector<std::int64_t> _logicMicros;
     std::vector<std::int64_t> _allocationCounts;
     std::uint64_t _hash = HashBasis;
@@ -309,6 +328,8 @@ private:
     float _scrolled = 0.0f; // points, as the game scene last said
     eng::Vec2 _referenceNodePosition; // the first platform's place in its layer
     std::int64_t _lastPlaced = 0;
+    int _placements = 0;
+    std::vector<EntityId> _placed; // the chosen object's instances that may still be in the world
     bool _background = false;
 };
 
@@ -399,8 +420,7 @@ int play(const SimOptions& options, std::optional<Character> wearing, Allocation
             *director->getScheduler(),
             [](const desktop::AlertRequest&) { return desktop::AlertChoice::None; });
         setPlatformPeer(&peer);
-        EntityFactory::setCreationObserver(
-            [&session](const std::string& name) { session.objects().insert(name); });
+        EntityFactory::setCreationObserver([&session](const std::string& name) { session.created(name); });
         // The machine's centre exists from here on; the boot's own broadcasts count.
         getGlobalNotificationCenter()->registerHandler(&session.watch());
         if (!app->applicationDidFinishLaunching()) {

@@ -62,14 +62,21 @@ std::uint64_t foldHash(std::uint64_t hash, std::int64_t value)
 std::string toJson(const SimReport& report)
 {
     std::string objects;
-    for (const std::string& name : report.objects) {
-        objects += (objects.empty() ? "" : ",") + quoted(name);
+    std::string firstSeen;
+    for (std::size_t i = 0; i < report.objects.size(); ++i) {
+        const std::string name = quoted(report.objects[i]);
+        objects += (i == 0 ? "" : ",") + name;
+        if (i < report.firstSeen.size()) {
+            firstSeen += fmt::format("{}{}:{}", i == 0 ? "" : ",", name, report.firstSeen[i]);
+        }
     }
     std::string json
         = fmt::format("{{\"frames\":{},\"runs\":{},\"bestScore\":{},\"stateHash\":\"{:016x}\","
-                      "\"contentReports\":{},\"objects\":[{}],\"logicMicros\":{},\"allocations\":{},",
+                      "\"contentReports\":{},\"objects\":[{}],\"firstSeen\":{{{}}},\"coins\":[{}],"
+                      "\"logicMicros\":{},\"allocations\":{},",
             report.frames, report.runs, report.bestScore, report.stateHash, report.contentReports, objects,
-            percentilesJson(report.logicMicros), percentilesJson(report.allocations));
+            firstSeen, fmt::join(report.runCoins, ","), percentilesJson(report.logicMicros),
+            percentilesJson(report.allocations));
     if (report.drawCallsMax) {
         json += fmt::format("\"drawCalls\":{{\"max\":{}}},", *report.drawCallsMax);
     }

@@ -23,6 +23,8 @@ struct SimReport {
     std::uint64_t stateHash = 0;
     std::int32_t contentReports = 0;
     std::vector<std::string> objects; // registered names created, sorted, once each
+    std::vector<std::int64_t> firstSeen; // the frame in which each of `objects` was first created
+    std::vector<std::int32_t> runCoins; // the coins of each finished run
     Percentiles logicMicros;
     Percentiles allocations;
     std::optional<std::int64_t> drawCallsMax; // only when drawing

@@ -27,6 +27,7 @@ struct WorldView {
     std::vector<Thing> platforms;
     std::vector<Thing> monsters;
     std::vector<Thing> boosters; // springs, trampolines and the pick-ups that carry the hero up
+    std::vector<Thing> placed; // what the caller keeps placing in the hero's way, whatever its class
 };
 
 } // namespace kz2::sim

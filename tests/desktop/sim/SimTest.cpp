@@ -127,6 +127,8 @@ TEST(SimReport, TheJsonLineHoldsEveryFieldAndTheHashAsText)
     report.stateHash = 0x00ab;
     report.contentReports = 1;
     report.objects = {"static", "say \"hi\""};
+    report.firstSeen = {12, 480};
+    report.runCoins = {7, 0};
     report.logicMicros = {120, 900};
     report.allocations = {3, 40};
     report.peakRssMiB = 80.25;
@@ -134,7 +136,8 @@ TEST(SimReport, TheJsonLineHoldsEveryFieldAndTheHashAsText)
     EXPECT_EQ(json,
         "{\"frames\":600,\"runs\":2,\"bestScore\":1234,\"stateHash\":\"00000000000000ab\",\"contentReports\":"
         "1,"
-        "\"objects\":[\"static\",\"say \\\"hi\\\"\"],\"logicMicros\":{\"p50\":120,\"p99\":900},"
+        "\"objects\":[\"static\",\"say \\\"hi\\\"\"],\"firstSeen\":{\"static\":12,\"say \\\"hi\\\"\":480},"
+        "\"coins\":[7,0],\"logicMicros\":{\"p50\":120,\"p99\":900},"
         "\"allocations\":{\"p50\":3,\"p99\":40},\"peakRssMiB\":80.2}");
 
     report.drawCallsMax = 17;
@@ -254,6 +257,7 @@ TEST(SimWatch, TheBestScoreIsTheHighestSeenInAnyRun)
     watch.showScore(100);
     EXPECT_EQ(watch.bestScore(), 350);
     EXPECT_EQ(watch.runs(), 2);
+    EXPECT_EQ(watch.finishedRuns(), 1) << "the second run goes on";
 }
 
 namespace {
