@@ -12,7 +12,7 @@ scene hop class=easy monsters=1 copies=2
   static 320,700 customSprite=bonus
 """
 MENU = """\
-scene over class=gameover theme=space exclusive=original,desert
+scene gameoverclassic8 class=gameover theme=space exclusive=original,desert
   static 160,60
   scoremark 320,600
   static 320,1170
@@ -52,22 +52,24 @@ class LevelsTest(unittest.TestCase):
         cases = [
             ("no class", "scene a\n  static 320,100\n", 1, "class="),
             ("unknown class", "scene a class=medium\n  static 320,100\n", 1, "medium"),
-            ("starts too high", "scene a class=easy\n  static 320,300\n  static 320,500\n", 2, "begins"),
-            ("starts on a spring", "scene a class=easy\n  spring 320,100\n  static 320,300\n", 2, "begins"),
-            ("ends on a monster", "scene a class=easy\n  static 320,100\n  blue 320,200\n", 3, "ends"),
-            ("falling order", "scene a class=easy\n  static 320,100\n  static 320,90\n", 3, "rising"),
-            ("off the side", "scene a class=hard\n  static 320,100\n  static 600,300\n", 3, "outside"),
+            ("starts too high", "scene a class=easy\n  static 320,300\n  static 320,500\n", 2, "scene 'a': .*begins"),
+            ("starts on a spring", "scene a class=easy\n  spring 320,100\n  static 320,300\n", 2, "scene 'a': .*begins"),
+            ("ends on a monster", "scene a class=easy\n  static 320,100\n  blue 320,200\n", 3, "scene 'a': .*ends"),
+            ("falling order", "scene a class=easy\n  static 320,100\n  static 320,90\n", 3, "scene 'a': .*rising"),
+            ("off the side", "scene a class=hard\n  static 320,100\n  static 600,300\n", 3, "scene 'a': .*outside"),
             ("a step too far", "scene a class=easy\n  static 320,100\n  broken 320,300\n  static 320,430\n", 4,
-             "330"),
+             "scene 'a': .*330"),
+            ("a step with no body", "scene a class=easy\n  static 320,100\n  animstatic 320,300\n"
+                                    "  static 320,450\n", 4, "scene 'a': .*330"),
             ("hidden first", "scene a class=easy\n  static 320,100\n  invisible 320,300\n  revealed 320,350\n"
-                             "  static 320,400\n", 3, "revealed"),
+                             "  static 320,400\n", 3, "scene 'a': .*revealed"),
             ("menu ends", "scene a class=scores\n  static 320,100\n  leaderb 320,300\n  static 320,1170\n",
-             1, "1170"),
+             1, "scene 'a': .*1170"),
             ("no marker", "scene a class=gameover\n  static 320,100\n  static 320,1170\n  static 320,1420\n",
-             1, "scoremark"),
-            ("tutorial out of reach", "scene a class=tutorial\n  static 500,500\n", 1, "first jump"),
+             1, "scene 'a': .*scoremark"),
+            ("tutorial out of reach", "scene a class=tutorial\n  static 500,500\n", 1, "scene 'a': .*first jump"),
             ("tutorial way", "scene a class=tutorial\n  static 160,200\n  coin 320,500\n  static 320,600\n", 3,
-             "platform"),
+             "scene 'a': .*platform"),
             ("a word too many", "scene a class=easy\n  static 320,100 200\n  static 320,200\n", 2, "extra"),
             ("twice", "scene a class=easy\n  static 320,100\nscene a class=hard\n  static 320,100\n", 3, "already"),
         ]
@@ -77,6 +79,12 @@ class LevelsTest(unittest.TestCase):
                 self.assertEqual(len(errors), 1, errors)
                 self.assertRegex(errors[0], rf"^content/bad\.levels:{line}: .*{words}")
                 self.assertFalse(os.path.exists(fixture.output("res/scenes.plist")))
+
+    def test_the_game_over_scene_of_the_first_menu_must_be_made(self):
+        fixture, errors = self.build({"a.levels": EASY, "b/menu.levels": MENU.replace("gameoverclassic8", "over")})
+        self.assertEqual(len(errors), 1, errors)
+        self.assertRegex(errors[0], r"^content/a\.levels: .*gameover.*'gameoverclassic8'")
+        self.assertFalse(os.path.exists(fixture.output("res/scenes.plist")))
 
 
 if __name__ == "__main__":

@@ -14,7 +14,8 @@ class (`easy|big`); `theme` (default original), `monsters`, `shield`, `copies` a
 The builder holds every scene to the rules that keep a run playable: objects by rising height, a
 plain platform at the start, steps between lasting safe platforms that a jump can make, and x within
 the screen's reach; menu scenes end on their two fixed platforms, tutorial scenes start within the
-hero's first jump.
+hero's first jump. A breach fails the build at its line, naming the scene. The game-over scene that
+the game opens with must be among the scenes.
 """
 
 from . import data, plist
@@ -32,14 +33,16 @@ START_HIGHEST = 240  # points: the first plain platform lies no higher
 STEP_LIMIT = 330  # points between lasting safe platforms; the hero's jump rises about 363
 X_RANGE = (60, 580)  # points of the 640-point design width
 MENU_ENDS = (1170, 1420)  # the two plain platforms that close a menu scene
+FIRST_GAMEOVER = "gameoverclassic8"  # the game-over scene behind the first menu
 TUTORIAL_START = (160, 60)  # where the hero starts a tutorial
 TUTORIAL_FIRST_JUMP = 330  # points above the start within which the first platform must be
 TUTORIAL_WAY_HEIGHT = 470  # the first object above this height is a platform on the hero's way
 
-# Platforms that stay put under the hero and carry nothing that harms it: the steps of a climb.
-SAFE_STEPS = {"static", "moving", "movingloop", "animstatic", "spring", "tramp", "pushup", "boostup", "warp",
-              "revealed", "gold", "block", "bPlatf", "vertical1", "vertical2", "vertical3", "vertical4",
-              "basket", "magnetpl", "airduct"}
+# Platforms that stay put under the hero and carry nothing that harms it: the steps of a climb. The
+# start-up's animated platform has no body, so the hero falls through it.
+SAFE_STEPS = {"static", "moving", "movingloop", "spring", "tramp", "pushup", "boostup", "warp", "revealed",
+              "gold", "block", "bPlatf", "vertical1", "vertical2", "vertical3", "vertical4", "basket",
+              "magnetpl", "airduct", "phat-static", "jetp-static", "shld-static"}
 # Things that a hero can stand on but that are no step: they break, fade, bite or are occupied.
 PLATFORMS = SAFE_STEPS | {"broken", "fade", "invisible", "spikespl", "jawstrappl", "greenjumpm", "wigglearmm",
                           "threeheadm"}
@@ -113,15 +116,16 @@ def _scene(line):
         child.entry = _object(child)
         child.x, child.y = child.entry["posX"], child.entry["posY"]
         if objects and child.y < objects[-1].y:
-            raise child.error("list objects by rising y")
+            raise child.error(f"scene '{name}': list objects by rising y")
         objects.append(child)
     line.category = category
-    if category in PLAYED:
-        _check_played(line, objects)
-    elif category in MENU:
-        _check_menu(line, objects)
-    elif category == "tutorial":
-        _check_tutorial(line, objects)
+    check = {**dict.fromkeys(PLAYED, _check_played), **dict.fromkeys(MENU, _check_menu),
+             "tutorial": _check_tutorial}.get(category)
+    if check:
+        try:
+            check(line, objects)
+        except SourceError as error:
+            raise SourceError(error.path, error.line, f"scene '{name}': {error.message}") from None
     entry = {"name": name, "theme": line.option("theme", "original"), "objects": [o.entry for o in objects]}
     if category in ("easy", "hard"):
         entry["classification"] = kind
@@ -145,6 +149,10 @@ def compile_levels(roots):
         names[entry["name"]] = f"{line.path}:{line.number}"
         categories.setdefault(kind, []).append(len(scenes))
         scenes.append(entry)
+    gameovers = {scenes[i]["name"] for kind, found in categories.items() if kind.startswith("gameover")
+                 for i in found}
+    if roots and FIRST_GAMEOVER not in gameovers:
+        raise SourceError(roots[0].path, 0, f"no gameover scene is called '{FIRST_GAMEOVER}'")
     return {"scenes": scenes, **categories}
 
 
