@@ -39,13 +39,14 @@ TUTORIAL_FIRST_JUMP = 330  # points above the start within which the first platf
 TUTORIAL_WAY_HEIGHT = 470  # the first object above this height is a platform on the hero's way
 
 # Platforms that stay put under the hero and carry nothing that harms it: the steps of a climb. The
-# start-up's animated platform has no body, so the hero falls through it.
-SAFE_STEPS = {"static", "moving", "movingloop", "spring", "tramp", "pushup", "boostup", "warp", "revealed",
-              "gold", "block", "bPlatf", "vertical1", "vertical2", "vertical3", "vertical4", "basket",
-              "magnetpl", "airduct", "phat-static", "jetp-static", "shld-static"}
+# start-up's animated platform has no body, so the hero falls through it, and the revealed platform
+# of an invisible chain vanishes once landed on.
+SAFE_STEPS = {"static", "moving", "movingloop", "spring", "tramp", "pushup", "boostup", "warp", "gold", "block",
+              "bPlatf", "vertical1", "vertical2", "vertical3", "vertical4", "basket", "magnetpl", "airduct",
+              "phat-static", "jetp-static", "shld-static"}
 # Things that a hero can stand on but that are no step: they break, fade, bite or are occupied.
-PLATFORMS = SAFE_STEPS | {"broken", "fade", "invisible", "spikespl", "jawstrappl", "greenjumpm", "wigglearmm",
-                          "threeheadm"}
+PLATFORMS = SAFE_STEPS | {"broken", "fade", "revealed", "invisible", "spikespl", "jawstrappl", "greenjumpm",
+                          "wigglearmm", "threeheadm"}
 
 
 def _object(line):
