@@ -4,12 +4,14 @@
 #include "Components/Boosters/Shield.h"
 #include "Components/Monsters/StompReactions.h"
 #include "Components/Platforms/EightCurveMovement.h"
+#include "Components/Platforms/EntityPlacement.h"
 #include "Components/Platforms/ExplodingPlatform.h"
 #include "Components/Platforms/FallBehavior.h"
 #include "Components/Platforms/LandingEffects.h"
 #include "Components/Platforms/MovingPlatforms.h"
 #include "Components/Platforms/PlatformChildObjects.h"
 #include "Components/Platforms/WarpPlatform.h"
+#include "Components/Platforms/ZeroGravityPlatform.h"
 #include "Components/Player/JumpBehaviorComponent.h"
 #include "Components/Player/PlayerInputComponents.h"
 #include "Components/Player/PlayerShootComponent.h"
@@ -52,19 +54,23 @@ using PlayPass = Pass<
     PassRow<ExplodingPlatformComponent, &ExplodingPlatformComponent::performBehavior>,
     PassRow<TimerExplodingPlatformComponent, &TimerExplodingPlatformComponent::performBehavior>,
     PassRow<PlatformChildObjectBehaviorComponent, &PlatformChildObjectBehaviorComponent::performBehavior>,
+    PassRow<MirrorPositionBehaviorComponent, &MirrorPositionBehaviorComponent::performBehavior>,
     PassRow<FallBehaviorComponent, &FallBehaviorComponent::performBehavior>,
     PassRow<SceneLetterBehaviorComponent, &SceneLetterBehaviorComponent::performBehavior>,
     PassRow<SceneGemBehaviorComponent, &SceneGemBehaviorComponent::performBehavior>,
     PassRow<RotationJumpComponent, &RotationJumpComponent::performBehavior>,
     PassRow<TrampolineJumpClassicComponent, &TrampolineJumpClassicComponent::performBehavior>,
     PassRow<PlayerJumpContactDustComponent, &PlayerJumpContactDustComponent::updatePosition>,
+    PassRow<ZeroGravityPlatformBehaviorComponent,
+        &ZeroGravityPlatformBehaviorComponent::updateSceneVisibility>,
     PassRow<AudioDistanceComponent, &AudioDistanceComponent::performDistanceCheck>,
     PassRow<AudioLoopDistanceComponent, &AudioLoopDistanceComponent::performDistanceCheck>,
     PassRow<SceneCameraThresholdComponent, &SceneCameraThresholdComponent::performDistanceCheck>,
     PassRow<ContinuousMovementComponent, &ContinuousMovementComponent::performMove>>;
 
 using MenuPass = Pass<PassRow<EightCurveMovementComponent, &EightCurveMovementComponent::staticMove>,
-    PassRow<WarpPlatformBehaviorComponent, &WarpPlatformBehaviorComponent::performBehavior>>;
+    PassRow<WarpPlatformBehaviorComponent, &WarpPlatformBehaviorComponent::performBehavior>,
+    PassRow<MirrorPositionBehaviorComponent, &MirrorPositionBehaviorComponent::performBehavior>>;
 
 using ScrollPass = Pass<PassRow<JetpackComponent, &JetpackComponent::moveWithOffset>,
     PassRow<ZibbetJumpAnimationComponent, &ZibbetJumpAnimationComponent::moveWithOffset>,
