@@ -63,6 +63,7 @@ void EntityFactory::prepareFactory()
     addMonsterRows();
     addBoosterRows();
     addCollectibleRows();
+    addMiniCopterRows();
     addThemeRows();
 }
 

@@ -9,6 +9,7 @@ void addAttachmentRows();
 void addMonsterRows();
 void addBoosterRows();
 void addCollectibleRows();
+void addMiniCopterRows();
 void addThemeRows();
 
 } // namespace kz2

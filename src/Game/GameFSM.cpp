@@ -19,6 +19,7 @@
 #include "Managers/AdsManager.h"
 #include "Managers/CharactersManager.h"
 #include "Managers/ConfigurationManager.h"
+#include "Managers/MiniCoptersManager.h"
 #include "Managers/ScoresManager.h"
 #include "Platform/AnalyticsManager.h"
 #include "Platform/AudioManager.h"
@@ -193,6 +194,7 @@ void GameFSM::OnEnter_InitState()
     UserInterfaceManager::getInstance().loadData();
     ScoresManager::getInstance().loadData();
     AdsManager::getInstance().loadData();
+    MiniCoptersManager::getInstance().loadData();
     configureConstantsForJumpPhysics();
     GotoState(RunInitialSceneState);
 }

@@ -16,6 +16,7 @@
 #include "Game/StartupAnimationComponents.h"
 #include "Generation/GeneratorValuesManager.h"
 #include "Managers/CharactersManager.h"
+#include "Managers/MiniCoptersManager.h"
 #include "Managers/ScoresManager.h"
 #include "Particles/ParticleSystem.h"
 #include "Platform/AudioManager.h"
@@ -133,6 +134,8 @@ void GameScene::loadEntireScene()
     Message startAccelerometer(Msg_Start_Accelerometer);
     sendMessage(startAccelerometer);
     evaluateActiveEntities();
+    // The formations of the last world are gone with it.
+    MiniCoptersManager::getInstance().reset();
     _worldGenerator.prepare();
 
     MsgTranstionSuit suit;
@@ -251,6 +254,7 @@ void GameScene::update()
     _visibilitySystem.removeObjectsNoLongerVisible();
     _overlayLightingSystem.applyLights();
     _spawnQueue.moveWithOffset(offset);
+    MiniCoptersManager::getInstance().update();
     if (_sceneMode == GameSceneMode::Gameplay) {
         _controller->steer();
         _runEnd.countFrame(CoreTime::fpsFactor, CoreTime::deltaTime);

@@ -2,6 +2,9 @@
 #include "Components/Boosters/PropellerHat.h"
 #include "Components/Boosters/SceneCollectibles.h"
 #include "Components/Boosters/Shield.h"
+#include "Components/MiniCopters/MiniCopterCollectibles.h"
+#include "Components/MiniCopters/MiniCopterRoot.h"
+#include "Components/MiniCopters/MiniCopterSpawner.h"
 #include "Components/Monsters/StompReactions.h"
 #include "Components/Platforms/EightCurveMovement.h"
 #include "Components/Platforms/EntityPlacement.h"
@@ -56,6 +59,10 @@ using PlayPass = Pass<
     PassRow<PlatformChildObjectBehaviorComponent, &PlatformChildObjectBehaviorComponent::performBehavior>,
     PassRow<MirrorPositionBehaviorComponent, &MirrorPositionBehaviorComponent::performBehavior>,
     PassRow<FallBehaviorComponent, &FallBehaviorComponent::performBehavior>,
+    PassRow<MiniCopterSpawnerComponent, &MiniCopterSpawnerComponent::spawnMiniCopter>,
+    PassRow<MiniCopterRootComponent, &MiniCopterRootComponent::performBehavior>,
+    PassRow<MiniCopterStarCollectibleComponent, &MiniCopterStarCollectibleComponent::performBehavior>,
+    PassRow<MiniCopterCollectibleComponent, &MiniCopterCollectibleComponent::performBehavior>,
     PassRow<SceneLetterBehaviorComponent, &SceneLetterBehaviorComponent::performBehavior>,
     PassRow<SceneGemBehaviorComponent, &SceneGemBehaviorComponent::performBehavior>,
     PassRow<RotationJumpComponent, &RotationJumpComponent::performBehavior>,
@@ -66,6 +73,7 @@ using PlayPass = Pass<
     PassRow<AudioDistanceComponent, &AudioDistanceComponent::performDistanceCheck>,
     PassRow<AudioLoopDistanceComponent, &AudioLoopDistanceComponent::performDistanceCheck>,
     PassRow<SceneCameraThresholdComponent, &SceneCameraThresholdComponent::performDistanceCheck>,
+    PassRow<MiniCopterStarAutoCollectComponent, &MiniCopterStarAutoCollectComponent::performDistanceCheck>,
     PassRow<ContinuousMovementComponent, &ContinuousMovementComponent::performMove>>;
 
 using MenuPass = Pass<PassRow<EightCurveMovementComponent, &EightCurveMovementComponent::staticMove>,
@@ -75,6 +83,7 @@ using MenuPass = Pass<PassRow<EightCurveMovementComponent, &EightCurveMovementCo
 using ScrollPass = Pass<PassRow<JetpackComponent, &JetpackComponent::moveWithOffset>,
     PassRow<ZibbetJumpAnimationComponent, &ZibbetJumpAnimationComponent::moveWithOffset>,
     PassRow<PlayerTrailComponent, &PlayerTrailComponent::moveWithOffset>,
+    PassRow<MiniCopterRootComponent, &MiniCopterRootComponent::moveWithOffset>,
     PassRow<ContinuousMovementComponent, &ContinuousMovementComponent::moveWithOffset>,
     PassRow<StartupMovingComponent, &StartupMovingComponent::moveWithOffset>>;
 

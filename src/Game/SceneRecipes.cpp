@@ -3,7 +3,10 @@
 #include "Factory/AttachmentRecipes.h"
 #include "Factory/CollectibleRecipes.h"
 #include "Factory/HeroRecipes.h"
+#include "Factory/MiniCopterRecipes.h"
 #include "Factory/PlatformRecipes.h"
+#include "Generation/SceneObjectMakers.h"
+#include "Managers/MiniCoptersManager.h"
 #include "Recipes/DecorationRecipes.h"
 
 #include "Base/Report.h"
@@ -12,6 +15,31 @@
 #include <string>
 
 namespace kz2 {
+namespace {
+
+// A formation's copters take the slot pattern of their count: one to three.
+std::optional<CopterFormation> formationOf(const MiniCopterDef* made)
+{
+    if (made == nullptr || !made->root.isSet()) {
+        return std::nullopt;
+    }
+    const float lastY = made->points.empty() ? 0.0f : made->points.back().y;
+    return CopterFormation {made->root, made->copterCount, lastY};
+}
+
+void installFormationMakers()
+{
+    SceneObjectMakers& makers = sceneObjectMakers();
+    makers.templateFormation = [](eng::Vec2 position) {
+        return formationOf(MiniCoptersManager::getInstance().generateMiniCopter(position));
+    };
+    makers.simpleFormation = [](eng::Vec2 position, std::int32_t pathIndex, float speed, std::int32_t slots) {
+        return formationOf(
+            MiniCoptersManager::getInstance().generateSimpleMiniCopters(position, pathIndex, speed, slots));
+    };
+}
+
+} // namespace
 
 SceneRecipes& sceneRecipes()
 {
@@ -38,6 +66,8 @@ void installGameRecipes()
     recipes.createSpeedLines = createSpeedLines;
     recipes.createLogo = createLogo;
     recipes.createSceneCoin = [](std::int32_t firstFrame) { return createSceneCoin(firstFrame); };
+    recipes.createMiniCopter = createMiniCopter;
+    installFormationMakers();
 }
 
 } // namespace kz2

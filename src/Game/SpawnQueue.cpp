@@ -1,5 +1,6 @@
 #include "Game/SpawnQueue.h"
 
+#include "Components/MiniCopters/MiniCopter.h"
 #include "Components/Platforms/ObjectMotion.h"
 #include "Core/MonoNodeComponent.h"
 #include "Core/NotificationCenter.h"
@@ -49,6 +50,9 @@ EntityId make(const SpawnRequest& request)
         return made;
     case EntityType::MiniCopter: {
         made = makeFromRecipe(recipes.createMiniCopter, "the mini-copter", request.kind);
+        if (auto* copter = Entity::getComponent<MiniCopterComponent>(made)) {
+            copter->formationOffset = request.offset;
+        }
         MsgWithEntity attach(Msg_Attach_Mini_Copter, made);
         sendMessage(request.related, attach);
         return made;

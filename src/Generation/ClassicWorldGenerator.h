@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Components/MiniCopters/MiniCopterTypes.h"
 #include "Core/EntityId.h"
 #include "Core/MessageHandler.h"
 #include "Files/Value.h"
@@ -194,6 +195,10 @@ private:
 
 // Whether the object stands where the character screen's carousel shows.
 bool checkIfObjectIsInCharacterCarouselArea(EntityId object);
+// Attaches a new copter of the kind to the formation root and adds it to the scene at once.
+void sendTestCopter(Scene& scene, EntityId root, std::int32_t kind);
+// Shifts the three working points of a formation slot together.
+void modifyCopterPositionObject(MiniCopterObject& slot, eng::Vec2 offset);
 
 // The classic mode's gap over the top platform, half-scale; `roll` is the draw from
 // [0, (height + 150) / 150] and the jump height is in points.

@@ -12,6 +12,7 @@
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/PropertyKeys.h"
 #include "Factory/EntityFactory.h"
+#include "Factory/MiniCopterRecipes.h"
 #include "Files/UserDefaults.h"
 #include "Game/SceneCameraThresholdComponent.h"
 #include "Game/SceneMessages.h"
@@ -21,6 +22,7 @@
 #include "Generation/GenerationNodes.h"
 #include "Generation/SceneLookup.h"
 #include "Managers/CharactersManager.h"
+#include "Managers/MiniCoptersManager.h"
 #include "Scene/Node.h"
 #include "Utils/StringUtils.h"
 
@@ -373,6 +375,7 @@ void ClassicWorldGenerator::fillWorldForStartup(Scene& scene)
     setSceneGenerationState(Filling);
     StartupOpacityComponent::resetTotalDelayTime();
     Globals::Randomizer.reset(static_cast<std::uint64_t>(eng::randomInt(0, MaxStartupSeed)));
+    MiniCoptersManager::getInstance().reset();
     const float logoY = globalFloat(Key::LogoY);
     GenerateObstacle logo;
     logo.rect = eng::Rect(LogoObstacle.minX() * HalfScale, (logoY - LogoObstacle.minY()) * HalfScale,
@@ -446,6 +449,22 @@ bool checkIfObjectIsInCharacterCarouselArea(EntityId object)
     const eng::Vec2 at = transform->getNode()->getPosition();
     return std::any_of(std::begin(CarouselAreas), std::end(CarouselAreas),
         [at](const eng::Rect& area) { return area.contains(at); });
+}
+
+void sendTestCopter(Scene& scene, EntityId root, std::int32_t kind)
+{
+    const EntityId copter = createMiniCopter(kind);
+    MsgWithEntity attach(Msg_Attach_Mini_Copter, copter);
+    sendMessage(root, attach);
+    scene.addEntityToScene(copter);
+    scene.evaluateActiveEntities();
+}
+
+void modifyCopterPositionObject(MiniCopterObject& slot, eng::Vec2 offset)
+{
+    for (eng::Vec2& point : slot.offsets) {
+        point += offset;
+    }
 }
 
 } // namespace kz2

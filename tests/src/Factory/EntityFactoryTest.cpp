@@ -1,4 +1,5 @@
 #include "Components/Boosters/SceneCollectibles.h"
+#include "Components/MiniCopters/MiniCopterSpawner.h"
 #include "Components/Monsters/Health.h"
 #include "Components/Monsters/StompReactions.h"
 #include "Components/Platforms/AirDuctPlatform.h"
@@ -73,6 +74,7 @@ constexpr std::uint32_t Spikes = SpikesPlatformBehaviorComponent::TypeId;
 constexpr std::uint32_t Jaws = JawsTrapPlatformBehaviorComponent::TypeId;
 constexpr std::uint32_t Exploding = ExplodingPlatformComponent::TypeId;
 constexpr std::uint32_t TimedExploding = TimerExplodingPlatformComponent::TypeId;
+constexpr std::uint32_t Spawner = MiniCopterSpawnerComponent::TypeId;
 
 struct RegistryRow {
     const char* name;
@@ -182,6 +184,10 @@ const std::vector<RegistryRow>& registryRows()
             {Node, Visibility, Scroll}, {}},
         {"csprite", EntityType::SpriteObject, EntityClass::SceneObject, EntityLayer::BackOverlay,
             {Sprite, Scroll, Visibility}, {}},
+        {"mc-silly", EntityType::MiniCoptersSpawn, EntityClass::SceneObject, EntityLayer::Background,
+            {Spawner, Scroll}, {}},
+        {"mc-smart", EntityType::MiniCoptersSpawn, EntityClass::SceneObject, EntityLayer::Background,
+            {Spawner, Scroll}, {}},
     };
     return rows;
 }
