@@ -161,8 +161,13 @@ void CharacterSelectionScreenController::layOutCentredEntry(
             carousel::playSound(ChangeSound);
         }
     }
-    // The browsed character's level: its scores show on the score card.
-    CharactersManager::getInstance().playerLevel = entry.level;
+    // The browsed character's level: its scores show on the score card, and a run started now is
+    // recorded under it. The slot left of the first level holds no character and keeps the level of
+    // the last one, or a run started while the carousel swings past it would go to a level no
+    // character has.
+    if (entry.level >= 1) {
+        CharactersManager::getInstance().playerLevel = entry.level;
+    }
     _levelBar.assignPlayerLevel(entry.level);
     if (!_introRunning) {
         _levelBar.setOpacity(255);

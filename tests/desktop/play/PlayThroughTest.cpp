@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <random>
 #include <thread>
 
@@ -31,9 +32,12 @@ constexpr auto FallLimit = 5s; // for the menu to come back after a push
 constexpr auto ExitLimit = 30s;
 constexpr auto TapAnswer = 4s; // for the menu column to leave after a tap that starts a run
 constexpr int MostTaps = 6;
-constexpr auto SettleTime = 2s; // for the score card's labels to stop moving
+constexpr auto SettleStep = 1s; // between two pictures of the score card that must agree
+constexpr auto SettleLimit = 60s;
 constexpr double SameBox = 6.0; // mean channel difference under which two pictures of a box agree
+constexpr int LabelDrift = 4; // pixels a label may stand aside between two pictures of one number
 constexpr float CardTop = 2.0f; // points the score card stands below the top on the shortest screen
+constexpr float CardCoinX = 135.0f; // points right of the middle: the gold ring of the coins' coin
 constexpr int SamplePixelsPerRadius = 225; // of window width for each pixel sampled around a point
 
 // A place on the screen, in the game's points from the bottom left.
@@ -82,6 +86,7 @@ protected:
     // The game, on a display of its own size, with the profile in `root`.
     void launch()
     {
+        ++launches;
         display.emplace();
         ASSERT_TRUE(display->start(windowWidth, windowHeight)) << "Xvfb did not start";
         window = {windowWidth, windowHeight};
@@ -92,7 +97,7 @@ protected:
                                     (root / "data").string(), "--settings", (root / "settings").string()},
             {display->variable(), "SDL_VIDEODRIVER=x11", "SDL_VIDEO_X11_FORCE_EGL=1", "SDL_AUDIODRIVER=dummy",
                 "ASAN_OPTIONS=detect_leaks=0"},
-            root / "game.log"));
+            logFile()));
         // Keys go to the window under the pointer, as there is no window manager.
         display->xdotool({"mousemove", std::to_string(windowWidth / 2), std::to_string(windowHeight / 2)});
     }
@@ -179,9 +184,11 @@ protected:
         out.write(
             reinterpret_cast<const char*>(grab.rgb.data()), static_cast<std::streamsize>(grab.rgb.size()));
     }
+    // Each launch keeps its own log, so that a failure's first launch can still be read.
+    std::filesystem::path logFile() const { return root / ("game-" + std::to_string(launches) + ".log"); }
     std::string log() const
     {
-        std::ifstream in(root / "game.log");
+        std::ifstream in(logFile());
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
@@ -219,37 +226,66 @@ protected:
     }
 
     // The score card's best score and coins, as boxes of the screen: left, top, width, height.
-    std::vector<std::array<int, 4>> scoreBoxes() const
+    enum Box { Best, Coins };
+    std::array<int, 4> scoreBox(Box which) const
     {
         const float top = visibleHeight() + CardTop - CardTop * screenCoefficient();
         const std::pair<Point, Point> corners[] = {
             {{DesignWidth / 2 - 45, top - 132 + 22}, {DesignWidth / 2 + 45, top - 132 - 22}},
             {{DesignWidth / 2 + 120, top - 58 + 26}, {DesignWidth / 2 + 200, top - 58 - 26}},
         };
-        std::vector<std::array<int, 4>> boxes;
-        for (const auto& [from, to] : corners) {
-            const auto [left, upper] = pixelOf(from);
-            const auto [right, lower] = pixelOf(to);
-            boxes.push_back({left, upper, right - left, lower - upper});
-        }
-        return boxes;
+        const auto [from, to] = corners[which];
+        const auto [left, upper] = pixelOf(from);
+        const auto [right, lower] = pixelOf(to);
+        return {left, upper, right - left, lower - upper};
     }
-    bool sameScores(const testing::ScreenShot& a, const testing::ScreenShot& b) const
+    // Labels between their numbers' changes are placed by a damper, so a picture of the same number
+    // may stand a few pixels aside: the best match within that reach counts.
+    static bool sameBox(const testing::ScreenShot& a, const testing::ScreenShot& b, std::array<int, 4> box)
     {
-        for (const auto& [x, y, width, height] : scoreBoxes()) {
+        const auto [x, y, width, height] = box;
+        double best = std::numeric_limits<double>::max();
+        for (int shift = -LabelDrift; shift <= LabelDrift; ++shift) {
             double sum = 0;
             for (int dy = 0; dy < height; ++dy) {
                 for (int dx = 0; dx < width; ++dx) {
                     const testing::Rgb p = a.at(x + dx, y + dy);
-                    const testing::Rgb q = b.at(x + dx, y + dy);
+                    const testing::Rgb q = b.at(x + dx + shift, y + dy);
                     sum += std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
                 }
             }
-            if (sum / (width * height) > SameBox) {
-                return false;
-            }
+            best = std::min(best, sum / (width * height));
         }
-        return true;
+        return best <= SameBox;
+    }
+    bool sameScores(const testing::ScreenShot& a, const testing::ScreenShot& b) const
+    {
+        return sameBox(a, b, scoreBox(Best)) && sameBox(a, b, scoreBox(Coins));
+    }
+    // The coin at the left of the coins oval: the card has dropped in.
+    Mark cardShown() const
+    {
+        const float top = visibleHeight() + CardTop - CardTop * screenCoefficient();
+        return {"the score card's coin ring", {{DesignWidth / 2 + CardCoinX, top - 58}}};
+    }
+    // The score card once it is in and its numbers have stopped moving: the card drops in after the
+    // menu, and the coins count down into the level bar after a run.
+    testing::ScreenShot settledScores(const char* shot)
+    {
+        testing::ScreenShot before = display->grab();
+        testing::ScreenShot now;
+        const bool settled = waitFor(
+            [&] {
+                std::this_thread::sleep_for(SettleStep);
+                now = display->grab();
+                const bool still = shows(now, cardShown()) && sameScores(before, now);
+                before = now;
+                return still;
+            },
+            SettleLimit);
+        keep(now, shot);
+        EXPECT_TRUE(settled) << "the score card did not come to rest";
+        return now;
     }
 
     // From the menu into a run, started by `start`, and, steered off the platforms with the keys, back
@@ -285,6 +321,7 @@ protected:
     testing::ScreenShot last;
     int windowWidth = WindowWidth;
     int windowHeight = WindowHeight;
+    int launches = 0;
 };
 
 TEST_F(PlayThrough, ANewPlayerGetsThroughTheCardsPlaysTwiceAndSkipsTheCardsAtTheNextStart)
@@ -308,12 +345,15 @@ TEST_F(PlayThrough, ANewPlayerGetsThroughTheCardsPlaysTwiceAndSkipsTheCardsAtThe
     ASSERT_TRUE(waitForScreen(
         [this](const testing::ScreenShot& g) { return shows(g, menuColumn()); }, CardLimit, "menu"))
         << "the menu never came after the cards";
-    std::this_thread::sleep_for(SettleTime);
-    const testing::ScreenShot newPlayer = display->grab();
+    const testing::ScreenShot newPlayer = settledScores("menu-settled");
 
-    // The first run starts with Start, the next with a tap on the character screen: on the chosen
-    // character, or left of the column above the carousel.
+    // The first run starts with Start the moment the menu shows, the next with a tap on the character
+    // screen: on the chosen character, or left of the column above the carousel. Each leaves its
+    // score as the level's best.
     playRun("first", [this] { return display->xdotool({"key", "Return"}); });
+    const testing::ScreenShot firstPlayed = settledScores("first-settled");
+    EXPECT_FALSE(sameBox(newPlayer, firstPlayed, scoreBox(Best)))
+        << "the first run left no best score on the card";
     // A tap may first end the level bar's filling, as it would for a player, who taps again.
     playRun("again", [this] {
         for (int tap = 0; tap < MostTaps; ++tap) {
@@ -327,11 +367,8 @@ TEST_F(PlayThrough, ANewPlayerGetsThroughTheCardsPlaysTwiceAndSkipsTheCardsAtThe
         }
         return false;
     });
-    std::this_thread::sleep_for(SettleTime);
-    const testing::ScreenShot played = display->grab();
-    // The best-score oval does not yet always take the run's score when the run was started the
-    // moment the menu appeared; that is reported as a skip below while the rest is still checked.
-    const bool bestScoreShown = !sameScores(newPlayer, played);
+    const testing::ScreenShot played = settledScores("again-settled");
+    EXPECT_FALSE(sameBox(newPlayer, played, scoreBox(Best))) << "two runs left no best score on the card";
     quit();
 
     // The cards were answered once and for all.
@@ -349,9 +386,6 @@ TEST_F(PlayThrough, ANewPlayerGetsThroughTheCardsPlaysTwiceAndSkipsTheCardsAtThe
         [&](const testing::ScreenShot& g) { return sameScores(g, played); }, CardLimit, "next-start-scores"))
         << "the next start forgot the best score or the coins";
     quit();
-    if (!bestScoreShown) {
-        GTEST_SKIP() << "two runs left no best score on the card";
-    }
 }
 
 } // namespace
