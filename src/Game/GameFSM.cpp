@@ -21,6 +21,7 @@
 #include "Managers/ConfigurationManager.h"
 #include "Managers/MiniCoptersManager.h"
 #include "Managers/ScoresManager.h"
+#include "Managers/WordsManager.h"
 #include "Platform/AnalyticsManager.h"
 #include "Platform/AudioManager.h"
 #include "Platform/PlatformExtension.h"
@@ -194,6 +195,7 @@ void GameFSM::OnEnter_InitState()
     UserInterfaceManager::getInstance().loadData();
     ScoresManager::getInstance().loadData();
     AdsManager::getInstance().loadData();
+    WordsManager::getInstance().loadData();
     MiniCoptersManager::getInstance().loadData();
     configureConstantsForJumpPhysics();
     GotoState(RunInitialSceneState);

@@ -1,9 +1,13 @@
 #include "../BuiltContent.h"
 #include "Game/LoadingScene.h"
 #include "Game/PauseScreen.h"
+#include "Managers/WordsManager.h"
+#include "UI/WordCardController.h"
 
 #include "../../engine/RenderTestSupport.h"
+#include "Core/Globals.h"
 #include "Core/NotificationCenter.h"
+#include "EngineExt/NodeHelpers.h"
 #include "Files/FileUtils.h"
 #include "Files/UserDefaults.h"
 #include "Render/LayerColor.h"
@@ -93,6 +97,37 @@ TEST_F(FlowScreensRender, ThePauseOverlayCoversTheRunWithItsTintedLayers)
     screen.removeFromParent();
     EXPECT_FALSE(screen.isEnabled());
     eng::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("res/start-end-tiles.plist");
+}
+
+TEST_F(FlowScreensRender, TheWordCardLaysTheWordInARowAndShowsTheCharacterItOpens)
+{
+    Globals::CharacterData = {{"headphones",
+        eng::Value(
+            eng::ValueMap {{"sku", eng::Value("kz2.character.headphones")}, {"level", eng::Value(2)}})}};
+    Globals::CharacterList = {"headphones"};
+    for (const bool whole : {false, true}) {
+        SCOPED_TRACE(whole);
+        WordCardController* card = WordCardController::create();
+        ASSERT_NE(card, nullptr);
+        const std::vector<std::string> word {"g", "r", "o", "o", "v", "e", "r", "s", "e", "t"};
+        card->setInfo(words::cardLetters(word, whole ? word : std::vector<std::string> {"o", "r"}));
+        if (whole) {
+            card->setUnlockedItem("kz2.character.headphones");
+        }
+        eng::Node* row = findFirstNodeWithName("LettersNode", card->getCardNode());
+        ASSERT_NE(row, nullptr);
+        ASSERT_EQ(row->getChildren().size(), word.size());
+        // Ten letters, the most a word has, fit across the screen.
+        EXPECT_LE(row->getCascadeBoundingBox().size.width, static_cast<float>(Width));
+
+        eng::RefPtr<eng::Node> screen = eng::LayerColor::create({251, 241, 221, 255}, Width, Height);
+        card->getCardNode()->setPosition({0.0f, Height * 0.85f});
+        screen->addChild(card->getCardNode());
+        EXPECT_GT(drawnPixels(screen.get(), whole ? "wordcard-whole.png" : "wordcard.png"), 0);
+        card->getCardNode()->removeFromParent();
+    }
+    Globals::CharacterData.clear();
+    Globals::CharacterList.clear();
 }
 
 } // namespace
