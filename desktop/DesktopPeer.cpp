@@ -18,8 +18,39 @@ constexpr std::int32_t VersionPartWeight = 100; // each part of a version text i
 constexpr std::size_t VersionParts = 3;
 constexpr std::int32_t NoAds = 0;
 constexpr std::int32_t NoNotch = 0;
+constexpr std::size_t AlertColumns = 36; // characters of the box's font across the smallest window
 
 } // namespace
+
+std::string wrapAlertText(std::string_view text, std::size_t columns)
+{
+    std::string wrapped;
+    std::size_t lineLength = 0;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        if (text[at] == '\n' || text[at] == ' ') {
+            if (text[at] == '\n') {
+                wrapped += '\n';
+                lineLength = 0;
+            }
+            ++at;
+            continue;
+        }
+        const std::size_t end = std::min(text.find_first_of(" \n", at), text.size());
+        const std::size_t length = end - at;
+        if (lineLength > 0 && lineLength + 1 + length > columns) {
+            wrapped += '\n';
+            lineLength = 0;
+        } else if (lineLength > 0) {
+            wrapped += ' ';
+            ++lineLength;
+        }
+        wrapped.append(text.substr(at, length));
+        lineLength += length;
+        at = end;
+    }
+    return wrapped;
+}
 
 std::int32_t versionCodeOf(std::string_view versionName)
 {
@@ -144,8 +175,9 @@ AlertChoice DesktopPeer::showAlertBox(const AlertRequest& request)
             buttons[count++] = {0, static_cast<int>(choice), text->c_str()};
         }
     }
-    const SDL_MessageBoxData box {SDL_MESSAGEBOX_INFORMATION, nullptr, request.title.c_str(),
-        request.message.c_str(), count, buttons.data(), nullptr};
+    const std::string message = wrapAlertText(request.message, AlertColumns);
+    const SDL_MessageBoxData box {SDL_MESSAGEBOX_INFORMATION, nullptr, request.title.c_str(), message.c_str(),
+        count, buttons.data(), nullptr};
     int chosen = static_cast<int>(AlertChoice::None);
     if (SDL_ShowMessageBox(&box, &chosen) != 0 || chosen < 0) {
         return AlertChoice::None;

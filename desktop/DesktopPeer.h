@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace eng {
@@ -22,6 +23,11 @@ struct AlertRequest {
 };
 
 enum class AlertChoice { None, Positive, Negative, Neutral };
+
+// Breaks text into lines of at most `columns` characters at spaces, keeping its own line breaks; a
+// word longer than a line stands alone. The message box does not wrap, and a long line would run off
+// a small window and the screen.
+std::string wrapAlertText(std::string_view text, std::size_t columns);
 
 // The desktop's answers in place of a phone's Java part: what the device is, no ads, no notch, and
 // a score network only when a server is set. What the peer sends of its own goes out on the next

@@ -16,8 +16,10 @@ namespace {
 constexpr float DisplayFill = 0.9f; // fraction of the usable display that a new window takes
 constexpr eng::Size WindowAspect {9, 16};
 constexpr eng::Size FallbackWindow {450, 800}; // screen points, when the display is unknown
-constexpr int MinWindowWidth = 180; // screen points
-constexpr int MinWindowHeight = 320;
+// Screen points: the game's smallest text, about 20 points of its 640-point width, is still about
+// 9 pixels high here; smaller windows make it unreadable.
+constexpr int MinWindowWidth = 288;
+constexpr int MinWindowHeight = 512;
 constexpr int MultisampleCount = 4;
 
 void setAttributes(const eng::GLContextAttrs& attrs)
@@ -70,7 +72,8 @@ std::vector<Route> routes()
 eng::Size initialSize(const WindowConfig& config)
 {
     if (config.width && config.height) {
-        return {static_cast<float>(*config.width), static_cast<float>(*config.height)};
+        return {static_cast<float>(std::max(*config.width, MinWindowWidth)),
+            static_cast<float>(std::max(*config.height, MinWindowHeight))};
     }
     SDL_Rect usable {};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {

@@ -144,5 +144,27 @@ TEST(DesktopVersionTest, CodeWeighsEachPart)
     }
 }
 
+TEST(DesktopAlertText, LongLinesBreakAtSpacesAndKeepTheirOwnBreaks)
+{
+    struct Case {
+        const char* text;
+        const char* wrapped;
+    };
+    for (const Case& c : {Case {"short", "short"}, Case {"one two three four", "one two\nthree four"},
+             Case {"a  b\nc", "a b\nc"}, Case {"unbreakable-word x", "unbreakable-word\nx"}, Case {"", ""}}) {
+        EXPECT_EQ(wrapAlertText(c.text, 10), c.wrapped) << c.text;
+    }
+    const std::string scores = wrapAlertText("Connection to the scores server could not be made. Please make "
+                                             "sure that you have internet connectivity and try again later.",
+        36);
+    std::size_t longest = 0;
+    for (std::size_t start = 0; start <= scores.size();) {
+        const std::size_t end = std::min(scores.find('\n', start), scores.size());
+        longest = std::max(longest, end - start);
+        start = end + 1;
+    }
+    EXPECT_LE(longest, 36u);
+}
+
 } // namespace
 } // namespace kz2::desktop
