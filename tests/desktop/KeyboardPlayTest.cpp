@@ -30,8 +30,12 @@ constexpr int HeroMinimumPixels = 250; // the body alone is about 1,500
 constexpr int SeedMinimumPixels = 12; // a seed is about 60
 constexpr int SeedMostPixels = 200; // a moving platform's amber top is several hundred
 constexpr float CentredWithin = 40; // pixels
-constexpr double ShortPressSeconds = 0.2;
 constexpr float ShortestStep = 8; // pixels
+// Limits on waits for what the game shows; a loaded machine draws few frames a second, and the game
+// then runs slower than the clock, so they are generous and never a reason to sleep.
+constexpr double StartLimit = 120; // seconds
+constexpr double ShowLimit = 20;
+constexpr double FallLimit = 90;
 
 // The run's pause button: a pale disc with two dark bars on the score's amber band, around this point
 // of the screen. The world tints it, so it is told by lightness: the band is never that pale.
@@ -228,7 +232,7 @@ protected:
 TEST_F(KeyboardPlayTest, SteersWrapsShootsPausesResumesAndFalls)
 {
     // Enter starts a run from the menu; it is pressed again until the run shows.
-    ASSERT_TRUE(waitFor(90,
+    ASSERT_TRUE(waitFor(StartLimit,
         [&](const ScreenShot& shot) {
             if (inRun(shot)) {
                 return true;
@@ -242,7 +246,7 @@ TEST_F(KeyboardPlayTest, SteersWrapsShootsPausesResumesAndFalls)
 
     const Blob start = hero();
     tap("space");
-    ASSERT_TRUE(waitFor(2, [&](const ScreenShot& shot) {
+    ASSERT_TRUE(waitFor(ShowLimit, [&](const ScreenShot& shot) {
         return seedsAbove(shot, colourBlob(shot, HeroOrange).y) > 0;
     })) << "no seed flew up after Space";
 
@@ -251,19 +255,24 @@ TEST_F(KeyboardPlayTest, SteersWrapsShootsPausesResumesAndFalls)
     const float middle = ScreenWidth * 0.5f;
     const char* towardsMiddle = start.x < middle ? "Right" : "Left";
     keyDown(towardsMiddle);
-    const bool centred = waitFor(4, [&](const ScreenShot& shot) {
+    const bool centred = waitFor(ShowLimit, [&](const ScreenShot& shot) {
         return std::abs(colourBlob(shot, HeroOrange).x - middle) < CentredWithin;
     });
     keyUp(towardsMiddle);
     EXPECT_TRUE(centred) << towardsMiddle << " steers the hero from x " << start.x << " to the middle";
+    // A press is let go as soon as the hero has moved a step, however many frames that took.
     for (const char* key : {"Left", "Right"}) {
         const float before = hero().x;
+        const float sign = key[0] == 'L' ? -1.0f : 1.0f;
+        float moved = 0;
         keyDown(key);
-        pauseFor(ShortPressSeconds);
+        const bool stepped = waitFor(ShowLimit, [&](const ScreenShot& shot) {
+            const Blob now = colourBlob(shot, HeroOrange);
+            moved = now.pixels >= HeroMinimumPixels ? now.x - before : moved;
+            return sign * moved > ShortestStep;
+        });
         keyUp(key);
-        const float moved = hero().x - before;
-        EXPECT_GT(key[0] == 'L' ? -moved : moved, ShortestStep)
-            << "a short press of " << key << " steers that way";
+        EXPECT_TRUE(stepped) << "a short press of " << key << " steers that way, moved " << moved;
         EXPECT_LT(std::abs(moved), middle) << "and keeps the hero on the screen";
     }
 
@@ -272,7 +281,7 @@ TEST_F(KeyboardPlayTest, SteersWrapsShootsPausesResumesAndFalls)
     float last = hero().x;
     bool wrapped = false;
     keyDown("Right");
-    waitFor(4, [&](const ScreenShot& shot) {
+    waitFor(ShowLimit, [&](const ScreenShot& shot) {
         const Blob now = colourBlob(shot, HeroOrange);
         if (now.pixels >= HeroMinimumPixels) {
             wrapped = last - now.x > ScreenWidth / 3.0f;
@@ -286,19 +295,20 @@ TEST_F(KeyboardPlayTest, SteersWrapsShootsPausesResumesAndFalls)
     // The pause screen covers the run's button, and nothing moves under it.
     tap("Escape");
     std::vector<std::uint8_t> previous;
-    ASSERT_TRUE(waitFor(5, [&](const ScreenShot& shot) {
+    ASSERT_TRUE(waitFor(ShowLimit, [&](const ScreenShot& shot) {
         const bool still = shot.rgb == previous;
         previous = shot.rgb;
         return still && !showsPauseButton(shot);
     })) << "Escape shows the pause screen";
 
     tap("Escape");
-    ASSERT_TRUE(waitFor(5, [&](const ScreenShot& shot) { return inRun(shot); })) << "Escape resumes the run";
+    ASSERT_TRUE(waitFor(ShowLimit, [&](const ScreenShot& shot) { return inRun(shot); }))
+        << "Escape resumes the run";
 
     // Steered one way without a stop, the hero soon misses every platform and the run ends.
     keyDown("Left");
     int withoutButton = 0;
-    const bool fell = waitFor(60, [&](const ScreenShot& shot) {
+    const bool fell = waitFor(FallLimit, [&](const ScreenShot& shot) {
         withoutButton = showsPauseButton(shot) ? 0 : withoutButton + 1;
         return withoutButton >= 2;
     });

@@ -21,11 +21,11 @@
 #include "Utils/Hash.h"
 #include "Widgets/Button.h"
 #include "Widgets/Text.h"
+#include "support/OwnDataFolder.h"
 
 #include <cmath>
 #include <filesystem>
 #include <memory>
-#include <random>
 #include <thread>
 
 namespace kz2 {
@@ -76,9 +76,11 @@ class Screens : public cardtests::CardsTest {
 protected:
     void SetUp() override
     {
-        // The screens write settings; a folder of their own keeps checks that run at once apart.
-        std::random_device seed;
-        folder = std::filesystem::temp_directory_path() / ("kz2-screens-" + std::to_string(seed()));
+        // The screens write settings: each check starts from none in a folder of its own. The folders
+        // stay until the process ends: the engine's key-value store keeps the folder it was first
+        // opened in, and the later checks of the process write there too.
+        static int checks = 0;
+        folder = test::ownDataFolder() / ("screens-" + std::to_string(++checks));
         std::filesystem::create_directories(folder);
         savedWritable = eng::FileUtils::getInstance().getWritablePath();
         eng::FileUtils::getInstance().setWritablePath(folder.string() + "/");
@@ -102,7 +104,6 @@ protected:
         }
         cardtests::CardsTest::TearDown();
         eng::FileUtils::getInstance().setWritablePath(savedWritable);
-        std::filesystem::remove_all(folder);
     }
 
     std::unique_ptr<NotificationCenter> center;
