@@ -115,6 +115,12 @@ bool EntityFactory::hasObject(std::uint64_t nameHash)
     return objectMap().contains(nameHash);
 }
 
+bool EntityFactory::hasEffects(std::string_view themeKey)
+{
+    const auto found = effectsMap().find(keyOf(themeKey));
+    return found != effectsMap().end() && found->second;
+}
+
 std::vector<std::string> EntityFactory::registeredNames()
 {
     std::vector<std::string> names;

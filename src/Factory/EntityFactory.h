@@ -43,6 +43,8 @@ public:
     static std::unique_ptr<Effects> createEffects(std::string_view themeKey);
 
     static bool hasObject(std::uint64_t nameHash);
+    // A theme is registered under the key: its world is part of this build.
+    static bool hasEffects(std::string_view themeKey);
     // The registered names in key order, for tests that walk the table.
     static std::vector<std::string> registeredNames();
     // Forgets every registration (tests).

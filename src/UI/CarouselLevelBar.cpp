@@ -58,6 +58,7 @@ constexpr float StarSecondArmLift = 110.0f;
 constexpr int StarArcLeast = 100; // points, the random reach of the second arm
 constexpr int StarArcMost = 150;
 constexpr float StarFlightJitter = 0.2f; // seconds, spread evenly around the flight time
+constexpr int UnlockPlayingState = 4; // the owner's filling state while an unlock plays
 constexpr float BumpScale = 1.1f;
 constexpr float BumpSeconds = 0.05f;
 constexpr float StarNumberGap = 17.0f; // points between the required number and its icon's middle
@@ -252,10 +253,9 @@ void CharacterLevelBar::finishIfLanded()
     if (!_flyingStars.empty() || !allStarsLaunched || fillingFinished) {
         return;
     }
-    CharactersManager& characters = CharactersManager::getInstance();
     _pendingNumbers.clear();
     fillingFinished = true;
-    characters.addLevelPoints(pointsToAdd, characters.fillingLevel);
+    handOverPoints();
     if (_owner != nullptr) {
         _owner->onStopLevelFilling();
     }
@@ -299,7 +299,22 @@ void CharacterLevelBar::breakUpdatingProcess()
     _shownPoints = filled;
     fillingFinished = true;
     allStarsLaunched = true;
-    characters.addLevelPoints(pointsToAdd, characters.fillingLevel);
+    handOverPoints();
+}
+
+void CharacterLevelBar::handOverPoints()
+{
+    CharactersManager& characters = CharactersManager::getInstance();
+    const int level = characters.fillingLevel;
+    characters.addLevelPoints(pointsToAdd, level);
+    // A level opened with no unlock to show, its world not being on the carousel: the bar moves on
+    // to the next level at once. An unlock that plays moves it when it turns to the opened entry.
+    if (characters.fillingLevel != level
+        && (_owner == nullptr || _owner->getLevelFillingState() != UnlockPlayingState)) {
+        const int shown = _shownLevel;
+        _shownLevel = -1;
+        assignPlayerLevel(shown);
+    }
 }
 
 void CharacterLevelBar::runGlowEffect(float duration)

@@ -67,6 +67,7 @@ public:
 
 private:
     void starArrived(eng::Node* star, int points);
+    void handOverPoints();
     void bump(eng::Node* node);
 
     CharacterSelectionScreenController* _owner = nullptr;

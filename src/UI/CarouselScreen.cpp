@@ -12,6 +12,7 @@
 #include "EngineExt/ScrollPageLoopVerticalView.h"
 #include "EngineExt/ScrollPageView.h"
 #include "EngineExt/TextWidgets.h"
+#include "Factory/EntityFactory.h"
 #include "Game/SceneMessages.h"
 #include "Generation/GeneratorValuesManager.h"
 #include "Managers/CharactersManager.h"
@@ -308,6 +309,11 @@ void CharacterSelectionScreenController::buildLeaderboardTabs(float m)
     _allTabLabel->setPosition(all->getPosition() - eng::Vec2 {allHalf, 0.0f});
 }
 
+bool CharacterSelectionScreenController::offersWorld(const std::string& category)
+{
+    return EntityFactory::hasEffects(category);
+}
+
 void CharacterSelectionScreenController::collectLevelCategories()
 {
     _levelCategories.clear();
@@ -317,7 +323,7 @@ void CharacterSelectionScreenController::collectLevelCategories()
         }
         const eng::Value* level = recordField(value.asValueMap(), "level");
         const eng::Value* category = recordField(value.asValueMap(), "category");
-        if (level == nullptr || category == nullptr) {
+        if (level == nullptr || category == nullptr || !offersWorld(category->asString())) {
             continue;
         }
         LevelCategory& record = _levelCategories[level->asInt()];
@@ -346,13 +352,11 @@ void CharacterSelectionScreenController::generateCharacterNodes()
         _maskMonsterTimeline->gotoFrameAndPause(0);
     }
     _entries.push_back(std::move(mask));
-    for (int i = 1; i <= n; ++i) {
-        const auto level = _levelCategories.find(i);
-        if (level == _levelCategories.end()) {
-            continue;
-        }
-        CharacterDescScroll entry
-            = generateCharacterNodeDefinition(i - 1, level->second.category, level->second.suits);
+    // The offered levels stand side by side in level order, even where a level between them is not
+    // offered, so that every page of the carousel holds an entry.
+    int index = 0;
+    for (const auto& [level, record] : _levelCategories) {
+        CharacterDescScroll entry = generateCharacterNodeDefinition(index++, record.category, record.suits);
         container->addChild(entry.node);
         _entries.push_back(std::move(entry));
     }
@@ -540,9 +544,9 @@ int CharacterSelectionScreenController::getSelectedCharacterCategoryIndex(const 
     if (name != "original") {
         _loadedCategories.push_back(name);
     }
-    for (const auto& [level, record] : _levelCategories) {
-        if (record.category == name) {
-            return level - 1;
+    for (const CharacterDescScroll& entry : _entries) {
+        if (entry.carouselIndex >= 0 && entry.category == name) {
+            return entry.carouselIndex;
         }
     }
     return 0;

@@ -413,15 +413,20 @@ void CharacterSelectionScreenController::gameFinished()
 
 void CharacterSelectionScreenController::unlockBySku(const std::string& sku, bool levelUp)
 {
-    for (CharacterDescScroll& entry : _entries) {
-        if (std::find(entry.skus.begin(), entry.skus.end(), sku) != entry.skus.end()) {
-            if (levelUp) {
-                playUnlockAnimation(&entry);
-            } else {
-                playUnlockAnimationBySku(&entry);
-            }
-            break;
+    const auto holder
+        = std::find_if(_entries.begin(), _entries.end(), [&sku](const CharacterDescScroll& entry) {
+              return std::find(entry.skus.begin(), entry.skus.end(), sku) != entry.skus.end();
+          });
+    if (holder == _entries.end()) {
+        // The opened level's world is not on the carousel: no entry shows the unlock, so the menu
+        // held back for it comes in at once.
+        if (levelUp) {
+            broadcast(Msg_Show_Game_Over_Menu);
         }
+    } else if (levelUp) {
+        playUnlockAnimation(&*holder);
+    } else {
+        playUnlockAnimationBySku(&*holder);
     }
     _characterData = eng::ValueMap(Globals::CharacterData.begin(), Globals::CharacterData.end());
 }

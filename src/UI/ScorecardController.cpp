@@ -11,6 +11,7 @@
 #include "EngineExt/NodeHelpers.h"
 #include "Game/GameSceneMode.h"
 #include "Game/SceneMessages.h"
+#include "Managers/CharactersManager.h"
 #include "Managers/ScoresManager.h"
 #include "Platform/AudioManager.h"
 #include "Platform/PlatformMessages.h"
@@ -373,9 +374,20 @@ void ScorecardController::showBestScoreNotice()
 
 void ScorecardController::onSelectorUpdate()
 {
-    const std::int32_t best = ScoresManager::getInstance().getHighScoreForCurrentPlayerLevel();
+    // The carousel calls on every scroll step: the scores are read again only when the level moves.
+    const std::int32_t level = CharactersManager::getInstance().playerLevel;
+    if (level == _shownPlayerLevel) {
+        return;
+    }
+    const ScoresManager& scores = ScoresManager::getInstance();
+    const std::int32_t best = scores.getHighScoreForCurrentPlayerLevel();
     setHighScore(best, true);
     Globals::HighScore = best;
+    const std::int32_t recent = scores.getRecentScoreForLastPlayerLevel();
+    _score = recent;
+    setScoreLabelValue(recent, true);
+    Globals::Score = recent;
+    _shownPlayerLevel = level;
 }
 
 void ScorecardController::showRankPanel()

@@ -74,6 +74,7 @@ private:
     std::int32_t _scoreFirstDigit = -1;
     std::int32_t _highScoreFirstDigit = -1;
     std::int32_t _coinsTextLength = -1;
+    std::int32_t _shownPlayerLevel = -1; // the level whose scores the card shows
     eng::ui::Text* _scoreLabel = nullptr;
     eng::ui::Text* _highScoreLabel = nullptr;
     eng::ui::Text* _goldLabel = nullptr;

@@ -57,6 +57,14 @@ class SimPlayers(unittest.TestCase):
         _, climbed, _ = play("--player", "climb", "--frames", "1500", "--seed", "3")
         self.assertGreater(climbed["bestScore"], 100, "the climber climbs")
 
+    def test_a_new_player_answers_the_first_start_cards_and_plays(self):
+        for player in ("climb", "idle"):
+            with self.subTest(player=player), tempfile.TemporaryDirectory() as data:
+                code, report, errors = play("--data-dir", data, "--player", player, "--frames", "1500",
+                                            "--seed", "3")
+                self.assertPlayed(code, report, errors, 1500)
+                self.assertGreaterEqual(report["runs"], 1, "the consent and age cards were answered")
+
     def test_a_seed_repeats_its_run_and_another_seed_does_not(self):
         arguments = ("--player", "climb", "--frames", "900")
         _, first, _ = play(*arguments, "--seed", "5")

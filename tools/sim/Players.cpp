@@ -160,6 +160,11 @@ public:
 
     void act(const WorldView& world, SimInput& input)
     {
+        if (world.cardButton) {
+            answerCard(world, *world.cardButton, input);
+            return;
+        }
+        _cardSince.reset();
         if (!world.interactive || world.sceneMode == Gameplay) {
             _menuSince.reset();
             return;
@@ -180,8 +185,26 @@ public:
     }
 
 private:
+    // A card waits for its answer: a look at it first, as it slides in, then a tap on its button,
+    // and another while it stays.
+    void answerCard(const WorldView& world, eng::Vec2 button, SimInput& input)
+    {
+        _menuSince.reset();
+        if (!_cardSince) {
+            _cardSince = world.frame;
+        }
+        const std::int64_t shown = world.frame - *_cardSince;
+        if (shown >= CardLookFrames && (shown - CardLookFrames) % CardRetapFrames == 0) {
+            input.tap(button);
+        }
+    }
+
+    static constexpr std::int64_t CardLookFrames = 60;
+    static constexpr std::int64_t CardRetapFrames = 45;
+
     Carousel _carousel;
     std::optional<std::int64_t> _menuSince;
+    std::optional<std::int64_t> _cardSince;
 };
 
 class IdlePlayer : public Player {

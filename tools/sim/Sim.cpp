@@ -20,6 +20,7 @@
 #include "Core/Scene.h"
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/PropertyKeys.h"
+#include "EngineExt/NodeHelpers.h"
 #include "Factory/EntityFactory.h"
 #include "Files/FileUtils.h"
 #include "Game/Application.h"
@@ -32,6 +33,7 @@
 #include "Resources/ThreadPool.h"
 #include "Scene/Director.h"
 #include "Scene/Node.h"
+#include "Scene/Scene.h"
 #include "Scene/Scheduler.h"
 #include "Utils/SceneQueries.h"
 
@@ -40,6 +42,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -126,6 +129,36 @@ eng::Node* nodeOf(EntityId id)
 {
     Transform* transform = Entity::isValid(id) ? Entity::getTransform(id) : nullptr;
     return transform ? transform->getNode() : nullptr;
+}
+
+// The buttons of the first-start cards, in the order that a player looks for them: the consent
+// card's, then the age card's ok, which shows once a year is chosen, else its arrow that chooses one.
+constexpr std::array<const char*, 3> CardButtons {"AgreeButton", "OkButton", "NextButton"};
+
+bool shownOnScreen(const eng::Node* node)
+{
+    for (; node != nullptr; node = node->getParent()) {
+        if (!node->isVisible()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<eng::Vec2> cardButtonOnScreen()
+{
+    eng::Node* running = eng::Director::getInstance()->getRunningScene();
+    if (running == nullptr) {
+        return std::nullopt;
+    }
+    for (const char* name : CardButtons) {
+        eng::Node* button = findFirstNodeWithName(name, running);
+        if (button != nullptr && shownOnScreen(button)) {
+            const eng::Size size = button->getContentSize();
+            return button->convertToWorldSpace({size.width / 2.0f, size.height / 2.0f});
+        }
+    }
+    return std::nullopt;
 }
 
 class Session {
@@ -258,6 +291,7 @@ private:
         world.boosters.clear();
         world.placed.clear();
         std::erase_if(_placed, [](EntityId id) { return !Entity::isValid(id); });
+        world.cardButton = cardButtonOnScreen();
         Scene* scene = Globals::getActiveScene();
         const auto* gameScene = dynamic_cast<const GameScene*>(scene);
         const float scrolled = gameScene ? gameScene->getScrolled() : 0.0f;

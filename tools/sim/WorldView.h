@@ -3,6 +3,7 @@
 #include "Math/Geometry.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace kz2::sim {
@@ -28,6 +29,8 @@ struct WorldView {
     std::vector<Thing> monsters;
     std::vector<Thing> boosters; // springs, trampolines and the pick-ups that carry the hero up
     std::vector<Thing> placed; // what the caller keeps placing in the hero's way, whatever its class
+    // A first-start card (consent, age) on the screen: the middle of the button that answers it next.
+    std::optional<eng::Vec2> cardButton;
 };
 
 } // namespace kz2::sim

@@ -4,8 +4,10 @@
 #include "Core/CommonPayloads.h"
 #include "Core/Globals.h"
 #include "Core/NotificationCenter.h"
+#include "Effects/Effects.h"
 #include "EngineExt/NodeHelpers.h"
 #include "EngineExt/ScrollPageView.h"
+#include "Factory/EntityFactory.h"
 #include "Game/SceneMessages.h"
 #include "Generation/GeneratorValuesManager.h"
 #include "Input/EventDispatcher.h"
@@ -122,10 +124,9 @@ public:
 
 // The records dress every level in the default world, which is the one that the checks' content
 // holds in full; the screen keys its entries by level all the same.
-eng::ValueMap character(int level, int points, const std::string& name)
+eng::ValueMap character(int level, int points, const std::string& name, const std::string& world = "original")
 {
-    return {
-        {"level", level}, {"points", points}, {"sku", "sku." + name}, {"category", std::string("original")}};
+    return {{"level", level}, {"points", points}, {"sku", "sku." + name}, {"category", world}};
 }
 
 // Four levels that need 100, 200 and 300 points.
@@ -180,6 +181,9 @@ protected:
         standIn = std::make_unique<SceneStandIn>(stage.get());
         center->registerHandler(standIn.get());
         GeneratorValuesManager::getInstance().loadData();
+        // The carousel offers the worlds whose theme is registered; the checks' default world is.
+        EntityFactory::clear();
+        EntityFactory::addEffectsToMap("original", createEffect<Effects>);
         for (const char* sku : {"sku.a1", "sku.b2", "sku.c3", "sku.d4"}) {
             Inventory::getInstance().setProductQuantityForProductWithId(sku, 0);
         }
@@ -192,6 +196,7 @@ protected:
     void TearDown() override
     {
         screen.reset();
+        EntityFactory::clear();
         if (center) {
             center->unregisterHandler(standIn.get());
             setGlobalNotificationCenter(previous);
@@ -424,6 +429,53 @@ TEST_F(Carousel, CoinsKeptFromBeforeAnExitSurviveAFillWithNothingPending)
     EXPECT_EQ(standIn->count(Msg_Level_Bar_Stopped), 1);
     EXPECT_EQ(UserSettings::getInstance().getIntegerForKey("coins", 0), 37);
     EXPECT_EQ(Globals::CoinsCollected, 37);
+}
+
+TEST_F(Carousel, OffersOnlyBuiltWorldsAndALevelOfAnotherStillOpensWithoutAnUnlockToShow)
+{
+    // The second level's world is not in this build; the third's is. Both have carousel scenes, so
+    // an entry or a world switch for the second would load what the build lacks and be reported.
+    EntityFactory::addEffectsToMap("sleepy", createEffect<Effects>);
+    show({{"a1", character(1, 0, "a1")}, {"b2", character(2, 100, "b2", "rainy")},
+             {"c3", character(3, 200, "c3", "sleepy")}},
+        {0, 90});
+    auto& entries = screen->getEntries();
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[1].category, "original");
+    EXPECT_EQ(entries[2].category, "sleepy");
+    EXPECT_EQ(entries[2].level, 3);
+    EXPECT_EQ(entries[2].carouselIndex, 1) << "the offered levels stand side by side";
+
+    // Coins across the first level's threshold open the second level all the same.
+    finishRun(30);
+    send(Msg_Start_Filling_Level_Bar);
+    EXPECT_EQ(screen->getLevelFillingState(), 2) << "nothing on the carousel unlocks";
+    EXPECT_TRUE(screen->areTouchesEnabled());
+    step(60 * 8);
+    CharactersManager& characters = CharactersManager::getInstance();
+    EXPECT_EQ(characters.reachedLevel, 2);
+    EXPECT_EQ(characters.fillingLevel, 2);
+    EXPECT_EQ(characters.getCurrentLevelPoints(1), 100);
+    EXPECT_EQ(standIn->count(Msg_Character_Level_Unlocked), 1);
+    EXPECT_EQ(standIn->count(Msg_Show_Game_Over_Menu), 1) << "the menu held back for the unlock comes in";
+    EXPECT_EQ(screen->getLevelFillingState(), 0);
+    EXPECT_TRUE(screen->areTouchesEnabled());
+    EXPECT_FALSE(entries[2].unlocked);
+    EXPECT_EQ(screen->getSelectedIndex(), 0);
+    EXPECT_EQ(leftNumber(), "0 ") << "the bar moved on to the level now filling";
+    EXPECT_EQ(screen->getLevelBar().getRequiredPoints(), 200);
+    for (const std::string& loaded : screen->getLoadedCategories()) {
+        EXPECT_NE(loaded, "rainy");
+    }
+
+    // The next run's coins go to the second level, and play goes on with the first world.
+    finishRun(20);
+    send(Msg_Start_Filling_Level_Bar);
+    step(60 * 4);
+    EXPECT_EQ(characters.getCurrentLevelPoints(2), 20);
+    EXPECT_EQ(leftNumber(), "20 ");
+    tapScreen();
+    EXPECT_EQ(standIn->count(Msg_Start_Play_Session), 1);
 }
 
 TEST_F(Carousel, AGameWithoutLevelsShowsABarWithNothingToFill)

@@ -8,6 +8,8 @@
 #include "EngineExt/NodeHelpers.h"
 #include "Game/SceneMessages.h"
 #include "Input/EventDispatcher.h"
+#include "Managers/CharactersManager.h"
+#include "Managers/ScoresManager.h"
 #include "Platform/PlatformMessages.h"
 #include "Render/TextureCache.h"
 #include "Storage/EncryptedValueMap.h"
@@ -180,6 +182,48 @@ TEST_F(Screens, TheBestScoreNoticeComesOncePerRunAndOnlyPastAnEarlierBest)
         EXPECT_EQ(card.isBestScoreNoticeShown(), c.shown) << c.earlierBest << " then " << c.score;
     }
     Globals::HighScore = savedBest;
+}
+
+TEST_F(Screens, TheCarouselsLevelBringsItsBestAndTheLastRunsScoreOnceItChanges)
+{
+    UserSettings& settings = UserSettings::getInstance();
+    settings.setValueMapForKey(ScoresManager::BestListsKey, {});
+    settings.setValueMapForKey(ScoresManager::RecentListsKey, {});
+    ScoresManager& scores = ScoresManager::getInstance();
+    scores.loadData();
+    CharactersManager& characters = CharactersManager::getInstance();
+    const std::int32_t savedLevel = characters.playerLevel;
+    const std::int32_t savedBest = Globals::HighScore;
+    const std::int32_t savedScore = Globals::Score;
+    characters.playerLevel = 2;
+    scores.addNewLocalScore(700);
+    characters.playerLevel = 1;
+    scores.addNewLocalScore(300);
+
+    ScorecardController card;
+    card.loadAssets();
+    card.prepare(stage.get());
+    card.onSelectorUpdate();
+    EXPECT_EQ(card.getHighScoreLabel()->getString(), "300");
+    EXPECT_EQ(card.getScoreLabel()->getString(), "300") << "the last run was at this level";
+    EXPECT_EQ(Globals::Score, 300);
+
+    // Browsing on: the other level's best, and no last run there.
+    characters.playerLevel = 2;
+    card.onSelectorUpdate();
+    EXPECT_EQ(card.getHighScoreLabel()->getString(), "700");
+    EXPECT_EQ(Globals::HighScore, 700);
+    EXPECT_EQ(card.getScoreLabel()->getString(), "0");
+    EXPECT_EQ(Globals::Score, 0);
+
+    // Scroll steps that stay on the level leave what the card shows alone.
+    card.setScore(1234);
+    card.onSelectorUpdate();
+    EXPECT_EQ(card.getScoreLabel()->getString(), "1234");
+    EXPECT_EQ(card.getHighScoreLabel()->getString(), "1234");
+    characters.playerLevel = savedLevel;
+    Globals::HighScore = savedBest;
+    Globals::Score = savedScore;
 }
 
 TEST_F(Screens, TheMenuColumnStandsAt295405And515AndItsHeightFollowsTheScreen)
