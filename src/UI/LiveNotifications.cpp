@@ -35,6 +35,7 @@ constexpr float ExtensionSeconds = 1.0f; // added for each replacement while sho
 constexpr float StandardBelowTop = 250.0f; // points from the top to a first standard banner
 constexpr float StandardTopLimit = 50.0f; // points kept free above standard banners
 constexpr float PersistentBelowTop = 175.0f;
+constexpr eng::Vec2 PersistentAnchor {0.0f, 1.0f}; // its place is its top-left corner
 constexpr float NotchDesignHeight = 52.0f; // the notch whose inset gains two points
 constexpr int FreshTag = 1;
 constexpr int ReplacedTag = 2;
@@ -304,6 +305,9 @@ void LiveNotificationsManager::handlePersistentNotification(MsgPostLiveNotificat
     if (!fillHolder(holder.get(), post.banner.get(), size)) {
         return;
     }
+    // A lasting banner hangs below its place, as the stacking takes it to: drawn upwards from there
+    // it would reach into the score card's best-score oval.
+    holder->setAnchorPoint(PersistentAnchor);
     holder->setPosition({-1.0f - size.width, placePersistentBanner(post.id, size.height)});
     const std::string sound = post.sound;
     const std::function<void()> callback = post.callback;

@@ -153,6 +153,8 @@ TEST_F(ScreensFit, TheScoreCardTheMenuColumnAndTheBannersStayOnScreenAndApartOnS
         parts.emplace_back("coins", card.getCoinsOval());
         parts.emplace_back("pause", card.getPauseButton());
         parts.emplace_back("banner", banners.standardHolders().front().node.get());
+        // Nothing in play posts a lasting banner yet; on screen it must still stand apart.
+        parts.emplace_back("lasting banner", banners.persistentHolders().front().node.get());
         for (auto index : {GameOverMenuController::SoundIndex, GameOverMenuController::ScoresIndex}) {
             parts.emplace_back(index == GameOverMenuController::SoundIndex ? "sound" : "scores",
                 menu.getButton(index)->button.get());
@@ -167,9 +169,6 @@ TEST_F(ScreensFit, TheScoreCardTheMenuColumnAndTheBannersStayOnScreenAndApartOnS
                     << parts[i].first << " overlaps " << parts[j].first;
             }
         }
-        // Nothing in play posts a lasting banner; on screen it must still be whole.
-        const eng::Rect lastingBox = banners.persistentHolders().front().node->getCascadeBoundingBox();
-        EXPECT_TRUE(inside(lastingBox, height));
         keep(screen.get(), shape.height, std::string("menus-") + shape.name + ".png");
         screen->removeFromParent();
     }
