@@ -1,6 +1,8 @@
 #include "Factory/AttachmentRecipes.h"
 
 #include "Base/Random.h"
+#include "Components/Boosters/EnergyField.h"
+#include "Components/Boosters/Magnet.h"
 #include "Components/Boosters/SpringsAndTrampolines.h"
 #include "Components/Platforms/PlatformChildObjects.h"
 #include "Components/Player/ProjectileBehaviorComponents.h"
@@ -105,7 +107,12 @@ EntityId createLaundryBasket(EntityId host)
 
 EntityId createMagnetPlatformsBonus(EntityId host)
 {
-    return standOnHost<>(host, MagnetSpec);
+    const EntityId bonus = standOnHost<MagnetBonusComponent>(host, MagnetSpec);
+    if (auto* pickUp = Entity::getComponent<MagnetBonusComponent>(bonus)) {
+        pickUp->setPullOnlyAtStart(0);
+        pickUp->setBoosterRecipe(createMagnet);
+    }
+    return bonus;
 }
 
 EntityId createStaticPlatformWithSpring()
@@ -134,6 +141,7 @@ EntityId createMagnet(EntityId wearer)
     setPowerUpBit(wearer, PowerUpBit::Magnet, true);
     magnet.attach<SpriteComponent>();
     magnet.visibilityFromShape(shapes::jetpackVisibility);
+    magnet.attach<MagnetComponent>();
     Entity::addChild(wearer, magnet.id());
     return magnet.id();
 }
@@ -145,6 +153,7 @@ EntityId createTrampolineEnergyField(EntityId wearer)
     field.sceneNode("energyfield");
     field.attach<PhysicsComponent>()->configureForCollisions(
         shapes::energyFieldShape, CollisionType::Dynamic, true, false, false);
+    field.attach<EnergyFieldComponent>();
     Entity::addChild(wearer, field.id());
     return field.id();
 }

@@ -5,8 +5,15 @@
 #include "Components/Boosters/Jetpack.h"
 #include "Components/Boosters/PropellerHat.h"
 #include "Components/Boosters/Shield.h"
+#include "Components/Boosters/SpringShoes.h"
+#include "Components/Platforms/FallBehavior.h"
 #include "Components/Platforms/PlatformChildObjects.h"
+#include "Components/Player/JumpBehaviorComponent.h"
+#include "Components/Player/PlayerStateComponent.h"
+#include "Core/MonoNodeComponent.h"
+#include "Core/NotificationCenter.h"
 #include "Core/Physics/PhysicsComponent.h"
+#include "Core/ScrollableComponent.h"
 #include "Core/VisibilityComponent.h"
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/PropertyKeys.h"
@@ -17,6 +24,7 @@
 #include "Factory/RecipeRows.h"
 #include "Render/Sprite.h"
 #include "Resources/SpriteComponent.h"
+#include "Scene/Node.h"
 #include "kz2/ShapeNames.h"
 
 #include <fmt/format.h>
@@ -29,6 +37,11 @@ constexpr float ShieldPickUpHeight = 80.0f; // the shield's bubble stands taller
 constexpr float JetpackSpread = 30, JetpackY = 31; // points in the host sprite
 constexpr float HatSpread = 40, HatY = 29;
 constexpr float ShieldSpread = 40, ShieldY = 36;
+constexpr float ShoesSpread = 40, ShoesY = 29;
+// The shoes that fall away once worn out: they drop, drift and spin the way the hero faced.
+constexpr float ShoesFallAcceleration = -0.5f; // points per reference frame squared
+constexpr float ShoesDrift = -0.15f; // points per reference frame squared, times the facing
+constexpr float ShoesSpin = -0.5f; // degrees per reference frame, times the facing
 constexpr eng::Vec2 BottomCentre {0.5f, 0};
 constexpr int HatKinds = 2; // the hat variants drawn for a pick-up: 1 or 2
 
@@ -124,6 +137,78 @@ EntityId createShieldBonus(EntityId host)
     return pickUp.id();
 }
 
+EntityId createSpringShoesBonus(EntityId host)
+{
+    Recipe pickUp = startPickUp(EntityType::SpringShoesBonus, "spring-shoes-bonus.png");
+    pickUp.body(shapes::springShoesCollision, CollisionType::Kinematic);
+    attachToHost(host, pickUp.id(), aroundHostCentre(host, ShoesSpread, ShoesY), PickUpHeight);
+    pickUp.attach<PlatformChildObjectBehaviorComponent>();
+    pickUp.visibilityFromShape(shapes::springShoesCollision);
+    pickUp.attach<SpringShoesBonusComponent>()->setWearRecipe(createSpringShoes);
+    return pickUp.id();
+}
+
+void createSpringShoes(EntityId hero)
+{
+    setPowerUpBit(hero, PowerUpBit::SpringShoes, true);
+    Entity::removeComponent<PlayerStateComponent>(hero);
+    Entity::removeComponent<JumpBehaviorComponent>(hero);
+    // The hero is in the scene already: nothing else wakes what joins it now.
+    createComponent<SpringShoesAnimationComponent>(hero)->awake();
+    auto* jump = createComponent<SpringShoesJumpBehaviorComponent>(hero);
+    jump->setRemoveRecipe(removeSpringShoes);
+    jump->awake();
+    auto* body = createComponent<PhysicsComponent>(hero);
+    body->configureForCollisions(shapes::springShoesBodyShape, CollisionType::Dynamic, true, false, false);
+    // The value of the hero's own feet, so that the shoes hear their contacts as early.
+    body->setCollisionOrder(0);
+}
+
+void removeSpringShoes(EntityId hero)
+{
+    auto* look = Entity::getComponent<SpringShoesAnimationComponent>(hero);
+    if (!look) {
+        return;
+    }
+    eng::RefPtr<eng::Node> shoes = look->getVisibleShoesNode();
+    const float facing = static_cast<float>(look->getFacingDirection());
+    eng::Vec2 at;
+    eng::Rect box;
+    if (shoes) {
+        at = shoes->convertToWorldSpace({0, 0});
+        shoes->removeFromParent();
+        shoes->setPosition(at);
+        shoes->setScaleX(facing);
+        box = shoes->getCascadeBoundingBox();
+    }
+    Entity::removeComponent<SpringShoesAnimationComponent>(hero);
+    Entity::removeComponent<SpringShoesJumpBehaviorComponent>(hero);
+    createComponent<JumpBehaviorComponent>(hero);
+    // It finds the new jump when it wakes.
+    createComponent<PlayerStateComponent>(hero)->awake();
+    setPowerUpBit(hero, PowerUpBit::SpringShoes, false);
+    for (const ComponentId& id : Entity::getComponentIds(hero, PhysicsComponent::TypeId)) {
+        const auto* body = static_cast<PhysicsComponent*>(id.resolve());
+        if (body && body->getShapeHash() == shapes::springShoesBodyShape) {
+            Entity::removeComponent(hero, id);
+            break;
+        }
+    }
+    if (!shoes) {
+        return;
+    }
+    Recipe fallen(EntityType::FallingSpringShoes, EntityClass::SceneObject, EntityLayer::Platforms);
+    fallen.holdNode(shoes.get());
+    auto* fall = fallen.attach<FallBehaviorComponent>();
+    fall->configure(ShoesFallAcceleration, ShoesDrift * facing, ShoesSpin * facing);
+    fall->makeFall();
+    fallen.attach<VisibilityComponent>()->setAABBRect(box);
+    fallen.scrollable();
+    shoes->setPosition(at);
+    MsgWithEntity add(Msg_Add_Entity_To_Scene, fallen.id());
+    sendMessage(add);
+}
+
 EntityId createJetpackBonusOnStaticPlatform()
 {
     return onNewStaticPlatform(createJetpackBonus);
@@ -139,6 +224,11 @@ EntityId createShieldBonusOnStaticPlatform()
     return onNewStaticPlatform(createShieldBonus);
 }
 
+EntityId createStaticPlatformWithSpringShoes()
+{
+    return onNewStaticPlatform(createSpringShoesBonus);
+}
+
 void addBoosterRows()
 {
     EntityFactory::addEntryToMap(
@@ -147,6 +237,8 @@ void addBoosterRows()
         "jetp-static", "original/jetpack/jetpack-bonus.png", createJetpackBonusOnStaticPlatform);
     EntityFactory::addEntryToMap(
         "shld-static", "original/shield/shield-bonus.png", createShieldBonusOnStaticPlatform);
+    EntityFactory::addEntryToMap(
+        "shoes", "original/spring-shoes-bonus.png", createStaticPlatformWithSpringShoes);
 }
 
 } // namespace kz2

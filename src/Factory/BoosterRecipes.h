@@ -15,10 +15,17 @@ EntityId createShield(EntityId hero);
 EntityId createJetpackBonus(EntityId host);
 EntityId createPropellerHatBonus(EntityId host);
 EntityId createShieldBonus(EntityId host);
+EntityId createSpringShoesBonus(EntityId host);
 
 // A new static platform carrying the pick-up; each returns the platform.
 EntityId createJetpackBonusOnStaticPlatform();
 EntityId createPropellerHatBonusOnStaticPlatform();
 EntityId createShieldBonusOnStaticPlatform();
+EntityId createStaticPlatformWithSpringShoes();
+
+// The spring shoes replace the hero's jump and landing with their own, and give them back; taking
+// them off a hero who wears none changes nothing.
+void createSpringShoes(EntityId hero);
+void removeSpringShoes(EntityId hero);
 
 } // namespace kz2

@@ -1,8 +1,12 @@
 #include "Factory/CollectibleRecipes.h"
 
 #include "Base/Random.h"
+#include "Components/Boosters/PlushAndEgg.h"
 #include "Components/Boosters/SceneCollectibles.h"
+#include "Components/Boosters/SecretCrate.h"
+#include "Components/Platforms/PlatformChildObjects.h"
 #include "Core/Globals.h"
+#include "Core/Physics/PhysicsComponent.h"
 #include "Core/ScrollableComponent.h"
 #include "Core/VisibilityComponent.h"
 #include "Core/Vocabulary/EntityKinds.h"
@@ -11,6 +15,7 @@
 #include "EngineExt/SimpleLayout.h"
 #include "EngineExt/SmoothListView.h"
 #include "Factory/EntityFactory.h"
+#include "Factory/PlatformRecipes.h"
 #include "Factory/Recipe.h"
 #include "Factory/RecipeRows.h"
 #include "Game/AnimationComponents.h"
@@ -29,6 +34,25 @@ namespace kz2 {
 namespace {
 
 constexpr float CoinOnPlatformHeight = 40.0f; // points that a coin adds above its host
+constexpr float PlushMargin = 30.0f; // points kept free at either end of the host
+constexpr float PlushHeightFactor = 1.8f; // host heights above the host sprite's foot
+constexpr float CrateMargin = 60.0f; // points
+constexpr float CrateY = 68.0f; // points in the host sprite
+
+// Somewhere along the host, `margin` points clear of either end.
+float alongHost(EntityId host, float margin)
+{
+    const auto* hostSprite = Entity::getComponent<SpriteComponent>(host);
+    const float width
+        = hostSprite && hostSprite->getNode() ? hostSprite->getNode()->getContentSize().width : 0.0f;
+    return margin + eng::randomReal(0.0f, 1.0f) * (width - 2.0f * margin);
+}
+
+float hostHeight(EntityId host)
+{
+    const auto* hostSprite = Entity::getComponent<SpriteComponent>(host);
+    return hostSprite && hostSprite->getNode() ? hostSprite->getNode()->getContentSize().height : 0.0f;
+}
 
 Recipe startCoin()
 {
@@ -91,6 +115,37 @@ EntityId createSceneCoinOnPlatform(EntityId host, float spread, float height)
                                   : eng::Vec2 {};
     attachToHost(host, coin, at, CoinOnPlatformHeight, false);
     return coin;
+}
+
+EntityId createZombiePlush(EntityId host)
+{
+    Recipe plush(EntityType::ZombiePlush, EntityClass::PlatformCritter, EntityLayer::Monsters);
+    plush.exactSprite("discovery/zombie-plush/kzchar_plush-doll-zombie.png");
+    const eng::Vec2 at {alongHost(host, PlushMargin), PlushHeightFactor * hostHeight(host)};
+    attachToHost(host, plush.id(), at, 0.0f);
+    plush.body(shapes::zombiePlushShape, CollisionType::Static);
+    plush.attach<ZombiePlushListenerComponent>();
+    plush.attach<PlatformChildObjectBehaviorComponent>();
+    plush.visibilityFromShape(shapes::zombiePlushVisibility);
+    return plush.id();
+}
+
+EntityId createStaticPlatformWithZombiePlush()
+{
+    return onNewStaticPlatform(createZombiePlush);
+}
+
+EntityId createSecretCrateOnPlatform(EntityId host, std::function<EntityId(EntityId host)> reward)
+{
+    Recipe crate(EntityType::SecretCrate, EntityClass::PlatformCritter, EntityLayer::Monsters);
+    crate.exactSprite("discovery/crate/crate_0001.png");
+    crate.body(shapes::secretCrateShape, CollisionType::Kinematic);
+    crate.setInteger(Key::CrateBounceShape, static_cast<std::int32_t>(shapes::secretCrateShape));
+    crate.visibilityFromShape(shapes::secretCrateShape);
+    crate.attach<SecretCrateBehaviorComponent>()->prepare(host, std::move(reward));
+    attachToHost(host, crate.id(), {alongHost(host, CrateMargin), CrateY}, 0.0f);
+    crate.attach<PlatformChildObjectBehaviorComponent>();
+    return crate.id();
 }
 
 EntityId createSpeedLine(float scale)
@@ -253,6 +308,8 @@ EntityId createEditorMoverUnder()
 void addCollectibleRows()
 {
     EntityFactory::addEntryToMap("scoin", "original/scene-coin.png", createSceneSingleCoin);
+    EntityFactory::addEntryToMap(
+        "zplush", "discovery/zombie-plush/kzchar_plush-doll-zombie.png", createStaticPlatformWithZombiePlush);
     EntityFactory::addEntryToMap("ed_hoopscene", "basketball/editor/new-hoop-scene-generation-icon.png",
         createEditorBasketballSceneGenerator);
     EntityFactory::addEntryToMap(

@@ -5,6 +5,7 @@
 #include "Math/Geometry.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace kz2 {
@@ -17,6 +18,12 @@ EntityId createSceneCoin(std::int32_t startCycleIndex);
 EntityId createSceneSingleCoin();
 // A coin riding on the host, `height` points above its top and up to `spread` points off its anchor.
 EntityId createSceneCoinOnPlatform(EntityId host, float spread, float height);
+
+// A plush toy on the host that vanishes at the hero's touch; on a new static platform, the platform.
+EntityId createZombiePlush(EntityId host);
+EntityId createStaticPlatformWithZombiePlush();
+// A crate on the host that holds what `reward` makes from the host once the crate is opened.
+EntityId createSecretCrateOnPlatform(EntityId host, std::function<EntityId(EntityId host)> reward);
 
 // The lines that rush past while the hero falls into the menu.
 EntityId createSpeedLines();

@@ -1,7 +1,10 @@
+#include "Components/Boosters/Balloons.h"
 #include "Components/Boosters/Jetpack.h"
+#include "Components/Boosters/Magnet.h"
 #include "Components/Boosters/PropellerHat.h"
 #include "Components/Boosters/SceneCollectibles.h"
 #include "Components/Boosters/Shield.h"
+#include "Components/Boosters/SpringShoes.h"
 #include "Components/MiniCopters/MiniCopterCollectibles.h"
 #include "Components/MiniCopters/MiniCopterRoot.h"
 #include "Components/MiniCopters/MiniCopterSpawner.h"
@@ -49,6 +52,7 @@ using PlayPass = Pass<
     PassRow<PropellerHatComponent, &PropellerHatComponent::performBehavior>,
     PassRow<ShieldComponent, &ShieldComponent::performBehavior>,
     PassRow<JetpackComponent, &JetpackComponent::performBehavior>,
+    PassRow<MagnetComponent, &MagnetComponent::performBehavior>,
     PassRow<HeadBounceBehaviorComponent, &HeadBounceBehaviorComponent::performBehavior>,
     PassRow<EightCurveMovementComponent, &EightCurveMovementComponent::move>,
     PassRow<WarpPlatformBehaviorComponent, &WarpPlatformBehaviorComponent::performBehavior>,
@@ -65,6 +69,10 @@ using PlayPass = Pass<
     PassRow<MiniCopterCollectibleComponent, &MiniCopterCollectibleComponent::performBehavior>,
     PassRow<SceneLetterBehaviorComponent, &SceneLetterBehaviorComponent::performBehavior>,
     PassRow<SceneGemBehaviorComponent, &SceneGemBehaviorComponent::performBehavior>,
+    PassRow<BalloonCollectibleComponent, &BalloonCollectibleComponent::performBehavior>,
+    PassRow<BalloonComponent, &BalloonComponent::performBehavior>,
+    PassRow<SpringShoesJumpBehaviorComponent, &SpringShoesJumpBehaviorComponent::tickJump>,
+    PassRow<SpringShoesAnimationComponent, &SpringShoesAnimationComponent::assignSpritesBasedOnJumpBehavior>,
     PassRow<RotationJumpComponent, &RotationJumpComponent::performBehavior>,
     PassRow<TrampolineJumpClassicComponent, &TrampolineJumpClassicComponent::performBehavior>,
     PassRow<PlayerJumpContactDustComponent, &PlayerJumpContactDustComponent::updatePosition>,
@@ -80,12 +88,15 @@ using MenuPass = Pass<PassRow<EightCurveMovementComponent, &EightCurveMovementCo
     PassRow<WarpPlatformBehaviorComponent, &WarpPlatformBehaviorComponent::performBehavior>,
     PassRow<MirrorPositionBehaviorComponent, &MirrorPositionBehaviorComponent::performBehavior>>;
 
-using ScrollPass = Pass<PassRow<JetpackComponent, &JetpackComponent::moveWithOffset>,
-    PassRow<ZibbetJumpAnimationComponent, &ZibbetJumpAnimationComponent::moveWithOffset>,
-    PassRow<PlayerTrailComponent, &PlayerTrailComponent::moveWithOffset>,
-    PassRow<MiniCopterRootComponent, &MiniCopterRootComponent::moveWithOffset>,
-    PassRow<ContinuousMovementComponent, &ContinuousMovementComponent::moveWithOffset>,
-    PassRow<StartupMovingComponent, &StartupMovingComponent::moveWithOffset>>;
+using ScrollPass
+    = Pass<PassRow<SpringShoesAnimationComponent, &SpringShoesAnimationComponent::moveWithOffset>,
+        PassRow<JetpackComponent, &JetpackComponent::moveWithOffset>,
+        PassRow<MagnetComponent, &MagnetComponent::moveWithOffset>,
+        PassRow<ZibbetJumpAnimationComponent, &ZibbetJumpAnimationComponent::moveWithOffset>,
+        PassRow<PlayerTrailComponent, &PlayerTrailComponent::moveWithOffset>,
+        PassRow<MiniCopterRootComponent, &MiniCopterRootComponent::moveWithOffset>,
+        PassRow<ContinuousMovementComponent, &ContinuousMovementComponent::moveWithOffset>,
+        PassRow<StartupMovingComponent, &StartupMovingComponent::moveWithOffset>>;
 
 } // namespace
 

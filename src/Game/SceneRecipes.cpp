@@ -1,6 +1,7 @@
 #include "Game/SceneRecipes.h"
 
 #include "Factory/AttachmentRecipes.h"
+#include "Factory/BoosterRecipes.h"
 #include "Factory/CollectibleRecipes.h"
 #include "Factory/HeroRecipes.h"
 #include "Factory/MiniCopterRecipes.h"
@@ -65,6 +66,8 @@ void installGameRecipes()
     recipes.createBrokenPlatform = createBrokenPlatform;
     recipes.createSpeedLines = createSpeedLines;
     recipes.createLogo = createLogo;
+    recipes.createSpringShoes = createSpringShoes;
+    recipes.removeSpringShoes = removeSpringShoes;
     recipes.createSceneCoin = [](std::int32_t firstFrame) { return createSceneCoin(firstFrame); };
     recipes.createMiniCopter = createMiniCopter;
     installFormationMakers();

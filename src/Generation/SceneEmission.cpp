@@ -1,4 +1,5 @@
 #include "Base/Report.h"
+#include "Components/Boosters/Magnet.h"
 #include "Components/Platforms/AirDuctPlatform.h"
 #include "Components/Platforms/BoostUpPlatform.h"
 #include "Components/Platforms/EightCurveMovement.h"
@@ -127,6 +128,19 @@ const std::vector<ExtraValueRow>& extraValueRows()
                 auto* moving = component<MovingPlatformBehaviorComponent>(object);
                 if (isPlatform(object) && moving != nullptr) {
                     moving->_leftBound = LeftBoundScale * value.asFloat() + MovingLeftMargin;
+                }
+            }},
+        {constexpr_sdbm("magnetObjects"),
+            [](EntityId object, const eng::Value& value, eng::Vec2) {
+                if (auto* own = component<MagnetBonusComponent>(object)) {
+                    own->setPlatformsToPull(value.asInt());
+                    return;
+                }
+                // The pick-up stands on the platform that the scene names.
+                for (EntityId child : Entity::getChildren(object)) {
+                    if (auto* magnet = component<MagnetBonusComponent>(child)) {
+                        magnet->setPlatformsToPull(value.asInt());
+                    }
                 }
             }},
         {constexpr_sdbm("sequenceIndex"),

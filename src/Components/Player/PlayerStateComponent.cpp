@@ -2,6 +2,7 @@
 
 #include "Actions/Animate.h"
 #include "Actions/CompositeActions.h"
+#include "Components/Boosters/SecretCrate.h"
 #include "Components/Boosters/SpringsAndTrampolines.h"
 #include "Components/Player/HeroShapes.h"
 #include "Components/Player/JumpBehaviorComponent.h"
@@ -75,8 +76,9 @@ float starsHeightFor(std::uint64_t creature)
     }
 }
 
-// The knock-out stars' three frames, built on first use and kept.
-eng::Animation* starsAnimation()
+} // namespace
+
+eng::Animation* knockOutStarsAnimation()
 {
     static eng::RefPtr<eng::Animation> animation;
     if (!animation) {
@@ -94,6 +96,8 @@ eng::Animation* starsAnimation()
     }
     return animation.get();
 }
+
+namespace {
 
 bool isSpringReady(EntityId spring)
 {
@@ -113,12 +117,6 @@ void playTrampolineJumpOn(EntityId trampoline)
     if (auto* behaviour = Entity::getComponent<TrampolineBehaviorComponent>(trampoline)) {
         behaviour->playJumpOn();
     }
-}
-
-// Secret crates come with the worlds that hide them; until then no crate is locked.
-bool isSecretCrateUnlocked(EntityId)
-{
-    return true;
 }
 
 ContactEffect stompOrNone(const ContactFacts& facts)
@@ -251,11 +249,11 @@ void PlayerStateComponent::jump(float v)
     }
 }
 
-ContactFacts PlayerStateComponent::factsOf(const MsgOnCollision& collision) const
+ContactFacts readContactFacts(EntityId hero, const MsgOnCollision& collision)
 {
     const EntityId other = collision.other;
     ContactFacts facts;
-    facts.falling = Entity::getBoolProperty(_owner, Key::PlayerIsFalling);
+    facts.falling = Entity::getBoolProperty(hero, Key::PlayerIsFalling);
     facts.ownShape = collision.ownShape;
     facts.otherShape = collision.otherShape;
     facts.otherType = Entity::getIntegerProperty(other, Key::Type);
@@ -268,7 +266,7 @@ ContactFacts PlayerStateComponent::factsOf(const MsgOnCollision& collision) cons
     facts.headShapeHit = headShape != 0 && headShape == static_cast<std::uint32_t>(collision.otherShape);
     const auto crateShape
         = static_cast<std::uint32_t>(Entity::getIntegerProperty(other, Key::CrateBounceShape));
-    facts.lockedCrateHit = facts.otherType == EntityType::SecretCrate && !isSecretCrateUnlocked(other)
+    facts.lockedCrateHit = facts.otherType == EntityType::SecretCrate && isSecretCrateLocked(other)
         && crateShape == static_cast<std::uint32_t>(collision.otherShape);
     facts.harmless = Entity::getBoolProperty(other, Key::IsNeutralized)
         || Entity::getBoolProperty(other, Key::IsHarmlessOnTouch);
@@ -277,7 +275,7 @@ ContactFacts PlayerStateComponent::factsOf(const MsgOnCollision& collision) cons
 
 void PlayerStateComponent::evaluatePlayerCollisions(const MsgOnCollision& collision)
 {
-    const ContactDecision decision = decideContact(factsOf(collision));
+    const ContactDecision decision = decideContact(readContactFacts(_owner, collision));
     if (decision.landing != Landing::None) {
         land(collision, decision.landing);
     }
@@ -448,7 +446,7 @@ void PlayerStateComponent::showStars()
 {
     auto* sprite = Entity::getComponent<MonoNodeComponent>(_owner);
     eng::Node* root = sprite ? sprite->getNode() : nullptr;
-    eng::Animation* animation = starsAnimation();
+    eng::Animation* animation = knockOutStarsAnimation();
     if (!root || !animation) {
         return;
     }

@@ -5,6 +5,10 @@
 
 #include <cstdint>
 
+namespace eng {
+class Animation;
+}
+
 namespace kz2 {
 
 struct MsgOnCollision;
@@ -45,6 +49,11 @@ struct ContactDecision {
     ContactEffect effect = ContactEffect::None;
 };
 
+// What the contact tells, read from the hero's and the other entity's properties.
+ContactFacts readContactFacts(EntityId hero, const MsgOnCollision& collision);
+// The stars that circle a knocked-out hero's head, built on first use and kept; null without their art.
+eng::Animation* knockOutStarsAnimation();
+
 // Whether the hero may bounce off the shape in an ordinary landing.
 bool isValidBounceTarget(std::uint64_t shapeHash);
 // The landing rules for one contact, without side effects.
@@ -73,7 +82,6 @@ public:
     void assignSuitParams(unsigned long creatureHash);
 
 private:
-    ContactFacts factsOf(const MsgOnCollision& collision) const;
     void jump(float v);
     void land(const MsgOnCollision& collision, Landing landing);
     void squeeze(const MsgOnCollision& collision, Squeeze kind);

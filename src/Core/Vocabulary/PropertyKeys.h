@@ -20,6 +20,7 @@ inline constexpr std::uint32_t CameraK = constexpr_sdbm("cameraK");
 inline constexpr std::uint32_t Class = constexpr_sdbm("class");
 inline constexpr std::uint32_t CollisionsDisabled = constexpr_sdbm("collisionsDisabled");
 inline constexpr std::uint32_t CrateBounceShape = constexpr_sdbm("crateBounceShape");
+inline constexpr std::uint32_t DidContact = constexpr_sdbm("didContact");
 inline constexpr std::uint32_t FacingDirection = constexpr_sdbm("facingDirection");
 inline constexpr std::uint32_t HasBonusObject = constexpr_sdbm("hasBonusObject");
 inline constexpr std::uint32_t HasCollectible = constexpr_sdbm("hasCollectible");

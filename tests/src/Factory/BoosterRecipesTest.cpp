@@ -1,11 +1,13 @@
 #include "Factory/BoosterRecipes.h"
 #include "Components/Boosters/BoosterBonuses.h"
 #include "Components/Boosters/PropellerHat.h"
+#include "Components/Boosters/SecretCrate.h"
 #include "Core/ScrollableComponent.h"
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Factory/CollectibleRecipes.h"
 #include "Factory/PlatformRecipes.h"
 #include "Resources/SpriteComponent.h"
+#include "kz2/ShapeNames.h"
 
 #include "RecipeFixture.h"
 
@@ -30,6 +32,7 @@ TEST_F(RecipeTest, PickUpsStandInTheirBandAndMarkTheirHost)
         {createJetpackBonus, EntityType::JetpackBonus, 30, 31, 20},
         {createPropellerHatBonus, EntityType::PropellerHatBonus, 40, 29, 20},
         {createShieldBonus, EntityType::ShieldBonus, 40, 36, 80},
+        {createSpringShoesBonus, EntityType::SpringShoesBonus, 40, 29, 20},
     };
     for (const PickUpRow& row : rows) {
         SCOPED_TRACE(row.type);
@@ -78,6 +81,31 @@ TEST_F(RecipeTest, TheHatPickUpRemembersWhichHatItShows)
         const std::int32_t kind = Entity::getIntegerProperty(pickUp, Key::PropellerType);
         EXPECT_TRUE(kind == 1 || kind == 2) << kind;
         EXPECT_NE(Entity::getComponent<PropellerHatBonusComponent>(pickUp), nullptr);
+    }
+}
+
+TEST_F(RecipeTest, ThePlushAndTheCrateKeepClearOfTheirHostsEnds)
+{
+    for (int i = 0; i < 20; ++i) {
+        const EntityId host = createStaticPlatform();
+        const eng::Size size = Entity::getComponent<SpriteComponent>(host)->getNode()->getContentSize();
+        const EntityId plush = createZombiePlush(host);
+        const eng::Vec2 plushAt = Entity::getTransform(plush)->getNode()->getPosition();
+        EXPECT_GE(plushAt.x, 30);
+        EXPECT_LE(plushAt.x, size.width - 30);
+        EXPECT_FLOAT_EQ(plushAt.y, 1.8f * size.height);
+        EXPECT_EQ(Entity::getIntegerProperty(host, Key::HasBonusObject), EntityType::ZombiePlush);
+        EXPECT_EQ(Entity::getFloatProperty(host, Key::OffsetHeight), 0.0f);
+
+        const EntityId crate = createSecretCrateOnPlatform(host, [](EntityId) { return EntityId {}; });
+        const eng::Vec2 crateAt = Entity::getTransform(crate)->getNode()->getPosition();
+        EXPECT_GE(crateAt.x, 60);
+        EXPECT_LE(crateAt.x, size.width - 60);
+        EXPECT_FLOAT_EQ(crateAt.y, 68);
+        EXPECT_EQ(Entity::getParent(crate), host);
+        EXPECT_EQ(static_cast<std::uint32_t>(Entity::getIntegerProperty(crate, Key::CrateBounceShape)),
+            static_cast<std::uint32_t>(shapes::secretCrateShape));
+        EXPECT_TRUE(isSecretCrateLocked(crate));
     }
 }
 

@@ -166,6 +166,8 @@ const std::vector<RegistryRow>& registryRows()
         {"phat-static", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
         {"jetp-static", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
         {"shld-static", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
+        {"shoes", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
+        {"zplush", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
         {"scoin", EntityType::SceneCoin, EntityClass::SceneObject, EntityLayer::Items,
             {Sprite, Scroll, Coin, Visibility, Body}, {sceneCoinShape}},
         {"tutortilt", EntityType::TutorialTiltAnimation, EntityClass::UserInterface, EntityLayer::Background,

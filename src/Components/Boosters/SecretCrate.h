@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Core/Component.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace eng {
+class Node;
+}
+
+namespace kz2 {
+
+// Given the crate's host platform, makes the reward the crate holds and answers its id.
+using RewardRecipe = std::function<EntityId(EntityId host)>;
+
+// A crate standing on a platform: stomped, shot or fallen into, it puffs open and shows the reward
+// that its recipe's function makes. A crate whose platform leaves first opens no more.
+class SecretCrateBehaviorComponent : public Component {
+public:
+    // The id that the landing rules look the crate up by; not the hash of the class's name.
+    static constexpr std::uint32_t TypeId = 0x9321180c;
+    std::uint32_t getTypeId() const override { return TypeId; }
+    Component* QueryInterface(std::uint32_t typeId) override
+    {
+        return typeId == TypeId ? this : Component::QueryInterface(typeId);
+    }
+
+    void prepare(EntityId host, RewardRecipe reward);
+    bool isUnlocked() const { return !locked; }
+    void unlockBox();
+    void awake() override;
+    void handleMessage(Message& message) override;
+
+private:
+    void reveal();
+
+    bool locked = true;
+    EntityId hostPlatform;
+    RewardRecipe rewardRecipe;
+    eng::Node* crateNode = nullptr; // the sprite component's node, which holds it
+};
+
+// Whether the landing rules may still bounce off the crate: false for a crate that is open or gone.
+bool isSecretCrateLocked(EntityId crate);
+
+} // namespace kz2
