@@ -2,6 +2,9 @@
 
 #include "Components/Monsters/Health.h"
 #include "Components/Monsters/StompReactions.h"
+#include "Components/Monsters/ThreeHeadedMonster.h"
+#include "Components/Monsters/Ufo.h"
+#include "Components/Monsters/Walkers.h"
 #include "Components/Platforms/EightCurveMovement.h"
 #include "Core/Physics/PhysicsComponent.h"
 #include "Core/VisibilityComponent.h"
@@ -15,6 +18,7 @@
 #include "Factory/SceneUtilityRecipes.h"
 #include "Game/AnimationComponents.h"
 #include "Game/SoundComponents.h"
+#include "Recipes/MonsterKidRecipes.h"
 #include "Render/GLProgram.h" // the health component holds program states
 #include "Resources/SpriteComponent.h"
 #include "Scene/Node.h"
@@ -30,6 +34,7 @@ constexpr float FlyingCurveWidth = 30; // points; the height follows as half
 constexpr float FlyingCurveSpeed = 0.0785398f; // radians a frame: a loop in 80 frames
 constexpr float AngryCurveWidth = 5, AngryCurveHeight = 35; // points
 constexpr float AngryCurveSpeed = 0.08f; // radians a frame
+constexpr float WideWalkerMargin = 22; // half-scale points between a broad walker and each bound
 
 // A monster built from an editor scene: its node, and the named part that its body and box follow.
 struct SceneMonster {
@@ -117,6 +122,24 @@ EntityId onStaticPlatform(EntityId monster, EntityId platform, float visibilityO
     return platform;
 }
 
+// The blue tooth monster bobs in step with its blink and keeps walking behind the menus.
+void syncedWalker(Recipe& monster)
+{
+    constexpr float Speed = 1.75f; // half-scale points a frame
+    constexpr float StartAngle = -15; // degrees
+    constexpr float TimeSpeed = 1.1f;
+    constexpr std::int32_t WobblesPerClip = 3;
+    auto* walker = monster.attach<LeftRightWalkAndWobbleMotionWithSyncedLoopAnimationBehaviorComponent>();
+    walker->setIsSourceArtFacingLeft(true);
+    walker->setDistToSprite(WideWalkerMargin);
+    walker->speed = Speed;
+    walker->startAngle = StartAngle;
+    walker->timeSpeedFactor = TimeSpeed;
+    walker->wobbleCountPerClip = WobblesPerClip;
+    walker->setAnimationFileNameAndIds("bluetoothmonster", {"blink"});
+    walker->staticMoveEnabled = true;
+}
+
 // The jumper and the wiggler share one build: loop, stomp, loop sound, shots, two hits.
 EntityId createStandingMonster(std::int32_t type, const char* scene, const char* reference,
     std::uint64_t visibilityShape, std::uint64_t bodyShape, const char* loopFile)
@@ -145,6 +168,7 @@ EntityId createClassicBlueMonster()
     health(monster, 0, false);
     monster.attach<HeadBounceBehaviorComponent>();
     monster.attach<AudioNearbyComponent>();
+    monster.attach<LeftRightWalkAndWobbleMotionBehaviorComponent>();
     projectileDamage(monster);
     monster.scrollable();
     monster.visibilityFromFrame();
@@ -158,6 +182,7 @@ EntityId createClassicBlueToothMonster()
     visibilityAt(monster, shapes::bluetoothmonsterVisibility);
     monster.recipe.attach<HeadBounceBehaviorComponent>();
     monster.recipe.attach<AudioNearbyComponent>();
+    syncedWalker(monster.recipe);
     projectileDamage(monster.recipe);
     health(monster.recipe, 1, false);
     monster.recipe.monsterBody(shapes::bluetoothmonsterCollision, monster.reference);
@@ -236,6 +261,9 @@ EntityId createClassicKnuckleDraggerMonster()
     loopAnimation(monster.recipe, "knuckledragger", "idle");
     monster.recipe.attach<HeadBounceBehaviorComponent>();
     monster.recipe.attach<AudioNearbyComponent>();
+    auto* walker = monster.recipe.attach<LeftRightWalkAndWobbleMotionBehaviorComponent>();
+    walker->setIsSourceArtFacingLeft(true);
+    walker->setDistToSprite(WideWalkerMargin);
     projectileDamage(monster.recipe);
     health(monster.recipe, 1, false);
     monster.recipe.monsterBody(shapes::knuckledraggerCollision, monster.reference);
@@ -247,6 +275,7 @@ EntityId createClassicThreeHeadedMonsterEntity()
     SceneMonster monster
         = startSceneMonster(EntityType::ClassicThreeHeadedMonster, "genthreeheadmonster", "body");
     visibilityAt(monster, shapes::genthreeheadmonsterVisibility);
+    monster.recipe.attach<ClassicThreeHeadedMonsterComponent>();
     monster.recipe.attach<HeadBounceBehaviorComponent>();
     monster.recipe.attach<AudioNearbyComponent>();
     projectileDamage(monster.recipe);
@@ -265,6 +294,10 @@ EntityId createClassicStaticThreeHeadedMonster()
 {
     const EntityId monster = createClassicThreeHeadedMonsterEntity();
     Recipe(monster).scrollable();
+    // Marked static, it wakes as soon as it shows instead of sleeping until the hero comes.
+    if (auto* behaviour = Entity::getComponent<ClassicThreeHeadedMonsterComponent>(monster)) {
+        behaviour->setUserFlag(ClassicThreeHeadedMonsterComponent::StaticMark);
+    }
     Entity::setBoolProperty(monster, Key::IsStatic, true);
     return monster;
 }
@@ -274,6 +307,7 @@ EntityId createClassicUfoObject()
     SceneMonster ufo = startSceneMonster(EntityType::Ufo, "ufo_object", "ufo", EntityClass::Ufo);
     ufo.recipe.scrollable();
     visibilityAt(ufo, shapes::ufoVisibility);
+    ufo.recipe.attach<UfoBehaviorComponent>();
     // With the UFO's class it drives the scene's UFO loop instead of the monsters' one.
     ufo.recipe.attach<AudioNearbyComponent>();
     projectileDamage(ufo.recipe);
@@ -306,6 +340,8 @@ void addMonsterRows()
     EntityFactory::addEntryToMap(
         "theadm-static", "original/monsters/three-headed-monster.png", createClassicStaticThreeHeadedMonster);
     EntityFactory::addEntryToMap("ufo", "original/monsters/ufo.png", createClassicUfoObject);
+    EntityFactory::addEntryToMap(
+        "kidmon", "original/loading/monster-kid/monster-kid-1.png", createMonsterKidCreatureOnStaticPlatform);
 }
 
 } // namespace kz2

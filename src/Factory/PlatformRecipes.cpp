@@ -310,13 +310,18 @@ EntityId createBrokenPlatform()
     platform.attach<BrokenPlatformBehaviorComponent>();
     platform.attach<MovingPlatformBehaviorComponent>()->setMovingSpeed(0);
     standardBodies(platform, CollisionType::Static);
+    addBrokenPlatformHalves(platform.id());
+    return platform.id();
+}
+
+void addBrokenPlatformHalves(EntityId platform)
+{
     constexpr eng::Vec2 LeftPiece {30, 18}; // points in the platform sprite
     constexpr eng::Vec2 RightPiece {90, 18};
-    createBrokenPiece(platform.id(), EntityType::BrokenPlatformPiece1, "platforms/broken-left-platform.png",
+    createBrokenPiece(platform, EntityType::BrokenPlatformPiece1, "platforms/broken-left-platform.png",
         shapes::brokenLeftPlatformCollision, LeftPiece);
-    createBrokenPiece(platform.id(), EntityType::BrokenPlatformPiece2, "platforms/broken-right-platform.png",
+    createBrokenPiece(platform, EntityType::BrokenPlatformPiece2, "platforms/broken-right-platform.png",
         shapes::brokenRightPlatformCollision, RightPiece);
-    return platform.id();
 }
 
 EntityId createConcreteBlockPlatform()

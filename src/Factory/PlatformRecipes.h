@@ -32,6 +32,9 @@ EntityId createTondrelPlatform();
 EntityId createExplodingPlatform();
 EntityId createTimerExplodingPlatform();
 
+// The two halves of a broken platform, side by side in its 120 x 36 sprite, as its child entities.
+void addBrokenPlatformHalves(EntityId platform);
+
 // A new static platform with something put on it by `attach`; returns the platform.
 EntityId onNewStaticPlatform(EntityId (*attach)(EntityId host));
 

@@ -8,7 +8,12 @@
 #include "Components/MiniCopters/MiniCopterCollectibles.h"
 #include "Components/MiniCopters/MiniCopterRoot.h"
 #include "Components/MiniCopters/MiniCopterSpawner.h"
+#include "Components/Monsters/BlackHole.h"
+#include "Components/Monsters/FootballLineup.h"
+#include "Components/Monsters/MotionPatterns.h"
 #include "Components/Monsters/StompReactions.h"
+#include "Components/Monsters/Ufo.h"
+#include "Components/Monsters/Walkers.h"
 #include "Components/Platforms/EightCurveMovement.h"
 #include "Components/Platforms/EntityPlacement.h"
 #include "Components/Platforms/ExplodingPlatform.h"
@@ -54,6 +59,15 @@ using PlayPass = Pass<
     PassRow<JetpackComponent, &JetpackComponent::performBehavior>,
     PassRow<MagnetComponent, &MagnetComponent::performBehavior>,
     PassRow<HeadBounceBehaviorComponent, &HeadBounceBehaviorComponent::performBehavior>,
+    PassRow<BounceMotionBehaviorComponent, &BounceMotionBehaviorComponent::performBehavior>,
+    PassRow<LeftRightWalkAndWobbleMotionBehaviorComponent,
+        &LeftRightWalkAndWobbleMotionBehaviorComponent::performBehavior>,
+    PassRow<LeftRightWalkAndWobbleMotionWithSyncedLoopAnimationBehaviorComponent,
+        &LeftRightWalkAndWobbleMotionWithSyncedLoopAnimationBehaviorComponent::performBehavior>,
+    PassRow<BlackHoleBehaviorComponent, &BlackHoleBehaviorComponent::performBehavior>,
+    PassRow<BlackHolePlumberComponent, &BlackHoleBehaviorComponent::performBehavior>,
+    PassRow<UfoBehaviorComponent, &UfoBehaviorComponent::performBehavior>,
+    PassRow<FootballLineupBehaviorComponent, &FootballLineupBehaviorComponent::performBehavior>,
     PassRow<EightCurveMovementComponent, &EightCurveMovementComponent::move>,
     PassRow<WarpPlatformBehaviorComponent, &WarpPlatformBehaviorComponent::performBehavior>,
     PassRow<MovingPlatformBehaviorComponent, &MovingPlatformBehaviorComponent::performBehavior>,
@@ -61,6 +75,7 @@ using PlayPass = Pass<
     PassRow<ExplodingPlatformComponent, &ExplodingPlatformComponent::performBehavior>,
     PassRow<TimerExplodingPlatformComponent, &TimerExplodingPlatformComponent::performBehavior>,
     PassRow<PlatformChildObjectBehaviorComponent, &PlatformChildObjectBehaviorComponent::performBehavior>,
+    PassRow<FaceToPlayerBehaviorComponent, &FaceToPlayerBehaviorComponent::performBehavior>,
     PassRow<MirrorPositionBehaviorComponent, &MirrorPositionBehaviorComponent::performBehavior>,
     PassRow<FallBehaviorComponent, &FallBehaviorComponent::performBehavior>,
     PassRow<MiniCopterSpawnerComponent, &MiniCopterSpawnerComponent::spawnMiniCopter>,
@@ -85,6 +100,8 @@ using PlayPass = Pass<
     PassRow<ContinuousMovementComponent, &ContinuousMovementComponent::performMove>>;
 
 using MenuPass = Pass<PassRow<EightCurveMovementComponent, &EightCurveMovementComponent::staticMove>,
+    PassRow<LeftRightWalkAndWobbleMotionWithSyncedLoopAnimationBehaviorComponent,
+        &LeftRightWalkAndWobbleMotionWithSyncedLoopAnimationBehaviorComponent::staticMove>,
     PassRow<WarpPlatformBehaviorComponent, &WarpPlatformBehaviorComponent::performBehavior>,
     PassRow<MirrorPositionBehaviorComponent, &MirrorPositionBehaviorComponent::performBehavior>>;
 

@@ -107,6 +107,9 @@ public:
     void fillWorldForThemeChangeStartup(Scene& scene, bool unused);
     // Twenty-five static platforms, one every 50 points.
     void fillWorld2(Scene& scene);
+    // One step of the game-over world's falling decor: every 0.15 s a platform or a classic monster
+    // drops from above the screen, tumbling.
+    void fillWorldForGameOverDynamic(Scene& scene);
 
     float getGeneratedHeight() const { return generatedHeight; }
     float getScrolledHeight() const { return scrolledHeight; }
@@ -191,6 +194,7 @@ private:
     bool propellerHatsAllowed = true;
     bool trampolinesAllowed = true;
     std::int32_t jetpacksStarted = 0;
+    float decorCountdown = 0.0f; // seconds until the next falling decor
 };
 
 // Whether the object stands where the character screen's carousel shows.

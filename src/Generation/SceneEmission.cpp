@@ -1,5 +1,6 @@
 #include "Base/Report.h"
 #include "Components/Boosters/Magnet.h"
+#include "Components/Monsters/Walkers.h"
 #include "Components/Platforms/AirDuctPlatform.h"
 #include "Components/Platforms/BoostUpPlatform.h"
 #include "Components/Platforms/EightCurveMovement.h"
@@ -102,6 +103,14 @@ bool isPlatform(EntityId object)
     return Entity::getIntegerProperty(object, Key::Class) == EntityClass::Platform;
 }
 
+// Only the blue tooth monster's walk takes its speed and wobble from a scene.
+LeftRightWalkAndWobbleMotionWithSyncedLoopAnimationBehaviorComponent* blueToothWalker(EntityId object)
+{
+    return Entity::getIntegerProperty(object, Key::Type) == EntityType::ClassicBlueToothMonster
+        ? component<LeftRightWalkAndWobbleMotionWithSyncedLoopAnimationBehaviorComponent>(object)
+        : nullptr;
+}
+
 // The extra values of prebuilt scene objects that tune the components their recipes attached. A key
 // without a row, or a row whose component the object lacks, changes nothing.
 const std::vector<ExtraValueRow>& extraValueRows()
@@ -121,6 +130,9 @@ const std::vector<ExtraValueRow>& extraValueRows()
                 auto* moving = component<MovingPlatformBehaviorComponent>(object);
                 if (isPlatform(object) && moving != nullptr) {
                     moving->setRightSideOffset(value.asFloat());
+                } else if (auto* walker = component<LeftRightWalkMotionBehaviorComponent>(object);
+                           !isPlatform(object) && walker != nullptr) {
+                    walker->setRightSideOffset(value.asFloat());
                 }
             }},
         {constexpr_sdbm("leftSideOffset"),
@@ -128,6 +140,21 @@ const std::vector<ExtraValueRow>& extraValueRows()
                 auto* moving = component<MovingPlatformBehaviorComponent>(object);
                 if (isPlatform(object) && moving != nullptr) {
                     moving->_leftBound = LeftBoundScale * value.asFloat() + MovingLeftMargin;
+                } else if (auto* walker = component<LeftRightWalkMotionBehaviorComponent>(object);
+                           !isPlatform(object) && walker != nullptr) {
+                    walker->leftBound = value.asFloat();
+                }
+            }},
+        {constexpr_sdbm("horzSpeed"),
+            [](EntityId object, const eng::Value& value, eng::Vec2) {
+                if (auto* walker = blueToothWalker(object)) {
+                    walker->speed = value.asFloat();
+                }
+            }},
+        {constexpr_sdbm("wobbleAmplitude"),
+            [](EntityId object, const eng::Value& value, eng::Vec2) {
+                if (auto* walker = blueToothWalker(object)) {
+                    walker->wobbleAmplitude = value.asFloat();
                 }
             }},
         {constexpr_sdbm("magnetObjects"),

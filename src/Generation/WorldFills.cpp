@@ -8,12 +8,14 @@
 #include "Core/Entity.h"
 #include "Core/Globals.h"
 #include "Core/NotificationCenter.h"
+#include "Core/Physics/PhysicsComponent.h"
 #include "Core/Scene.h"
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/PropertyKeys.h"
 #include "Factory/EntityFactory.h"
 #include "Factory/MiniCopterRecipes.h"
 #include "Files/UserDefaults.h"
+#include "Game/GameOverDecor.h"
 #include "Game/SceneCameraThresholdComponent.h"
 #include "Game/SceneMessages.h"
 #include "Game/StartupAnimationComponents.h"
@@ -54,6 +56,14 @@ constexpr int PlainRows = 25;
 constexpr float PlainRowHeight = 50.0f; // points
 constexpr int ColumnSpan = 263; // half-scale units of the column draw
 constexpr float ColumnStart = 28.5f; // half-scale
+constexpr float DecorSeconds = 0.15f; // between two falling decor objects
+constexpr float DecorDrop = 300.0f; // half-scale points below the screen's top where decor appears
+constexpr int PercentDraws = 100; // decor rolls are whole numbers from [0, 100]
+constexpr int BrokenDecorFrom = 81;
+constexpr int MonsterDecorFrom = 96;
+constexpr float DecorSpin = 1.0f; // radians a second either way, at most
+constexpr float DecorSideSpeed = 3.0f; // metres a second either way, at most
+constexpr float DecorFallSpeedMin = 1.0f, DecorFallSpeedMax = 15.0f; // metres a second downward
 // The character screen's carousel, in points.
 constexpr eng::Rect CarouselAreas[] = {{0, 0, 120, 170}, {80, 60, 440, 230}, {480, 0, 120, 170}};
 
@@ -437,6 +447,46 @@ void ClassicWorldGenerator::fillWorld2(Scene& scene)
         scene.addEntityToScene(platform);
     }
     scene.evaluateActiveEntities();
+    setSceneGenerationState(Random);
+}
+
+void ClassicWorldGenerator::fillWorldForGameOverDynamic(Scene& scene)
+{
+    setSceneGenerationState(Filling);
+    decorCountdown -= CoreTime::averageDeltaTime;
+    if (decorCountdown <= 0.0f) {
+        const auto roll
+            = [] { return std::uniform_int_distribution<int>(0, PercentDraws)(Globals::Randomizer); };
+        const auto real = [](float low, float high) {
+            return std::uniform_real_distribution<float>(low, high)(Globals::Randomizer);
+        };
+        EntityId (*recipe)() = gameOverEntities::createStaticPlatform;
+        if (roll() >= BrokenDecorFrom) {
+            recipe = gameOverEntities::createBrokenPlatform;
+        } else if (roll() >= MonsterDecorFrom) {
+            recipe = gameOverEntities::createClassicGreenJumperMonster;
+        } else if (roll() >= MonsterDecorFrom) {
+            recipe = gameOverEntities::createClassicFlyingCyclopMonster;
+        } else if (roll() >= MonsterDecorFrom) {
+            recipe = gameOverEntities::createClassicWiggleMonster;
+        }
+        const EntityId decor = recipe();
+        const int column = std::uniform_int_distribution<int>(0, ColumnSpan)(Globals::Randomizer);
+        placeNode(
+            decor, {2.0f * (static_cast<float>(column) + ColumnStart), 2.0f * (visibleHeight - DecorDrop)});
+        if (auto* physics = Entity::getComponent<PhysicsComponent>(decor); physics && physics->getBody()) {
+            b2Body* body = physics->getBody();
+            body->SetGravityScale(1.0f);
+            body->SetFixedRotation(false);
+            body->SetAngularVelocity(real(-DecorSpin, DecorSpin));
+            body->SetLinearVelocity(
+                {real(-DecorSideSpeed, DecorSideSpeed), -real(DecorFallSpeedMin, DecorFallSpeedMax)});
+        }
+        Entity::setIntegerProperty(decor, Key::OriginSceneId, GameOverOrigin);
+        scene.addEntityToScene(decor);
+        scene.evaluateActiveEntities();
+        decorCountdown = DecorSeconds;
+    }
     setSceneGenerationState(Random);
 }
 

@@ -2,6 +2,9 @@
 #include "Components/MiniCopters/MiniCopterSpawner.h"
 #include "Components/Monsters/Health.h"
 #include "Components/Monsters/StompReactions.h"
+#include "Components/Monsters/ThreeHeadedMonster.h"
+#include "Components/Monsters/Ufo.h"
+#include "Components/Monsters/Walkers.h"
 #include "Components/Platforms/AirDuctPlatform.h"
 #include "Components/Platforms/BoostUpPlatform.h"
 #include "Components/Platforms/BrokenPlatform.h"
@@ -75,6 +78,11 @@ constexpr std::uint32_t Jaws = JawsTrapPlatformBehaviorComponent::TypeId;
 constexpr std::uint32_t Exploding = ExplodingPlatformComponent::TypeId;
 constexpr std::uint32_t TimedExploding = TimerExplodingPlatformComponent::TypeId;
 constexpr std::uint32_t Spawner = MiniCopterSpawnerComponent::TypeId;
+constexpr std::uint32_t Walker = LeftRightWalkAndWobbleMotionBehaviorComponent::TypeId;
+constexpr std::uint32_t SyncedWalker
+    = LeftRightWalkAndWobbleMotionWithSyncedLoopAnimationBehaviorComponent::TypeId;
+constexpr std::uint32_t ThreeHeads = ClassicThreeHeadedMonsterComponent::TypeId;
+constexpr std::uint32_t Saucer = UfoBehaviorComponent::TypeId;
 
 struct RegistryRow {
     const char* name;
@@ -146,9 +154,11 @@ const std::vector<RegistryRow>& registryRows()
         {"basket", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
         {"magnetpl", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
         {"blue", EntityType::ClassicBlueMonster, Monster, Monsters,
-            {Sprite, Body, Health, Stomp, Nearby, Damage, Scroll, Visibility}, {blueMonsterCollision}},
+            {Sprite, Body, Health, Stomp, Nearby, Walker, Damage, Scroll, Visibility},
+            {blueMonsterCollision}},
         {"bluetoothm", EntityType::ClassicBlueToothMonster, Monster, Monsters,
-            {Node, Scroll, Visibility, Stomp, Nearby, Damage, Health, Body}, {bluetoothmonsterCollision}},
+            {Node, Scroll, Visibility, Stomp, Nearby, SyncedWalker, Damage, Health, Body},
+            {bluetoothmonsterCollision}},
         {"greenjumpm", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
         {"wigglearmm", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
         {"threeheadm", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
@@ -158,11 +168,15 @@ const std::vector<RegistryRow>& registryRows()
         {"angry", EntityType::ClassicFlyingAngryRedMonster, Monster, Monsters, flyingMonster,
             {flyingangryredCollision}},
         {"kdraggerm", EntityType::ClassicKnuckleDraggerMonster, Monster, Monsters,
-            {Node, Scroll, Visibility, Loop, Stomp, Nearby, Damage, Health, Body}, {knuckledraggerCollision}},
+            {Node, Scroll, Visibility, Loop, Stomp, Nearby, Walker, Damage, Health, Body},
+            {knuckledraggerCollision}},
         {"theadm-static", EntityType::ClassicThreeHeadedMonster, Monster, Monsters,
-            {Node, Visibility, Stomp, Nearby, Damage, Health, Body, Scroll}, {threeHeadedMonsterShape}},
+            {Node, Visibility, ThreeHeads, Stomp, Nearby, Damage, Health, Body, Scroll},
+            {threeHeadedMonsterShape}},
         {"ufo", EntityType::Ufo, EntityClass::Ufo, Monsters,
-            {Node, Scroll, Visibility, Nearby, Damage, Health, Body, Body}, {ufoCollision, ufoBeamCollision}},
+            {Node, Scroll, Visibility, Saucer, Nearby, Damage, Health, Body, Body},
+            {ufoCollision, ufoBeamCollision}},
+        {"kidmon", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
         {"phat-static", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
         {"jetp-static", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
         {"shld-static", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},

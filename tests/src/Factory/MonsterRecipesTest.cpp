@@ -1,6 +1,11 @@
 #include "Factory/MonsterRecipes.h"
+#include "Actions/ActionManager.h"
 #include "Components/Monsters/Health.h"
 #include "Components/Monsters/StompReactions.h"
+#include "Components/Monsters/ThreeHeadedMonster.h"
+#include "Components/Monsters/Ufo.h"
+#include "Components/Monsters/Walkers.h"
+#include "Core/Globals.h"
 #include "Core/MonoNodeComponent.h"
 #include "Core/ScrollableComponent.h"
 #include "Core/VisibilityComponent.h"
@@ -10,6 +15,7 @@
 #include "Game/SoundComponents.h"
 #include "Render/GLProgram.h"
 #include "Resources/SpriteComponent.h"
+#include "Scene/Scene.h"
 #include "kz2/ShapeNames.h"
 
 #include "RecipeFixture.h"
@@ -99,6 +105,111 @@ TEST_F(RecipeTest, TheUfoIsStompedOnItsSaucerNeverItsBeam)
     const EntityId ufo = createClassicUfoObject();
     EXPECT_EQ(Entity::getIntegerProperty(ufo, Key::HeadBounceShape),
         static_cast<std::int32_t>(shapes::ufoCollision));
+    EXPECT_NE(Entity::getComponent<UfoBehaviorComponent>(ufo), nullptr);
+}
+
+TEST_F(RecipeTest, TheMonsterKidSitsOnItsPlatformsTopAndCannotBeKilled)
+{
+    const EntityId platform = EntityFactory::createObject(std::string_view("kidmon"));
+    ASSERT_EQ(Entity::getChildren(platform).size(), 1u);
+    const EntityId kid = Entity::getChildren(platform)[0];
+    EXPECT_EQ(Entity::getIntegerProperty(kid, Key::Type), EntityType::MonsterKidCreature);
+    EXPECT_EQ(Entity::getIntegerProperty(kid, Key::Class), EntityClass::PlatformCritter);
+    const eng::Node* host = Entity::getComponent<SpriteComponent>(platform)->getNode();
+    const eng::Node* node = Entity::getTransform(kid)->getNode();
+    EXPECT_EQ(node->getParent(), host);
+    EXPECT_EQ(node->getPosition(),
+        (eng::Vec2 {host->getAnchorPointInPoints().x, host->getContentSize().height + 34}));
+    EXPECT_NE(Entity::getComponent<ProjectileDamageComponent>(kid), nullptr);
+    EXPECT_EQ(Entity::getComponent<HealthComponent>(kid), nullptr);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1u); // it waves now and then
+}
+
+// The recipes' monsters on a running stage, where their actions and timelines play.
+class MonsterStageTest : public RecipeTest {
+protected:
+    void TearDown() override
+    {
+        eng::Director::getInstance()->end();
+        Globals::setPlayerEntityId({});
+        RecipeTest::TearDown();
+    }
+    eng::Node* stage()
+    {
+        if (!_stage) {
+            _stage = eng::Scene::create();
+            eng::Director::getInstance()->runWithScene(_stage.get());
+            eng::Director::getInstance()->mainLoop(1.0f / 60);
+        }
+        return _stage.get();
+    }
+    static void play(float seconds)
+    {
+        for (float left = seconds; left > 1e-6f; left -= 1.0f / 60) {
+            eng::Director::getInstance()->getActionManager()->update(1.0f / 60);
+        }
+    }
+    static ClassicThreeHeadedMonsterComponent* behaviour(EntityId monster)
+    {
+        return Entity::getComponent<ClassicThreeHeadedMonsterComponent>(monster);
+    }
+
+private:
+    eng::RefPtr<eng::Scene> _stage;
+};
+
+TEST_F(MonsterStageTest, TheThreeHeadedMonsterWakesWhenTheHeroComesWithin400PointsAndStandsTaller)
+{
+    const EntityId platform = EntityFactory::createObject(std::string_view("threeheadm"));
+    stage()->addChild(Entity::getTransform(platform)->getNode());
+    Entity::getTransform(platform)->getNode()->setPosition(320, 700);
+    const EntityId monster = Entity::getChildren(platform)[0];
+    const EntityId hero = Entity::create();
+    Globals::setPlayerEntityId(hero);
+    behaviour(monster)->awake();
+    EXPECT_EQ(behaviour(monster)->getState(), ClassicThreeHeadedMonsterComponent::State::Sleeping);
+
+    const float monsterY = Entity::getTransform(monster)->getWorldPosition().y;
+    Entity::getTransform(hero)->getNode()->setPositionY(monsterY - 400);
+    behaviour(monster)->checkProximityToPlayer();
+    EXPECT_EQ(behaviour(monster)->getState(), ClassicThreeHeadedMonsterComponent::State::Sleeping);
+    Entity::getTransform(hero)->getNode()->setPositionY(monsterY - 399);
+    behaviour(monster)->checkProximityToPlayer();
+    EXPECT_EQ(behaviour(monster)->getState(), ClassicThreeHeadedMonsterComponent::State::Waking);
+    EXPECT_EQ(bodyShapes(monster), std::vector<std::uint64_t> {shapes::threeHeadedMonsterShape});
+
+    play(1.0f);
+    EXPECT_EQ(behaviour(monster)->getState(), ClassicThreeHeadedMonsterComponent::State::Awake);
+    EXPECT_EQ(bodyShapes(monster), std::vector<std::uint64_t> {shapes::threeHeadedMonsterAwakeShape});
+    EXPECT_EQ(Entity::getIntegerProperty(monster, Key::HeadBounceShape),
+        static_cast<std::int32_t>(shapes::threeHeadedMonsterAwakeShape));
+    const auto* timeline = static_cast<eng::Timeline*>(
+        Entity::getTransform(monster)->getNode()->getActionByTag(eng::TimelineActionTag));
+    ASSERT_NE(timeline, nullptr);
+    EXPECT_TRUE(timeline->isLooping());
+    EXPECT_EQ(timeline->getStartFrame(), timeline->getAnimationInfo("loop")->startIndex);
+}
+
+TEST_F(MonsterStageTest, TheStandAloneThreeHeadedMonsterWakesAtOnceWithoutLookingForTheHero)
+{
+    const EntityId monster = EntityFactory::createObject(std::string_view("theadm-static"));
+    stage()->addChild(Entity::getTransform(monster)->getNode());
+    behaviour(monster)->awake(); // no hero at all: it never looks
+    EXPECT_EQ(behaviour(monster)->getState(), ClassicThreeHeadedMonsterComponent::State::Idle);
+    play(1.0f);
+    EXPECT_EQ(behaviour(monster)->getState(), ClassicThreeHeadedMonsterComponent::State::Awake);
+    EXPECT_EQ(bodyShapes(monster), std::vector<std::uint64_t> {shapes::threeHeadedMonsterAwakeShape});
+}
+
+TEST_F(MonsterStageTest, TheBlueToothMonsterBobsThreeTimesABlink)
+{
+    const EntityId monster = EntityFactory::createObject(std::string_view("bluetoothm"));
+    auto* walker
+        = Entity::getComponent<LeftRightWalkAndWobbleMotionWithSyncedLoopAnimationBehaviorComponent>(monster);
+    ASSERT_NE(walker, nullptr);
+    walker->awake();
+    // One 144-frame clip, three bobs a clip, at 1.1 times the timeline's speed.
+    EXPECT_FLOAT_EQ(walker->getWobbleSpeed(), 1.1f * 3 * 360 / 144);
 }
 
 } // namespace
