@@ -8,6 +8,7 @@
 #include "Factory/PlatformRecipes.h"
 #include "Generation/SceneObjectMakers.h"
 #include "Managers/MiniCoptersManager.h"
+#include "Managers/WordsManager.h"
 #include "Recipes/DecorationRecipes.h"
 
 #include "Base/Report.h"
@@ -28,9 +29,19 @@ std::optional<CopterFormation> formationOf(const MiniCopterDef* made)
     return CopterFormation {made->root, made->copterCount, lastY};
 }
 
-void installFormationMakers()
+std::vector<WantedLetter> wantedLettersOfTheWord()
+{
+    std::vector<WantedLetter> wanted;
+    for (const LetterDef& def : WordsManager::getInstance().getWantedLettersDefs()) {
+        wanted.push_back({def.letter, def.weight, def.hideChance});
+    }
+    return wanted;
+}
+
+void installSceneObjectMakers()
 {
     SceneObjectMakers& makers = sceneObjectMakers();
+    makers.wantedLetters = wantedLettersOfTheWord;
     makers.templateFormation = [](eng::Vec2 position) {
         return formationOf(MiniCoptersManager::getInstance().generateMiniCopter(position));
     };
@@ -70,7 +81,7 @@ void installGameRecipes()
     recipes.removeSpringShoes = removeSpringShoes;
     recipes.createSceneCoin = [](std::int32_t firstFrame) { return createSceneCoin(firstFrame); };
     recipes.createMiniCopter = createMiniCopter;
-    installFormationMakers();
+    installSceneObjectMakers();
 }
 
 } // namespace kz2

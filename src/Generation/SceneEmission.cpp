@@ -1,5 +1,6 @@
 #include "Base/Report.h"
 #include "Components/Boosters/Magnet.h"
+#include "Components/MiniCopters/MiniCopterSpawner.h"
 #include "Components/Monsters/Walkers.h"
 #include "Components/Platforms/AirDuctPlatform.h"
 #include "Components/Platforms/BoostUpPlatform.h"
@@ -189,6 +190,36 @@ const std::vector<ExtraValueRow>& extraValueRows()
         // The air column's height goes by two names in scene files.
         {constexpr_sdbm("midAirHeight"), setAirDuctHeight},
         {constexpr_sdbm("airDuctHeight"), setAirDuctHeight},
+        {constexpr_sdbm("mcPathIndex"),
+            [](EntityId object, const eng::Value& value, eng::Vec2) {
+                if (auto* spawner = component<MiniCopterSpawnerComponent>(object)) {
+                    spawner->setPathIndex(static_cast<std::int32_t>(value.asFloat()));
+                }
+            }},
+        {constexpr_sdbm("mcProbability"),
+            [](EntityId object, const eng::Value& value, eng::Vec2) {
+                if (auto* spawner = component<MiniCopterSpawnerComponent>(object)) {
+                    spawner->setProbabilityToBeSpawned(value.asInt());
+                }
+            }},
+        {constexpr_sdbm("countMiniCopters"),
+            [](EntityId object, const eng::Value& value, eng::Vec2) {
+                if (auto* spawner = component<MiniCopterSpawnerComponent>(object)) {
+                    spawner->copterCount = static_cast<std::int32_t>(value.asFloat());
+                }
+            }},
+        {constexpr_sdbm("mcSteadySpeed"),
+            [](EntityId object, const eng::Value& value, eng::Vec2) {
+                if (auto* spawner = component<MiniCopterSpawnerComponent>(object)) {
+                    spawner->flightSpeed = value.asFloat();
+                }
+            }},
+        {constexpr_sdbm(ExtraKey::CopterTriggerDistance),
+            [](EntityId object, const eng::Value& value, eng::Vec2) {
+                if (auto* spawner = component<MiniCopterSpawnerComponent>(object)) {
+                    spawner->triggerDistance = value.asFloat();
+                }
+            }},
         {constexpr_sdbm("customSprite"),
             [](EntityId object, const eng::Value& value, eng::Vec2) {
                 if (auto* sprite = component<SpriteComponent>(object);

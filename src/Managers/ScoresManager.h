@@ -81,6 +81,8 @@ public:
     RequestState getRequestState() const { return _requestState; }
     std::int32_t getCurrentScoresType() const { return _currentScoresType; }
     bool isGlobalScoresReceived() const { return !_receivedScores.empty(); }
+    // The received list is shown by the leaderboard's own fill; nothing more is done here.
+    void fillGlobalScoresToList() { }
     const std::vector<GlobalHighScore>& getReceivedScores() const { return _receivedScores; }
     const ScoreLists& getBestLists() const { return _bestLists; }
     const ScoreLists& getRecentLists() const { return _recentLists; }

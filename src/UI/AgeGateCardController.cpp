@@ -1,5 +1,7 @@
 #include "UI/AgeGateCardController.h"
 
+#include "Base/Random.h"
+
 #include "Actions/ActionEase.h"
 #include "Actions/CompositeActions.h"
 #include "Actions/InstantActions.h"
@@ -33,6 +35,9 @@ constexpr float YearFontSize = 54.0f;
 constexpr const char* EmDash = "\u2014";
 constexpr eng::Size WheelView {531.0f, 200.0f}; // points
 constexpr eng::Vec2 WheelAt {11.0f, 115.0f}; // points in the cover
+constexpr std::uint8_t WheelRed = 255;
+constexpr std::uint8_t WheelBlue = 202;
+constexpr int WheelGreenMost = 255;
 constexpr float CellShift = 35.0f; // points: the cells' x lies left of their page
 constexpr int WheelZOrder = 1;
 constexpr eng::Vec2 YearAt {100.0f, 140.0f}; // points in a cell
@@ -244,6 +249,17 @@ void AgeGateCardController::scrollViewDidScroll(eng::ScrollView* /*view*/)
         cell.yearText->setTextColor(lerpColor4B(FarInk, NearInk, lift));
     }
     convertOffsetToAge();
+}
+
+void AgeGateCardController::assignWheelColor()
+{
+    for (const Cell& cell : _cells) {
+        if (auto* layout = dynamic_cast<SimpleLayout*>(cell.cell)) {
+            layout->setBackGroundColorType(SimpleLayout::BackGroundColorType::SOLID);
+            const auto green = static_cast<std::uint8_t>(eng::randomInt(0, WheelGreenMost));
+            layout->setBackGroundColor({WheelRed, green, WheelBlue});
+        }
+    }
 }
 
 void AgeGateCardController::convertOffsetToAge()

@@ -42,6 +42,8 @@ public:
     void onPrevButtonTouched(eng::Ref* button);
     void scrollViewDidScroll(eng::ScrollView* view) override;
     void convertOffsetToAge();
+    // Gives every cell of the wheel a solid background of a random pink; nothing calls it.
+    void assignWheelColor();
 
     std::int32_t getSelectedAge() const { return _selectedAge; }
     std::int32_t getCurrentYear() const { return _currentYear; }

@@ -133,6 +133,8 @@ public:
     void zoomInSelector(float timeFactor, bool force);
     void startIntroducingVerticalOptionAnimation();
     int getSelectedItemIndexInCarousel() const;
+    // The scale weight of a centring fraction; nothing in the carousel asks for it by this name.
+    static float getSelectorScaleCoefficient(float f) { return carousel::selectorScaleCoefficient(f); }
 
     // Selection, the world switch, start of play and messages.
     void handleMessage(Message& message) override;

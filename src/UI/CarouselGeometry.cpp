@@ -210,4 +210,9 @@ float zoomFraction(float scale, float unselected, float selected)
     return (scale - unselected) / (selected - unselected);
 }
 
+double dBlendChannel(double a, double b, double t)
+{
+    return std::sqrt(b * b * t + a * a * (1.0 - t));
+}
+
 } // namespace kz2::carousel

@@ -30,6 +30,8 @@ struct Centring {
 Centring centringAt(float offsetX);
 // The weight g of a centring fraction f.
 float selectorScaleCoefficient(float f);
+// A colour channel blended from a towards b by t in linear light: sqrt(b² t + a² (1 - t)).
+double dBlendChannel(double a, double b, double t);
 // The entry index under the centre, never below 0.
 int itemIndexInCarousel(float offsetX);
 // The content offset x that centres the entry of a carousel index.

@@ -174,7 +174,7 @@ void CharacterLevelBar::assignPlayerLevel(int level)
     updateBarNumbers(_shownPoints, _requiredPoints);
     setBarPercent(static_cast<float>(_shownPoints) * FullPercent / static_cast<float>(_requiredPoints));
     if (_numberStar != nullptr) {
-        _numberStar->setSpriteFrame(coinSpriteNameForLevel(_shownLevel));
+        _numberStar->setSpriteFrame(getCoinSpriteNameByCurrentLevel());
     }
 }
 
@@ -206,7 +206,7 @@ void CharacterLevelBar::fireStar(float duration, int points, int newTotal)
     }
     const eng::Vec2 start
         = layer->convertToNodeSpace(label->getParent()->convertToWorldSpace({})) + StarStartOffset;
-    eng::Sprite* star = eng::Sprite::createWithSpriteFrameName(coinSpriteNameForLevel(_shownLevel));
+    eng::Sprite* star = eng::Sprite::createWithSpriteFrameName(getCoinSpriteNameByCurrentLevel());
     if (star == nullptr) {
         return;
     }

@@ -49,6 +49,8 @@ public:
 
     // The frame of the icon that stands for a level's collectible.
     static const char* coinSpriteNameForLevel(int level);
+    // The icon of the level that the bar shows.
+    const char* getCoinSpriteNameByCurrentLevel() const { return coinSpriteNameForLevel(_shownLevel); }
 
     // Set by the filling.
     float percentPerPoint = 0;

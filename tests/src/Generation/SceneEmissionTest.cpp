@@ -1,5 +1,6 @@
 #include "GenerationFixture.h"
 
+#include "Components/MiniCopters/MiniCopterSpawner.h"
 #include "Components/Platforms/MovingPlatforms.h"
 #include "Core/NotificationCenter.h"
 #include "Factory/Recipe.h"
@@ -56,6 +57,10 @@ protected:
                     sceneEntry("hard", {object("broken", 320, 100)}),
                     sceneEntry("speed",
                         {object("slider", 100, 100, {{"movePlatformSpeed", 0}, {"leftSideOffset", 10}})}),
+                    sceneEntry("copters",
+                        {object("spawner", 320, 100,
+                            {{"mcPathIndex", 2.7f}, {"countMiniCopters", 3.9f}, {"mcSteadySpeed", 7.5f},
+                                {"mcTriggerDistance", 250}, {"mcProbability", 101}})}),
                 }},
             {"easy", list({0})},
             {"hard", list({4})},
@@ -66,6 +71,11 @@ protected:
             Recipe platform(EntityType::MovingPlatform, EntityClass::Platform, EntityLayer::Platforms);
             platform.attach<MovingPlatformBehaviorComponent>();
             return platform.id();
+        });
+        EntityFactory::addEntryToMap("spawner", "", [] {
+            Recipe marker(EntityType::MiniCoptersSpawn, EntityClass::Background, EntityLayer::Background);
+            marker.attach<MiniCopterSpawnerComponent>();
+            return marker.id();
         });
         generator.prepare();
         Globals::_properties[Key::ScenesEnabled].setFloat(1.0f);
@@ -185,6 +195,18 @@ TEST_F(SceneEmissionTest, ExtraValuesTuneTheComponentsOfTheObject)
     EXPECT_FLOAT_EQ(behaviour->getMovingSpeed(), 0);
     EXPECT_FLOAT_EQ(behaviour->_leftBound, 2 * 10 + 56);
     EXPECT_FLOAT_EQ(nodePosition(moving).x, 100) << "a platform that stands still keeps its scene x";
+
+    // A spawner's formation: path, copter count and speed, reach and chance.
+    Globals::NextScene = 6;
+    generator.setSceneGenerationState(ClassicWorldGenerator::SceneDesired);
+    const EntityId marker = step();
+    auto* spawner = Entity::getComponent<MiniCopterSpawnerComponent>(marker);
+    ASSERT_NE(spawner, nullptr);
+    EXPECT_EQ(spawner->getPathIndex(), 2);
+    EXPECT_EQ(spawner->copterCount, 3);
+    EXPECT_FLOAT_EQ(spawner->flightSpeed, 7.5f);
+    EXPECT_FLOAT_EQ(spawner->triggerDistance, 250);
+    EXPECT_FALSE(spawner->isSpawned()) << "a chance above every draw keeps the spawner";
 }
 
 } // namespace

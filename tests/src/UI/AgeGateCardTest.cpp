@@ -1,6 +1,7 @@
 #include "CardsTestSupport.h"
 #include "Core/NotificationCenter.h"
 #include "EngineExt/ScrollPageLoopView.h"
+#include "EngineExt/SimpleLayout.h"
 #include "Managers/AdsManager.h"
 #include "Platform/PlatformMessages.h"
 #include "Storage/EncryptedValueMap.h"
@@ -103,6 +104,23 @@ TEST_F(AgeGateCard, OpensOnTheDashAndTheArrowsStepAYearEitherWay)
     settle();
     EXPECT_EQ(card->getShownYear(), "2011");
     EXPECT_EQ(card->getSelectedAge(), 15);
+}
+
+TEST_F(AgeGateCard, WheelColoursArePinksThatDifferOnlyInGreen)
+{
+    eng::RefPtr<AgeGateCardController> card = AgeGateCardController::createForClockYear(2026);
+    ASSERT_NE(card, nullptr);
+    card->assignWheelColor();
+    std::set<int> greens;
+    for (eng::Node* child : card->getWheel()->getContainer()->getChildren()) {
+        auto* cell = dynamic_cast<SimpleLayout*>(child);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->getBackGroundColorType(), SimpleLayout::BackGroundColorType::SOLID);
+        EXPECT_EQ(cell->getBackGroundColor().r, 255);
+        EXPECT_EQ(cell->getBackGroundColor().b, 202);
+        greens.insert(cell->getBackGroundColor().g);
+    }
+    EXPECT_GT(greens.size(), 10u) << "each cell draws its own";
 }
 
 TEST_F(AgeGateCard, TheLoopPassesFrom1900To2025)

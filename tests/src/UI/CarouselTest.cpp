@@ -60,6 +60,14 @@ TEST(CarouselGeometry, CentringArcAndPosesFollowTheOffset)
     EXPECT_FLOAT_EQ(entryPose(1.0f).spotlight.y, -64.0f);
 }
 
+TEST(CarouselGeometry, ChannelsBlendInLinearLightFromOneEndToTheOther)
+{
+    EXPECT_DOUBLE_EQ(dBlendChannel(30.0, 200.0, 0.0), 30.0);
+    EXPECT_DOUBLE_EQ(dBlendChannel(30.0, 200.0, 1.0), 200.0);
+    // Half-way lies above the plain mean: sqrt((200^2 + 0^2) / 2).
+    EXPECT_NEAR(dBlendChannel(0.0, 200.0, 0.5), 141.421356, 1e-5);
+}
+
 TEST(CarouselGeometry, SpotlightAnglesSuitOpacityAndZoomStayInRange)
 {
     struct Case {
