@@ -1,6 +1,7 @@
 #include "Factory/CollectibleRecipes.h"
 
 #include "Base/Random.h"
+#include "Components/Boosters/ChasingObjects.h"
 #include "Components/Boosters/PlushAndEgg.h"
 #include "Components/Boosters/SceneCollectibles.h"
 #include "Components/Boosters/SecretCrate.h"
@@ -38,6 +39,47 @@ constexpr float PlushMargin = 30.0f; // points kept free at either end of the ho
 constexpr float PlushHeightFactor = 1.8f; // host heights above the host sprite's foot
 constexpr float CrateMargin = 60.0f; // points
 constexpr float CrateY = 68.0f; // points in the host sprite
+
+constexpr std::int32_t StarEscapesFrom = 4, StarEscapesTo = 7;
+constexpr float LetterAboveHost = 26.0f; // points above the host sprite's top
+constexpr float StarAboveHost = 40.0f; // points
+constexpr float StarHostHeight = 50.0f; // points a star adds above its host
+constexpr float StarPlatformHeight = 20.0f; // what a star platform of the designed scenes adds
+constexpr eng::Vec2 Centre {0.5f, 0.5f};
+
+std::function<std::string()>& letterSource()
+{
+    static std::function<std::string()> source;
+    return source;
+}
+
+// An editor-scene node placed by its centre.
+eng::Node* centredSceneNode(Recipe& item, const char* sceneName)
+{
+    eng::Node* node = item.sceneNode(sceneName);
+    if (node) {
+        node->setIgnoreAnchorPointForPosition(false);
+        node->setAnchorPoint(Centre);
+    }
+    return node;
+}
+
+void boundBody(Recipe& item, eng::Node* node, std::uint64_t shape)
+{
+    auto* body = item.body(shape, CollisionType::Static);
+    if (node) {
+        body->setNode(node);
+    }
+}
+
+// A point over the host sprite's anchor, `rise` points above its top.
+eng::Vec2 overHost(EntityId host, float rise)
+{
+    const auto* hostSprite = Entity::getComponent<SpriteComponent>(host);
+    const eng::Node* node = hostSprite ? hostSprite->getNode() : nullptr;
+    return node ? eng::Vec2 {node->getAnchorPointInPoints().x, node->getContentSize().height + rise}
+                : eng::Vec2 {};
+}
 
 // Somewhere along the host, `margin` points clear of either end.
 float alongHost(EntityId host, float margin)
@@ -115,6 +157,74 @@ EntityId createSceneCoinOnPlatform(EntityId host, float spread, float height)
                                   : eng::Vec2 {};
     attachToHost(host, coin, at, CoinOnPlatformHeight, false);
     return coin;
+}
+
+void setSceneLetterSource(std::function<std::string()> source)
+{
+    letterSource() = std::move(source);
+}
+
+EntityId createSceneGem()
+{
+    Recipe gem(EntityType::SceneGem, EntityClass::Bonus, EntityLayer::Items);
+    eng::Node* node = centredSceneNode(gem, "scenegem");
+    gem.attach<ChasingObjectBehaviorComponent>();
+    gem.scrollable();
+    gem.attach<SceneGemBehaviorComponent>();
+    gem.visibilityFromShape(shapes::collectShape);
+    boundBody(gem, node, shapes::collectShape);
+    return gem.id();
+}
+
+EntityId createSceneLetter(const std::string& letter)
+{
+    Recipe item(EntityType::SceneLetter, EntityClass::Bonus, EntityLayer::Items);
+    eng::Node* node = centredSceneNode(item, "sceneletter");
+    item.attach<ChasingObjectBehaviorComponent>();
+    item.scrollable();
+    item.attach<SceneLetterBehaviorComponent>()->setLetter(letter);
+    item.visibilityFromShape(shapes::collectShape);
+    boundBody(item, node, shapes::collectShape);
+    boundBody(item, node, shapes::chaseSensorShape);
+    return item.id();
+}
+
+EntityId createSceneLetterRandomOnStaticPlatform()
+{
+    const EntityId letter = createSceneLetter(letterSource() ? letterSource()() : std::string());
+    // The host's node carries it.
+    Entity::removeComponent<ScrollableComponent>(letter);
+    const EntityId host = createStaticPlatform();
+    placeOnHostSprite(host, letter, overHost(host, LetterAboveHost));
+    return host;
+}
+
+EntityId createChasingStar()
+{
+    Recipe star(EntityType::ChasingStar, EntityClass::Bonus, EntityLayer::Items);
+    eng::Node* node = centredSceneNode(star, "chasingstar");
+    star.attach<ChasingObjectBehaviorComponent>()->setProjectedChasesRange(StarEscapesFrom, StarEscapesTo);
+    star.attach<ChasingStarAnimationBehaviorComponent>()->setNode(node);
+    star.visibilityFromShape(shapes::collectShape);
+    boundBody(star, node, shapes::collectShape);
+    boundBody(star, node, shapes::chaseSensorShape);
+    return star.id();
+}
+
+EntityId createChasingStar(EntityId host)
+{
+    const EntityId star = createChasingStar();
+    placeOnHostSprite(host, star, overHost(host, StarAboveHost));
+    Entity::setFloatProperty(host, Key::OffsetHeight, StarHostHeight);
+    return star;
+}
+
+EntityId createChasingStarOnStaticPlatform()
+{
+    const EntityId host = createStaticPlatform();
+    createChasingStar(host);
+    Entity::setFloatProperty(host, Key::OffsetHeight, StarPlatformHeight);
+    return host;
 }
 
 EntityId createZombiePlush(EntityId host)
@@ -308,6 +418,9 @@ EntityId createEditorMoverUnder()
 void addCollectibleRows()
 {
     EntityFactory::addEntryToMap("scoin", "original/scene-coin.png", createSceneSingleCoin);
+    EntityFactory::addEntryToMap("chasestar", "original/star/star.png", createChasingStarOnStaticPlatform);
+    EntityFactory::addEntryToMap(
+        "sletter", "original/editor/letter-object.png", createSceneLetterRandomOnStaticPlatform);
     EntityFactory::addEntryToMap(
         "zplush", "discovery/zombie-plush/kzchar_plush-doll-zombie.png", createStaticPlatformWithZombiePlush);
     EntityFactory::addEntryToMap("ed_hoopscene", "basketball/editor/new-hoop-scene-generation-icon.png",

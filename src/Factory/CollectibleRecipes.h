@@ -19,6 +19,19 @@ EntityId createSceneSingleCoin();
 // A coin riding on the host, `height` points above its top and up to `spread` points off its anchor.
 EntityId createSceneCoinOnPlatform(EntityId host, float spread, float height);
 
+// Gems, letters and the chasing star: taken through their chasing component, the star after fleeing
+// four to seven times.
+EntityId createSceneGem();
+EntityId createSceneLetter(const std::string& letter);
+// A static platform carrying a letter of the current word (none when no letter is wanted).
+EntityId createSceneLetterRandomOnStaticPlatform();
+EntityId createChasingStar();
+// The star 40 points above the host's top, riding on it; answers the star.
+EntityId createChasingStar(EntityId host);
+EntityId createChasingStarOnStaticPlatform();
+// Where the letters of platforms come from; none is set until the word collections are.
+void setSceneLetterSource(std::function<std::string()> source);
+
 // A plush toy on the host that vanishes at the hero's touch; on a new static platform, the platform.
 EntityId createZombiePlush(EntityId host);
 EntityId createStaticPlatformWithZombiePlush();
