@@ -12,6 +12,8 @@
 
 namespace kz2 {
 
+struct MsgOnCollision;
+
 // A pick-up that flees: each time the hero comes near it flies to a safe place higher up, a set
 // number of times, and only then lets itself be taken. Gems, letters and the chasing star are taken
 // through it (`Msg_Chased_Item_Taken`); a gem has no escapes and is taken at the first touch.
