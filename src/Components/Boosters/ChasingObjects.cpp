@@ -96,16 +96,18 @@ void ChasingObjectBehaviorComponent::awake()
     // The item follows the shared sequence from here on without drawing from it.
     randomEngine = Globals::Randomizer;
     rootNode = getEntityRootNode(_owner);
-    hostOffset = rootNode ? rootNode->getPosition() : eng::Vec2 {};
+    const EntityId host = Entity::getParent(_owner);
+    // Only an item standing on a host keeps its place over the platforms it flees to; the position
+    // of one that stands alone is already a world position and would throw every target off.
+    hostOffset = rootNode && Entity::isValid(host) ? rootNode->getPosition() : eng::Vec2 {};
     escapesLeft = projectedEscapes;
     if (projectedEscapes < 1) {
         return;
     }
-    if (const eng::Node* parent = rootNode ? rootNode->getParent() : nullptr) {
+    if (const eng::Node* parent = rootNode && Entity::isValid(host) ? rootNode->getParent() : nullptr) {
         hostOffset
             = hostOffset - eng::Vec2 {parent->getContentSize().width, parent->getContentSize().height} * 0.5f;
     }
-    const EntityId host = Entity::getParent(_owner);
     height = Entity::getFloatProperty(Entity::isValid(host) ? host : _owner, Key::ObjectGlobalHeight);
     broadcastAbout(Msg_Detach_Entity, _owner);
     generatedPath.push_back(_owner);

@@ -182,6 +182,8 @@ const std::vector<RegistryRow>& registryRows()
         {"shld-static", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
         {"shoes", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
         {"zplush", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
+        {"chasestar", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
+        {"sletter", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
         {"scoin", EntityType::SceneCoin, EntityClass::SceneObject, EntityLayer::Items,
             {Sprite, Scroll, Coin, Visibility, Body}, {sceneCoinShape}},
         {"tutortilt", EntityType::TutorialTiltAnimation, EntityClass::UserInterface, EntityLayer::Background,

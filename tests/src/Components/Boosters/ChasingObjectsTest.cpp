@@ -2,6 +2,7 @@
 #include "Core/CommonPayloads.h"
 #include "Core/MonoNodeComponent.h"
 #include "Core/Physics/CollisionSystem.h"
+#include "Core/VisibilityComponent.h"
 #include "Core/Vocabulary/EntityKinds.h"
 #include "kz2/ShapeNames.h"
 
@@ -133,14 +134,22 @@ TEST_F(ChasingTest, OnlyAHeroWithNothingButAShieldChasesOrTakesAndTheProjectionC
 
 TEST_F(ChasingTest, AnItemAboveTheHerosReachStaysAndOneWithNowhereToGoWaitsToBeTaken)
 {
-    makeItem(2, 2)->awake();
+    auto* star = makeItem(2, 2);
+    // Its height less the margin reaches the hero's apex exactly: the jump cannot get there.
+    Entity::setFloatProperty(item, Key::ObjectGlobalHeight, 40);
+    star->awake();
     Entity::setFloatProperty(hero, Key::JumpApexHeight, 0);
-    Entity::setFloatProperty(item, Key::ObjectGlobalHeight, 0);
     touch(shapes::chaseSensorShape);
     EXPECT_FALSE(chasing()->isBusy());
+    EXPECT_EQ(chasing()->getEscapesLeft(), 2);
+    touch(shapes::collectShape);
+    EXPECT_TRUE(taken.empty()) << "escapes are left";
     Entity::setFloatProperty(hero, Key::JumpApexHeight, 10000);
-    // Nothing in the scene to flee to: the search starts higher next time, and it may be taken.
+    // No platform to flee to, and a wall over the whole field leaves no free place: the search
+    // starts higher next time, and it may be taken.
     const float offset = chasing()->getSearchOffset().y;
+    const EntityId wall = makeEntity({0, 0}, EntityClass::SceneObject);
+    createComponent<VisibilityComponent>(wall)->setAABBRect({-40, -2000, 720, 6000});
     touch(shapes::chaseSensorShape);
     EXPECT_TRUE(chasing()->isWaiting());
     EXPECT_FLOAT_EQ(chasing()->getSearchOffset().y, offset + 50);
