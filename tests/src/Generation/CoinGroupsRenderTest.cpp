@@ -1,6 +1,7 @@
 #include "../BuiltContent.h"
 #include "../EngineExt/UiKitTestSupport.h"
 #include "BareScene.h"
+#include "OriginalWorldDrawing.h"
 #include "QueuedObjects.h"
 
 #include "Core/Entity.h"
@@ -37,14 +38,7 @@ protected:
         if (!content->found()) {
             GTEST_SKIP() << "no built content";
         }
-        eng::Director::getInstance()->setFrameSize({640, 960});
-        eng::Director::getInstance()->setDesignResolutionSize({640, 960});
-        test::loadBuiltSheet(test::SheetTextures::Afresh);
-        physics::PhysicsShapeCache::getInstance().reset();
-        resourceHelper::clearThemeFolders();
-        resourceHelper::setThemeFolder("original");
-        EntityFactory::clear();
-        EntityFactory::prepareFactory();
+        test::prepareOriginalWorldDrawing();
         setGlobalNotificationCenter(&center);
         center.registerHandler(&heard);
     }

@@ -1,6 +1,7 @@
 #include "../../engine/RenderTestSupport.h"
 #include "../BuiltContent.h"
 #include "BareScene.h"
+#include "OriginalWorldDrawing.h"
 
 #include "Components/Player/JumpModel.h"
 #include "Core/Entity.h"
@@ -41,14 +42,7 @@ protected:
         if (!content->found()) {
             GTEST_SKIP() << "no built content";
         }
-        eng::Director::getInstance()->setFrameSize({640, 960});
-        eng::Director::getInstance()->setDesignResolutionSize({640, 960});
-        test::loadBuiltSheet(test::SheetTextures::Afresh);
-        physics::PhysicsShapeCache::getInstance().reset();
-        resourceHelper::clearThemeFolders();
-        resourceHelper::setThemeFolder("original");
-        EntityFactory::clear();
-        EntityFactory::prepareFactory();
+        test::prepareOriginalWorldDrawing();
         Globals::ActiveCharacter = "original";
         Globals::_properties.clear();
         configureConstantsForJumpPhysics();
