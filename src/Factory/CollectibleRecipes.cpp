@@ -288,7 +288,7 @@ EntityId createTutorialTiltAnimation()
     Recipe tilt(EntityType::TutorialTiltAnimation, EntityClass::UserInterface, EntityLayer::Background);
     eng::Node* node = tilt.sceneNode(TiltScene);
     auto* loop = tilt.attach<PlayLoopAnimationComponent>();
-    loop->sceneFileName = TiltScene;
+    loop->timelineFileName = TiltScene;
     loop->animationName = "animation0";
     tilt.scrollable();
     auto* opacity = tilt.attach<ObjectOpacityComponent>();

@@ -61,7 +61,7 @@ void visibilityAt(SceneMonster& monster, std::uint64_t shape)
 void loopAnimation(Recipe& monster, const char* sceneName, const char* animation)
 {
     auto* loop = monster.attach<PlayLoopAnimationComponent>();
-    loop->sceneFileName = sceneName;
+    loop->timelineFileName = sceneName;
     loop->animationName = animation;
 }
 
@@ -83,7 +83,7 @@ void health(Recipe& monster, std::int32_t points, bool hitShader)
         component->setHealthPoints(points);
     }
     component->setDestroySelfOnZeroHealth(true);
-    component->useHitShader = hitShader;
+    component->hitShaderEnabled = hitShader;
     component->setActionOnZeroHealth([id = monster.id()] { createAndAddPuffOnZeroHealth(id); });
 }
 
@@ -132,10 +132,10 @@ void syncedWalker(Recipe& monster)
     auto* walker = monster.attach<LeftRightWalkAndWobbleMotionWithSyncedLoopAnimationBehaviorComponent>();
     walker->setIsSourceArtFacingLeft(true);
     walker->setDistToSprite(WideWalkerMargin);
-    walker->speed = Speed;
-    walker->startAngle = StartAngle;
-    walker->timeSpeedFactor = TimeSpeed;
-    walker->wobbleCountPerClip = WobblesPerClip;
+    walker->walkSpeed = Speed;
+    walker->wobbleStartAngle = StartAngle;
+    walker->animationSpeed = TimeSpeed;
+    walker->wobblesPerAnimation = WobblesPerClip;
     walker->setAnimationFileNameAndIds("bluetoothmonster", {"blink"});
     walker->staticMoveEnabled = true;
 }

@@ -254,7 +254,7 @@ EntityId createStaticAirDuctPlatform()
     addAirDuctPropeller(platform);
     addAirBubbles(platform);
     auto* bubbles = platform.attach<PlayLoopAnimationComponent>();
-    bubbles->sceneFileName = "airbubbles";
+    bubbles->timelineFileName = "airbubbles";
     bubbles->animationName = "animation0";
     platform.scrollable();
     platform.attach<AirDuctPlatformBehaviorComponent>();

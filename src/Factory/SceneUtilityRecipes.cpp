@@ -137,7 +137,7 @@ EntityId createMonsterPuffOnZeroHealth(EntityId monster)
     puff.sceneNode(PuffScene);
     puff.scrollable();
     auto* play = puff.attach<PlayOnceAnimationComponent>();
-    play->sceneFileName = PuffScene;
+    play->timelineFileName = PuffScene;
     play->animationName = "play";
     play->remainingPlays = 1;
     auto* visibility = puff.attach<VisibilityComponent>();

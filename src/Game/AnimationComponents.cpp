@@ -29,18 +29,18 @@ eng::Node* entityNode(EntityId entity)
 
 // The timeline the node runs, else a new one from the scene file run on it; reported once per
 // scene when neither exists, so the object shows without its animation.
-eng::Timeline* timelineFor(eng::Node* node, const std::string& sceneFileName, bool clone)
+eng::Timeline* timelineFor(eng::Node* node, const std::string& timelineFileName, bool clone)
 {
     eng::Timeline* running = static_cast<eng::Timeline*>(node->getActionByTag(timelineActionTag));
     if (running && !clone) {
         return running;
     }
     eng::Timeline* timeline
-        = running ? running->clone() : SceneFileCache::getInstance().createTimeline(sceneFileName);
+        = running ? running->clone() : SceneFileCache::getInstance().createTimeline(timelineFileName);
     if (!timeline) {
         static std::set<std::string> reported;
-        if (reported.insert(sceneFileName).second) {
-            eng::reportf("skeno/{}.scene: no timeline to animate", sceneFileName);
+        if (reported.insert(timelineFileName).second) {
+            eng::reportf("skeno/{}.scene: no timeline to animate", timelineFileName);
         }
         return nullptr;
     }
@@ -70,11 +70,11 @@ bool PlayLoopAnimationComponent::bindTimeline()
     if (!_rootNode) {
         return false;
     }
-    _timeline = timelineFor(_rootNode.get(), sceneFileName, false);
+    _timeline = timelineFor(_rootNode.get(), timelineFileName, false);
     if (!_timeline) {
         return false;
     }
-    _timeline->setTimeSpeed(_timeline->getTimeSpeed() * timeSpeedFactor);
+    _timeline->setTimeSpeed(_timeline->getTimeSpeed() * animationSpeed);
     return true;
 }
 
@@ -186,11 +186,11 @@ void PlayOnceAnimationComponent::awake()
     if (!_rootNode) {
         return;
     }
-    _timeline = timelineFor(_rootNode.get(), sceneFileName, true);
+    _timeline = timelineFor(_rootNode.get(), timelineFileName, true);
     if (!_timeline) {
         return;
     }
-    _timeline->setTimeSpeed(_timeline->getTimeSpeed() * timeSpeedFactor);
+    _timeline->setTimeSpeed(_timeline->getTimeSpeed() * animationSpeed);
     playAnimation();
 }
 

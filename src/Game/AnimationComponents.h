@@ -26,9 +26,9 @@ public:
     void setRootNode(eng::Node* node) { _rootNode = node; }
     eng::Timeline* getTimeline() const { return _timeline.get(); }
 
-    std::string sceneFileName;
+    std::string timelineFileName;
     std::string animationName;
-    float timeSpeedFactor = 1.0f;
+    float animationSpeed = 1.0f;
 
 protected:
     // Binds the timeline and scales its speed; false when there is none to play.
@@ -81,9 +81,9 @@ public:
     void destruct() override;
     void playAnimation();
 
-    std::string sceneFileName;
+    std::string timelineFileName;
     std::string animationName;
-    float timeSpeedFactor = 1.0f;
+    float animationSpeed = 1.0f;
     std::int32_t remainingPlays = 1;
 
 private:

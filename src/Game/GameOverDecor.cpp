@@ -44,7 +44,7 @@ EntityId tumblingMonster(std::int32_t type, const char* sceneName, eng::Vec2 off
     monster.holdNode(container);
     monster.visibilityFromShape(visibilityShape)->setReferenceNode(container, false);
     auto* loop = monster.attach<PlayLoopAnimationComponent>();
-    loop->sceneFileName = sceneName;
+    loop->timelineFileName = sceneName;
     loop->animationName = "idle";
     tumblingBody(monster, bodyShape)->setNode(container);
     return monster.id();

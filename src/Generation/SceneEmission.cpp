@@ -149,7 +149,7 @@ const std::vector<ExtraValueRow>& extraValueRows()
         {constexpr_sdbm("horzSpeed"),
             [](EntityId object, const eng::Value& value, eng::Vec2) {
                 if (auto* walker = blueToothWalker(object)) {
-                    walker->speed = value.asFloat();
+                    walker->walkSpeed = value.asFloat();
                 }
             }},
         {constexpr_sdbm("wobbleAmplitude"),

@@ -71,7 +71,8 @@ void LeftRightWalkMotionBehaviorComponent::alignFacingDirectionToStartPosition()
 {
     const eng::Node* walker = node ? node.get() : nullptr;
     if (walker) {
-        speed = walker->getPosition().x < visibleWidth() * HalfScale ? std::abs(speed) : -std::abs(speed);
+        walkSpeed = walker->getPosition().x < visibleWidth() * HalfScale ? std::abs(walkSpeed)
+                                                                         : -std::abs(walkSpeed);
     }
 }
 
@@ -98,12 +99,12 @@ void LeftRightWalkMotionBehaviorComponent::handleMessage(Message& message)
 eng::Vec2 LeftRightWalkMotionBehaviorComponent::walk(float margin, bool onlyAhead)
 {
     if (isSlowingDown) {
-        speed -= speed * DeathDecay;
+        walkSpeed -= walkSpeed * DeathDecay;
     }
     const eng::Vec2 position = node->getPosition();
-    const WalkStep step = reflectWalk(position.x * HalfScale + speed * CoreTime::fpsFactor, speed,
+    const WalkStep step = reflectWalk(position.x * HalfScale + walkSpeed * CoreTime::fpsFactor, walkSpeed,
         leftBound + margin, rightBound - margin, onlyAhead);
-    speed = step.speed;
+    walkSpeed = step.speed;
     faceWalkingDirection();
     return {step.x, position.y * HalfScale};
 }
@@ -111,7 +112,7 @@ eng::Vec2 LeftRightWalkMotionBehaviorComponent::walk(float margin, bool onlyAhea
 void LeftRightWalkMotionBehaviorComponent::faceWalkingDirection()
 {
     if (node) {
-        node->setScaleX(speed * artFacing > 0 ? 1.0f : -1.0f);
+        node->setScaleX(walkSpeed * artFacing > 0 ? 1.0f : -1.0f);
     }
 }
 
@@ -184,15 +185,15 @@ void LeftRightWalkAndWobbleMotionWithSyncedLoopAnimationBehaviorComponent::awake
         animationIds.emplace_back();
     }
     retainNode();
-    wobbleAngle = startAngle;
+    wobbleAngle = wobbleStartAngle;
     previousWobble = 0.0f;
     timeline = SceneFileCache::getInstance().createTimeline(animationFileName);
     if (timeline && node) {
-        timeline->setTimeSpeed(timeline->getTimeSpeed() * timeSpeedFactor);
+        timeline->setTimeSpeed(timeline->getTimeSpeed() * animationSpeed);
         const eng::AnimationInfo* clip = timeline->getAnimationInfo(getAnimationId());
         const int clipFrames = clip ? clip->endIndex - clip->startIndex : 0;
         wobbleSpeed = syncedWobbleSpeed(timeline->getTimeSpeed(), wobbleSpeedFactor,
-            static_cast<int>(animationIds.size()), wobbleCountPerClip, clipFrames, wobbleSpeed);
+            static_cast<int>(animationIds.size()), wobblesPerAnimation, clipFrames, wobbleSpeed);
         node->runAction(timeline.get());
         timeline->play(getAnimationId(), false);
     }
@@ -248,7 +249,7 @@ void LeftRightWalkAndWobbleMotionWithSyncedLoopAnimationBehaviorComponent::stati
 void LeftRightWalkAndWobbleMotionWithSyncedLoopAnimationBehaviorComponent::wobble(float& halfY)
 {
     wobbleAngle += wobbleSpeed * CoreTime::fpsFactor;
-    if (wobbleAngle > startAngle + FullTurn) {
+    if (wobbleAngle > wobbleStartAngle + FullTurn) {
         wobbleAngle -= FullTurn;
         playNextClip();
     }

@@ -116,7 +116,7 @@ TEST_F(AnimationComponentsTest, LoopsShareTheNodesTimelineAndMultiplyItsSpeed)
     for (int i = 0; i < 2; ++i) {
         auto* loop = createComponent<PlayLoopAnimationComponent>(id);
         loop->animationName = "sparkle";
-        loop->timeSpeedFactor = 2;
+        loop->animationSpeed = 2;
         loop->awake();
     }
     EXPECT_FLOAT_EQ(timeline->getTimeSpeed(), 4);
@@ -184,7 +184,7 @@ TEST_F(AnimationComponentsTest, ANodeWithNoTimelineAndNoSceneIsReportedOnce)
     for (int i = 0; i < 2; ++i) {
         const EntityId id = Entity::create();
         auto* loop = createComponent<PlayLoopAnimationComponent>(id);
-        loop->sceneFileName = "nosuchanimscene";
+        loop->timelineFileName = "nosuchanimscene";
         loop->awake();
     }
     EXPECT_GE(reports.lines.size(), 1u);
