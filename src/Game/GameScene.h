@@ -95,7 +95,7 @@ public:
     float getScrolled() const { return _scroll.scrolled(); }
     // Null for an index the scene does not know.
     eng::Node* getLayerNode(SceneLayerIndex index) const { return _layers.node(index); }
-    const std::vector<SpawnRequest>& pendingSpawnRequests() const { return _spawnQueue.pending(); }
+    const std::vector<PendingEntity>& pendingSpawnRequests() const { return _spawnQueue.pending(); }
     DampedCameraBehaviorController& cameraController() { return _cameraController; }
     SceneController& controller() { return *_controller; }
     ClassicWorldGenerator& worldGenerator() { return _worldGenerator; }

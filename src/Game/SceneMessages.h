@@ -136,17 +136,17 @@ struct MsgAddNodeToScene : Payload<MsgAddNodeToScene, "MsgAddNodeToScene"> {
 };
 
 // One object that the scene makes later, one a frame, in the order queued.
-struct SpawnRequest {
-    EntityId related; // the host platform of a balloon, the formation root of a mini-copter
+struct PendingEntity {
+    EntityId parent; // the host platform of a balloon, the formation root of a mini-copter
     eng::Vec2 position; // moved with the scroll while the request waits
     eng::Vec2 offset; // a mini-copter's place in its formation
-    std::int32_t kind = 0; // a scene coin's first animation frame, a mini-copter's kind
-    std::int32_t type = 0; // the EntityType to make
+    std::int32_t param = 0; // a scene coin's first animation frame, a mini-copter's kind
+    std::int32_t entityType = 0; // the EntityType to make
 };
 
 // `Msg_Queue_Scene_Objects`.
 struct MsgQueueSceneObjects : Payload<MsgQueueSceneObjects, "MsgQueueSceneObjects"> {
-    std::vector<SpawnRequest> requests;
+    std::vector<PendingEntity> requests;
 
     MsgQueueSceneObjects()
         : Payload(Msg_Queue_Scene_Objects)

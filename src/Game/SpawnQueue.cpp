@@ -23,11 +23,11 @@ void keepHostWhileBalloonShows(EntityId host, EntityId balloon)
     }
 }
 
-EntityId make(const SpawnRequest& request)
+EntityId make(const PendingEntity& request)
 {
     SceneRecipes& recipes = sceneRecipes();
     EntityId made;
-    switch (request.type) {
+    switch (request.entityType) {
     case EntityType::StaticPlatform:
         made = makeFromRecipe(recipes.createStaticPlatform, "the static platform");
         break;
@@ -35,26 +35,26 @@ EntityId make(const SpawnRequest& request)
         made = makeFromRecipe(recipes.createBrokenPlatform, "the broken platform");
         break;
     case EntityType::SceneCoin:
-        made = makeFromRecipe(recipes.createSceneCoin, "the scene coin", request.kind);
+        made = makeFromRecipe(recipes.createSceneCoin, "the scene coin", request.param);
         if (auto* mono = Entity::getComponent<MonoNodeComponent>(made); mono && mono->getNode()) {
             mono->getNode()->setCameraMask(static_cast<std::uint16_t>(eng::CameraFlag::User2));
         }
         break;
     case EntityType::Balloon:
         // The host platform may have left the scene while the request waited.
-        if (!Entity::isValid(request.related)) {
+        if (!Entity::isValid(request.parent)) {
             return made;
         }
-        made = makeFromRecipe(recipes.createBalloonOnRope, "the balloon on a rope", request.related, true);
-        keepHostWhileBalloonShows(request.related, made);
+        made = makeFromRecipe(recipes.createBalloonOnRope, "the balloon on a rope", request.parent, true);
+        keepHostWhileBalloonShows(request.parent, made);
         return made;
     case EntityType::MiniCopter: {
-        made = makeFromRecipe(recipes.createMiniCopter, "the mini-copter", request.kind);
+        made = makeFromRecipe(recipes.createMiniCopter, "the mini-copter", request.param);
         if (auto* copter = Entity::getComponent<MiniCopterComponent>(made)) {
             copter->formationOffset = request.offset;
         }
         MsgWithEntity attach(Msg_Attach_Mini_Copter, made);
-        sendMessage(request.related, attach);
+        sendMessage(request.parent, attach);
         return made;
     }
     default:
@@ -68,21 +68,21 @@ EntityId make(const SpawnRequest& request)
 
 } // namespace
 
-void SpawnQueue::append(const std::vector<SpawnRequest>& requests)
+void SpawnQueue::append(const std::vector<PendingEntity>& requests)
 {
     _requests.insert(_requests.end(), requests.begin(), requests.end());
 }
 
 void SpawnQueue::moveWithOffset(float offset)
 {
-    for (SpawnRequest& request : _requests) {
+    for (PendingEntity& request : _requests) {
         request.position.y += offset;
     }
 }
 
 EntityId SpawnQueue::makeOldest()
 {
-    const SpawnRequest request = _requests.front();
+    const PendingEntity request = _requests.front();
     _requests.erase(_requests.begin());
     return make(request);
 }

@@ -364,10 +364,10 @@ void ClassicWorldGenerator::queueObstacles(Message& message)
     MsgSceneObstacles found;
     for (const auto& request : queued->requests) {
         const eng::Vec2 at = request.position * HalfScale;
-        if (request.type == EntityType::Balloon) {
+        if (request.entityType == EntityType::Balloon) {
             found.obstacles.push_back(
                 {{at.x - BalloonHalfWidth, at.y, BalloonWidth, BalloonHeight}, {}, 0.0f, {}});
-        } else if (request.type == EntityType::SceneCoin) {
+        } else if (request.entityType == EntityType::SceneCoin) {
             found.obstacles.push_back({{at.x, at.y, CoinObstacleSize, CoinObstacleSize}, {}, 0.0f, {}});
         }
     }

@@ -51,9 +51,9 @@ eng::Vec2 anchorAbove(eng::Vec2 platform)
     return {platform.x, platform.y + TrailRise};
 }
 
-std::vector<SpawnRequest> coinRecords(const std::vector<eng::Vec2>& coins)
+std::vector<PendingEntity> coinRecords(const std::vector<eng::Vec2>& coins)
 {
-    std::vector<SpawnRequest> records;
+    std::vector<PendingEntity> records;
     for (std::size_t i = 0; i < coins.size(); ++i) {
         records.push_back(
             {EntityId::invalid(), coins[i], {}, static_cast<std::int32_t>(i), EntityType::SceneCoin});
@@ -61,7 +61,7 @@ std::vector<SpawnRequest> coinRecords(const std::vector<eng::Vec2>& coins)
     return records;
 }
 
-void queueCoins(std::vector<SpawnRequest> records)
+void queueCoins(std::vector<PendingEntity> records)
 {
     MsgQueueSceneObjects queued;
     queued.requests = std::move(records);
@@ -134,7 +134,7 @@ bool SceneCoinsGenerator::createCoinsOnTwoPlatforms(eng::Vec2 a, eng::Vec2 b)
         return false;
     }
     const eng::Vec2 from = anchorAbove(a), to = anchorAbove(b);
-    std::vector<SpawnRequest> records;
+    std::vector<PendingEntity> records;
     eng::Rect bounds;
     generateCoinsBetweenEntities(from, to, records, bounds, false);
     queueCoins(std::move(records));
@@ -158,7 +158,7 @@ bool SceneCoinsGenerator::createCoinsOnThreePlatforms(const std::vector<eng::Vec
         return false;
     }
     const eng::Vec2 anchors[] = {anchorAbove(points[0]), anchorAbove(points[1]), anchorAbove(points[2])};
-    std::vector<SpawnRequest> records;
+    std::vector<PendingEntity> records;
     eng::Rect bounds;
     generateCoinsBetweenEntities(anchors[0], anchors[1], records, bounds, false);
     generateCoinsBetweenEntities(
@@ -170,12 +170,12 @@ bool SceneCoinsGenerator::createCoinsOnThreePlatforms(const std::vector<eng::Vec
 }
 
 void SceneCoinsGenerator::generateCoinsBetweenEntities(
-    eng::Vec2 from, eng::Vec2 to, std::vector<SpawnRequest>& records, eng::Rect& bounds, bool skipFirst)
+    eng::Vec2 from, eng::Vec2 to, std::vector<PendingEntity>& records, eng::Rect& bounds, bool skipFirst)
 {
     CoinGroup leg {{}, bounds};
     addCoinTrail(from, to, leg, skipFirst);
     // Sequence numbers count within the leg, as each leg makes its own coins.
-    for (SpawnRequest& record : coinRecords(leg.coins)) {
+    for (PendingEntity& record : coinRecords(leg.coins)) {
         records.push_back(record);
     }
     bounds = leg.bounds;

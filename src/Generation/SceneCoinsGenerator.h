@@ -31,7 +31,7 @@ public:
     void createCoinsTopArc(eng::Vec2 origin);
     void createCoinsBottomArc(eng::Vec2 origin);
     void generateCoinsBetweenEntities(
-        eng::Vec2 from, eng::Vec2 to, std::vector<SpawnRequest>& records, eng::Rect& bounds, bool skipFirst);
+        eng::Vec2 from, eng::Vec2 to, std::vector<PendingEntity>& records, eng::Rect& bounds, bool skipFirst);
     void generateSafeAreaForDistance(float length, float base);
 
     const CoinTemplates templates;

@@ -53,7 +53,7 @@ const std::vector<std::vector<Slot>>& slotPatterns()
     return patterns;
 }
 
-void queue(std::vector<SpawnRequest> requests)
+void queue(std::vector<PendingEntity> requests)
 {
     MsgQueueSceneObjects queued;
     queued.requests = std::move(requests);
@@ -127,7 +127,7 @@ EntityId SceneObjectsGenerator::miniCopters(const Scene& scene)
     if (!root.isSet()) {
         return root;
     }
-    std::vector<SpawnRequest> copters;
+    std::vector<PendingEntity> copters;
     if (pattern >= 0 && static_cast<std::size_t>(pattern) < slotPatterns().size()) {
         for (const Slot& slot : slotPatterns()[static_cast<std::size_t>(pattern)]) {
             copters.push_back(

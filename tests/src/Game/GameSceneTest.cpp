@@ -255,7 +255,7 @@ TEST_F(GameSceneTest, TheFrameRunsDelayedMessagesSpawnsAdditionsThenOffScreenRem
     createComponent<AwakeRecorderComponent>(woken);
     scene->addEntityToScene(woken);
     MsgQueueSceneObjects queue;
-    queue.requests.push_back(SpawnRequest {{}, {100.0f, 200.0f}, {}, 0, EntityType::StaticPlatform});
+    queue.requests.push_back(PendingEntity {{}, {100.0f, 200.0f}, {}, 0, EntityType::StaticPlatform});
     sendMessage(queue);
     sendDelayedMessage(MsgWithFunction([] { FrameOrderLog::steps.emplace_back("delayed"); }));
     EXPECT_TRUE(FrameOrderLog::steps.empty()) << "a delayed message waits for the frame";
@@ -270,9 +270,9 @@ TEST_F(GameSceneTest, OneSpawnRequestAFrameInTheOrderQueuedMovedByTheScroll)
 {
     loadScene(GameSceneMode::Gameplay);
     MsgQueueSceneObjects queue;
-    queue.requests.push_back(SpawnRequest {{}, {100.0f, 200.0f}, {}, 0, EntityType::StaticPlatform});
-    queue.requests.push_back(SpawnRequest {{}, {0.0f, 0.0f}, {}, 0, 9999}); // no such object
-    queue.requests.push_back(SpawnRequest {{}, {300.0f, 400.0f}, {}, 0, EntityType::StaticPlatform});
+    queue.requests.push_back(PendingEntity {{}, {100.0f, 200.0f}, {}, 0, EntityType::StaticPlatform});
+    queue.requests.push_back(PendingEntity {{}, {0.0f, 0.0f}, {}, 0, 9999}); // no such object
+    queue.requests.push_back(PendingEntity {{}, {300.0f, 400.0f}, {}, 0, EntityType::StaticPlatform});
     sendMessage(queue);
     ASSERT_EQ(scene->pendingSpawnRequests().size(), 3u);
 
@@ -300,7 +300,7 @@ TEST_F(GameSceneTest, ABalloonWhoseHostHasGoneIsNotMade)
         = test::nodeEntity(EntityType::StaticPlatform, EntityClass::Platform, EntityLayer::Platforms);
     Entity::destroy(host);
     MsgQueueSceneObjects queue;
-    queue.requests.push_back(SpawnRequest {host, {}, {}, 0, EntityType::Balloon});
+    queue.requests.push_back(PendingEntity {host, {}, {}, 0, EntityType::Balloon});
     sendMessage(queue);
     scene->update();
     EXPECT_EQ(balloons, 0);

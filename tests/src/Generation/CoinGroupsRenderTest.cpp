@@ -68,8 +68,8 @@ protected:
     std::vector<eng::Vec2> buildQueuedCoins()
     {
         std::vector<eng::Vec2> coins;
-        for (const SpawnRequest& request : heard.requests()) {
-            const EntityId coin = createSceneCoin(request.kind);
+        for (const PendingEntity& request : heard.requests()) {
+            const EntityId coin = createSceneCoin(request.param);
             placeNode(coin, request.position);
             root->addChild(Entity::getTransform(coin)->getNode());
             coins.push_back(request.position);

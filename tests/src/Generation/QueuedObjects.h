@@ -14,7 +14,7 @@ public:
     enum class Kind { Queue, SafeArea };
     struct Heard {
         Kind kind;
-        std::vector<SpawnRequest> requests;
+        std::vector<PendingEntity> requests;
         float distance = 0.0f;
         float height = 0.0f;
     };
@@ -29,9 +29,9 @@ public:
     }
 
     // Every queued request, in order.
-    std::vector<SpawnRequest> requests() const
+    std::vector<PendingEntity> requests() const
     {
-        std::vector<SpawnRequest> all;
+        std::vector<PendingEntity> all;
         for (const Heard& h : heard) {
             all.insert(all.end(), h.requests.begin(), h.requests.end());
         }

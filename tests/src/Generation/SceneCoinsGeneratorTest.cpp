@@ -18,10 +18,10 @@ using test::QueuedObjects;
 constexpr float Trail = 50.0f; // a trail starts this far above its platform
 constexpr float ShapeBase = 80.0f + 25.0f; // a shape's lowest coin centre above the newest platform, at least
 
-float lowestCoin(const std::vector<SpawnRequest>& coins)
+float lowestCoin(const std::vector<PendingEntity>& coins)
 {
     float lowest = 1e9f;
-    for (const SpawnRequest& coin : coins) {
+    for (const PendingEntity& coin : coins) {
         lowest = std::min(lowest, coin.position.y);
     }
     return lowest;
@@ -129,9 +129,9 @@ TEST_F(SceneCoinsTest, FreePlatformsSpacedForATrailGetOneElseAShapeAboveTheNewes
         EXPECT_EQ(heard.heard[1].kind, QueuedObjects::Kind::SafeArea);
         const auto requests = heard.requests();
         ASSERT_FALSE(requests.empty());
-        for (const SpawnRequest& coin : requests) {
-            EXPECT_EQ(coin.type, EntityType::SceneCoin);
-            EXPECT_FALSE(coin.related.isSet());
+        for (const PendingEntity& coin : requests) {
+            EXPECT_EQ(coin.entityType, EntityType::SceneCoin);
+            EXPECT_FALSE(coin.parent.isSet());
         }
         if (c.trailFrom < 0) {
             EXPECT_GE(lowestCoin(requests), placed.back().y + ShapeBase) << c.xs.back();
@@ -144,7 +144,7 @@ TEST_F(SceneCoinsTest, FreePlatformsSpacedForATrailGetOneElseAShapeAboveTheNewes
         EXPECT_EQ(requests.front().position, start) << c.xs.back();
         EXPECT_LT(requests.back().position.distance(placed.back() + eng::Vec2 {0, Trail}), 95.0f);
         EXPECT_EQ(std::count_if(
-                      requests.begin(), requests.end(), [](const SpawnRequest& r) { return r.kind == 0; }),
+                      requests.begin(), requests.end(), [](const PendingEntity& r) { return r.param == 0; }),
             c.legs)
             << "each leg counts its coins from 0";
     }
@@ -184,7 +184,7 @@ TEST_F(SceneCoinsTest, FixedArcsQueueTheirCoinsWithOneSafeArea)
     for (std::size_t i = 0; i < std::size(counts); ++i) {
         EXPECT_EQ(heard.heard[2 * i].requests.size(), counts[i]);
         EXPECT_EQ(heard.heard[2 * i + 1].height, 500.0f);
-        for (const SpawnRequest& coin : heard.heard[2 * i].requests) {
+        for (const PendingEntity& coin : heard.heard[2 * i].requests) {
             EXPECT_FALSE(std::isnan(coin.position.x));
             EXPECT_GE(coin.position.y, 525.0f);
         }

@@ -104,10 +104,10 @@ TEST_F(SceneObjectsTest, ABalloonIsQueuedOnlyOnAStaticNewestPlatform)
         << "the game scene builds it later";
     ASSERT_EQ(heard.heard.size(), 1u);
     ASSERT_EQ(heard.heard[0].requests.size(), 1u);
-    const SpawnRequest& balloon = heard.heard[0].requests[0];
-    EXPECT_EQ(balloon.related, host);
+    const PendingEntity& balloon = heard.heard[0].requests[0];
+    EXPECT_EQ(balloon.parent, host);
     EXPECT_EQ(balloon.position, (eng::Vec2 {320, 1000}));
-    EXPECT_EQ(balloon.type, EntityType::Balloon);
+    EXPECT_EQ(balloon.entityType, EntityType::Balloon);
     EXPECT_EQ(Entity::getIntegerProperty(host, Key::HasBonusObject), EntityType::Balloon);
     EXPECT_EQ(Entity::getIntegerProperty(staticOne, Key::HasBonusObject), 0);
     EXPECT_FLOAT_EQ(objects.countdown(DesiredObjectType::Balloon), 700);
@@ -141,10 +141,10 @@ TEST_F(SceneObjectsTest, FormationsAlternateTheirMakersAndQueueTheirPatternsCopt
         const eng::Vec2 offsets[] = {{0, 50}, {-50, -50}, {50, -50}};
         const std::int32_t kinds[] = {1, 2, 2};
         for (std::size_t c = 0; c < copters.size(); ++c) {
-            EXPECT_EQ(copters[c].related, root);
+            EXPECT_EQ(copters[c].parent, root);
             EXPECT_EQ(copters[c].offset, offsets[c]);
-            EXPECT_EQ(copters[c].kind, kinds[c]);
-            EXPECT_EQ(copters[c].type, EntityType::MiniCopter);
+            EXPECT_EQ(copters[c].param, kinds[c]);
+            EXPECT_EQ(copters[c].entityType, EntityType::MiniCopter);
         }
     }
     EXPECT_EQ(asked, (std::vector<std::string> {"simple", "template", "simple"}));
