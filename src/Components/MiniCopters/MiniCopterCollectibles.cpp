@@ -68,6 +68,16 @@ std::uint64_t coinBodyShape()
     return shapes::minicopterStarBody;
 }
 
+std::uint64_t letterBodyShape()
+{
+    return shapes::minicopterBonusCollision;
+}
+
+std::uint64_t letterLandingShape()
+{
+    return shapes::minicopterBonusSensor;
+}
+
 void MiniCopterStarCollectibleComponent::awake()
 {
     selfId = _owner;
@@ -191,7 +201,7 @@ void MiniCopterCollectibleComponent::awake()
     if (timeline) {
         timeline->play("appear", false);
     }
-    if (b2Body* body = dynamicBody(physicsWithShape(_owner, shapes::minicopterBonusCollision))) {
+    if (b2Body* body = dynamicBody(physicsWithShape(_owner, letterBodyShape()))) {
         body->ApplyLinearImpulseToCenter({impulse.x, impulse.y}, true);
     }
     lastPosition = root ? root->getPosition() : eng::Vec2 {};
@@ -223,7 +233,7 @@ void MiniCopterCollectibleComponent::performBehavior()
     if (!armed && root->getPosition().y < lastPosition.y && !landedThisFrame) {
         for (Component* component : Entity::getComponents(_owner, PhysicsComponent::TypeId)) {
             auto* physics = static_cast<PhysicsComponent*>(component);
-            physics->setCollisionsEnabled(physics->getShapeHash() == shapes::minicopterBonusCollision);
+            physics->setCollisionsEnabled(physics->getShapeHash() == letterBodyShape());
         }
         armed = true;
     }
@@ -237,7 +247,7 @@ void MiniCopterCollectibleComponent::handleMessage(Message& message)
     if (!collision) {
         return;
     }
-    if (collision->ownShape == shapes::minicopterBonusSensor) {
+    if (collision->ownShape == letterLandingShape()) {
         landedThisFrame = true;
     }
     eng::Node* root = entityNode(_owner);

@@ -17,6 +17,11 @@ namespace kz2 {
 std::uint64_t coinSensorShape();
 std::uint64_t coinBodyShape();
 
+// The shapes of a dropped letter: the solid body that it lands on slabs with, and the sensor that
+// the hero takes it by, whose touches also tell that it has landed.
+std::uint64_t letterBodyShape();
+std::uint64_t letterLandingShape();
+
 // A star coin that a mini-copter drops: flung out along its impulse, pushed sideways for a quarter
 // second, and collected (once) by the hero's touch or by `Msg_Auto_Collect`.
 class MiniCopterStarCollectibleComponent

@@ -214,11 +214,11 @@ void MiniCopterRootComponent::performBehavior()
     if (trail.size() > TrailLength) {
         trail.erase(trail.begin());
     }
-    placeCopters();
+    processChildsSplineMove();
     passingOffset *= PassingDecay;
 }
 
-void MiniCopterRootComponent::placeCopters()
+void MiniCopterRootComponent::processChildsSplineMove()
 {
     for (MiniCopterObject& slot : pattern) {
         MiniCopterComponent* copter = copterOf(slot.copter);

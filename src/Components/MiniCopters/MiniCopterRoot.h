@@ -130,7 +130,7 @@ private:
     void idleTurn();
     void startMovingOut();
     void replaceBehindTarget(eng::Vec2 point);
-    void placeCopters();
+    void processChildsSplineMove();
     void attachCopter(EntityId copter);
     eng::Vec2 segmentPoint(float t) const;
     void setSegment(const CurveSegment& next);
