@@ -313,7 +313,7 @@ EntityId createClassicUfoObject()
     projectileDamage(ufo.recipe);
     health(ufo.recipe, 1, false);
     ufo.recipe.monsterBody(shapes::ufoCollision, ufo.reference);
-    PhysicsComponent* beam = ufo.recipe.body(shapes::ufoBeamCollision, CollisionType::Kinematic);
+    PhysicsComponent* beam = ufo.recipe.body(shapes::ufoBeamShape, CollisionType::Kinematic);
     if (ufo.reference) {
         beam->setNode(ufo.reference);
     }

@@ -74,7 +74,7 @@ void landingFeel(Recipe& platform)
 void standardBodies(Recipe& platform, std::int32_t topType, bool bindToSprite = false)
 {
     platform.body(shapes::platformTopShape, topType, bindToSprite);
-    platform.body(shapes::platformCollision, CollisionType::Static, bindToSprite);
+    platform.body(shapes::platformShape, CollisionType::Static, bindToSprite);
 }
 
 // A platform that scrolls, leaves the screen by its slab and carries the standard static bodies.
@@ -84,7 +84,7 @@ template<class Behavior> EntityId outlinedPlatform(std::int32_t type, const char
     Recipe platform = startPlatform(type, frameName);
     platform.scrollable();
     platform.attach<Behavior>();
-    platform.visibilityFromShape(shapes::platformCollision);
+    platform.visibilityFromShape(shapes::platformShape);
     standardBodies(platform, CollisionType::Static);
     return platform.id();
 }
@@ -201,7 +201,7 @@ EntityId createStaticPlatform()
     Recipe platform = startPlatform(EntityType::StaticPlatform, "platforms/static-platform.png");
     platform.scrollable();
     landingFeel(platform);
-    platform.visibilityFromShape(shapes::platformCollision);
+    platform.visibilityFromShape(shapes::platformShape);
     standardBodies(platform, CollisionType::Static, true);
     return platform.id();
 }
@@ -219,7 +219,7 @@ EntityId createStaticAnimatedPlatform()
     platform.attach<StartupFadeInOutComponent>();
     platform.attach<PlatformWiggleComponent>();
     platform.scrollable();
-    platform.visibilityFromShape(shapes::platformCollision);
+    platform.visibilityFromShape(shapes::platformShape);
     return platform.id();
 }
 
@@ -243,7 +243,7 @@ EntityId createStaticBoostUpPlatform()
     platform.scrollable();
     landingFeel(platform);
     platform.attach<PlatformWiggleComponent>();
-    platform.visibilityFromShape(shapes::platformCollision);
+    platform.visibilityFromShape(shapes::platformShape);
     platform.body(shapes::boostUpPlatformShape, CollisionType::Static);
     return platform.id();
 }
@@ -305,7 +305,7 @@ EntityId createBrokenPlatform()
         sprite->setContentSize(BrokenPlatformSize);
         sprite->setAnchorPoint(CentredAnchor);
     }
-    platform.visibilityFromShape(shapes::platformCollision);
+    platform.visibilityFromShape(shapes::platformShape);
     platform.scrollable();
     platform.attach<BrokenPlatformBehaviorComponent>();
     platform.attach<MovingPlatformBehaviorComponent>()->setMovingSpeed(0);
@@ -354,7 +354,7 @@ EntityId createTondrelPlatform()
     }
     platform.scrollable();
     platform.attach<TondrelPlatformBehaviorComponent>();
-    platform.visibilityFromShape(shapes::platformCollision);
+    platform.visibilityFromShape(shapes::platformShape);
     standardBodies(platform, CollisionType::Static);
     return platform.id();
 }
@@ -365,7 +365,7 @@ template<class Exploding> EntityId explodingPlatform()
 {
     Recipe platform = startPlatform(EntityType::ExplodingPlatform, "platforms/exploding/white-platform.png");
     platform.scrollable();
-    platform.visibilityFromShape(shapes::platformCollision);
+    platform.visibilityFromShape(shapes::platformShape);
     standardBodies(platform, CollisionType::Static);
     platform.attach<Exploding>();
     return platform.id();
@@ -389,7 +389,7 @@ EntityId createMovingPlatform(float speed)
     platform.attach<MovingPlatformBehaviorComponent>()->setMovingSpeed(speed);
     platform.scrollable();
     landingFeel(platform);
-    platform.visibilityFromShape(shapes::platformCollision);
+    platform.visibilityFromShape(shapes::platformShape);
     standardBodies(platform, CollisionType::Kinematic);
     return platform.id();
 }
@@ -418,7 +418,7 @@ EntityId createDisappearingPlatform()
     platform.attach<DisappearingPlatformComponent>();
     platform.scrollable();
     landingFeel(platform);
-    platform.visibilityFromShape(shapes::platformCollision);
+    platform.visibilityFromShape(shapes::platformShape);
     standardBodies(platform, CollisionType::Static);
     return platform.id();
 }
@@ -428,7 +428,7 @@ EntityId createVerticalPlatform(float speed, float range)
     Recipe platform = startPlatform(EntityType::VerticalPlatform, "platforms/vertical-platform.png");
     platform.attach<VerticalPlatformComponent>()->configure(speed, range);
     platform.scrollable();
-    platform.visibilityFromShape(shapes::platformCollision);
+    platform.visibilityFromShape(shapes::platformShape);
     standardBodies(platform, CollisionType::Kinematic);
     return platform.id();
 }
@@ -442,7 +442,7 @@ EntityId createInvisiblePlatform(bool revealOnAwake, float vanishTime)
         invisible->makeRevealOnAwake();
     }
     platform.scrollable();
-    platform.visibilityFromShape(shapes::platformCollision);
+    platform.visibilityFromShape(shapes::platformShape);
     standardBodies(platform, CollisionType::Kinematic);
     return platform.id();
 }

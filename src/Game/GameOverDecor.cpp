@@ -56,8 +56,8 @@ EntityId createStaticPlatform()
 {
     Recipe platform(EntityType::StaticPlatform, EntityClass::Platform, EntityLayer::Platforms);
     platform.themedSprite("platforms/static-platform.png");
-    platform.visibilityFromShape(shapes::platformCollision);
-    tumblingBody(platform, shapes::platformCollision);
+    platform.visibilityFromShape(shapes::platformShape);
+    tumblingBody(platform, shapes::platformShape);
     return platform.id();
 }
 
@@ -69,9 +69,9 @@ EntityId createBrokenPlatform()
         sprite->setContentSize(PlatformSize);
         sprite->setAnchorPoint(CentredAnchor);
     }
-    platform.visibilityFromShape(shapes::platformCollision);
+    platform.visibilityFromShape(shapes::platformShape);
     platform.attach<BrokenPlatformBehaviorComponent>()->_countsForAchievement = false;
-    tumblingBody(platform, shapes::platformCollision);
+    tumblingBody(platform, shapes::platformShape);
     addBrokenPlatformHalves(platform.id());
     return platform.id();
 }

@@ -75,7 +75,7 @@ class ShapeTest(unittest.TestCase):
         for name, expected in cases.items():
             self.assertEqual(identifier(name), expected)
         self.assertIn('platformTopShape = 0x%08x; // "platformTopShape"' % name_hash("platformTopShape"),
-                      header_text({"platformTopShape": None}))
+                      header_text({"platformTopShape": "platformTopShape"}))
         fixture = Fixture({"categories.shape": CATEGORIES,
                            "tiles.shape": "shapes t\n  body a-b category=hero mask=all\n    box 4,4\n"
                                           "  body aB category=hero mask=all\n    box 4,4\n"})
@@ -86,6 +86,28 @@ class ShapeTest(unittest.TestCase):
                           header=f"{fixture.root}/ShapeNames.h")
         self.assertEqual(len(errors), 1, errors)
         self.assertIn("tiles.shape:4: body 'aB' and 'a-b' make the same C++ name", errors[0])
+
+    def test_an_alias_names_the_same_hash_and_may_not_take_another_shapes_name(self):
+        def header(tiles):
+            fixture = Fixture({"categories.shape": CATEGORIES, "tiles.shape": tiles})
+            self.addCleanup(fixture.close)
+            from builder.main import build
+
+            path = f"{fixture.root}/ShapeNames.h"
+            errors, _ = build(fixture.content, fixture.out, fixture.cache, None, 1, header=path)
+            return errors, (open(path).read() if not errors else "")
+
+        errors, text = header("shapes t\n  body platform-collision alias=platformShape category=hero mask=all\n"
+                              "    box 4,4\n")
+        self.assertEqual(errors, [])
+        value = name_hash("platform-collision")
+        self.assertIn('platformCollision = 0x%08x; // "platform-collision"' % value, text)
+        self.assertIn('platformShape = 0x%08x; // "platform-collision"' % value, text)
+        errors, _ = header("shapes t\n  body a-b category=hero mask=all\n    box 4,4\n"
+                           "  body c alias=aB category=hero mask=all\n    box 4,4\n")
+        self.assertIn("body 'c' and 'a-b' make the same C++ name aB", errors[0])
+        errors, _ = header("shapes t\n  body c alias=not-a-name category=hero mask=all\n    box 4,4\n")
+        self.assertIn("alias 'not-a-name' is not a C++ name", errors[0])
 
     def test_the_name_hash_is_the_games(self):
         for text, value in {"": 0, "a": 0x61, "abc": 0x31221762, "type": 0x92D04206, "Component": 0xC3DA94FD}.items():

@@ -99,7 +99,7 @@ bool UfoBehaviorComponent::canCapture(const MsgOnCollision& collision) const
         && !Entity::hasFlagIntegerProperty(
             Entity::getParent(other), Key::HasPowerUp, PowerUpBit::PropellerHat)
         && Entity::getIntegerProperty(other, Key::Type) == EntityType::Player && !isShotDown
-        && collision.ownShape == shapes::ufoBeamCollision;
+        && collision.ownShape == shapes::ufoBeamShape;
 }
 
 void UfoBehaviorComponent::capture(EntityId hero)

@@ -93,7 +93,7 @@ void AirDuctPlatformBehaviorComponent::handleMessage(Message& message)
 {
     if (message.id == Msg_Collision) {
         const auto* collision = message.as<MsgOnCollision>();
-        if (collision && collision->ownShape == shapes::airDuctShape) {
+        if (collision && collision->ownShape == shapes::airDuctColumnShape) {
             lift(collision->other);
             keepSounding();
         }

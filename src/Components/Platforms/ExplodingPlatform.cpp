@@ -35,7 +35,7 @@ constexpr float TimedSide = 250;
 constexpr float FuseSeconds = 1.5f;
 constexpr float PieceSpeed = 40; // physics units a second
 constexpr const char* ExplosionScene = "explodingplatform";
-const std::array<std::string, 2> ExplodingPlatformAudio {"explode-1", "explode-2"};
+const std::array<std::string, 2> explodingPlatformAudio {"explode-1", "explode-2"};
 
 struct Piece {
     const char* frame;
@@ -137,8 +137,8 @@ void ExplodingPlatformComponent::armFor(eng::Vec2 heroAt, eng::Vec2 at)
 
 void ExplodingPlatformComponent::startExplosion()
 {
-    const auto pick = static_cast<std::size_t>(eng::randomInt(0, ExplodingPlatformAudio.size() - 1));
-    playSoundNamed(ExplodingPlatformAudio[pick]);
+    const auto pick = static_cast<std::size_t>(eng::randomInt(0, explodingPlatformAudio.size() - 1));
+    playSoundNamed(explodingPlatformAudio[pick]);
     auto* holder = Entity::getComponent<MonoNodeComponent>(_owner);
     eng::Node* explosion = SceneFileCache::getInstance().createNode(ExplosionScene);
     if (!holder || !explosion) {

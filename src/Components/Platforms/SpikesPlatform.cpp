@@ -27,7 +27,7 @@ constexpr const char* BlinkKey = "spikesBlinking";
 constexpr int BlinkDraws = 3; // a draw from [0, 3]: 0 hides a spike for the frame
 
 constexpr std::size_t SoundColumns = 3;
-const std::array<std::array<std::string, SoundColumns>, 2> SpikesPlatformAudio {{
+const std::array<std::array<std::string, SoundColumns>, 2> spikesPlatformAudio {{
     {"platform/pl_spike_1_v2", "platform/pl_spike_2_v2", "platform/pl_spike_3_v2"},
     {"platform/pl_spike_1_v3", "platform/pl_spike_2_v3", "platform/pl_spike_3_v3"},
 }};
@@ -39,7 +39,7 @@ std::size_t soundRow = 0;
 
 const std::string& SpikesSoundCycle::next()
 {
-    const std::string& name = SpikesPlatformAudio[soundRow][soundColumn];
+    const std::string& name = spikesPlatformAudio[soundRow][soundColumn];
     if (++soundColumn == SoundColumns) {
         soundColumn = 0;
         soundRow = 1 - soundRow;

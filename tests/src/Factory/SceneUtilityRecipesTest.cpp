@@ -48,7 +48,7 @@ TEST_F(RecipeTest, APhysicsPieceTumblesUnderEightTimesTheGravity)
         = createScenePhysicsPiece("platforms/broken-left-platform.png", "platform-collision");
     const auto* body = Entity::getComponent<PhysicsComponent>(piece);
     ASSERT_NE(body, nullptr);
-    EXPECT_EQ(body->getShapeHash(), shapes::platformCollision);
+    EXPECT_EQ(body->getShapeHash(), shapes::platformShape);
     ASSERT_NE(body->getBody(), nullptr);
     EXPECT_EQ(body->getBody()->GetGravityScale(), 8.0f);
     EXPECT_FALSE(body->getBody()->IsFixedRotation());

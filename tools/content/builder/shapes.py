@@ -8,6 +8,7 @@
         circle 10 at=0,30 sensor=1 id=2
 
 Points are in points, y up, from the body's origin, which sits at the anchor (a fraction of the art).
+`alias=NAME` gives the shape a second C++ name, for code that knows it by a name of its own.
 Options on a body are the defaults of its fixtures. A mask is category names joined by '+', `all`,
 `all-NAME-NAME` or `none`.
 """
@@ -23,9 +24,10 @@ MAX_POLYGON_POINTS = 8  # Box2D's limit; more aborts the game
 MIN_POLYGON_AREA = 0.5  # square points; thinner polygons are degenerate to Box2D at 32 points a metre
 DEFAULT_PTM = 32.0  # points a metre
 FIXTURE_OPTIONS = {"category", "mask", "group", "friction", "restitution", "density", "sensor", "id"}
-BODY_OPTIONS = FIXTURE_OPTIONS - {"id"} | {"anchor", "art", "kind"}
+BODY_OPTIONS = FIXTURE_OPTIONS - {"id"} | {"alias", "anchor", "art", "kind"}
 FLAG_BIT = 0x1000  # a fixture flag of the game, never a category
 _NAME = re.compile(r"^[A-Za-z0-9_][A-Za-z0-9_.-]*$")
+_IDENTIFIER = re.compile(r"^[A-Za-z_][A-Za-z0-9_]*$")
 
 
 def name_hash(text):
@@ -197,12 +199,14 @@ def identifier(name):
     return parts[0] + "".join(p[:1].upper() + p[1:] for p in parts[1:])
 
 
-def header_text(bodies):
-    """The header that names every shape by the hash that the game keys it by."""
+def header_text(names):
+    """The header that names every shape by the hash that the game keys it by; `names` maps each
+    C++ name, aliases included, to its body's name."""
     lines = ["#pragma once", "", "// Made by the content builder from the shape files; do not edit.", "",
              "#include <cstdint>", "", "namespace kz2::shapes {", ""]
-    for name in sorted(bodies, key=identifier):
-        lines.append(f"inline constexpr std::uint32_t {identifier(name)} = 0x{name_hash(name):08x}; // \"{name}\"")
+    for cpp in sorted(names):
+        name = names[cpp]
+        lines.append(f"inline constexpr std::uint32_t {cpp} = 0x{name_hash(name):08x}; // \"{name}\"")
     lines += ["", "} // namespace kz2::shapes", ""]
     return "\n".join(lines)
 
@@ -251,17 +255,22 @@ class Shapes:
 
     def header_step(self, path):
         """The shape-name header at `path` (outside the assets), once every shape file compiled."""
-        bodies = {}
+        names = {}
         for _name, _line, drawn in self.files:
             for body_name, _art, _anchor, _shapes, body in drawn:
-                other = next((b for b in bodies if identifier(b) == identifier(body_name)), None)
-                if other and other != body_name:
-                    self.c.fail(body.error(f"body '{body_name}' and '{other}' make the same C++ name"))
+                alias = body.option("alias")
+                if alias is not None and not _IDENTIFIER.match(alias):
+                    self.c.fail(body.error(f"alias '{alias}' is not a C++ name"))
                     return []
-                bodies[body_name] = body
-        if not bodies:
+                for cpp in [identifier(body_name)] + ([alias] if alias else []):
+                    other = names.get(cpp)
+                    if other and other != body_name:
+                        self.c.fail(body.error(f"body '{body_name}' and '{other}' make the same C++ name {cpp}"))
+                        return []
+                    names[cpp] = body_name
+        if not names:
             return []
-        return [Step("shape names", write_text, {"text": header_text(bodies), "output": path}, [path])]
+        return [Step("shape names", write_text, {"text": header_text(names), "output": path}, [path])]
 
     def _check_hash(self, body_name, line):
         value = name_hash(body_name)

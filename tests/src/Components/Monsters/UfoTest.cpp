@@ -47,7 +47,7 @@ protected:
             }
         };
     }
-    void touch(EntityId other, std::uint64_t ufoShape = shapes::ufoBeamCollision)
+    void touch(EntityId other, std::uint64_t ufoShape = shapes::ufoBeamShape)
     {
         CollisionEvent event;
         event.entityA = other;
