@@ -1,5 +1,7 @@
 #include "Game/SceneRecipes.h"
 
+#include "Components/Boosters/ChasingObjects.h"
+#include "Core/Entity.h"
 #include "Factory/AttachmentRecipes.h"
 #include "Factory/BoosterRecipes.h"
 #include "Factory/CollectibleRecipes.h"
@@ -48,6 +50,14 @@ void installSceneObjectMakers()
     makers.simpleFormation = [](eng::Vec2 position, std::int32_t pathIndex, float speed, std::int32_t slots) {
         return formationOf(
             MiniCoptersManager::getInstance().generateSimpleMiniCopters(position, pathIndex, speed, slots));
+    };
+    makers.sceneGem = [] { return createSceneGem(); };
+    makers.sceneLetter = [](const std::string& letter) { return createSceneLetter(letter); };
+    makers.chasingStar = [](EntityId host) { return createChasingStar(host); };
+    makers.chaseEscapes = [](EntityId item, std::int32_t fewest, std::int32_t most) {
+        if (auto* chase = Entity::getComponent<ChasingObjectBehaviorComponent>(item)) {
+            chase->setProjectedChasesRange(fewest, most);
+        }
     };
 }
 

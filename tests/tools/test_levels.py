@@ -1,7 +1,9 @@
 import os
 import plistlib
 import unittest
+from unittest import mock
 
+from builder import levels
 from fixture import Fixture
 
 EASY = """\
@@ -87,6 +89,23 @@ class LevelsTest(unittest.TestCase):
         self.assertEqual(len(errors), 1, errors)
         self.assertRegex(errors[0], r"^content/a\.levels: .*gameover.*'gameoverclassic8'")
         self.assertFalse(os.path.exists(fixture.output("res/scenes.plist")))
+
+    def test_a_registered_object_in_no_scene_is_named_unless_the_rules_excuse_it_or_it_waits(self):
+        root = {"scenes": [{"objects": [{"factoryKey": "static"}, {"factoryKey": "blue"}]},
+                           {"objects": [{"factoryKey": "ufo"}]}]}
+        cases = [
+            (["static", "blue", "ufo"], []),
+            (["static", "blue", "ufo", "angry", "boom"], ["angry", "boom"]),
+            (["static", "ed_above"], []),  # excused for good
+            (["static", "kite"], []),  # waits for its scene
+        ]
+        with mock.patch.object(levels, "NOT_FOR_SCENES", {"ed_above"}):
+            with mock.patch.object(levels, "WAITING_FOR_A_SCENE", {"kite"}):
+                for registered, missing in cases:
+                    with self.subTest(registered=registered):
+                        self.assertEqual(levels.unplaced(registered, root), (missing, []))
+            with mock.patch.object(levels, "WAITING_FOR_A_SCENE", {"kite", "ufo"}):
+                self.assertEqual(levels.unplaced(["ufo"], root), ([], ["ufo"]), "placed, yet listed as waiting")
 
 
 if __name__ == "__main__":

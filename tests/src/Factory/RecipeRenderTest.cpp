@@ -1,13 +1,19 @@
 #include "../../engine/RenderTestSupport.h"
 #include "../BuiltContent.h"
 
+#include "Components/Boosters/Balloons.h"
+#include "Components/MiniCopters/MiniCopterCollectibles.h"
 #include "Core/Entity.h"
 #include "Core/Physics/PhysicsShapeCache.h"
+#include "Core/Vocabulary/ActionTags.h"
+#include "Core/Vocabulary/EntityKinds.h"
 #include "Factory/AttachmentRecipes.h"
 #include "Factory/BoosterRecipes.h"
 #include "Factory/CollectibleRecipes.h"
+#include "Factory/MiniCopterRecipes.h"
 #include "Factory/MonsterRecipes.h"
 #include "Factory/PlatformRecipes.h"
+#include "Factory/Recipe.h"
 #include "Factory/SceneUtilityRecipes.h"
 #include "Files/FileUtils.h"
 #include "Render/SpriteFrameCache.h"
@@ -15,6 +21,7 @@
 #include "Resources/ResourceHelper.h"
 #include "Resources/SpriteComponent.h"
 #include "Scene/Node.h"
+#include "Timeline/Timeline.h"
 
 #include <cstdlib>
 #include <optional>
@@ -146,6 +153,50 @@ TEST_F(RecipeRenderTest, EveryOtherPlatformKindAndWhatStandsOnItHasItsArt)
     for (const std::string& text : reports) {
         EXPECT_EQ(text.find("no such sprite frame"), std::string::npos) << text;
     }
+}
+
+TEST_F(RecipeRenderTest, TheBalloonTokenAndTheCopterDropsWearTheirLetter)
+{
+    constexpr eng::Color4F Paper {0.98f, 0.95f, 0.87f, 1};
+    constexpr int PoppedInFrame = 20; // where both pick-ups stand whole after popping in
+    Recipe token(EntityType::BalloonCollectible, EntityClass::Collectible, EntityLayer::Items);
+    token.sceneNode("balloon_bonus");
+    token.attach<BalloonCollectibleComponent>()->setLetter("K");
+    const EntityId drop = createMiniCopterCollectible(2);
+    Entity::getComponent<MiniCopterCollectibleComponent>(drop)->setLetter("K");
+    auto* root = eng::Node::create();
+    const std::pair<EntityId, eng::Vec2> placed[] = {{token.id(), {32, 64}}, {drop, {92, 64}}};
+    for (const auto& [id, at] : placed) {
+        for (const ComponentId& component : Entity::getComponentSet(id)) {
+            if (Component* live = component.resolve()) {
+                live->awake();
+            }
+        }
+        eng::Node* node = Entity::getTransform(id)->getNode();
+        if (auto* timeline = dynamic_cast<eng::Timeline*>(node->getActionByTag(timelineActionTag))) {
+            timeline->gotoFrameAndPause(PoppedInFrame);
+        }
+        node->setPosition(at);
+        root->addChild(node);
+    }
+    const eng::test::Pixels pixels = render(root, Paper);
+    pixels.save("pickup-letters");
+    const eng::Color4B cream {255, 250, 240, 255};
+    int letterPixels = 0;
+    for (int y = 54; y < 74; ++y) {
+        for (int x = 22; x < 42; ++x) {
+            letterPixels += eng::test::near(pixels.at(x, y), cream, 40) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(letterPixels, 12) << "the token's letter is drawn on it";
+    const eng::Color4B ink {51, 32, 63, 255};
+    int inkPixels = 0;
+    for (int y = 36; y < 52; ++y) {
+        for (int x = 84; x < 100; ++x) {
+            inkPixels += eng::test::near(pixels.at(x, y), ink, 40) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(inkPixels, 8) << "the drop's letter is drawn on its coin";
 }
 
 } // namespace

@@ -43,10 +43,37 @@ TUTORIAL_WAY_HEIGHT = 470  # the first object above this height is a platform on
 # of an invisible chain vanishes once landed on.
 SAFE_STEPS = {"static", "moving", "movingloop", "spring", "tramp", "pushup", "boostup", "warp", "gold", "block",
               "bPlatf", "vertical1", "vertical2", "vertical3", "vertical4", "basket", "magnetpl", "airduct",
-              "phat-static", "jetp-static", "shld-static"}
+              "phat-static", "jetp-static", "shld-static", "shoes", "chasestar", "sletter", "zplush"}
 # Things that a hero can stand on but that are no step: they break, fade, bite or are occupied.
 PLATFORMS = SAFE_STEPS | {"broken", "fade", "revealed", "invisible", "spikespl", "jawstrappl", "greenjumpm",
                           "wigglearmm", "threeheadm"}
+
+
+# Registered objects that no scene of the climb is meant to hold. Everything else that is registered
+# must appear in at least one scene, so that a player can meet it.
+NOT_FOR_SCENES = {
+    # markers and labels of the level editor, with no body or look in a run
+    "ed_above", "ed_under", "ed_classicgen", "ed_hoopscene", "scorel",
+    # the start-up's platform without a body, laid by the world fill before the first jump
+    "animstatic",
+    # any frame by name: a scene that wants a picture draws it as art of its own object
+    "csprite",
+}
+# Objects whose scene is still to be designed, listed as soon as they are on their way into the
+# registry. A name leaves this list in the change that puts it in a scene; placing a name that is
+# still listed here is an error, so the list stays true.
+WAITING_FOR_A_SCENE = {
+    "ghostG", "ghostC", "ghostT", "capt1", "capt2", "skel1", "skel2", "hole", "blackHP", "lineup",
+    "palm", "twopalm", "seqpl",
+}
+
+
+def unplaced(registered, root):
+    """The registered names that appear in no scene of `root` and are not excused, and the waiting
+    names that a scene holds after all; both sorted."""
+    placed = {o["factoryKey"] for scene in root["scenes"] for o in scene["objects"]}
+    missing = sorted(set(registered) - placed - NOT_FOR_SCENES - WAITING_FOR_A_SCENE)
+    return missing, sorted(placed & WAITING_FOR_A_SCENE)
 
 
 def _object(line):
