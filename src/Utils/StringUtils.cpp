@@ -131,6 +131,29 @@ std::string createStringWithFormat(const char* format, ...)
     return std::string(buffer.get(), std::min(static_cast<std::size_t>(length), FormatBufferBytes - 1));
 }
 
+std::string substituteNumber(std::string_view text, std::int64_t number)
+{
+    std::string out;
+    out.reserve(text.size());
+    bool placed = false;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char next = at + 1 < text.size() ? text[at + 1] : '\0';
+        if (text[at] != '%' || next == '\0') {
+            out += text[at];
+        } else if (next == '%') {
+            out += '%';
+            ++at;
+        } else if (!placed && (next == 'd' || next == 'i')) {
+            out += longToStr(number);
+            placed = true;
+            ++at;
+        } else {
+            out += text[at];
+        }
+    }
+    return out;
+}
+
 std::string replaceAll(std::string text, std::string_view search, std::string_view replacement)
 {
     if (search.empty()) {

@@ -26,6 +26,9 @@ eng::ValueVector splitString(std::string_view text, std::string_view separator, 
 
 // printf-style formatting, cut to 102399 bytes.
 [[gnu::format(printf, 1, 2)]] std::string createStringWithFormat(const char* format, ...);
+// Text from data with its one number in place, never read as a format: the first "%d" or "%i"
+// becomes the number and "%%" a percent sign; any other "%" stays as written.
+std::string substituteNumber(std::string_view text, std::int64_t number);
 
 // Every occurrence left to right; a replacement is never searched again. An empty search text
 // changes nothing.

@@ -41,6 +41,20 @@ TEST(StringUtilsTest, FormatsAndCutsToTheBuffer)
     EXPECT_EQ(createStringWithFormat("%s", longText.c_str()).size(), 102399u);
 }
 
+TEST(StringUtilsTest, PutsTheOneNumberIntoTextWithoutReadingItAsAFormat)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"Jump %d times", "Jump -7 times"},
+        {"%i left, 100%% sure", "-7 left, 100% sure"},
+        {"%s %n %x %d %d", "%s %n %x -7 %d"}, // only the first number is filled in
+        {"no number", "no number"},
+        {"ends in %", "ends in %"},
+    };
+    for (const auto& [text, expected] : cases) {
+        EXPECT_EQ(substituteNumber(text, -7), expected) << text;
+    }
+}
+
 TEST(StringUtilsTest, ReplacesWithoutSearchingTheReplacement)
 {
     EXPECT_EQ(replaceAll("aaa", "aa", "b"), "ba");
