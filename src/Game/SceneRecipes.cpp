@@ -9,6 +9,7 @@
 #include "Factory/MiniCopterRecipes.h"
 #include "Factory/PlatformRecipes.h"
 #include "Generation/SceneObjectMakers.h"
+#include "Managers/GemsManager.h"
 #include "Managers/MiniCoptersManager.h"
 #include "Managers/WordsManager.h"
 #include "Recipes/DecorationRecipes.h"
@@ -40,10 +41,21 @@ std::vector<WantedLetter> wantedLettersOfTheWord()
     return wanted;
 }
 
+// The gem sets start with the first gem generator that asks for them, after the character records.
+std::vector<GemDef> wantedGemsOfTheSet()
+{
+    GemsManager& gems = GemsManager::getInstance();
+    if (!gems.isLoaded()) {
+        gems.loadData();
+    }
+    return gems.getWantedGemDefs();
+}
+
 void installSceneObjectMakers()
 {
     SceneObjectMakers& makers = sceneObjectMakers();
     makers.wantedLetters = wantedLettersOfTheWord;
+    makers.wantedGems = wantedGemsOfTheSet;
     makers.templateFormation = [](eng::Vec2 position) {
         return formationOf(MiniCoptersManager::getInstance().generateMiniCopter(position));
     };

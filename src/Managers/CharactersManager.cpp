@@ -287,19 +287,18 @@ void CharactersManager::addLevelPoints(int points, int level)
     collected = static_cast<int>(std::min<std::int64_t>(std::int64_t {collected} + points, NeverComplete));
     if (collected >= _levelRequirements[static_cast<std::size_t>(level)] && reachedLevel < maxLevel) {
         const int next = level + 1;
-        bool nextOwned = false;
-        for (const std::string& name : Globals::CharacterList) {
-            const eng::ValueMap& record = Globals::CharacterData[name].asValueMap();
-            const eng::Value* owned = field(record, "isOwned", eng::Value::Type::Boolean);
-            if (levelOf(record) == next && !skuOf(record).empty() && owned != nullptr) {
-                nextOwned = owned->asBool();
-            }
-        }
-        if (!nextOwned) {
+        if (!isLevelOwned(next)) {
             MsgWithInt unlocked(Msg_Level_Unlocked, next);
             sendMessage(unlocked);
             // Opens the level when this manager did not hear its own broadcast (no centre yet).
             openLevel(next);
+            fillingLevel = std::min(next, maxLevel);
+        } else if (next > reachedLevel) {
+            // A word or gem set opened the level's characters during this session: the level is
+            // reached without an unlock, as the next start would find it, so later coins go on to
+            // fill it rather than a level that is complete.
+            playerLevel = reachedLevel = next;
+            Globals::PlayerLevel = next;
             fillingLevel = std::min(next, maxLevel);
         }
     }
@@ -321,7 +320,30 @@ bool CharactersManager::isNextLevelWillBeUnlocked() const
     }
     const std::int64_t required = _levelRequirements[static_cast<std::size_t>(fillingLevel)];
     const std::int64_t collected = _levelPoints[static_cast<std::size_t>(fillingLevel)];
-    return collected < required && collected + _lastRunCoins >= required;
+    // A level whose characters are all owned already (a word or gem set opened them) opens with no
+    // unlock to wait for.
+    return collected < required && collected + _lastRunCoins >= required && !isLevelOwned(fillingLevel + 1);
+}
+
+bool CharactersManager::isLevelOwned(int level) const
+{
+    bool owned = false;
+    for (const std::string& name : Globals::CharacterList) {
+        const auto found = Globals::CharacterData.find(name);
+        if (found == Globals::CharacterData.end() || found->second.getType() != eng::Value::Type::Map) {
+            continue;
+        }
+        const eng::ValueMap& record = found->second.asValueMap();
+        const eng::Value* isOwned = field(record, "isOwned", eng::Value::Type::Boolean);
+        if (levelOf(record) != level || skuOf(record).empty() || isOwned == nullptr) {
+            continue;
+        }
+        if (!isOwned->asBool()) {
+            return false;
+        }
+        owned = true;
+    }
+    return owned;
 }
 
 int CharactersManager::getOwnedPoints() const
@@ -338,16 +360,38 @@ void CharactersManager::unlockSkuItem(const std::string& sku)
     if (sku.empty()) {
         return;
     }
-    for (const std::string& name : Globals::CharacterList) {
-        eng::ValueMap& record = Globals::CharacterData[name].asValueMap();
-        if (skuOf(record) == sku) {
-            record["isOwned"] = true;
-            break;
-        }
-    }
+    markOwned(sku);
     Inventory& inventory = Inventory::getInstance();
     inventory.setProductQuantityForProductWithId(sku, 1);
     inventory.synchronize();
+}
+
+void CharactersManager::unlockCollectedSku(const std::string& sku)
+{
+    if (sku.empty()) {
+        return;
+    }
+    Inventory& inventory = Inventory::getInstance();
+    inventory.addQuantityForProductId(sku, 1);
+    inventory.synchronize();
+    markOwned(sku);
+    MsgWithSku unlocked(Msg_Character_Unlocked, sku);
+    sendMessage(unlocked);
+}
+
+void CharactersManager::markOwned(const std::string& sku)
+{
+    if (sku.empty()) {
+        return;
+    }
+    for (const std::string& name : Globals::CharacterList) {
+        const auto record = Globals::CharacterData.find(name);
+        if (record != Globals::CharacterData.end() && record->second.getType() == eng::Value::Type::Map
+            && skuOf(record->second.asValueMap()) == sku) {
+            record->second.asValueMap()["isOwned"] = true;
+            return;
+        }
+    }
 }
 
 } // namespace kz2

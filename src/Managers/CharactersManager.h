@@ -62,8 +62,14 @@ public:
     int getNextLevelPoints(int level) const;
     void addLevelPoints(int points, int level);
     bool isNextLevelWillBeUnlocked() const;
+    // Every character of the level is owned already, so that completing the level below announces
+    // no unlock; false for a level without characters.
+    bool isLevelOwned(int level) const;
     int getOwnedPoints() const;
     void unlockSkuItem(const std::string& sku);
+    // A character earned by collecting (a word, a gem set): one more in the inventory, written at
+    // once, its record owned so that it plays at once, and `Msg_Character_Unlocked` with the sku.
+    void unlockCollectedSku(const std::string& sku);
 
     const std::vector<int>& getLevelPoints() const { return _levelPoints; }
     const std::vector<int>& getLevelRequirements() const { return _levelRequirements; }
@@ -79,6 +85,7 @@ private:
     void registerWithGlobalCenter();
     void storeLevelPoints() const;
     void openLevel(int level);
+    void markOwned(const std::string& sku);
 
     NotificationCenter* _center = nullptr;
     int _lastRunCoins = 0;

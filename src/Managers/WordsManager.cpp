@@ -161,9 +161,12 @@ std::vector<Letter> cardLetters(
 
 } // namespace words
 
+WordsManager* WordsManager::s_sharedWordsManager = nullptr;
+
 WordsManager& WordsManager::getInstance()
 {
     static WordsManager manager;
+    s_sharedWordsManager = &manager;
     return manager;
 }
 
@@ -341,11 +344,7 @@ void WordsManager::unlockCurrentSku()
     if (_currentSku.empty()) {
         return;
     }
-    Inventory& inventory = Inventory::getInstance();
-    inventory.addQuantityForProductId(_currentSku, 1);
-    inventory.synchronize();
-    MsgWithSku unlocked(Msg_Character_Unlocked, _currentSku);
-    sendMessage(unlocked);
+    CharactersManager::getInstance().unlockCollectedSku(_currentSku);
 }
 
 void WordsManager::countSession()

@@ -62,6 +62,9 @@ public:
     static constexpr const char* ProgressKey = "PogolarkWords";
     static constexpr const char* CardScene = "wordcard";
 
+    // The one manager, null until the first `getInstance`.
+    static WordsManager* s_sharedWordsManager;
+
     static WordsManager& getInstance();
     ~WordsManager() override;
     WordsManager(const WordsManager&) = delete;

@@ -115,7 +115,10 @@ void CharacterSelectionScreenController::playFillingLevelBar(int coins)
         _levelFillingState = static_cast<std::int64_t>(current) + coins < required ? 2 : 3;
     }
 
-    CharacterDescScroll* unlock = nextUnlockEntry();
+    // A level whose characters a word or gem set opened already announces no unlock: the touches
+    // held for one come back.
+    const bool announces = !characters.isLevelOwned(level + 1);
+    CharacterDescScroll* unlock = announces ? nextUnlockEntry() : nullptr;
     if (_unlockSparklesNode) {
         _unlockSparklesNode->removeFromParentAndCleanup(true);
     }
@@ -133,8 +136,7 @@ void CharacterSelectionScreenController::playFillingLevelBar(int coins)
             setTouchesEnabled(false);
         }
     } else if (_levelFillingState == 3) {
-        // The next level's character is owned already: nothing unlocks, so the touches that were
-        // held for the unlock come back.
+        // Nothing unlocks, so the touches that were held for the unlock come back.
         _levelFillingState = 2;
         if (_panelNode->getParent() != nullptr) {
             setTouchesEnabled(true);

@@ -405,7 +405,8 @@ void CharacterSelectionScreenController::gameFinished()
     const int needed = characters.getNextLevelPoints(_pendingPointsLevel);
     if (collected >= needed) {
         _pendingLevelPoints = 0;
-    } else if (static_cast<std::int64_t>(collected) + _pendingLevelPoints >= needed) {
+    } else if (static_cast<std::int64_t>(collected) + _pendingLevelPoints >= needed
+        && !characters.isLevelOwned(_pendingPointsLevel + 1)) {
         setTouchesEnabled(false);
         _levelFillingState = 1;
     }

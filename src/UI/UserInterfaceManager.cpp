@@ -25,6 +25,7 @@
 #include "UI/GameOverMenuController.h"
 #include "UI/HighScoresVisualManager.h"
 #include "UI/LiveNotifications.h"
+#include "UI/OptionsScreenController.h"
 #include "UI/ScorecardController.h"
 #include "Utils/SceneQueries.h"
 
@@ -188,6 +189,9 @@ void UserInterfaceManager::actOnMessage(Message& message)
             _endGameCards->setVisible(true);
             _scorecard->revealScorecard(RevealSeconds);
         }
+        if (_optionsScreen) {
+            _optionsScreen->removeFromParent();
+        }
         if (_characterScreen && !_characterScreen->isMovingActionActive()) {
             _characterScreen->addToParentWithDelayAndSelection(layerNode(SceneLayerIndex::OverFade), 0.0f,
                 _characterScreen->getSelectedIndex(), InterfaceCamera);
@@ -204,6 +208,9 @@ void UserInterfaceManager::actOnMessage(Message& message)
             _gameOverMenu->setVisible(false);
             _endGameCards->setVisible(false);
             _scorecard->hideScorecardAnimated(HideSeconds);
+        }
+        if (_optionsScreen) {
+            _optionsScreen->addToParent(layerNode(SceneLayerIndex::OverFade));
         }
         break;
     case Msg_Show_Game_Over_Menu:

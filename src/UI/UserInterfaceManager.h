@@ -18,6 +18,7 @@ class GameOverMenuController;
 class LiveNotificationsManager;
 class EndGameCardManager;
 class HighScoresVisualManager;
+class OptionsScreenController;
 class BottomBand;
 
 // The hub of the menus and screens: builds every interface controller once, moves them into each
@@ -82,6 +83,9 @@ private:
     std::unique_ptr<GameOverMenuController> _gameOverMenu;
     std::unique_ptr<EndGameCardManager> _endGameCards;
     std::unique_ptr<HighScoresVisualManager> _scoreMarkers;
+    // Nothing in the game makes the options screen, so this stays empty; the main menu messages
+    // would bring it and take it away.
+    std::unique_ptr<OptionsScreenController> _optionsScreen;
     std::unique_ptr<BottomBand> _bottomBand;
     std::int32_t _ratingThreshold = 0;
     std::int32_t _shownScore = 0;

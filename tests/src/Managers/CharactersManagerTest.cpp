@@ -159,6 +159,28 @@ TEST_F(CharactersManagerTest, ABoughtNextLevelSendsNoUnlock)
     EXPECT_EQ(manager.fillingLevel, 2);
 }
 
+TEST_F(CharactersManagerTest, ALevelOpenedByAWordDuringTheSessionIsReachedByItsFillWithoutAnUnlock)
+{
+    eng::ValueMap records = threeLevels();
+    records.erase("c2");
+    load(records);
+    manager.unlockCollectedSku("sku.b2");
+    EXPECT_TRUE(owned("b2"));
+    EXPECT_EQ(Inventory::getInstance().quantityOfAcquiredProductWithId("sku.b2"), 1);
+    EXPECT_TRUE(manager.isLevelOwned(2));
+    EXPECT_FALSE(manager.isLevelOwned(3));
+
+    Globals::CoinsCollected = 100;
+    MsgWithInt finished(Msg_Game_Finished, 0);
+    manager.handleMessage(finished);
+    EXPECT_FALSE(manager.isNextLevelWillBeUnlocked()) << "no unlock to hold the menu back for";
+    manager.addLevelPoints(100, 1);
+    EXPECT_TRUE(recorder.levels.empty());
+    EXPECT_EQ(manager.reachedLevel, 2);
+    EXPECT_EQ(manager.fillingLevel, 2) << "later coins fill the level that was reached";
+    Globals::CoinsCollected = 0;
+}
+
 TEST_F(CharactersManagerTest, OwningAHighCharacterCompletesEveryLevelBelowIt)
 {
     Inventory::getInstance().setProductQuantityForProductWithId("sku.d3", 1);

@@ -163,6 +163,8 @@ TEST_F(WordsManagerTest, TheLastLetterUnlocksTheCharacterAndTheNextWordFollowsAt
     take("t");
     EXPECT_EQ(unlocks.skus, Letters {"sku.beat"});
     EXPECT_EQ(Inventory::getInstance().quantityOfAcquiredProductWithId("sku.beat"), 1);
+    EXPECT_TRUE(Globals::CharacterData.at("beat").asValueMap().at("isOwned").asBool())
+        << "playable before the records are read again";
     EXPECT_EQ(manager.getCurrentSku(), "sku.book");
     EXPECT_EQ(stored().at("level").asInt(), 3);
     EXPECT_TRUE(stored().at("letters").asValueVector().empty());
