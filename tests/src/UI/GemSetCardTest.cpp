@@ -147,6 +147,7 @@ TEST_F(GemCards, TheStaticCardGreysEachGemInOrderAndAWrongOneBringsThemBackInCol
     if (eng::GLProgramCache::getInstance()->getGLProgram(eng::GLProgram::ShaderGrayscale) != nullptr) {
         EXPECT_TRUE(grey(row[2].get()));
     }
+    cardtests::drawAtPhoneSizes(stage.get(), "gemsetcard-static");
 
     card->updateCard({item("gem_1"), item("gem_2"), item("gem_3"), item("gem_4")});
     step(30);
