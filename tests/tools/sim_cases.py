@@ -15,8 +15,15 @@ ASSETS = os.environ.get("KZ2_SIM_ASSETS", "")
 CONTENT_EXIT = 3
 STALL_EXIT = 4
 USAGE_EXIT = 2
+SOLID_OUTLINE = (0, 255, 0)
 FIELDS = {"frames", "runs", "bestScore", "stateHash", "contentReports", "objects", "firstSeen", "coins",
           "logicMicros", "allocations", "peakRssMiB"}
+
+
+def green_pixels(shot):
+    """Pixels of the solid shapes' outline colour, which no art uses."""
+    return sum(count for count, colour in shot.convert("RGB").getcolors(maxcolors=1 << 20)
+               if colour == SOLID_OUTLINE)
 
 
 def play(*arguments, assets=None):
@@ -105,22 +112,33 @@ class SimPlayers(unittest.TestCase):
         self.assertIn("original", errors)
 
     def test_shots_draw_the_game_and_count_its_draw_calls(self):
+        arguments = ("--player", "climb", "--frames", "420")
         with tempfile.TemporaryDirectory() as scratch:
-            folder = os.path.join(scratch, "shots")
-            code, report, errors = play("--player", "climb", "--frames", "420", "--shots", folder,
-                                        "--every", "140")
+            plain, outlined = os.path.join(scratch, "plain"), os.path.join(scratch, "outlined")
+            code, report, errors = play(*arguments, "--shots", plain, "--every", "140")
             self.assertPlayed(code, report, errors, 420)
             self.assertGreater(report["drawCalls"]["max"], 0)
-            names = sorted(os.listdir(folder))
+            names = sorted(os.listdir(plain))
             self.assertEqual(names, ["frame-000140.png", "frame-000280.png", "frame-000420.png"])
+            code, drawn, errors = play(*arguments, "--shots", outlined, "--every", "140", "--draw-shapes")
+            self.assertPlayed(code, drawn, errors, 420)
+            self.assertEqual(sorted(os.listdir(outlined)), names)
+            self.assertEqual(drawn["drawCalls"], report["drawCalls"], "the outlines are not counted as the game's")
             for name in names:
-                with Image.open(os.path.join(folder, name)) as shot:
+                with Image.open(os.path.join(plain, name)) as shot, \
+                        Image.open(os.path.join(outlined, name)) as over:
                     self.assertEqual(shot.size, (720, 1280))
                     colours = shot.convert("RGB").getcolors(maxcolors=1 << 16)
                     self.assertTrue(colours is None or len(colours) > 16, f"{name} is blank")
-        _, headless, _ = play("--frames", "60")
+                    self.assertEqual(green_pixels(shot), 0, name)
+                    # The loading screen has no world; from the menu on, platforms stand in every
+                    # picture, and so do their outlines.
+                    if name != names[0]:
+                        self.assertGreater(green_pixels(over), 500, f"{name} has no solid outlines")
+        _, headless, _ = play(*arguments)
         self.assertNotIn("drawCalls", headless, "nothing is drawn without --shots")
-
+        self.assertEqual(report["stateHash"], headless["stateHash"], "drawing changed the game")
+        self.assertEqual(drawn["stateHash"], headless["stateHash"], "the outlines changed the game")
 
 if __name__ == "__main__":
     unittest.main()

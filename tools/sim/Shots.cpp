@@ -1,5 +1,6 @@
 #include "Shots.h"
 
+#include "ShapeOverlay.h"
 #include "Window.h"
 
 #include "Render/GLRenderer.h"
@@ -58,8 +59,14 @@ Shots::Shots(std::unique_ptr<desktop::Window> window, std::filesystem::path fold
 Shots::~Shots()
 {
     eng::Director::getInstance()->setRenderer(nullptr);
+    _overlay.reset();
     _renderer.reset();
     _window.reset();
+}
+
+void Shots::drawShapes(std::unique_ptr<ShapeOverlay> overlay)
+{
+    _overlay = std::move(overlay);
 }
 
 void Shots::beginFrame()
@@ -76,6 +83,9 @@ void Shots::endFrame(std::int64_t frame)
     _maxDrawCalls = std::max(_maxDrawCalls, static_cast<std::int64_t>(_renderer->drawCallCount()));
     if (frame % _every != 0) {
         return;
+    }
+    if (_overlay) {
+        _overlay->draw(*_renderer);
     }
     std::vector<std::uint8_t> pixels = eng::readFramebufferPixels(0, 0, _width, _height);
     // The screen shows colour whatever alpha the blending left behind.

@@ -17,6 +17,8 @@ class Window;
 
 namespace kz2::sim {
 
+class ShapeOverlay;
+
 // Draws every stepped frame into a hidden window's GL context, as the desktop host draws the game,
 // counts each frame's draw calls, and keeps every n-th frame as a PNG.
 class Shots {
@@ -26,6 +28,9 @@ public:
     static std::unique_ptr<Shots> open(
         std::filesystem::path folder, std::int64_t every, eng::Size frame, std::string& error);
     ~Shots();
+    // Kept pictures show every physics fixture's outline over the game; the counted draw calls
+    // stay the game's own.
+    void drawShapes(std::unique_ptr<ShapeOverlay> overlay);
     Shots(const Shots&) = delete;
     Shots& operator=(const Shots&) = delete;
 
@@ -42,6 +47,7 @@ private:
 
     std::unique_ptr<desktop::Window> _window;
     std::unique_ptr<eng::GLRenderer> _renderer; // made once the context is current, gone before it
+    std::unique_ptr<ShapeOverlay> _overlay; // none: the pictures show the game alone
     std::filesystem::path _folder;
     std::int64_t _every;
     int _width;

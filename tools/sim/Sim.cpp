@@ -3,6 +3,7 @@
 #include "GameWatch.h"
 #include "Players.h"
 #include "Profile.h"
+#include "ShapeOverlay.h"
 #include "Shots.h"
 #include "SimReport.h"
 
@@ -403,7 +404,13 @@ std::unique_ptr<Shots> openShots(const SimOptions& options, eng::Size frame, std
         error = fmt::format("cannot make the folder {}: {}", options.shotsDir->string(), made.message());
         return nullptr;
     }
-    return Shots::open(*options.shotsDir, options.shotEvery, frame, error);
+    auto shots = Shots::open(*options.shotsDir, options.shotEvery, frame, error);
+    if (shots && options.drawShapes) {
+        const std::filesystem::path shapeFiles
+            = std::filesystem::path(eng::FileUtils::getInstance().getAssetRoot()) / "res";
+        shots->drawShapes(std::make_unique<ShapeOverlay>(readShapeNames(shapeFiles)));
+    }
+    return shots;
 }
 
 int play(const SimOptions& options, std::optional<Character> wearing, AllocationCounter allocations)

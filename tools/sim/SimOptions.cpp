@@ -35,6 +35,9 @@ SimOptionsResult parseSimOptions(std::span<const char* const> arguments)
     app.add_option("--every", options.shotEvery, "Frames between two pictures (with --shots)")
         ->check(CLI::PositiveNumber)
         ->needs(shotsOption);
+    app.add_flag(
+           "--draw-shapes", options.drawShapes, "Outline every physics shape in the pictures (with --shots)")
+        ->needs(shotsOption);
     app.add_flag("--list-objects", options.listObjects, "Print the registered object names and stop");
 
     std::vector<std::string> reversed;

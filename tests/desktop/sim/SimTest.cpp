@@ -62,17 +62,19 @@ TEST(SimOptions, TakesThePlayersByNameAndRefusesOthers)
     EXPECT_EQ(parse({}).options.player, PlayerKind::Idle);
     EXPECT_EQ(parse({"--player", "monkey"}).options.player, PlayerKind::Monkey);
 
-    auto drawn = parse({"--shots", "pictures", "--every", "30", "--character", "rainy"});
+    auto drawn = parse({"--shots", "pictures", "--every", "30", "--character", "rainy", "--draw-shapes"});
     ASSERT_TRUE(drawn.run) << drawn.text;
     EXPECT_EQ(drawn.options.shotsDir, std::filesystem::path("pictures"));
     EXPECT_EQ(drawn.options.shotEvery, 30);
     EXPECT_EQ(drawn.options.character, "rainy");
+    EXPECT_TRUE(drawn.options.drawShapes);
     EXPECT_FALSE(climb.options.shotsDir) << "nothing is drawn unless asked";
     EXPECT_FALSE(climb.options.character);
+    EXPECT_FALSE(climb.options.drawShapes);
 
-    for (auto words :
-        std::vector<std::vector<const char*>> {{"--player", "walk"}, {"--frames", "0"}, {"--seed", "x"},
-            {"--nonsense"}, {"--every", "10"}, {"--shots", "p", "--every", "0"}, {"--character"}}) {
+    for (auto words : std::vector<std::vector<const char*>> {{"--player", "walk"}, {"--frames", "0"},
+             {"--seed", "x"}, {"--nonsense"}, {"--every", "10"}, {"--shots", "p", "--every", "0"},
+             {"--character"}, {"--draw-shapes"}}) {
         auto refused = parse(words);
         EXPECT_FALSE(refused.run) << words[0];
         EXPECT_EQ(refused.exitCode, SimUsageExitCode) << words[0];
