@@ -27,6 +27,7 @@ constexpr const char* DefaultSound = "collect2";
 constexpr float StandardDuration = 2.0f; // only marks the kind; the display times are below
 constexpr float PersistentIconSize = 65.0f; // points
 constexpr float IconTextGap = 2.0f; // points
+constexpr float CardTextMargin = 18.0f; // points of card right of the text, as its slice insets
 constexpr float SlideSeconds = 0.1f;
 constexpr float SlideEaseRate = 2.0f;
 constexpr float EdgeGap = 3.0f; // points between a resting banner and the screen's edge
@@ -67,6 +68,13 @@ eng::Node* buildBanner(const std::string& icon, const std::string& text, float i
     if (label != nullptr) {
         label->setString(text);
         label->setPositionX(iconRight + IconTextGap);
+        // The card stretches under a text longer than the line it was drawn for.
+        if (eng::Node* card = findFirstNodeWithName("card", banner)) {
+            const float textRight
+                = label->getPositionX() + label->getContentSize().width * label->getScaleX() + CardTextMargin;
+            const eng::Size size = card->getContentSize();
+            card->setContentSize({std::max(size.width, textRight), size.height});
+        }
     }
     banner->setContentSize({0.0f, 0.0f});
     banner->setContentSize(banner->getCascadeBoundingBox().size);
