@@ -25,11 +25,14 @@
 #include "Render/Sprite.h"
 #include "Resources/SpriteComponent.h"
 #include "Scene/Node.h"
-#include "Utils/Unicode.h"
+#include "UI/SceneScoreMarkComponent.h"
+#include "UI/SceneScoreNameEditComponent.h"
+#include "UI/ScoreNameText.h"
 #include "Widgets/Text.h"
 #include "kz2/ShapeNames.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace kz2 {
 namespace {
@@ -301,32 +304,47 @@ EntityId createTutorialTiltAnimation()
     return tilt.id();
 }
 
-EntityId createHighScoreLabel(const std::string& text, eng::Color3B lineColour, eng::Color4B textColour,
-    eng::Color4B shadowColour, bool visible)
+namespace {
+
+constexpr float LabelFontOversize = 1.7578125f; // the label fonts are drawn large and scaled down
+constexpr float PercentScale = 100;
+constexpr eng::Color4B Black {0, 0, 0, 255};
+
+// How a best-score label's text is drawn.
+struct LabelLook {
+    const char* font;
+    float fontSize; // points at scale 1
+    std::optional<eng::Color4B> shadow;
+    eng::Size shadowOffset;
+};
+
+float labelScale()
 {
-    constexpr float LabelFontSize = 26; // points at scale 1
-    constexpr float FontOversize = 1.7578125f; // the font is drawn large and scaled down
+    return Globals::HighScoreScaleCoefficient / PercentScale;
+}
+
+// The "highscorelabel" scene with its text and line set up; the caller has decided on the look.
+EntityId buildHighScoreLabel(const std::string& text, const LabelLook& look, eng::Color3B lineColour,
+    eng::Color4B textColour, std::optional<bool> visible)
+{
     constexpr eng::Vec2 TextPosition {132, 0}; // points in the label scene
     constexpr float LineReach = 100, LineMostX = 50; // points
-    constexpr float PercentScale = 100;
-    std::string drawable = text;
-    if (!adoptNameString(drawable, text.size())) {
-        return EntityId::invalid();
-    }
     Recipe label(EntityType::HighScoreLabel, EntityClass::UserInterface, EntityLayer::BackOverlay);
     eng::Node* node = label.sceneNode("highscorelabel");
     label.scrollable();
-    const float scale = Globals::HighScoreScaleCoefficient / PercentScale;
+    const float scale = labelScale();
     auto* textNode = node ? dynamic_cast<eng::ui::Text*>(findFirstNodeWithName("LabelText", node)) : nullptr;
-    if (node) {
-        node->setVisible(visible);
+    if (node && visible) {
+        node->setVisible(*visible);
     }
     if (textNode) {
         textNode->disableEffect();
-        textNode->setFontName("fonts/pogolarkbold_v2.ttf");
-        textNode->setFontSize(scale * LabelFontSize * FontOversize);
-        textNode->enableShadow(shadowColour, {1, -1}, 0);
-        textNode->setScale(scale / FontOversize);
+        textNode->setFontName(look.font);
+        textNode->setFontSize(scale * look.fontSize * LabelFontOversize);
+        if (look.shadow) {
+            textNode->enableShadow(*look.shadow, look.shadowOffset, 0);
+        }
+        textNode->setScale(scale / LabelFontOversize);
         textNode->setString(text);
         textNode->setTextColor(textColour);
         textNode->setAnchorPoint({1, 0});
@@ -335,7 +353,8 @@ EntityId createHighScoreLabel(const std::string& text, eng::Color3B lineColour, 
     if (eng::Node* line = node ? findFirstNodeWithName("LabelLine", node) : nullptr) {
         const float textWidth = textNode ? textNode->getContentSize().width : 0.0f;
         line->setColor(lineColour);
-        line->setPosition({std::max(std::min(LineReach - textWidth / FontOversize, LineMostX), 0.0f), 0});
+        line->setPosition(
+            {std::max(std::min(LineReach - textWidth / LabelFontOversize, LineMostX), 0.0f), 0});
         line->setScale(scale);
     }
     auto* visibility = label.attach<VisibilityComponent>();
@@ -345,10 +364,65 @@ EntityId createHighScoreLabel(const std::string& text, eng::Color3B lineColour, 
     return label.id();
 }
 
+} // namespace
+
+EntityId createHighScoreLabel(const std::string& text, eng::Color3B lineColour, eng::Color4B textColour,
+    eng::Color4B shadowColour, bool visible)
+{
+    constexpr float LabelFontSize = 26; // points at scale 1
+    // Refused before anything is built, so that a refused name leaves no entity behind.
+    if (!isDrawableInGameFont(text)) {
+        return EntityId::invalid();
+    }
+    const LabelLook look {"fonts/pogolarkbold_v2.ttf", LabelFontSize, shadowColour, {1, -1}};
+    return buildHighScoreLabel(text, look, lineColour, textColour, visible);
+}
+
+EntityId createHighScoreLabelTest(const std::string& text)
+{
+    constexpr float SystemFontSize = 22, GameFontSize = 30; // points at scale 1
+    constexpr eng::Color4B SystemShadow {70, 70, 70, 255};
+    const LabelLook look = isDrawableInGameFont(text)
+        ? LabelLook {"fonts/pogolarkbold_v3.ttf", GameFontSize, std::nullopt, {}}
+        : LabelLook {SystemFont, SystemFontSize, SystemShadow, {0.5f, -0.5f}};
+    return buildHighScoreLabel(text, look, {0, 0, 0}, Black, std::nullopt);
+}
+
+EntityId createSceneTextObject(const std::string& text)
+{
+    constexpr float TextSize = 20; // points
+    constexpr float VisibilityOffset = 10; // points
+    Recipe object(EntityType::SceneText, EntityClass::SceneObject, EntityLayer::Items);
+    eng::ui::Text* widget = eng::ui::Text::create(text, "fonts/sans.ttf", TextSize);
+    widget->setTextColor(Black);
+    widget->setAnchorPoint({0, 0.5f});
+    widget->setTextHorizontalAlignment(eng::TextHAlignment::Center);
+    widget->setTextVerticalAlignment(eng::TextVAlignment::Center);
+    object.holdNode(widget);
+    object.scrollable();
+    object.visibility(VisibilityOffset);
+    return object.id();
+}
+
+EntityId createScoreNameWithTouch(eng::Node* node)
+{
+    constexpr eng::Vec2 EditPoint {-3, 14}; // points beside the name in its row
+    Recipe name(EntityType::ScoreMark, EntityClass::ScoreName, EntityLayer::BackOverlay);
+    name.holdNode(node);
+    name.attach<SceneScoreNameEditComponent>()->editPoint = EditPoint;
+    return name.id();
+}
+
+EntityId createHighScoresArea(eng::Node* node)
+{
+    Recipe area(EntityType::HighScoresArea, EntityClass::UserInterface, EntityLayer::Background);
+    area.holdNode(node);
+    return area.id();
+}
+
 EntityId createEditorScoreLabel()
 {
     constexpr eng::Color3B LineColour {192, 217, 219};
-    constexpr eng::Color4B Black {0, 0, 0, 255};
     return createHighScoreLabel("", LineColour, Black, Black, false);
 }
 
@@ -382,16 +456,23 @@ EntityId createSceneLeaderboard()
 
 EntityId createScoreMarkWithTouch()
 {
+    constexpr eng::Vec2 EditPoint {131, 14}; // points beside the name in the label scene
     Recipe mark(EntityType::ScoreMark, EntityClass::UserInterface, EntityLayer::BackOverlay);
     eng::Node* node = mark.sceneNode("highscorelabel");
     if (node) {
         node->setVisible(true);
+    }
+    if (auto* text
+        = node ? dynamic_cast<eng::ui::Text*>(findFirstNodeWithName("LabelText", node)) : nullptr) {
+        text->setTextColor(Black);
     }
     auto* visibility = mark.attach<VisibilityComponent>();
     if (node) {
         visibility->setAABBRect(node->getCascadeBoundingBox());
     }
     mark.scrollable();
+    mark.attach<SceneScoreMarkComponent>();
+    mark.attach<SceneScoreNameEditComponent>()->editPoint = EditPoint;
     return mark.id();
 }
 

@@ -4,6 +4,10 @@
 
 #include "Math/Geometry.h"
 
+namespace eng {
+class Node;
+}
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -51,11 +55,20 @@ EntityId createHighScoreLabel(const std::string& text, eng::Color3B lineColour, 
     eng::Color4B shadowColour, bool visible);
 // The designed scenes' placeholder label: empty and hidden.
 EntityId createEditorScoreLabel();
+// A black label whose font follows the text: the game's own when it has every character, else the
+// system font with a grey shadow. Its visibility is left as the scene gives it.
+EntityId createHighScoreLabelTest(const std::string& text);
+// A black line of text in the world.
+EntityId createSceneTextObject(const std::string& text);
 
 // The list of best scores that the score service fills.
 EntityId createSceneLeaderboard();
-// The mark of the player's best height in the world, with the label that its components fill.
+// The player's mark on the online leaderboard in the menu world, with its name entry.
 EntityId createScoreMarkWithTouch();
+// Name entry around the node, a name text of a leaderboard row.
+EntityId createScoreNameWithTouch(eng::Node* node);
+// An entity that holds the node, an area of best scores.
+EntityId createHighScoresArea(eng::Node* node);
 
 // Markers of designed scenes that only carry a type.
 EntityId createEditorClassicGenerator();

@@ -100,6 +100,8 @@ void ScoresManager::loadData()
     _receivedScores.clear();
     _requestState = State::Idle;
     _inRun = false;
+    _leaderboard.colorifyUIComponentsForTheme(
+        CharactersManager::getInstance().getCurrentCharacterCategoryName());
 }
 
 void ScoresManager::loadIdentity()
@@ -188,6 +190,11 @@ bool ScoresManager::setEditedPlayerName(std::string& name)
     return !masked;
 }
 
+void ScoresManager::updateEditedPlayerName(const std::string& text)
+{
+    _leaderboard.restyleScoreName(text);
+}
+
 void ScoresManager::recordRun(const Message& message)
 {
     const auto* stats = message.as<MsgGameStats>();
@@ -197,6 +204,7 @@ void ScoresManager::recordRun(const Message& message)
     _lastRunScore = stats->score;
     addNewLocalScore(stats->score);
     _lastReceivedRanks[getPlayerLevelForScores()] = NoRank;
+    _leaderboard.releaseList();
     const scoreserver::Insert insert {_playerId, _lastRunScore, _playerName, stats->framesPerSecond,
         stats->playSeconds, getPlayerLevelForScores()};
     sendHighScoreToServer(scoreserver::insertQuery(insert, onlineSettings().signingText));
@@ -228,6 +236,7 @@ bool ScoresManager::sendRequest(const std::string& query, const char* tag)
 
 void ScoresManager::sendHighScoreToServer(const std::string& query)
 {
+    _leaderboard.fillEmptyList();
     if (sendRequest(query, scoreserver::InsertTag)) {
         _requestState = State::InsertSent;
     }

@@ -3,6 +3,7 @@
 #include "Core/MessageHandler.h"
 #include "Managers/ScoreLists.h"
 #include "Managers/ScoreServerProtocol.h"
+#include "UI/LeaderboardList.h"
 
 #include <cstdint>
 #include <map>
@@ -67,6 +68,8 @@ public:
     // A name the player typed: masked words become "***" in place, the result is kept, and from
     // then on names from the platform are not taken. False when the filter changed the name.
     bool setEditedPlayerName(std::string& name);
+    // The own row's name on the leaderboard follows what the player types.
+    void updateEditedPlayerName(const std::string& text);
 
     void sendHighScoreToServer(const std::string& query);
     void getHighScoresFromServerToLeaderboard(std::int32_t scoresType);
@@ -86,6 +89,7 @@ public:
     const std::vector<GlobalHighScore>& getReceivedScores() const { return _receivedScores; }
     const ScoreLists& getBestLists() const { return _bestLists; }
     const ScoreLists& getRecentLists() const { return _recentLists; }
+    LeaderboardList& getLeaderboard() { return _leaderboard; }
 
 private:
     ScoresManager();
@@ -102,6 +106,7 @@ private:
     void takePlatformName(const Message& message);
     void takePlatformId(const Message& message);
     void failList(std::string text);
+    void showLeaderboardInWorld();
     bool sendRequest(const std::string& query, const char* tag);
 
     NotificationCenter* _center = nullptr;
@@ -114,6 +119,7 @@ private:
     std::map<std::int32_t, std::int32_t> _lastReceivedRanks; // by score level
     RequestState _requestState = RequestState::Idle;
     ScoreLists _bestLists;
+    LeaderboardList _leaderboard;
     std::vector<GlobalHighScore> _receivedScores;
     ScoreLists _recentLists;
     std::vector<std::string> _maskedWords;

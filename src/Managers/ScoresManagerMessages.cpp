@@ -4,6 +4,7 @@
 #include "Core/NotificationCenter.h"
 #include "Core/TuningHook.h"
 #include "Game/GameSceneMode.h"
+#include "Game/SceneMessages.h"
 #include "Platform/PlatformMessages.h"
 #include "Storage/EncryptedValueMap.h"
 #include "Utils/SceneQueries.h"
@@ -46,9 +47,24 @@ void ScoresManager::handleMessage(Message& message)
             getHighScoresFromServer2(ScoresToday);
         }
         break;
+    case Msg_Show_Main_Menu:
+    case Msg_Hide_Main_Menu:
+        _leaderboard.setTouchEnabled(message.id == Msg_Show_Main_Menu);
+        break;
     case Msg_Show_Leaderboard_In_World:
-        if (_requestState == State::Failed) {
-            showErrorLoadingScoresPopup(nullptr);
+        showLeaderboardInWorld();
+        break;
+    case Msg_Leaderboard_Shown:
+        _leaderboard.removeScoreName();
+        break;
+    case Msg_Scene_Theme_Switch:
+        if (const auto* theme = message.as<MsgSceneThemeSwitch>()) {
+            _leaderboard.colorifyUIComponentsForTheme(theme->newName);
+        }
+        break;
+    case Msg_Controller_Scroll:
+        if (const auto* scroll = message.as<MsgWithFloat>()) {
+            _leaderboard.scrollByController(scroll->value);
         }
         break;
     case Msg_Scores_Received:
@@ -103,6 +119,19 @@ void ScoresManager::handleMessage(Message& message)
     }
 }
 
+void ScoresManager::showLeaderboardInWorld()
+{
+    _leaderboard.addScoresSliderElement();
+    if (_requestState == State::ListSent) {
+        return;
+    }
+    if (_requestState == State::Failed) {
+        showErrorLoadingScoresPopup(nullptr);
+        return;
+    }
+    _leaderboard.fillGlobalScoresToLeaderboard(_receivedScores, _playerName);
+}
+
 void ScoresManager::takeLeaderboard(const Message& message)
 {
     const auto* scores = message.as<MsgGlobalHighScores>();
@@ -110,6 +139,7 @@ void ScoresManager::takeLeaderboard(const Message& message)
         return;
     }
     _receivedScores = scores->scores;
+    _leaderboard.fillGlobalScoresToLeaderboard(_receivedScores, _playerName);
     for (const GlobalHighScore& entry : _receivedScores) {
         if (entry.own) {
             _lastReceivedRanks[getPlayerLevelForScores()] = entry.rank;
@@ -120,6 +150,7 @@ void ScoresManager::takeLeaderboard(const Message& message)
 
 void ScoresManager::askPlatformForNetwork(std::int32_t scoresType)
 {
+    _leaderboard.releaseList();
     _requestState = State::WaitingForPlatform;
     MsgPlatformInt ask(Msg_Scores_RequestNetwork, scoresType);
     sendMessage(ask);
@@ -173,6 +204,7 @@ void ScoresManager::handleHideLeaderboard(const Message& message)
         || _requestState == State::ListSent) {
         return;
     }
+    _leaderboard.slideRowsOut();
     _requestState = State::Idle;
     getHighScoresFromServerToLeaderboard(type->value);
 }
