@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -39,7 +40,7 @@ public:
                 return;
             }
             reply.status = _answer == Answer::Status ? _status : 200;
-            reply.set_content(_body, "text/plain");
+            reply.set_content(_byTarget ? _byTarget(request.target) : _body, "text/plain");
         });
         _port = _server.bind_to_any_port("127.0.0.1");
         // Bound means listening: connections queue until the thread accepts them.
@@ -64,6 +65,14 @@ public:
         _answer = answer;
         _body = std::move(body);
         _status = status;
+        _byTarget = nullptr;
+    }
+    // Status 200 and a body chosen by the request's target, for a server that tells its pages apart.
+    void answerBy(std::function<std::string(const std::string& target)> body)
+    {
+        std::lock_guard lock(_mutex);
+        _answer = Answer::Body;
+        _byTarget = std::move(body);
     }
     std::string url() const { return "http://127.0.0.1:" + std::to_string(_port); }
     std::vector<std::string> targets() const
@@ -83,6 +92,7 @@ private:
     std::string _body;
     int _status = 200;
     std::vector<std::string> _targets;
+    std::function<std::string(const std::string&)> _byTarget;
 };
 
 // An address on which nothing listens: a port bound, never listened on, and let go.
