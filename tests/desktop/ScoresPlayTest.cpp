@@ -78,6 +78,26 @@ std::string serverPage(const std::string& target)
     return body + "|kz2hse|";
 }
 
+// A server that answers nonsense: ranks out of range, thousands of markers and leaderboard entries
+// with broken, undrawable or enormous names and numbers beyond any score.
+std::string hostilePage(const std::string& target)
+{
+    constexpr int Entries = 3000;
+    if (target.find("or=1") != std::string::npos) {
+        return "99999999999999999999999,`";
+    }
+    const bool markers = target.find("os=") != std::string::npos;
+    std::string body = markers ? "|kz2smb|" : "|kz2hsb|";
+    const char* names[] = {"\xFF\xFE\xC3(", "\xF0\x9F\x98\x80\xE2\x80\xAE", "", "x"};
+    for (int i = 0; i < Entries; ++i) {
+        const std::string name = i == 7 ? std::string(200000, 'w') : names[i % 4];
+        const std::string number = i % 3 == 0 ? "-99999999999" : i % 3 == 1 ? "4294967296" : "12abc";
+        body += (i > 0 ? "," : "")
+            + (markers ? name + "`" + number + "`" + number : number + "`" + name + "`" + number);
+    }
+    return body + (markers ? "|kz2sme|" : "|kz2hse|");
+}
+
 class ScoresPlay : public ::testing::Test {
 protected:
     void SetUp() override
@@ -98,7 +118,10 @@ protected:
             ASSERT_NE(shots, nullptr) << error;
         }
         server = std::make_unique<LoopbackServer>();
-        server->answerBy(serverPage);
+        server->answerBy(std::string_view(::testing::UnitTest::GetInstance()->current_test_info()->name())
+                             .starts_with("Hostile")
+                ? hostilePage
+                : serverPage);
         LaunchSettings settings;
         settings.online.serverUrl = server->url();
         settings.online.signingText = "saltsalt1234";
@@ -324,6 +347,31 @@ TEST_F(ScoresPlay, TheLeaderboardFillsAndScrollsFromTheMenu)
         120))
         << "the list did not scroll";
     input.stick(eng::ControllerKey::JoystickRightY, 0);
+}
+
+TEST_F(ScoresPlay, HostileRepliesNeitherCrashNorHoldUpTheGame)
+{
+    startRun();
+    playFrames(120);
+    endRun();
+    ASSERT_TRUE(playUntil([this] { return !targetsWith("or=1").empty(); }));
+    playFrames(120);
+    ASSERT_TRUE(playUntil([this] { return inMenu(); }));
+    // Tab until the leaderboard opens, as a player would while the game-over world settles.
+    ASSERT_TRUE(playUntil([this] {
+        if (frames % 90 == 0) {
+            input.press(eng::ControllerKey::ButtonA);
+        }
+        return !targetsWith("ol=1").empty();
+    })) << "the leaderboard was not asked for";
+    LeaderboardList& board = ScoresManager::getInstance().getLeaderboard();
+    // However long the list, it is built a few rows a frame and the game goes on meanwhile.
+    EXPECT_TRUE(playUntil([&] { return board.getList() != nullptr && !board.isFilling(); }, 3000 / 5 + 600));
+    EXPECT_GT(board.getList()->getItems().size(), 1u);
+    playFrames(60);
+    EXPECT_TRUE(watch.interactive());
+    EXPECT_EQ(getSceneMode(), static_cast<std::int32_t>(GameSceneMode::Mode5))
+        << "the leaderboard after a run";
 }
 
 } // namespace
