@@ -347,6 +347,8 @@ TEST_F(ScoresPlay, TheLeaderboardFillsAndScrollsFromTheMenu)
         120))
         << "the list did not scroll";
     input.stick(eng::ControllerKey::JoystickRightY, 0);
+    playFrames(180);
+    EXPECT_GT(board.getLastVisibleIndex(), board.getFirstVisibleIndex()) << "rows stay in view";
 }
 
 TEST_F(ScoresPlay, HostileRepliesNeitherCrashNorHoldUpTheGame)

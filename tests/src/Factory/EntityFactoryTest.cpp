@@ -30,6 +30,8 @@
 #include "Game/StartupAnimationComponents.h"
 #include "Render/GLProgram.h"
 #include "Resources/SpriteComponent.h"
+#include "UI/SceneScoreMarkComponent.h"
+#include "UI/SceneScoreNameEditComponent.h"
 #include "Utils/Hash.h"
 #include "kz2/ShapeNames.h"
 
@@ -50,6 +52,8 @@ constexpr std::uint32_t Visibility = VisibilityComponent::TypeId;
 constexpr std::uint32_t Body = PhysicsComponent::TypeId;
 constexpr std::uint32_t Loop = PlayLoopAnimationComponent::TypeId;
 constexpr std::uint32_t Node = MonoNodeComponent::TypeId;
+constexpr std::uint32_t Mark = SceneScoreMarkComponent::TypeId;
+constexpr std::uint32_t NameEntry = SceneScoreNameEditComponent::TypeId;
 constexpr std::uint32_t Dust = PlayerJumpContactDustComponent::TypeId;
 constexpr std::uint32_t Dip = PlayerJumpContactBounceComponent::TypeId;
 constexpr std::uint32_t Wiggle = PlatformWiggleComponent::TypeId;
@@ -199,7 +203,7 @@ const std::vector<RegistryRow>& registryRows()
         {"leaderb", EntityType::SceneLeaderboard, EntityClass::UserInterface, EntityLayer::BackOverlay,
             {Node, Scroll}, {}},
         {"scoremark", EntityType::ScoreMark, EntityClass::UserInterface, EntityLayer::BackOverlay,
-            {Node, Visibility, Scroll}, {}},
+            {Node, Visibility, Scroll, Mark, NameEntry}, {}},
         {"csprite", EntityType::SpriteObject, EntityClass::SceneObject, EntityLayer::BackOverlay,
             {Sprite, Scroll, Visibility}, {}},
         {"mc-silly", EntityType::MiniCoptersSpawn, EntityClass::SceneObject, EntityLayer::Background,
