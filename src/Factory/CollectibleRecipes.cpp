@@ -84,21 +84,6 @@ eng::Vec2 overHost(EntityId host, float rise)
                 : eng::Vec2 {};
 }
 
-// Somewhere along the host, `margin` points clear of either end.
-float alongHost(EntityId host, float margin)
-{
-    const auto* hostSprite = Entity::getComponent<SpriteComponent>(host);
-    const float width
-        = hostSprite && hostSprite->getNode() ? hostSprite->getNode()->getContentSize().width : 0.0f;
-    return margin + eng::randomReal(0.0f, 1.0f) * (width - 2.0f * margin);
-}
-
-float hostHeight(EntityId host)
-{
-    const auto* hostSprite = Entity::getComponent<SpriteComponent>(host);
-    return hostSprite && hostSprite->getNode() ? hostSprite->getNode()->getContentSize().height : 0.0f;
-}
-
 Recipe startCoin()
 {
     Recipe coin(EntityType::SceneCoin, EntityClass::SceneObject, EntityLayer::Items);

@@ -6,6 +6,7 @@
 #include "Components/Platforms/AirDuctPlatform.h"
 #include "Components/Platforms/BoostUpPlatform.h"
 #include "Components/Platforms/BrokenPlatform.h"
+#include "Components/Platforms/ConcreteBlockPlatform.h"
 #include "Components/Platforms/ExplodingPlatform.h"
 #include "Components/Platforms/GoldPlatform.h"
 #include "Components/Platforms/JawsTrapPlatform.h"
@@ -26,6 +27,8 @@
 #include "Factory/RecipeRows.h"
 #include "Game/AnimationComponents.h"
 #include "Game/StartupAnimationComponents.h"
+#include "Recipes/BasketballRecipes.h"
+#include "Recipes/BeachRecipes.h"
 #include "Render/Sprite.h"
 #include "Resources/ResourceHelper.h"
 #include "Resources/SceneFileCache.h"
@@ -319,9 +322,9 @@ void addBrokenPlatformHalves(EntityId platform)
     constexpr eng::Vec2 LeftPiece {30, 18}; // points in the platform sprite
     constexpr eng::Vec2 RightPiece {90, 18};
     createBrokenPiece(platform, EntityType::BrokenPlatformPiece1, "platforms/broken-left-platform.png",
-        shapes::brokenLeftPlatformCollision, LeftPiece);
+        shapes::brokenLeftPieceShape, LeftPiece);
     createBrokenPiece(platform, EntityType::BrokenPlatformPiece2, "platforms/broken-right-platform.png",
-        shapes::brokenRightPlatformCollision, RightPiece);
+        shapes::brokenRightPieceShape, RightPiece);
 }
 
 EntityId createConcreteBlockPlatform()
@@ -332,8 +335,9 @@ EntityId createConcreteBlockPlatform()
         sprite->setAnchorPoint(BlockAnchor);
     }
     platform.scrollable();
-    platform.visibilityFromShape(shapes::blockCollisionVisibility);
-    platform.body(shapes::blockCollisionVisibility, CollisionType::Static);
+    platform.attach<ConcreteBlockPlatformComponent>();
+    platform.visibilityFromShape(shapes::concreteBlockShape);
+    platform.body(shapes::concreteBlockShape, CollisionType::Static);
     return platform.id();
 }
 
@@ -525,6 +529,10 @@ void addPlatformRows()
     EntityFactory::addEntryToMap(
         "block", "original/platforms/blocks/block-0.png", createConcreteBlockPlatform);
     EntityFactory::addEntryToMap("bPlatf", "original/platforms/beige.png", createTondrelPlatform);
+    EntityFactory::addEntryToMap(
+        "palm", "original/platforms/grass-platform.png", createStaticPlatformWithCoconutPalmTree);
+    EntityFactory::addEntryToMap("twopalm", StaticIcon, createStaticPlatformWithDualPalmTree);
+    EntityFactory::addEntryToMap("seqpl", StaticIcon, createSequencedStaticPlatform);
     constexpr const char* ExplodingIcon = "original/platforms/exploding/white-platform.png";
     EntityFactory::addEntryToMap("boom", ExplodingIcon, createExplodingPlatform);
     EntityFactory::addEntryToMap("timer", ExplodingIcon, createTimerExplodingPlatform);

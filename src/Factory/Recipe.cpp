@@ -133,6 +133,20 @@ void Recipe::setFloat(std::uint32_t key, float value) const
     Entity::setFloatProperty(_id, key, value);
 }
 
+float alongHost(EntityId host, float margin)
+{
+    const auto* hostSprite = Entity::getComponent<SpriteComponent>(host);
+    const float width
+        = hostSprite && hostSprite->getNode() ? hostSprite->getNode()->getContentSize().width : 0.0f;
+    return margin + eng::randomReal(0.0f, 1.0f) * (width - 2.0f * margin);
+}
+
+float hostHeight(EntityId host)
+{
+    const auto* hostSprite = Entity::getComponent<SpriteComponent>(host);
+    return hostSprite && hostSprite->getNode() ? hostSprite->getNode()->getContentSize().height : 0.0f;
+}
+
 float halfSpriteWidth(EntityId id)
 {
     const auto* component = Entity::getComponent<SpriteComponent>(id);

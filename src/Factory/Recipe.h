@@ -78,6 +78,12 @@ void placeOnHostSprite(EntityId host, EntityId child, eng::Vec2 position);
 void attachToHost(
     EntityId host, EntityId attachment, eng::Vec2 position, float offsetHeight, bool announce = true);
 
+// Somewhere along the host's sprite, `margin` points clear of either end: a draw of the engine's
+// shared random engine.
+float alongHost(EntityId host, float margin);
+// The height of the host's sprite, 0 when it has none.
+float hostHeight(EntityId host);
+
 // Half the width of an entity's sprite, 0 when it has none.
 float halfSpriteWidth(EntityId id);
 

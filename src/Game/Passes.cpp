@@ -21,6 +21,7 @@
 #include "Components/Platforms/LandingEffects.h"
 #include "Components/Platforms/MovingPlatforms.h"
 #include "Components/Platforms/PlatformChildObjects.h"
+#include "Components/Platforms/SwingMotions.h"
 #include "Components/Platforms/WarpPlatform.h"
 #include "Components/Platforms/ZeroGravityPlatform.h"
 #include "Components/Player/JumpBehaviorComponent.h"
@@ -90,6 +91,8 @@ using PlayPass = Pass<
     PassRow<SpringShoesAnimationComponent, &SpringShoesAnimationComponent::assignSpritesBasedOnJumpBehavior>,
     PassRow<RotationJumpComponent, &RotationJumpComponent::performBehavior>,
     PassRow<TrampolineJumpClassicComponent, &TrampolineJumpClassicComponent::performBehavior>,
+    PassRow<PendulumMotionComponent, &PendulumMotionComponent::oscillate>,
+    PassRow<RestrictAngleComponent, &RestrictAngleComponent::updateAngle>,
     PassRow<PlayerJumpContactDustComponent, &PlayerJumpContactDustComponent::updatePosition>,
     PassRow<ZeroGravityPlatformBehaviorComponent,
         &ZeroGravityPlatformBehaviorComponent::updateSceneVisibility>,

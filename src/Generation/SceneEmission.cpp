@@ -6,6 +6,7 @@
 #include "Components/Platforms/BoostUpPlatform.h"
 #include "Components/Platforms/EightCurveMovement.h"
 #include "Components/Platforms/MovingPlatforms.h"
+#include "Components/Platforms/SequencedPlatform.h"
 #include "Components/Platforms/SpikesPlatform.h"
 #include "Components/Player/JumpModel.h"
 #include "Core/Entity.h"
@@ -174,6 +175,9 @@ const std::vector<ExtraValueRow>& extraValueRows()
         {constexpr_sdbm("sequenceIndex"),
             [](EntityId object, const eng::Value& value, eng::Vec2) {
                 Entity::setIntegerProperty(object, Key::SequenceIndex, value.asInt());
+                if (auto* sequenced = component<SequencedPlatformComponent>(object)) {
+                    sequenced->setIndex(value.asInt());
+                }
             }},
         {constexpr_sdbm("spikesEnabled"),
             [](EntityId object, const eng::Value& value, eng::Vec2) {

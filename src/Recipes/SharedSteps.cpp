@@ -18,10 +18,10 @@ constexpr float MonsterStandHeight = 50.0f; // points above the platform sprite'
 
 } // namespace
 
-EntityId createScenePhysicsPiece(eng::Sprite* sprite, const char* shapeName)
+EntityId createScenePhysicsPiece(eng::Sprite* sprite, const char* shapeName, std::int32_t type)
 {
     const std::uint64_t shape = sdbm(shapeName == nullptr ? "" : shapeName);
-    Recipe piece(EntityType::ScenePhysicsPiece, EntityClass::SceneObject, EntityLayer::Items);
+    Recipe piece(type, EntityClass::SceneObject, EntityLayer::Items);
     piece.attach<SpriteComponent>()->setNode(sprite, false);
     auto* body = piece.attach<PhysicsComponent>();
     body->configureForCollisions(shape, CollisionType::Dynamic, false, true, false);
@@ -34,10 +34,10 @@ EntityId createScenePhysicsPiece(eng::Sprite* sprite, const char* shapeName)
     return piece.id();
 }
 
-EntityId createScenePhysicsPiece(const char* frameName, const char* shapeName)
+EntityId createScenePhysicsPiece(const char* frameName, const char* shapeName, std::int32_t type)
 {
     eng::Sprite* sprite = resourceHelper::getSpriteForTheme(frameName);
-    return createScenePhysicsPiece(sprite ? sprite : eng::Sprite::create(), shapeName);
+    return createScenePhysicsPiece(sprite ? sprite : eng::Sprite::create(), shapeName, type);
 }
 
 EntityId createMonsterInStaticPlatform(EntityId (*createMonster)())

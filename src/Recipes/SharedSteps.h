@@ -1,6 +1,9 @@
 #pragma once
 
 #include "Core/EntityId.h"
+#include "Core/Vocabulary/EntityKinds.h"
+
+#include <cstdint>
 
 namespace eng {
 class Sprite;
@@ -9,9 +12,11 @@ class Sprite;
 namespace kz2 {
 
 // A loose piece that tumbles under strong gravity; the caller places it and sets it moving.
-EntityId createScenePhysicsPiece(eng::Sprite* sprite, const char* shapeName);
+EntityId createScenePhysicsPiece(
+    eng::Sprite* sprite, const char* shapeName, std::int32_t type = EntityType::ScenePhysicsPiece);
 // The same from a frame looked up through the theme folders; a missing frame gives an empty sprite.
-EntityId createScenePhysicsPiece(const char* frameName, const char* shapeName);
+EntityId createScenePhysicsPiece(
+    const char* frameName, const char* shapeName, std::int32_t type = EntityType::ScenePhysicsPiece);
 
 // A new static platform with the monster standing centred above its top, riding with it; returns
 // the platform.

@@ -8,6 +8,7 @@
 #include "Components/Platforms/AirDuctPlatform.h"
 #include "Components/Platforms/BoostUpPlatform.h"
 #include "Components/Platforms/BrokenPlatform.h"
+#include "Components/Platforms/ConcreteBlockPlatform.h"
 #include "Components/Platforms/EightCurveMovement.h"
 #include "Components/Platforms/ExplodingPlatform.h"
 #include "Components/Platforms/GoldPlatform.h"
@@ -16,6 +17,7 @@
 #include "Components/Platforms/LandingMessagePlatforms.h"
 #include "Components/Platforms/MovingPlatforms.h"
 #include "Components/Platforms/PushUpPlatform.h"
+#include "Components/Platforms/SequencedPlatform.h"
 #include "Components/Platforms/SpikesPlatform.h"
 #include "Components/Platforms/VanishingPlatforms.h"
 #include "Components/Platforms/WarpPlatform.h"
@@ -79,6 +81,8 @@ constexpr std::uint32_t BoostUp = BoostUpPlatformBehaviorComponent::TypeId;
 constexpr std::uint32_t AirDuct = AirDuctPlatformBehaviorComponent::TypeId;
 constexpr std::uint32_t Spikes = SpikesPlatformBehaviorComponent::TypeId;
 constexpr std::uint32_t Jaws = JawsTrapPlatformBehaviorComponent::TypeId;
+constexpr std::uint32_t ConcreteBlock = ConcreteBlockPlatformComponent::TypeId;
+constexpr std::uint32_t Sequenced = SequencedPlatformComponent::TypeId;
 constexpr std::uint32_t Exploding = ExplodingPlatformComponent::TypeId;
 constexpr std::uint32_t TimedExploding = TimerExplodingPlatformComponent::TypeId;
 constexpr std::uint32_t Spawner = MiniCopterSpawnerComponent::TypeId;
@@ -107,6 +111,7 @@ const std::vector<RegistryRow>& registryRows()
     constexpr auto Monsters = EntityLayer::Monsters;
     const std::vector<std::uint64_t> standard = {platformTopShape, platformCollision};
     const Types staticParts = {Sprite, Scroll, Dust, Dip, Visibility, Body, Body};
+    const Types sequencedParts = {Sprite, Scroll, Dust, Dip, Visibility, Body, Body, Sequenced};
     const Types movingParts = {Sprite, Moving, Scroll, Dust, Dip, Visibility, Body, Body};
     const Types invisibleParts = {Sprite, Invisible, Scroll, Visibility, Body, Body};
     const Types flyingMonster = {Node, Scroll, Visibility, Curve, Loop, Stomp, Nearby, Damage, Health, Body};
@@ -141,10 +146,13 @@ const std::vector<RegistryRow>& registryRows()
             {Sprite, Scroll, Visibility, Body, Body, Exploding}, standard},
         {"timer", EntityType::ExplodingPlatform, Platform, Platforms,
             {Sprite, Scroll, Visibility, Body, Body, TimedExploding}, standard},
-        {"block", EntityType::ConcreteBlockPlatform, Platform, Platforms, {Sprite, Scroll, Visibility, Body},
-            {blockCollisionVisibility}},
+        {"block", EntityType::ConcreteBlockPlatform, Platform, Platforms,
+            {Sprite, Scroll, ConcreteBlock, Visibility, Body}, {concreteBlockShape}},
         {"bPlatf", EntityType::TondrelPlatform, Platform, Platforms,
             {Sprite, Scroll, Music, Visibility, Body, Body}, standard},
+        {"palm", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
+        {"twopalm", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
+        {"seqpl", EntityType::StaticPlatform, Platform, Platforms, sequencedParts, standard},
         {"vertical1", EntityType::VerticalPlatform, Platform, Platforms,
             {Sprite, Vertical, Scroll, Visibility, Body, Body}, standard},
         {"vertical2", EntityType::VerticalPlatform, Platform, Platforms,
