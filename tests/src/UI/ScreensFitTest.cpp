@@ -3,16 +3,21 @@
 #include "../../engine/RenderTestSupport.h"
 #include "Core/Globals.h"
 #include "Core/NotificationCenter.h"
+#include "EngineExt/NodeHelpers.h"
 #include "Files/FileUtils.h"
+#include "Managers/ScoreServerProtocol.h"
 #include "Render/LayerColor.h"
 #include "Render/RenderTexture.h"
 #include "Resources/SceneFileCache.h"
 #include "Scene/Director.h"
 #include "Scene/Scene.h"
 #include "Storage/EncryptedValueMap.h"
+#include "UI/EndGameCardManager.h"
 #include "UI/GameOverMenuController.h"
+#include "UI/LeaderboardList.h"
 #include "UI/LiveNotifications.h"
 #include "UI/ScorecardController.h"
+#include "Utils/Hash.h"
 #include "Widgets/Button.h"
 #include "Widgets/Text.h"
 
@@ -170,6 +175,79 @@ TEST_F(ScreensFit, TheScoreCardTheMenuColumnAndTheBannersStayOnScreenAndApartOnS
             }
         }
         keep(screen.get(), shape.height, std::string("menus-") + shape.name + ".png");
+        screen->removeFromParent();
+    }
+}
+
+// Hands every card offered by broadcast to the column.
+struct CardOffers : MessageHandler {
+    void handleMessage(Message& message) override { cards.handleMessage(message); }
+    EndGameCardManager cards;
+};
+
+TEST_F(ScreensFit, TheEndOfRunCardsStandOnScreenAndApartOnShortAndTallScreens)
+{
+    for (const ScreenShape shape : {ScreenShape {"9x16", 1138, 0.0f}, ScreenShape {"9x19.5", 1387, 1.0f}}) {
+        SCOPED_TRACE(shape.name);
+        auto* director = eng::Director::getInstance();
+        director->setFrameSize({static_cast<float>(Width), static_cast<float>(shape.height)});
+        director->setDesignResolutionSize({static_cast<float>(Width), 960.0f});
+        Globals::DeviceScreenCoefficient = shape.coefficient;
+        const float height = director->getVisibleSize().height;
+
+        eng::RefPtr<eng::Node> screen = eng::LayerColor::create({251, 241, 221, 255}, Width, height);
+        eng::RefPtr<eng::Scene> stage = eng::Scene::create();
+        director->runWithScene(stage.get());
+        stage->addChild(screen.get());
+        CardOffers offers;
+        center.registerHandler(&offers);
+        offers.cards.loadAssets();
+        offers.cards.prepare(screen.get());
+
+        // Every card that the game can make: the leaderboard's, a suit's, the prize machine's and the
+        // video's, the last two from the scenes their producers open.
+        LeaderboardList leaderboard;
+        leaderboard.addScoresCard();
+        leaderboard.addDefaultItemToList();
+        ASSERT_NE(leaderboard.getList(), nullptr);
+        eng::Node* row = leaderboard.getList()->getItems().front();
+        for (const auto& [name, text] :
+            {std::pair {"text_name", "Ann B"}, std::pair {"text_score", "1234"}}) {
+            auto* label = dynamic_cast<eng::ui::Text*>(findFirstNodeWithName(name, row));
+            ASSERT_NE(label, nullptr) << name;
+            label->setString(text);
+        }
+        addCharacterCard("rainy", 0.0f);
+        for (const char* scene : {"prizecard", "videoadcard"}) {
+            eng::Node* card = SceneFileCache::getInstance().createNode(scene);
+            ASSERT_NE(card, nullptr) << scene;
+            offers.cards.addCard(card, EndGameCardManager::SmallCard, 0.4f, sdbm(scene));
+        }
+        ASSERT_EQ(offers.cards.cards().size(), 4u);
+        offers.cards.animateCardsIntoView();
+        steps(RestFrames);
+
+        const auto& shown = offers.cards.shownCards();
+        eng::ui::Text* title = nullptr;
+        for (const auto& card : shown) {
+            auto* found = dynamic_cast<eng::ui::Text*>(findFirstNodeWithName("SuitTitleLabel", card.get()));
+            title = found != nullptr ? found : title;
+        }
+        ASSERT_NE(title, nullptr) << "the suit card shows, with a title that the game can set";
+        EXPECT_EQ(title->getString(), "don't drown, get rainy suit!");
+        EXPECT_GE(shown.size(), 3u) << "a layout holds the large card and at least two small ones";
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            const eng::Rect box = shown[i]->getCascadeBoundingBox();
+            EXPECT_TRUE(inside(box, height))
+                << "card " << i << " is cut off at " << box.origin.x << ", " << box.origin.y << " ("
+                << box.size.width << " x " << box.size.height << ")";
+            for (std::size_t j = i + 1; j < shown.size(); ++j) {
+                EXPECT_FALSE(overlap(box, shown[j]->getCascadeBoundingBox())) << i << " overlaps " << j;
+            }
+        }
+        keep(screen.get(), shape.height, std::string("cards-") + shape.name + ".png");
+        center.unregisterHandler(&offers);
+        leaderboard.releaseList();
         screen->removeFromParent();
     }
 }
