@@ -61,6 +61,9 @@ void EntityFactory::prepareFactory()
     addPlatformRows();
     addAttachmentRows();
     addMonsterRows();
+    addSportsRows();
+    addBlackHoleRows();
+    addPirateRows();
     addBoosterRows();
     addCollectibleRows();
     addMiniCopterRows();

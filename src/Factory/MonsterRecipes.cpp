@@ -1,6 +1,5 @@
 #include "Factory/MonsterRecipes.h"
 
-#include "Components/Monsters/Health.h"
 #include "Components/Monsters/StompReactions.h"
 #include "Components/Monsters/ThreeHeadedMonster.h"
 #include "Components/Monsters/Ufo.h"
@@ -15,11 +14,10 @@
 #include "Factory/PlatformRecipes.h"
 #include "Factory/Recipe.h"
 #include "Factory/RecipeRows.h"
-#include "Factory/SceneUtilityRecipes.h"
 #include "Game/AnimationComponents.h"
 #include "Game/SoundComponents.h"
 #include "Recipes/MonsterKidRecipes.h"
-#include "Render/GLProgram.h" // the health component holds program states
+#include "Recipes/SharedSteps.h"
 #include "Resources/SpriteComponent.h"
 #include "Scene/Node.h"
 #include "kz2/ShapeNames.h"
@@ -27,7 +25,6 @@
 namespace kz2 {
 namespace {
 
-constexpr const char* DamageSound = "monster-damage";
 constexpr float LoopVolume = 0.6f;
 constexpr float StandDepth = 6; // points below the platform sprite's top
 constexpr float FlyingCurveWidth = 30; // points; the height follows as half
@@ -68,23 +65,6 @@ void loopAnimation(Recipe& monster, const char* sceneName, const char* animation
 void loopSound(Recipe& monster, const char* file, float volume)
 {
     monster.attach<AudioLoopComponent>()->setAudioFile(file, volume);
-}
-
-void projectileDamage(Recipe& monster)
-{
-    monster.attach<ProjectileDamageComponent>()->setDamageAudioFilename(DamageSound);
-}
-
-// Health with the standard end: the monster fades out and its puff takes its place.
-void health(Recipe& monster, std::int32_t points, bool hitShader)
-{
-    auto* component = monster.attach<HealthComponent>();
-    if (points != 0) {
-        component->setHealthPoints(points);
-    }
-    component->setDestroySelfOnZeroHealth(true);
-    component->hitShaderEnabled = hitShader;
-    component->setActionOnZeroHealth([id = monster.id()] { createAndAddPuffOnZeroHealth(id); });
 }
 
 void flightCurve(
@@ -150,9 +130,9 @@ EntityId createStandingMonster(std::int32_t type, const char* scene, const char*
     monster.recipe.attach<HeadBounceBehaviorComponent>();
     monster.recipe.attach<AudioNearbyComponent>();
     loopSound(monster.recipe, loopFile, LoopVolume);
-    projectileDamage(monster.recipe);
+    monsterShotDamage(monster.recipe);
     constexpr std::int32_t TwoHits = 2;
-    health(monster.recipe, TwoHits, true);
+    standardMonsterHealth(monster.recipe, TwoHits, true);
     monster.recipe.monsterBody(bodyShape, monster.reference);
     return monster.recipe.id();
 }
@@ -165,11 +145,11 @@ EntityId createClassicBlueMonster()
     monster.themedSprite("monsters/blue-monster.png");
     monster.monsterBody(shapes::blueMonsterCollision);
     // No health points: the first shot kills it.
-    health(monster, 0, false);
+    standardMonsterHealth(monster, 0, false);
     monster.attach<HeadBounceBehaviorComponent>();
     monster.attach<AudioNearbyComponent>();
     monster.attach<LeftRightWalkAndWobbleMotionBehaviorComponent>();
-    projectileDamage(monster);
+    monsterShotDamage(monster);
     monster.scrollable();
     monster.visibilityFromFrame();
     return monster.id();
@@ -183,8 +163,8 @@ EntityId createClassicBlueToothMonster()
     monster.recipe.attach<HeadBounceBehaviorComponent>();
     monster.recipe.attach<AudioNearbyComponent>();
     syncedWalker(monster.recipe);
-    projectileDamage(monster.recipe);
-    health(monster.recipe, 1, false);
+    monsterShotDamage(monster.recipe);
+    standardMonsterHealth(monster.recipe, 1, false);
     monster.recipe.monsterBody(shapes::bluetoothmonsterCollision, monster.reference);
     return monster.recipe.id();
 }
@@ -227,8 +207,8 @@ EntityId createClassicFlyingCyclopMonster()
     loopAnimation(monster.recipe, "flyingcyclops", "idle");
     monster.recipe.attach<HeadBounceBehaviorComponent>();
     monster.recipe.attach<AudioNearbyComponent>();
-    projectileDamage(monster.recipe);
-    health(monster.recipe, 1, false);
+    monsterShotDamage(monster.recipe);
+    standardMonsterHealth(monster.recipe, 1, false);
     monster.recipe.monsterBody(shapes::flyingcyclopsCollision, monster.reference);
     loopSound(monster.recipe, "audio-ogg/monster/mo_blue_wing_loop.ogg", 1.0f);
     return monster.recipe.id();
@@ -246,8 +226,8 @@ EntityId createClassicFlyingAngryRedMonster()
     loopAnimation(monster.recipe, "flyingorangegenmonster", "");
     monster.recipe.attach<HeadBounceBehaviorComponent>();
     monster.recipe.attach<AudioNearbyComponent>();
-    projectileDamage(monster.recipe);
-    health(monster.recipe, 1, false);
+    monsterShotDamage(monster.recipe);
+    standardMonsterHealth(monster.recipe, 1, false);
     monster.recipe.monsterBody(shapes::flyingangryredCollision, monster.reference);
     return monster.recipe.id();
 }
@@ -264,8 +244,8 @@ EntityId createClassicKnuckleDraggerMonster()
     auto* walker = monster.recipe.attach<LeftRightWalkAndWobbleMotionBehaviorComponent>();
     walker->setIsSourceArtFacingLeft(true);
     walker->setDistToSprite(WideWalkerMargin);
-    projectileDamage(monster.recipe);
-    health(monster.recipe, 1, false);
+    monsterShotDamage(monster.recipe);
+    standardMonsterHealth(monster.recipe, 1, false);
     monster.recipe.monsterBody(shapes::knuckledraggerCollision, monster.reference);
     return monster.recipe.id();
 }
@@ -278,8 +258,8 @@ EntityId createClassicThreeHeadedMonsterEntity()
     monster.recipe.attach<ClassicThreeHeadedMonsterComponent>();
     monster.recipe.attach<HeadBounceBehaviorComponent>();
     monster.recipe.attach<AudioNearbyComponent>();
-    projectileDamage(monster.recipe);
-    health(monster.recipe, 1, false);
+    monsterShotDamage(monster.recipe);
+    standardMonsterHealth(monster.recipe, 1, false);
     monster.recipe.monsterBody(shapes::threeHeadedMonsterShape, monster.reference);
     return monster.recipe.id();
 }
@@ -310,8 +290,8 @@ EntityId createClassicUfoObject()
     ufo.recipe.attach<UfoBehaviorComponent>();
     // With the UFO's class it drives the scene's UFO loop instead of the monsters' one.
     ufo.recipe.attach<AudioNearbyComponent>();
-    projectileDamage(ufo.recipe);
-    health(ufo.recipe, 1, false);
+    monsterShotDamage(ufo.recipe);
+    standardMonsterHealth(ufo.recipe, 1, false);
     ufo.recipe.monsterBody(shapes::ufoCollision, ufo.reference);
     PhysicsComponent* beam = ufo.recipe.body(shapes::ufoBeamShape, CollisionType::Kinematic);
     if (ufo.reference) {

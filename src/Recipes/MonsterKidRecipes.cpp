@@ -3,10 +3,10 @@
 #include "Actions/Animate.h"
 #include "Actions/CompositeActions.h"
 #include "Actions/IntervalActions.h"
-#include "Components/Monsters/Health.h"
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Factory/PlatformRecipes.h"
 #include "Factory/Recipe.h"
+#include "Recipes/SharedSteps.h"
 #include "Render/Sprite.h"
 #include "Resources/ResourceHelper.h"
 #include "Resources/SpriteComponent.h"
@@ -54,7 +54,7 @@ EntityId createMonsterKidCreature(EntityId host)
     }
     kid.visibilityFromShape(shapes::monsterKidVisibility);
     // Without health it never dies: a shot is only used up.
-    kid.attach<ProjectileDamageComponent>()->setDamageAudioFilename("monster-damage");
+    monsterShotDamage(kid);
     const auto* hostSprite = Entity::getComponent<SpriteComponent>(host);
     const eng::Node* seat = hostSprite ? hostSprite->getNode() : nullptr;
     const eng::Vec2 at = seat

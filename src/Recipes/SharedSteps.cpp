@@ -1,10 +1,13 @@
 #include "Recipes/SharedSteps.h"
 
+#include "Components/Monsters/Health.h"
 #include "Components/Platforms/PlatformChildObjects.h"
 #include "Core/Physics/PhysicsComponent.h"
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Factory/PlatformRecipes.h"
 #include "Factory/Recipe.h"
+#include "Factory/SceneUtilityRecipes.h"
+#include "Render/GLProgram.h" // the health component holds program states
 #include "Render/Sprite.h"
 #include "Resources/ResourceHelper.h"
 #include "Resources/SpriteComponent.h"
@@ -15,8 +18,25 @@ namespace {
 
 constexpr float PieceGravityScale = 8.0f; // times the world's gravity
 constexpr float MonsterStandHeight = 50.0f; // points above the platform sprite's top
+constexpr const char* MonsterDamageSound = "monster-damage";
 
 } // namespace
+
+void standardMonsterHealth(Recipe& monster, std::int32_t points, bool hitShader)
+{
+    auto* component = monster.attach<HealthComponent>();
+    if (points != 0) {
+        component->setHealthPoints(points);
+    }
+    component->setDestroySelfOnZeroHealth(true);
+    component->hitShaderEnabled = hitShader;
+    component->setActionOnZeroHealth([id = monster.id()] { createAndAddPuffOnZeroHealth(id); });
+}
+
+void monsterShotDamage(Recipe& monster)
+{
+    monster.attach<ProjectileDamageComponent>()->setDamageAudioFilename(MonsterDamageSound);
+}
 
 EntityId createScenePhysicsPiece(eng::Sprite* sprite, const char* shapeName, std::int32_t type)
 {

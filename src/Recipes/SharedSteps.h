@@ -11,6 +11,14 @@ class Sprite;
 
 namespace kz2 {
 
+class Recipe;
+
+// Health with the standard end: at zero the monster fades out, its puff takes its place and the
+// kill is announced. No points: the first hit kills.
+void standardMonsterHealth(Recipe& monster, std::int32_t points = 0, bool hitShader = false);
+// Hero shots hurt the monster, and it says so.
+void monsterShotDamage(Recipe& monster);
+
 // A loose piece that tumbles under strong gravity; the caller places it and sets it moving.
 EntityId createScenePhysicsPiece(
     eng::Sprite* sprite, const char* shapeName, std::int32_t type = EntityType::ScenePhysicsPiece);

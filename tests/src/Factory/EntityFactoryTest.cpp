@@ -1,5 +1,7 @@
 #include "Components/Boosters/SceneCollectibles.h"
 #include "Components/MiniCopters/MiniCopterSpawner.h"
+#include "Components/Monsters/BlackHole.h"
+#include "Components/Monsters/FootballLineup.h"
 #include "Components/Monsters/Health.h"
 #include "Components/Monsters/StompReactions.h"
 #include "Components/Monsters/ThreeHeadedMonster.h"
@@ -91,6 +93,9 @@ constexpr std::uint32_t SyncedWalker
     = LeftRightWalkAndWobbleMotionWithSyncedLoopAnimationBehaviorComponent::TypeId;
 constexpr std::uint32_t ThreeHeads = ClassicThreeHeadedMonsterComponent::TypeId;
 constexpr std::uint32_t Saucer = UfoBehaviorComponent::TypeId;
+constexpr std::uint32_t Hole = BlackHoleBehaviorComponent::TypeId;
+constexpr std::uint32_t PlumberHole = BlackHolePlumberComponent::TypeId;
+constexpr std::uint32_t Line = FootballLineupBehaviorComponent::TypeId;
 
 struct RegistryRow {
     const char* name;
@@ -115,6 +120,7 @@ const std::vector<RegistryRow>& registryRows()
     const Types movingParts = {Sprite, Moving, Scroll, Dust, Dip, Visibility, Body, Body};
     const Types invisibleParts = {Sprite, Invisible, Scroll, Visibility, Body, Body};
     const Types flyingMonster = {Node, Scroll, Visibility, Curve, Loop, Stomp, Nearby, Damage, Health, Body};
+    const Types ghost = {Sprite, Body, Health, Stomp, Nearby, Walker, Damage, Scroll, Visibility};
     static const std::vector<RegistryRow> rows = {
         {"static", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
         {"moving", EntityType::MovingPlatform, Platform, Platforms, movingParts, standard},
@@ -189,6 +195,18 @@ const std::vector<RegistryRow>& registryRows()
             {Node, Scroll, Visibility, Saucer, Nearby, Damage, Health, Body, Body},
             {ufoCollision, ufoBeamCollision}},
         {"kidmon", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
+        {"lineup", 0, 0, Monsters, {Node, Line, Scroll, Visibility}, {}},
+        {"hole", EntityType::BlackHole, EntityClass::BlackHole, Platforms,
+            {Sprite, Body, Body, Hole, Scroll, Visibility}, {blackHoleShape, blackHoleSensorShape}},
+        {"blackHP", EntityType::BlackHolePlumber, EntityClass::BlackHole, Platforms,
+            {Sprite, Body, PlumberHole, Scroll, Visibility}, {blackHolePlumberShape}},
+        {"ghostG", EntityType::ClassicBlueMonster, Monster, Monsters, ghost, {ghostGreenShape}},
+        {"ghostC", EntityType::ClassicBlueMonster, Monster, Monsters, ghost, {ghostCyanShape}},
+        {"ghostT", EntityType::ClassicBlueMonster, Monster, Monsters, ghost, {ghostTransparentShape}},
+        {"capt1", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
+        {"skel1", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
+        {"capt2", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
+        {"skel2", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
         {"phat-static", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
         {"jetp-static", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
         {"shld-static", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},

@@ -126,36 +126,12 @@ TEST_F(RecipeTest, TheMonsterKidSitsOnItsPlatformsTopAndCannotBeKilled)
 }
 
 // The recipes' monsters on a running stage, where their actions and timelines play.
-class MonsterStageTest : public RecipeTest {
+class MonsterStageTest : public test::RecipeStageTest {
 protected:
-    void TearDown() override
-    {
-        eng::Director::getInstance()->end();
-        Globals::setPlayerEntityId({});
-        RecipeTest::TearDown();
-    }
-    eng::Node* stage()
-    {
-        if (!_stage) {
-            _stage = eng::Scene::create();
-            eng::Director::getInstance()->runWithScene(_stage.get());
-            eng::Director::getInstance()->mainLoop(1.0f / 60);
-        }
-        return _stage.get();
-    }
-    static void play(float seconds)
-    {
-        for (float left = seconds; left > 1e-6f; left -= 1.0f / 60) {
-            eng::Director::getInstance()->getActionManager()->update(1.0f / 60);
-        }
-    }
     static ClassicThreeHeadedMonsterComponent* behaviour(EntityId monster)
     {
         return Entity::getComponent<ClassicThreeHeadedMonsterComponent>(monster);
     }
-
-private:
-    eng::RefPtr<eng::Scene> _stage;
 };
 
 TEST_F(MonsterStageTest, TheThreeHeadedMonsterWakesWhenTheHeroComesWithin400PointsAndStandsTaller)

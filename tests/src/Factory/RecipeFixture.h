@@ -1,9 +1,11 @@
 #pragma once
 
 #include "../BuiltContent.h"
+#include "Actions/ActionManager.h"
 #include "Base/Report.h"
 #include "Core/Component.h"
 #include "Core/Entity.h"
+#include "Core/Globals.h"
 #include "Core/NotificationCenter.h"
 #include "Core/Physics/PhysicsComponent.h"
 #include "Core/Physics/PhysicsShapeCache.h"
@@ -13,6 +15,7 @@
 #include "Render/SpriteFrameCache.h"
 #include "Resources/ResourceHelper.h"
 #include "Scene/Director.h"
+#include "Scene/Scene.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -101,6 +104,35 @@ protected:
     std::vector<std::string> reports;
     bool expectReports = false;
     eng::ReportSink previousSink;
+};
+
+// Recipes' objects on a running stage, where their actions and timelines play.
+class RecipeStageTest : public RecipeTest {
+protected:
+    void TearDown() override
+    {
+        eng::Director::getInstance()->end();
+        Globals::setPlayerEntityId({});
+        RecipeTest::TearDown();
+    }
+    eng::Node* stage()
+    {
+        if (!_stage) {
+            _stage = eng::Scene::create();
+            eng::Director::getInstance()->runWithScene(_stage.get());
+            eng::Director::getInstance()->mainLoop(1.0f / 60);
+        }
+        return _stage.get();
+    }
+    static void play(float seconds)
+    {
+        for (float left = seconds; left > 1e-6f; left -= 1.0f / 60) {
+            eng::Director::getInstance()->getActionManager()->update(1.0f / 60);
+        }
+    }
+
+private:
+    eng::RefPtr<eng::Scene> _stage;
 };
 
 } // namespace kz2::test
