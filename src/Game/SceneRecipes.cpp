@@ -12,6 +12,7 @@
 #include "Managers/GemsManager.h"
 #include "Managers/MiniCoptersManager.h"
 #include "Managers/WordsManager.h"
+#include "Recipes/BalloonRecipes.h"
 #include "Recipes/DecorationRecipes.h"
 
 #include "Base/Report.h"
@@ -103,6 +104,8 @@ void installGameRecipes()
     recipes.removeSpringShoes = removeSpringShoes;
     recipes.createSceneCoin = [](std::int32_t firstFrame) { return createSceneCoin(firstFrame); };
     recipes.createMiniCopter = createMiniCopter;
+    recipes.createBalloonOnRope = createBalloonOnRope;
+    setBalloonLetterSource([] { return WordsManager::getInstance().randomizeLetter().letter; });
     installSceneObjectMakers();
 }
 
