@@ -17,6 +17,7 @@
 #include "Components/Platforms/SpikesPlatform.h"
 #include "Components/Platforms/VanishingPlatforms.h"
 #include "Components/Platforms/WarpPlatform.h"
+#include "Components/Platforms/ZeroGravityPlatform.h"
 #include "Core/Globals.h"
 #include "Core/Physics/PhysicsComponent.h"
 #include "Core/ScrollableComponent.h"
@@ -26,13 +27,16 @@
 #include "Factory/Recipe.h"
 #include "Factory/RecipeRows.h"
 #include "Game/AnimationComponents.h"
+#include "Game/GameSceneMode.h"
 #include "Game/StartupAnimationComponents.h"
 #include "Recipes/BasketballRecipes.h"
 #include "Recipes/BeachRecipes.h"
+#include "Recipes/LandingMessagePlatformRecipes.h"
 #include "Render/Sprite.h"
 #include "Resources/ResourceHelper.h"
 #include "Resources/SceneFileCache.h"
 #include "Resources/SpriteComponent.h"
+#include "Utils/SceneQueries.h"
 #include "kz2/ShapeNames.h"
 
 #include <fmt/format.h>
@@ -51,12 +55,10 @@ constexpr eng::Vec2 CentredAnchor {0.5f, 0.5f};
 constexpr eng::Vec2 LowerLeftAnchor {0, 0};
 constexpr float Half = 0.5f;
 
-// The vertical platforms of designed scenes: speed in points a frame, range in points.
-struct VerticalConfig {
-    float speed;
-    float range;
-};
-constexpr VerticalConfig VerticalConfigs[] = {{2, 400}, {-2, 400}, {2, 260}, {-2, 260}};
+// The vertical platforms of designed scenes.
+constexpr float VerticalSpeed = 2.0f; // points a frame; the sign is the first direction
+constexpr float LongVerticalRange = 400.0f; // points
+constexpr float ShortVerticalRange = 260.0f; // points
 
 // A platform with its art; the caller adds the rest in its own order.
 Recipe startPlatform(std::int32_t type, const char* frameName)
@@ -387,6 +389,67 @@ EntityId createTimerExplodingPlatform()
     return explodingPlatform<TimerExplodingPlatformComponent>();
 }
 
+EntityId createSpaceStaticPlatform()
+{
+    constexpr float DriftDamping = 0.1f; // linear, until a bounce sets its own
+    constexpr float Grip = 100.0f; // friction of the floating body's fixtures
+    Recipe platform = startPlatform(EntityType::StaticPlatform, "platforms/static-platform.png");
+    platform.scrollable();
+    platform.attach<PlayerJumpContactDustComponent>();
+    platform.attach<PlayerJumpContactVelocityDirectionComponent>();
+    // Menus and the game-over world show the platform at rest.
+    if (getSceneMode() == static_cast<std::int32_t>(GameSceneMode::Gameplay)) {
+        platform.attach<ZeroGravityPlatformBehaviorComponent>();
+    }
+    platform.visibilityFromShape(shapes::platformShape);
+    platform.body(shapes::platformTopShape, CollisionType::Static, true);
+    PhysicsComponent* floating
+        = platform.body(shapes::spacePlatformBodyShape, CollisionType::Dynamic, true, true);
+    if (b2Body* body = floating->getBody()) {
+        body->SetLinearDamping(DriftDamping);
+        for (b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
+            fixture->SetFriction(Grip);
+        }
+    }
+    return platform.id();
+}
+
+EntityId createBlueStaticPlatform()
+{
+    Recipe platform = startPlatform(EntityType::BlueStaticPlatform, "platforms/moving-platform.png");
+    platform.scrollable();
+    platform.visibilityFromShape(shapes::platformShape);
+    platform.body(shapes::platformTopShape, CollisionType::Kinematic, true);
+    platform.body(shapes::platformShape, CollisionType::Kinematic, true);
+    return platform.id();
+}
+
+EntityId createStaticPlatformPair(eng::Vec2 first, eng::Vec2 second)
+{
+    Recipe pair(EntityType::StaticPlatformPair, EntityClass::Platform, EntityLayer::Platforms);
+    eng::Node* container = eng::Node::create();
+    pair.holdNode(container);
+    const EntityId platforms[] = {createStaticPlatform(), createStaticPlatform()};
+    const eng::Vec2 offsets[] = {first, second};
+    pair.scrollable();
+    for (std::size_t i = 0; i < std::size(platforms); ++i) {
+        // The container scrolls them; scrolling each as well would move them twice.
+        Entity::removeComponent<ScrollableComponent>(platforms[i]);
+        Entity::addChild(pair.id(), platforms[i]);
+        if (auto* wiggle = Entity::getComponent<PlatformWiggleComponent>(platforms[i])) {
+            wiggle->_wiggleEnabled = false;
+        }
+        if (eng::Sprite* sprite = Recipe(platforms[i]).sprite()) {
+            sprite->setPosition(offsets[i]);
+            container->addChild(sprite);
+        }
+    }
+    const eng::Sprite* firstSprite = Recipe(platforms[0]).sprite();
+    const eng::Size firstSize = firstSprite ? firstSprite->getContentSize() : eng::Size {};
+    container->setContentSize({firstSize.width + second.x - first.x, firstSize.height});
+    return pair.id();
+}
+
 EntityId createMovingPlatform(float speed)
 {
     Recipe platform = startPlatform(EntityType::MovingPlatform, "platforms/moving-platform.png");
@@ -435,6 +498,26 @@ EntityId createVerticalPlatform(float speed, float range)
     platform.visibilityFromShape(shapes::platformShape);
     standardBodies(platform, CollisionType::Kinematic);
     return platform.id();
+}
+
+EntityId createVerticalPlaltformConfig1()
+{
+    return createVerticalPlatform(VerticalSpeed, LongVerticalRange);
+}
+
+EntityId createVerticalPlaltformConfig2()
+{
+    return createVerticalPlatform(-VerticalSpeed, LongVerticalRange);
+}
+
+EntityId createVerticalPlaltformConfig3()
+{
+    return createVerticalPlatform(VerticalSpeed, ShortVerticalRange);
+}
+
+EntityId createVerticalPlaltformConfig4()
+{
+    return createVerticalPlatform(-VerticalSpeed, ShortVerticalRange);
 }
 
 EntityId createInvisiblePlatform(bool revealOnAwake, float vanishTime)
@@ -536,12 +619,13 @@ void addPlatformRows()
     constexpr const char* ExplodingIcon = "original/platforms/exploding/white-platform.png";
     EntityFactory::addEntryToMap("boom", ExplodingIcon, createExplodingPlatform);
     EntityFactory::addEntryToMap("timer", ExplodingIcon, createTimerExplodingPlatform);
-    const char* verticalNames[] = {"vertical1", "vertical2", "vertical3", "vertical4"};
-    for (std::size_t i = 0; i < std::size(VerticalConfigs); ++i) {
-        const VerticalConfig config = VerticalConfigs[i];
-        EntityFactory::addEntryToMap(verticalNames[i], "original/platforms/vertical-platform.png",
-            [config] { return createVerticalPlatform(config.speed, config.range); });
-    }
+    constexpr const char* VerticalIcon = "original/platforms/vertical-platform.png";
+    EntityFactory::addEntryToMap("vertical1", VerticalIcon, createVerticalPlaltformConfig1);
+    EntityFactory::addEntryToMap("vertical2", VerticalIcon, createVerticalPlaltformConfig2);
+    EntityFactory::addEntryToMap("vertical3", VerticalIcon, createVerticalPlaltformConfig3);
+    EntityFactory::addEntryToMap("vertical4", VerticalIcon, createVerticalPlaltformConfig4);
+    EntityFactory::addEntryToMap("lightP", "original/light-platform-1.png", createSceneLightingPlatform);
+    EntityFactory::addEntryToMap("elecT", "original/electric-platform-0.png", createElectricPlatform);
 }
 
 } // namespace kz2

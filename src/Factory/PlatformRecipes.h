@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/EntityId.h"
+#include "Math/Geometry.h"
 
 #include <functional>
 #include <vector>
@@ -27,10 +28,23 @@ EntityId createStaticAirDuctPlatform();
 EntityId createStaticSpikesPlatform();
 EntityId createStaticJawsTrapPlatform();
 EntityId createVerticalPlatform(float speed, float range); // points a frame, points
+// The four vertical platforms of designed scenes: up first or down first, over a long or short range.
+EntityId createVerticalPlaltformConfig1();
+EntityId createVerticalPlaltformConfig2();
+EntityId createVerticalPlaltformConfig3();
+EntityId createVerticalPlaltformConfig4();
 EntityId createConcreteBlockPlatform();
 EntityId createTondrelPlatform();
 EntityId createExplodingPlatform();
 EntityId createTimerExplodingPlatform();
+// A platform whose weightless body drifts once seen and sinks under a bounce; it floats only in play.
+EntityId createSpaceStaticPlatform();
+// The moving platform's look on two kinematic bodies that stay where they are put, for something
+// else to move.
+EntityId createBlueStaticPlatform();
+// Two static platforms in one container, at `first` and `second` in its node, that scroll only with
+// it and sway no more than once; returns the container.
+EntityId createStaticPlatformPair(eng::Vec2 first, eng::Vec2 second);
 
 // The two halves of a broken platform, side by side in its 120 x 36 sprite, as its child entities.
 void addBrokenPlatformHalves(EntityId platform);

@@ -77,6 +77,8 @@ constexpr std::uint32_t Fading = DisappearingPlatformComponent::TypeId;
 constexpr std::uint32_t Invisible = InvisiblePlatformComponent::TypeId;
 constexpr std::uint32_t Gold = GoldPlatformBehaviorComponent::TypeId;
 constexpr std::uint32_t Music = TondrelPlatformBehaviorComponent::TypeId;
+constexpr std::uint32_t Shock = ElectricPlatformComponent::TypeId;
+constexpr std::uint32_t HelmetLight = HelmetLightingPlatformComponent::TypeId;
 constexpr std::uint32_t Warp = WarpPlatformBehaviorComponent::TypeId;
 constexpr std::uint32_t PushUp = PushUpPlatformBehaviorComponent::TypeId;
 constexpr std::uint32_t BoostUp = BoostUpPlatformBehaviorComponent::TypeId;
@@ -167,6 +169,10 @@ const std::vector<RegistryRow>& registryRows()
             {Sprite, Vertical, Scroll, Visibility, Body, Body}, standard},
         {"vertical4", EntityType::VerticalPlatform, Platform, Platforms,
             {Sprite, Vertical, Scroll, Visibility, Body, Body}, standard},
+        {"elecT", EntityType::ElectricPlatform, Platform, Platforms,
+            {Shock, Sprite, Scroll, Visibility, Body, Body}, standard},
+        {"lightP", EntityType::LightingPlatform, Platform, Platforms,
+            {Sprite, Scroll, Dust, Dip, Visibility, Body, Body, HelmetLight}, standard},
         {"spring", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
         {"tramp", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
         {"basket", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},

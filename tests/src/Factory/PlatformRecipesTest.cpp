@@ -1,11 +1,21 @@
 #include "Factory/PlatformRecipes.h"
 #include "Components/Platforms/LandingEffects.h"
+#include "Components/Platforms/LandingMessagePlatforms.h"
 #include "Components/Platforms/MovingPlatforms.h"
+#include "Components/Platforms/ZeroGravityPlatform.h"
+#include "Core/MessageHandler.h"
+#include "Core/MonoNodeComponent.h"
+#include "Core/ScrollableComponent.h"
+#include "Core/VisibilityComponent.h"
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Factory/AttachmentRecipes.h"
 #include "Game/BackgroundScroller.h"
+#include "Game/GameSceneMode.h"
+#include "Recipes/LandingMessagePlatformRecipes.h"
 #include "Render/Sprite.h"
 #include "Resources/SpriteComponent.h"
+#include "Utils/SceneQueries.h"
+#include "kz2/ShapeNames.h"
 
 #include "RecipeFixture.h"
 
@@ -154,6 +164,143 @@ TEST_F(RecipeTest, WornObjectsAddTheirBitAndKeepTheOthers)
     setPowerUpBit(hero, PowerUpBit::Shield, false);
     EXPECT_EQ(Entity::getIntegerProperty(hero, Key::HasPowerUp),
         PowerUpBit::PropellerHat | PowerUpBit::EnergyField);
+}
+
+// Answers the scene-mode question as a game scene in play would.
+class InPlay : public MessageHandler {
+public:
+    void handleMessage(Message& message) override
+    {
+        if (auto* state = message.as<MsgGameState>(); state && message.id == Msg_Get_Game_State) {
+            state->mode = static_cast<std::int32_t>(GameSceneMode::Gameplay);
+        }
+    }
+};
+
+struct BodyRow {
+    std::uint64_t shape;
+    std::int32_t collisionType;
+    bool physicsDriven;
+};
+
+struct UnlistedRecipeRow {
+    const char* name;
+    EntityId (*recipe)();
+    std::int32_t type;
+    std::vector<std::uint32_t> components;
+    std::vector<BodyRow> bodies;
+};
+
+TEST_F(RecipeTest, PlatformsThatOnlyOtherRecipesBuildHaveTheirPartsAndBodiesBoundToTheSprite)
+{
+    using namespace shapes;
+    constexpr std::uint32_t Sprite = SpriteComponent::TypeId, Scroll = ScrollableComponent::TypeId,
+                            Visibility = VisibilityComponent::TypeId, Body = PhysicsComponent::TypeId,
+                            Dust = PlayerJumpContactDustComponent::TypeId,
+                            Direction = PlayerJumpContactVelocityDirectionComponent::TypeId;
+    const UnlistedRecipeRow rows[] = {
+        {"space, out of play", createSpaceStaticPlatform, EntityType::StaticPlatform,
+            {Sprite, Scroll, Dust, Direction, Visibility, Body, Body},
+            {{platformTopShape, CollisionType::Static, false},
+                {spacePlatformBodyShape, CollisionType::Dynamic, true}}},
+        {"blue", createBlueStaticPlatform, EntityType::BlueStaticPlatform,
+            {Sprite, Scroll, Visibility, Body, Body},
+            {{platformTopShape, CollisionType::Kinematic, false},
+                {platformShape, CollisionType::Kinematic, false}}},
+    };
+    for (const UnlistedRecipeRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        const EntityId id = row.recipe();
+        EXPECT_EQ(Entity::getIntegerProperty(id, Key::Type), row.type);
+        EXPECT_EQ(Entity::getIntegerProperty(id, Key::Class), EntityClass::Platform);
+        EXPECT_EQ(componentTypes(id), row.components);
+        const eng::Node* sprite = Entity::getComponent<SpriteComponent>(id)->getNode();
+        const std::vector<Component*> bodies = Entity::getComponents(id, PhysicsComponent::TypeId);
+        ASSERT_EQ(bodies.size(), row.bodies.size());
+        for (std::size_t i = 0; i < bodies.size(); ++i) {
+            const auto* body = static_cast<PhysicsComponent*>(bodies[i]);
+            EXPECT_EQ(body->getShapeHash(), row.bodies[i].shape);
+            EXPECT_EQ(body->getCollisionType(), row.bodies[i].collisionType);
+            EXPECT_EQ(body->isPhysicsDriven(), row.bodies[i].physicsDriven);
+            EXPECT_EQ(body->getNode(), sprite);
+        }
+    }
+}
+
+TEST_F(RecipeTest, TheSpacePlatformFloatsOnlyInPlayOnADampedGrippingBody)
+{
+    InPlay game;
+    center.registerHandler(&game);
+    const EntityId platform = createSpaceStaticPlatform();
+    center.unregisterHandler(&game);
+    const auto types = componentTypes(platform);
+    EXPECT_EQ(types[4], ZeroGravityPlatformBehaviorComponent::TypeId);
+    EXPECT_EQ(types[5], VisibilityComponent::TypeId);
+    const b2Body* floating
+        = static_cast<PhysicsComponent*>(Entity::getComponents(platform, PhysicsComponent::TypeId)[1])
+              ->getBody();
+    ASSERT_NE(floating, nullptr);
+    EXPECT_EQ(floating->GetType(), b2_dynamicBody);
+    EXPECT_FLOAT_EQ(floating->GetLinearDamping(), 0.1f);
+    ASSERT_NE(floating->GetFixtureList(), nullptr);
+    for (const b2Fixture* fixture = floating->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
+        EXPECT_FLOAT_EQ(fixture->GetFriction(), 100.0f);
+    }
+}
+
+TEST_F(RecipeTest, APlatformPairScrollsItsTwoPlatformsOnlyThroughItsOwnNode)
+{
+    const EntityId pair = createStaticPlatformPair({60, 20}, {260, 80});
+    EXPECT_EQ(Entity::getIntegerProperty(pair, Key::Type), EntityType::StaticPlatformPair);
+    EXPECT_EQ(Entity::getIntegerProperty(pair, Key::Layer), EntityLayer::Platforms);
+    EXPECT_EQ(componentTypes(pair),
+        (std::vector<std::uint32_t> {MonoNodeComponent::TypeId, ScrollableComponent::TypeId}));
+    const eng::Node* container = Entity::getTransform(pair)->getNode();
+    const ChildList platforms = Entity::getChildren(pair);
+    ASSERT_EQ(platforms.size(), 2u);
+    const eng::Vec2 offsets[] = {{60, 20}, {260, 80}};
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(Entity::getIntegerProperty(platforms[i], Key::Type), EntityType::StaticPlatform);
+        EXPECT_EQ(Entity::getComponent<ScrollableComponent>(platforms[i]), nullptr);
+        if (const auto* wiggle = Entity::getComponent<PlatformWiggleComponent>(platforms[i])) {
+            EXPECT_FALSE(wiggle->_wiggleEnabled);
+        }
+        const eng::Node* sprite = Entity::getComponent<SpriteComponent>(platforms[i])->getNode();
+        EXPECT_EQ(sprite->getParent(), container);
+        EXPECT_EQ(sprite->getPosition(), offsets[i]);
+    }
+    // As wide as from the first platform's left end to the second's, as tall as one.
+    EXPECT_EQ(container->getContentSize(), (eng::Size {120 + 200, 36}));
+}
+
+TEST_F(RecipeTest, TheFourVerticalNamesRideUpOrDownFirst)
+{
+    const std::pair<const char*, float> rows[]
+        = {{"vertical1", 2}, {"vertical2", -2}, {"vertical3", 2}, {"vertical4", -2}};
+    for (const auto& [name, speed] : rows) {
+        const EntityId platform = EntityFactory::createObject(std::string_view(name));
+        const auto* motion = Entity::getComponent<VerticalPlatformComponent>(platform);
+        ASSERT_NE(motion, nullptr) << name;
+        EXPECT_EQ(motion->getVerticalSpeed(), speed) << name;
+    }
+}
+
+TEST_F(RecipeTest, LandingMessagePlatformsMarkThemselvesAndRunTheirFrames)
+{
+    const EntityId host = createStaticPlatform();
+    EXPECT_EQ(createLightingPlatform(host), host);
+    const EntityId electric = createElectricPlatform();
+    const std::pair<EntityId, std::int32_t> rows[]
+        = {{host, EntityType::LightingPlatform}, {electric, EntityType::ElectricPlatform}};
+    for (const auto& [platform, type] : rows) {
+        SCOPED_TRACE(type);
+        EXPECT_EQ(Entity::getIntegerProperty(platform, Key::Type), type);
+        EXPECT_EQ(Entity::getIntegerProperty(platform, Key::HasBonusObject), type);
+        EXPECT_EQ(
+            Entity::getComponent<SpriteComponent>(platform)->getNode()->getNumberOfRunningActions(), 1u);
+    }
+    EXPECT_EQ(Entity::getFloatProperty(host, Key::OffsetHeight), 0.0f);
+    EXPECT_NE(Entity::getComponent<HelmetLightingPlatformComponent>(host), nullptr);
 }
 
 TEST_F(RecipeTest, TheClassicBackgroundHasNoTypeAndItsFourNamedLayers)
