@@ -64,7 +64,7 @@ NOT_FOR_SCENES = {
 # still listed here is an error, so the list stays true.
 WAITING_FOR_A_SCENE = {
     "ghostG", "ghostC", "ghostT", "capt1", "capt2", "skel1", "skel2", "hole", "blackHP", "lineup", "tackle",
-    "helmet", "palm", "twopalm", "seqpl", "lmark", "egg",
+    "helmet", "palm", "twopalm", "seqpl", "lmark", "egg", "elecT", "lightP",
 }
 
 
