@@ -112,10 +112,10 @@ void syncedWalker(Recipe& monster)
     auto* walker = monster.attach<LeftRightWalkAndWobbleMotionWithSyncedLoopAnimationBehaviorComponent>();
     walker->setIsSourceArtFacingLeft(true);
     walker->setDistToSprite(WideWalkerMargin);
-    walker->walkSpeed = Speed;
-    walker->wobbleStartAngle = StartAngle;
-    walker->animationSpeed = TimeSpeed;
-    walker->wobblesPerAnimation = WobblesPerClip;
+    walker->speed = Speed;
+    walker->startAngle = StartAngle;
+    walker->timeSpeedFactor = TimeSpeed;
+    walker->wobbleCountPerClip = WobblesPerClip;
     walker->setAnimationFileNameAndIds("bluetoothmonster", {"blink"});
     walker->staticMoveEnabled = true;
 }

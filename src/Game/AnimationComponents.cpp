@@ -74,7 +74,7 @@ bool PlayLoopAnimationComponent::bindTimeline()
     if (!_timeline) {
         return false;
     }
-    _timeline->setTimeSpeed(_timeline->getTimeSpeed() * animationSpeed);
+    _timeline->setTimeSpeed(_timeline->getTimeSpeed() * timeSpeedFactor);
     return true;
 }
 
@@ -190,7 +190,7 @@ void PlayOnceAnimationComponent::awake()
     if (!_timeline) {
         return;
     }
-    _timeline->setTimeSpeed(_timeline->getTimeSpeed() * animationSpeed);
+    _timeline->setTimeSpeed(_timeline->getTimeSpeed() * timeSpeedFactor);
     playAnimation();
 }
 

@@ -28,7 +28,7 @@ public:
 
     std::string timelineFileName;
     std::string animationName;
-    float animationSpeed = 1.0f;
+    float timeSpeedFactor = 1.0f;
 
 protected:
     // Binds the timeline and scales its speed; false when there is none to play.
@@ -83,7 +83,7 @@ public:
 
     std::string timelineFileName;
     std::string animationName;
-    float animationSpeed = 1.0f;
+    float timeSpeedFactor = 1.0f;
     std::int32_t remainingPlays = 1;
 
 private:

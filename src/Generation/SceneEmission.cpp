@@ -150,7 +150,7 @@ const std::vector<ExtraValueRow>& extraValueRows()
         {constexpr_sdbm("horzSpeed"),
             [](EntityId object, const eng::Value& value, eng::Vec2) {
                 if (auto* walker = blueToothWalker(object)) {
-                    walker->walkSpeed = value.asFloat();
+                    walker->speed = value.asFloat();
                 }
             }},
         {constexpr_sdbm("wobbleAmplitude"),

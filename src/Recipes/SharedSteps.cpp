@@ -29,7 +29,7 @@ void standardMonsterHealth(Recipe& monster, std::int32_t points, bool hitShader)
         component->setHealthPoints(points);
     }
     component->setDestroySelfOnZeroHealth(true);
-    component->hitShaderEnabled = hitShader;
+    component->useHitShader = hitShader;
     component->setActionOnZeroHealth([id = monster.id()] { createAndAddPuffOnZeroHealth(id); });
 }
 

@@ -100,7 +100,7 @@ void HealthComponent::setHealthPoints(std::int32_t points)
 
 void HealthComponent::showHit()
 {
-    if (!hitShaderEnabled) {
+    if (!useHitShader) {
         referenceNode->runAction(eng::Sequence::create({eng::FadeTo::create(FlashFadeSeconds, FlashOpacity),
             eng::DelayTime::create(FlashHoldSeconds), eng::FadeTo::create(FlashFadeSeconds, Opaque)}));
         return;
@@ -192,7 +192,7 @@ void HealthComponent::awake()
         referenceNode = entityNode(_owner);
     }
     // Only the tinting display needs the shader; the flashing monsters never load it.
-    if (hitShaderEnabled) {
+    if (useHitShader) {
         makeHitStates();
     }
 }

@@ -52,7 +52,7 @@ public:
     void destruct() override;
 
     bool isShowingHit = false;
-    bool hitShaderEnabled = false; // written by the recipes that tint named parts instead of flashing
+    bool useHitShader = false; // written by the recipes that tint named parts instead of flashing
     float fadeOutDelay = 0.05f; // seconds
     float fadeOutDuration = 0.1f; // seconds
 

@@ -71,8 +71,7 @@ void LeftRightWalkMotionBehaviorComponent::alignFacingDirectionToStartPosition()
 {
     const eng::Node* walker = node ? node.get() : nullptr;
     if (walker) {
-        walkSpeed = walker->getPosition().x < visibleWidth() * HalfScale ? std::abs(walkSpeed)
-                                                                         : -std::abs(walkSpeed);
+        speed = walker->getPosition().x < visibleWidth() * HalfScale ? std::abs(speed) : -std::abs(speed);
     }
 }
 
@@ -99,12 +98,12 @@ void LeftRightWalkMotionBehaviorComponent::handleMessage(Message& message)
 eng::Vec2 LeftRightWalkMotionBehaviorComponent::walk(float margin, bool onlyAhead)
 {
     if (isSlowingDown) {
-        walkSpeed -= walkSpeed * DeathDecay;
+        speed -= speed * DeathDecay;
     }
     const eng::Vec2 position = node->getPosition();
-    const WalkStep step = reflectWalk(position.x * HalfScale + walkSpeed * CoreTime::fpsFactor, walkSpeed,
+    const WalkStep step = reflectWalk(position.x * HalfScale + speed * CoreTime::fpsFactor, speed,
         leftBound + margin, rightBound - margin, onlyAhead);
-    walkSpeed = step.speed;
+    speed = step.speed;
     faceWalkingDirection();
     return {step.x, position.y * HalfScale};
 }
@@ -112,7 +111,7 @@ eng::Vec2 LeftRightWalkMotionBehaviorComponent::walk(float margin, bool onlyAhea
 void LeftRightWalkMotionBehaviorComponent::faceWalkingDirection()
 {
     if (node) {
-        node->setScaleX(walkSpeed * artFacing > 0 ? 1.0f : -1.0f);
+        node->setScaleX(speed * artFacing > 0 ? 1.0f : -1.0f);
     }
 }
 
@@ -185,15 +184,15 @@ void LeftRightWalkAndWobbleMotionWithSyncedLoopAnimationBehaviorComponent::awake
         animationIds.emplace_back();
     }
     retainNode();
-    wobbleAngle = wobbleStartAngle;
+    wobbleAngle = startAngle;
     previousWobble = 0.0f;
     timeline = SceneFileCache::getInstance().createTimeline(animationFileName);
     if (timeline && node) {
-        timeline->setTimeSpeed(timeline->getTimeSpeed() * animationSpeed);
+        timeline->setTimeSpeed(timeline->getTimeSpeed() * timeSpeedFactor);
         const eng::AnimationInfo* clip = timeline->getAnimationInfo(getAnimationId());
         const int clipFrames = clip ? clip->endIndex - clip->startIndex : 0;
         wobbleSpeed = syncedWobbleSpeed(timeline->getTimeSpeed(), wobbleSpeedFactor,
-            static_cast<int>(animationIds.size()), wobblesPerAnimation, clipFrames, wobbleSpeed);
+            static_cast<int>(animationIds.size()), wobbleCountPerClip, clipFrames, wobbleSpeed);
         node->runAction(timeline.get());
         timeline->play(getAnimationId(), false);
     }
@@ -249,7 +248,7 @@ void LeftRightWalkAndWobbleMotionWithSyncedLoopAnimationBehaviorComponent::stati
 void LeftRightWalkAndWobbleMotionWithSyncedLoopAnimationBehaviorComponent::wobble(float& halfY)
 {
     wobbleAngle += wobbleSpeed * CoreTime::fpsFactor;
-    if (wobbleAngle > wobbleStartAngle + FullTurn) {
+    if (wobbleAngle > startAngle + FullTurn) {
         wobbleAngle -= FullTurn;
         playNextClip();
     }

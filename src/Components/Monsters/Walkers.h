@@ -45,7 +45,7 @@ public:
     float leftBound = 0.0f; // half-scale points
     float rightBound; // half-scale points; the screen's right edge unless a scene moves it
     bool staticMoveEnabled = false; // also walks behind the menus
-    float walkSpeed = 2.0f; // half-scale points per reference frame; positive walks right
+    float speed = 2.0f; // half-scale points per reference frame; positive walks right
 
 protected:
     // Decays the walk once the monster died, advances it and reflects it at the limits `margin`
@@ -101,9 +101,9 @@ public:
     eng::Timeline* getTimeline() const { return timeline.get(); }
 
     // Written by the recipes and by the scenes' extra values.
-    float wobbleStartAngle = 0.0f; // degrees at which each wobble cycle begins
-    float animationSpeed = 1.0f;
-    std::int32_t wobblesPerAnimation = 1;
+    float startAngle = 0.0f; // degrees at which each wobble cycle begins
+    float timeSpeedFactor = 1.0f;
+    std::int32_t wobbleCountPerClip = 1;
     float wobbleSpeedFactor = 1.0f;
     float wobbleAmplitude = 10.0f; // half-scale points
 

@@ -116,7 +116,7 @@ TEST_F(AnimationComponentsTest, LoopsShareTheNodesTimelineAndMultiplyItsSpeed)
     for (int i = 0; i < 2; ++i) {
         auto* loop = createComponent<PlayLoopAnimationComponent>(id);
         loop->animationName = "sparkle";
-        loop->animationSpeed = 2;
+        loop->timeSpeedFactor = 2;
         loop->awake();
     }
     EXPECT_FLOAT_EQ(timeline->getTimeSpeed(), 4);

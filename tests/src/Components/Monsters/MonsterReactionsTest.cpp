@@ -144,7 +144,7 @@ TEST_F(MonsterTest, SomeShotsReboundOffTheOneMonsterThatAllowsIt)
 TEST_F(MonsterTest, ATintingHitWithoutTintedPartsLeavesEverySpriteItsOwnProgram)
 {
     keepReports(); // the missing parts are reported
-    health->hitShaderEnabled = true;
+    health->useHitShader = true;
     auto* sprite = eng::Sprite::create();
     nodeOf(monster)->addChild(sprite);
     eng::RefPtr<eng::GLProgramState> own = eng::GLProgramState::create(eng::GLProgram::createWithByteArrays(
@@ -163,7 +163,7 @@ TEST_F(MonsterTest, ATintingHitWithoutTintedPartsLeavesEverySpriteItsOwnProgram)
 
 TEST_F(MonsterTest, ATintingHitColoursTheBodyAndSkinAndGivesTheirProgramsBack)
 {
-    health->hitShaderEnabled = true;
+    health->useHitShader = true;
     auto* body = eng::Node::create();
     body->setName("Node_M");
     auto* bodySprite = eng::Sprite::create();

@@ -71,15 +71,15 @@ TEST_F(WalkerTest, AWalkerHeadsForTheFarSideAndTurnsItsArtThatWay)
 {
     const EntityId left = walkerAt(100);
     const EntityId right = walkerAt(500);
-    EXPECT_GT(walker(left)->walkSpeed, 0);
-    EXPECT_LT(walker(right)->walkSpeed, 0);
+    EXPECT_GT(walker(left)->speed, 0);
+    EXPECT_LT(walker(right)->speed, 0);
     EXPECT_EQ(nodeOf(left)->getScaleX(), 1);
     EXPECT_EQ(nodeOf(right)->getScaleX(), -1);
 
     // Walking right from x 606 (303 half-scale), it turns at 320 - 16 and flips.
     nodeOf(left)->setPosition(606, 500);
     step(left);
-    EXPECT_LT(walker(left)->walkSpeed, 0);
+    EXPECT_LT(walker(left)->speed, 0);
     EXPECT_EQ(nodeOf(left)->getScaleX(), -1);
     EXPECT_LT(nodeOf(left)->getPositionX(), 2 * (320 - 16) + 1);
 }
@@ -115,12 +115,12 @@ TEST_F(WalkerTest, HidingFreezesItAndItsOwnDeathSlowsItToAHalt)
     MsgWithEntity parentDied(Msg_Zero_Health, other);
     sendMessage(monster, parentDied);
     step(monster);
-    EXPECT_FLOAT_EQ(walker(monster)->walkSpeed, 2.0f);
+    EXPECT_FLOAT_EQ(walker(monster)->speed, 2.0f);
 
     MsgWithEntity died(Msg_Zero_Health, monster);
     sendMessage(monster, died);
     step(monster, 10);
-    EXPECT_NEAR(walker(monster)->walkSpeed, 2.0f * std::pow(0.85f, 10.0f), 1e-4f);
+    EXPECT_NEAR(walker(monster)->speed, 2.0f * std::pow(0.85f, 10.0f), 1e-4f);
 }
 
 TEST_F(WalkerTest, AHopRisesToItsApexAndLandsOnTheFloorItWokeOn)
