@@ -63,7 +63,7 @@ NOT_FOR_SCENES = {
 # registry. A name leaves this list in the change that puts it in a scene; placing a name that is
 # still listed here is an error, so the list stays true.
 WAITING_FOR_A_SCENE = {
-    "ghostG", "ghostC", "ghostT", "capt1", "capt2", "skel1", "skel2", "hole", "blackHP", "lineup", "tackle",
+    "ghostG", "ghostC", "ghostT", "capt1", "capt2", "skel1", "skel2", "blackHP", "lineup", "tackle",
     "helmet", "palm", "twopalm", "seqpl", "lmark", "egg", "elecT", "lightP",
 }
 
