@@ -11,6 +11,7 @@
 #include "Shots.h"
 #include "SimInput.h"
 
+#include "Components/Player/JumpBehaviorComponent.h"
 #include "Core/Entity.h"
 #include "Core/Globals.h"
 #include "Core/NotificationCenter.h"
@@ -211,6 +212,17 @@ protected:
             BootFrames))
             << "the run did not start";
     }
+    // A falling hero springs up again, as from a spring under its feet.
+    static void bounceWhenFalling()
+    {
+        const EntityId hero = Globals::getPlayerEntityId();
+        if (!Entity::isValid(hero) || !Entity::getBoolProperty(hero, Key::PlayerIsFalling)) {
+            return;
+        }
+        if (auto* jumper = Entity::getComponent<JumpBehaviorComponent>(hero)) {
+            jumper->setJumpOffset(Globals::SpringJumpOffset);
+        }
+    }
     // The hero drops below the screen, and the run ends as any fall ends it.
     void endRun()
     {
@@ -263,7 +275,12 @@ TEST_F(ScoresPlay, ARunsScoreGoesOutTheRankAndTheMarkersComeBackAndATypedNameIsS
     startRun();
     HighScoresVisualManager* markers = UserInterfaceManager::getInstance().getScoreMarkers();
     ASSERT_NE(markers, nullptr);
-    ASSERT_TRUE(playUntil([&] { return markers->getPlacedLabels().size() >= 3; })) << "no markers";
+    // The hero climbs on springs of its own, so that the markers' heights do not depend on what the
+    // deck puts under a hero that nobody steers.
+    ASSERT_TRUE(playUntil([&] {
+        bounceWhenFalling();
+        return markers->getPlacedLabels().size() >= 3;
+    })) << "no markers";
     EXPECT_FALSE(targetsWith("os=1").empty());
     EXPECT_EQ(markers->getPendingScores().size(), 1u) << "the far score waits for its height";
     // Where a score is reached on the screen now: its height less the world scrolled since the start;
