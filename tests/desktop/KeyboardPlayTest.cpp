@@ -35,6 +35,7 @@ constexpr float ShortestStep = 8; // pixels
 // then runs slower than the clock, so they are generous and never a reason to sleep.
 constexpr double StartLimit = 120; // seconds
 constexpr double ShowLimit = 20;
+constexpr int WrapAttempts = 3; // runs in which holding one key may wrap the hero
 constexpr double FallLimit = 90;
 
 // The run's pause button: a pale disc with two dark bars on the score's amber band, around this point
@@ -205,6 +206,20 @@ protected:
         return showsPauseButton(shot) && colourBlob(shot, HeroOrange).pixels >= HeroMinimumPixels;
     }
 
+    // Enter starts a run from the menu; it is pressed again until the run shows. True at once in a
+    // run.
+    bool startRun()
+    {
+        return waitFor(StartLimit, [&](const ScreenShot& shot) {
+            if (inRun(shot)) {
+                return true;
+            }
+            tap("Return");
+            pauseFor(1);
+            return false;
+        });
+    }
+
     // Polls the screen until `done` holds or `seconds` pass; true when it held.
     bool waitFor(double seconds, const std::function<bool(const ScreenShot&)>& done)
     {
@@ -231,18 +246,7 @@ protected:
 
 TEST_F(KeyboardPlayTest, SteersWrapsShootsPausesResumesAndFalls)
 {
-    // Enter starts a run from the menu; it is pressed again until the run shows.
-    ASSERT_TRUE(waitFor(StartLimit,
-        [&](const ScreenShot& shot) {
-            if (inRun(shot)) {
-                return true;
-            }
-            tap("Return");
-            pauseFor(1);
-            return false;
-        }))
-        << "no run started; the game's log:\n"
-        << log();
+    ASSERT_TRUE(startRun()) << "no run started; the game's log:\n" << log();
 
     const Blob start = hero();
     tap("space");
@@ -277,19 +281,26 @@ TEST_F(KeyboardPlayTest, SteersWrapsShootsPausesResumesAndFalls)
     }
 
     // Held right, the hero leaves by the right edge and comes back by the left one: only a wrap
-    // takes it leftwards while the key steers right.
-    float last = hero().x;
+    // takes it leftwards while the key steers right. A hero held against one side may meet a
+    // hazard on the way; a run that ends so is started again, since the wrap is what is watched.
     bool wrapped = false;
-    keyDown("Right");
-    waitFor(ShowLimit, [&](const ScreenShot& shot) {
-        const Blob now = colourBlob(shot, HeroOrange);
-        if (now.pixels >= HeroMinimumPixels) {
-            wrapped = last - now.x > ScreenWidth / 3.0f;
-            last = now.x;
-        }
-        return wrapped;
-    });
-    keyUp("Right");
+    for (int attempt = 0; attempt < WrapAttempts && !wrapped; ++attempt) {
+        ASSERT_TRUE(startRun()) << "no run started again; the game's log:\n" << log();
+        float last = hero().x;
+        keyDown("Right");
+        waitFor(ShowLimit, [&](const ScreenShot& shot) {
+            if (!showsPauseButton(shot)) {
+                return true;
+            }
+            const Blob now = colourBlob(shot, HeroOrange);
+            if (now.pixels >= HeroMinimumPixels) {
+                wrapped = last - now.x > ScreenWidth / 3.0f;
+                last = now.x;
+            }
+            return wrapped;
+        });
+        keyUp("Right");
+    }
     EXPECT_TRUE(wrapped) << "the hero came back by the other edge";
 
     // The pause screen covers the run's button, and nothing moves under it.
