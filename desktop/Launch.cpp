@@ -5,6 +5,7 @@
 #include "Version.h"
 
 #include "Audio/AudioEngine.h"
+#include "Base/Random.h"
 #include "Files/FileUtils.h"
 #include "Game/Application.h"
 #include "Platform/PlatformMessageHandler.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -135,6 +137,8 @@ int launch(std::span<char*> arguments)
         SDL_Quit();
         return fail(RuntimeExitCode, why);
     }
+    // Each launch deals a world of its own; only the simulator repeats one by its seed.
+    eng::seedRandomEngine(std::random_device {}());
     int exitCode = 0;
     {
         eng::AudioEngine::setMasterVolume(plan.settings.volume);
