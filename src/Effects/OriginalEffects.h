@@ -15,8 +15,6 @@ public:
     State state() const { return _state; }
 
 private:
-    void resetBackground();
-
     State _state = State::Idle;
 };
 

@@ -1,3 +1,4 @@
+#include "Effects/HeadphonesEffects.h"
 #include "Effects/OriginalEffects.h"
 #include "Factory/EntityFactory.h"
 #include "Factory/RecipeRows.h"
@@ -7,6 +8,7 @@ namespace kz2 {
 void addThemeRows()
 {
     EntityFactory::addEffectsToMap(OriginalEffects::ThemeKey, createEffect<OriginalEffects>);
+    EntityFactory::addEffectsToMap(HeadphonesEffects::ThemeKey, createEffect<HeadphonesEffects>);
 }
 
 } // namespace kz2

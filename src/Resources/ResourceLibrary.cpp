@@ -75,6 +75,13 @@ void ResourceLibrary::prepareLibrary()
     for (const Row& row : rows) {
         registerPackage(row.key, row.recipe, {row.key, row.theme, row.key});
     }
+    // A world's further suits load its package and belong to its theme and category.
+    const Row suits[] = {
+        {"disco", createHeadphonesResourcePackage, "headphones"},
+    };
+    for (const Row& row : suits) {
+        registerPackage(row.key, row.recipe, {row.key, row.theme, row.theme});
+    }
 }
 
 PackagePtr ResourceLibrary::getPackageByName(const std::string& packageName)

@@ -28,6 +28,8 @@ public:
 
     void setPropellerType(std::int32_t type);
     void setAudioNames(std::string collect, std::string loop, std::string off);
+    // Collect, loop and off, in that order.
+    std::vector<std::string> getAudioNames() const { return {collectSoundName, loopSoundName, offSoundName}; }
     eng::Vec2 getThemeSpecificPosition() const;
     void findFuelLevelForSafeDistance();
     void executePropellerHatMotionAfterDetachment();

@@ -39,6 +39,7 @@ public:
     };
 
     void setCollectAudioName(std::string name) { collectSoundName = std::move(name); }
+    const std::string& getCollectAudioName() const { return collectSoundName; }
     void awake() override;
     void destruct() override;
     void handleMessage(Message& message) override;

@@ -185,12 +185,12 @@ TEST_F(WordUnlockFlow, AWordCollectedOverTwoRunsOpensItsCharacterAtOnceAndAfterA
     CharacterSelectionScreenController* carousel = UserInterfaceManager::getInstance().getCharacterScreen();
     EXPECT_TRUE(carousel->isCharacterOwned(Character));
 
-    // A later run whose coins fill level 1, whose character is owned already: nothing unlocks, yet
-    // the menu comes and the carousel takes touches again.
+    // A later run whose coins fill level 1, whose word character is owned already: the level opens
+    // for its other suit, the menu comes and the carousel takes touches again.
     nextRun();
     take(EntityType::SceneCoin, "", CharactersManager::getInstance().getNextLevelPoints(1));
     endRun();
-    EXPECT_EQ(heard.count(Msg_Level_Unlocked), 0);
+    EXPECT_EQ(heard.count(Msg_Level_Unlocked), 1) << "the suit that the word did not open";
     EXPECT_TRUE(menuOnScreen());
     EXPECT_TRUE(carousel->areTouchesEnabled());
     EXPECT_EQ(carousel->getLevelFillingState(), 0) << "the fill has ended";
