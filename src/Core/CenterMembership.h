@@ -9,10 +9,15 @@ namespace kz2 {
 // joined is still the global one, since an earlier centre may be gone already.
 class CenterMembership {
 public:
-    explicit CenterMembership(MessageHandler* handler)
+    // A handler that hears nothing in some modes joins later, or never.
+    enum class Join { Now, Later };
+
+    explicit CenterMembership(MessageHandler* handler, Join when = Join::Now)
         : _handler(handler)
     {
-        join();
+        if (when == Join::Now) {
+            join();
+        }
     }
     ~CenterMembership()
     {
@@ -32,6 +37,9 @@ public:
             _center = center;
         }
     }
+
+    // Whether the handler has joined a centre at all.
+    bool joined() const { return _center != nullptr; }
 
 private:
     MessageHandler* _handler;

@@ -114,31 +114,13 @@ CharactersManager& CharactersManager::getInstance()
     return manager;
 }
 
-CharactersManager::CharactersManager()
-{
-    registerWithGlobalCenter();
-}
+CharactersManager::CharactersManager() = default;
 
-CharactersManager::~CharactersManager()
-{
-    // A centre that is no longer the global one may be gone already.
-    if (_center != nullptr && _center == getGlobalNotificationCenter()) {
-        _center->unregisterHandler(this);
-    }
-}
-
-void CharactersManager::registerWithGlobalCenter()
-{
-    NotificationCenter* center = getGlobalNotificationCenter();
-    if (center != nullptr && center != _center) {
-        center->registerHandler(this);
-        _center = center;
-    }
-}
+CharactersManager::~CharactersManager() = default;
 
 void CharactersManager::loadData()
 {
-    registerWithGlobalCenter();
+    _membership.join();
     auto& files = eng::FileUtils::getInstance();
     // Without the file the game still plays, as one level with nothing to unlock.
     loadFromRecords(files.getValueMapFromFile(CharactersFile), CharactersFile);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/CenterMembership.h"
 #include "Core/Message.h"
 #include "Core/MessageHandler.h"
 #include "Files/Value.h"
@@ -11,8 +12,6 @@
 #include <vector>
 
 namespace kz2 {
-
-class NotificationCenter;
 
 // `Msg_Character_Level_Unlocked`: the sku of the first character that the new level opened.
 struct MsgWithSku : Payload<MsgWithSku, "MsgWithSku"> {
@@ -82,15 +81,14 @@ public:
 
 private:
     CharactersManager();
-    void registerWithGlobalCenter();
     void storeLevelPoints() const;
     void openLevel(int level);
     void markOwned(const std::string& sku);
 
-    NotificationCenter* _center = nullptr;
     int _lastRunCoins = 0;
     std::vector<int> _levelPoints;
     std::vector<int> _levelRequirements;
+    CenterMembership _membership {this};
 };
 
 } // namespace kz2

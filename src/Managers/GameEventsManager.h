@@ -59,6 +59,8 @@ public:
     int getNumberOfFinishedMissions() const;
     GameTask* getTaskById(const std::string& id) const;
     void setProgress(float progress, const std::string& id);
+    // Missions left unfinished are not reported anywhere.
+    void processUnfinishedMissionsForLogging() { }
 
     const std::vector<GameTask*>& getActiveTasks() const { return _activeTasks; }
     std::vector<GameTask*> getMissions() const;

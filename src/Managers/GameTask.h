@@ -68,6 +68,8 @@ public:
     void setTaskState(GameTaskState state) { _state = state; }
     void restoreMissionState() { _state = GameTaskState::Pending; }
     std::vector<std::int32_t> getRegisteredTaskEvents() const { return _allowedEvents; }
+    // Every description reads the same for one and for many: there is no plural form to pick.
+    void processDescriptionPlural(int /*count*/) { }
 
     // Set by the factory and the manager.
     void setIdentity(const std::string& taskId);

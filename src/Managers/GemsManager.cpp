@@ -171,36 +171,25 @@ GemsManager& GemsManager::getInstance()
 }
 
 GemsManager::GemsManager()
-    : _kinds(gems::kindTable())
 {
-    // A classic run wants no gem sets: the manager then hears nothing.
+    initGems();
     if (!classicModeSet()) {
-        registerWithGlobalCenter();
+        _membership.join();
     }
 }
 
-GemsManager::~GemsManager()
-{
-    // A centre that is no longer the global one may be gone already.
-    if (_center != nullptr && _center == getGlobalNotificationCenter()) {
-        _center->unregisterHandler(this);
-    }
-}
+GemsManager::~GemsManager() = default;
 
-void GemsManager::registerWithGlobalCenter()
+void GemsManager::initGems()
 {
-    NotificationCenter* center = getGlobalNotificationCenter();
-    if (center != nullptr && !center->isRegistered(this)) {
-        center->registerHandler(this);
-        _center = center;
-    }
+    _kinds = gems::kindTable();
 }
 
 void GemsManager::loadData()
 {
     // A state machine made again installs a centre of its own.
-    if (_center != nullptr && !classicModeSet()) {
-        registerWithGlobalCenter();
+    if (_membership.joined() && !classicModeSet()) {
+        _membership.join();
     }
     _loaded = true;
     _pending = setsOfRecords(*this);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Base/Ref.h"
+#include "Core/CenterMembership.h"
 #include "Core/MessageHandler.h"
 #include "Files/Value.h"
 #include "Generation/SceneObjectMakers.h"
@@ -11,7 +12,6 @@
 
 namespace kz2 {
 
-class NotificationCenter;
 class GemSetCardController;
 
 // One character's gem set: picked up during runs, the complete set unlocks the character.
@@ -89,11 +89,10 @@ public:
 
 private:
     GemsManager();
-    void registerWithGlobalCenter();
+    void initGems();
     void clearCurrentSet();
     void countSession();
 
-    NotificationCenter* _center = nullptr;
     bool _loaded = false;
     std::vector<GemDef> _kinds;
     GemCardMode _mode = GemCardMode::Fifo;
@@ -108,6 +107,8 @@ private:
     std::int32_t _sessions = 1;
     std::int32_t _level = 1;
     eng::ValueMap _progress;
+    // A classic run wants no gem sets: the manager then hears nothing.
+    CenterMembership _membership {this, CenterMembership::Join::Later};
 };
 
 } // namespace kz2

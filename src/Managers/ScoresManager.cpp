@@ -64,32 +64,13 @@ ScoresManager& ScoresManager::getInstance()
     return manager;
 }
 
-ScoresManager::ScoresManager()
-{
-    registerWithGlobalCenter();
-}
+ScoresManager::ScoresManager() = default;
 
-ScoresManager::~ScoresManager()
-{
-    // A centre that is no longer the global one may be gone already.
-    if (_center != nullptr && _center == getGlobalNotificationCenter()) {
-        _center->unregisterHandler(this);
-    }
-}
-
-void ScoresManager::registerWithGlobalCenter()
-{
-    // A centre at the address of an earlier one is another centre: ask it rather than compare.
-    NotificationCenter* center = getGlobalNotificationCenter();
-    if (center != nullptr && !center->isRegistered(this)) {
-        center->registerHandler(this);
-        _center = center;
-    }
-}
+ScoresManager::~ScoresManager() = default;
 
 void ScoresManager::loadData()
 {
-    registerWithGlobalCenter();
+    _membership.join();
     _maskedWords = readMaskedWords();
     loadIdentity();
     broadcast(Msg_Request_GameService_Connect);

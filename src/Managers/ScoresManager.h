@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/CenterMembership.h"
 #include "Core/MessageHandler.h"
 #include "Managers/ScoreLists.h"
 #include "Managers/ScoreServerProtocol.h"
@@ -16,8 +17,6 @@ class HttpResponse;
 } // namespace eng
 
 namespace kz2 {
-
-class NotificationCenter;
 
 // The player's identity towards the score server, the best and the recent ten scores of every score
 // level, and the exchanges with the score server: a signed insert after every run, the leaderboard
@@ -93,7 +92,6 @@ public:
 
 private:
     ScoresManager();
-    void registerWithGlobalCenter();
     void loadIdentity();
     void recordRun(const Message& message);
     void storeLists() const;
@@ -109,7 +107,6 @@ private:
     void showLeaderboardInWorld();
     bool sendRequest(const std::string& query, const char* tag);
 
-    NotificationCenter* _center = nullptr;
     std::string _playerName;
     std::string _playerId;
     std::int32_t _lastRunScore = 0;
@@ -123,6 +120,7 @@ private:
     std::vector<GlobalHighScore> _receivedScores;
     ScoreLists _recentLists;
     std::vector<std::string> _maskedWords;
+    CenterMembership _membership {this};
 };
 
 } // namespace kz2

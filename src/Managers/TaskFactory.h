@@ -21,6 +21,8 @@ public:
     // Null for an unknown "type" or an entry that "available-skus" keeps off this platform.
     std::unique_ptr<GameTask> createTaskOfType(const std::string& id, const eng::ValueMap& entry) const;
     void processDescriptionStrings(GameTask* task) const;
+    // Task icons are frames of the interface sheets, loaded with them: none waits for a task.
+    void processLoadingNeededIcons(GameTask* /*task*/) const { }
 
     const std::unordered_map<std::string, eng::Value>& getTaskStrings() const { return _taskStrings; }
 

@@ -170,32 +170,13 @@ WordsManager& WordsManager::getInstance()
     return manager;
 }
 
-WordsManager::WordsManager()
-{
-    registerWithGlobalCenter();
-}
+WordsManager::WordsManager() = default;
 
-WordsManager::~WordsManager()
-{
-    // A centre that is no longer the global one may be gone already.
-    if (_center != nullptr && _center == getGlobalNotificationCenter()) {
-        _center->unregisterHandler(this);
-    }
-}
-
-void WordsManager::registerWithGlobalCenter()
-{
-    // A centre at the address of an earlier one is another centre: ask it rather than compare.
-    NotificationCenter* center = getGlobalNotificationCenter();
-    if (center != nullptr && !center->isRegistered(this)) {
-        center->registerHandler(this);
-        _center = center;
-    }
-}
+WordsManager::~WordsManager() = default;
 
 void WordsManager::loadData()
 {
-    registerWithGlobalCenter();
+    _membership.join();
     _pending = wordsOfRecords();
     loadProgress();
 }

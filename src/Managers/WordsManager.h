@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Base/Ref.h"
+#include "Core/CenterMembership.h"
 #include "Core/MessageHandler.h"
 #include "Files/Value.h"
 
@@ -11,7 +12,6 @@
 
 namespace kz2 {
 
-class NotificationCenter;
 class WordCardController;
 
 // One character's word: collected letter by letter, it unlocks the character.
@@ -95,11 +95,9 @@ public:
 
 private:
     WordsManager();
-    void registerWithGlobalCenter();
     void makeCurrent(const SkuWord& word);
     void countSession();
 
-    NotificationCenter* _center = nullptr;
     eng::RefPtr<WordCardController> _shownCard;
     std::vector<SkuWord> _pending;
     std::vector<std::string> _allLetters;
@@ -110,6 +108,7 @@ private:
     std::int32_t _level = 1;
     eng::ValueMap _progress;
     std::string _lastLetter;
+    CenterMembership _membership {this};
 };
 
 } // namespace kz2

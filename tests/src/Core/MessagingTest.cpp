@@ -1,3 +1,4 @@
+#include "Core/CenterMembership.h"
 #include "Core/ComponentPool.h"
 #include "Core/Entity.h"
 #include "Core/NotificationCenter.h"
@@ -88,6 +89,30 @@ TEST_F(MessagingTest, TheLastChangeMadeDuringADeliveryHolds)
     broadcast(Msg_Pause);
     EXPECT_TRUE(center.isRegistered(&a));
     EXPECT_FALSE(center.isRegistered(&b));
+}
+
+TEST_F(MessagingTest, AMembershipJoinsWhenAskedFollowsANewCentreAndLeavesOnlyTheCurrentOne)
+{
+    Listener later("later");
+    NotificationCenter replacement;
+    {
+        CenterMembership membership(&later, CenterMembership::Join::Later);
+        broadcast(Msg_Pause);
+        EXPECT_TRUE(heard.empty()) << "a handler that joins later hears nothing before";
+        EXPECT_FALSE(membership.joined());
+        membership.join();
+        membership.join();
+        broadcast(Msg_Pause);
+        EXPECT_EQ(heard, (std::vector<std::string> {"later:4"})) << "joined once";
+        EXPECT_TRUE(membership.joined());
+
+        setGlobalNotificationCenter(&replacement);
+        membership.join();
+        EXPECT_TRUE(replacement.isRegistered(&later));
+    }
+    EXPECT_FALSE(replacement.isRegistered(&later)) << "leaves the centre it joined last";
+    EXPECT_TRUE(center.isRegistered(&later)) << "an earlier centre is not touched: it may be gone";
+    center.unregisterHandler(&later);
 }
 
 struct Recorder : ComponentType<Recorder, "Recorder"> {
