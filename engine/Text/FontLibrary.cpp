@@ -98,7 +98,7 @@ FontFace* FontLibrary::faceForGlyph(const std::vector<FontFace*>& faces, char32_
             return face;
         }
     }
-    return faces.empty() ? nullptr : faces.front();
+    return nullptr;
 }
 
 } // namespace eng

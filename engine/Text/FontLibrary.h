@@ -23,7 +23,8 @@ public:
 
     // The label's own face (when it loads) followed by the fallbacks; empty when none loads.
     const std::vector<FontFace*>& facesFor(std::string_view fontName);
-    // The first face that has the glyph; the first face when none has it (it draws its blank).
+    // The first face that has the glyph; none when no face has it, so that it is left out rather
+    // than drawn as a font's missing-glyph box.
     static FontFace* faceForGlyph(const std::vector<FontFace*>& faces, char32_t code);
 
     // Forgets loaded faces; for tests that change the search paths.

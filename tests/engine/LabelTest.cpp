@@ -105,6 +105,18 @@ TEST_F(LabelTest, GlyphTheFontLacksIsDrawnByTheFallback)
     EXPECT_GT(label->getContentSize().width, plain->getContentSize().width + 5);
 }
 
+TEST_F(LabelTest, GlyphNoFontHasIsLeftOutInsteadOfDrawnAsABox)
+{
+    // Neither font draws this ideograph.
+    const auto& faces = FontLibrary::getInstance().facesFor(GameFont);
+    EXPECT_EQ(FontLibrary::faceForGlyph(faces, U'\u540D'), nullptr);
+    auto label = make("a\u540Db");
+    auto plain = make("ab");
+    EXPECT_EQ(label->getGlyphQuads().size(), 2u);
+    EXPECT_FLOAT_EQ(label->getContentSize().width, plain->getContentSize().width);
+    EXPECT_EQ(make("\u540D")->getContentSize().width, 0);
+}
+
 TEST_F(LabelTest, MissingFontFileIsReportedOnceAndSystemFontNamesAreQuiet)
 {
     allowReports = true;
