@@ -64,6 +64,7 @@ void EntityFactory::prepareFactory()
     addSportsRows();
     addBlackHoleRows();
     addPirateRows();
+    addPlumberRows();
     addBoosterRows();
     addCollectibleRows();
     addMiniCopterRows();

@@ -94,21 +94,6 @@ template<class Behavior> EntityId outlinedPlatform(std::int32_t type, const char
     return platform.id();
 }
 
-// A themed sprite added to the platform's sprite; null when the frame is missing.
-eng::Sprite* addThemedChild(
-    Recipe& platform, const char* frameName, eng::Vec2 anchor, eng::Vec2 position, int zOrder = 0)
-{
-    eng::Sprite* host = platform.sprite();
-    eng::Sprite* child = resourceHelper::getSpriteForTheme(frameName);
-    if (!host || !child) {
-        return nullptr;
-    }
-    child->setAnchorPoint(anchor);
-    child->setPosition(position);
-    host->addChild(child, zOrder);
-    return child;
-}
-
 EntityId createBrokenPiece(EntityId platform, std::int32_t type, const char* frameName,
     std::uint64_t visibilityShape, eng::Vec2 position)
 {
@@ -138,7 +123,7 @@ void addBoostArrows(Recipe& platform, BoostUpPlatformBehaviorComponent& boost)
     eng::Sprite* added[ArrowCount] = {};
     for (int i = 0; i < ArrowCount; ++i) {
         const float y = size.height * Half + ArrowStep * static_cast<float>(1 - i);
-        added[i] = addThemedChild(platform, Arrows[i], CentredAnchor, {size.width * Half, y});
+        added[i] = platform.themedChild(Arrows[i], CentredAnchor, {size.width * Half, y});
     }
     for (int i = ArrowCount - 1; i >= 0; --i) {
         if (added[i]) {
@@ -153,7 +138,7 @@ void addAirDuctPropeller(Recipe& platform)
     constexpr float PropellerFrameSeconds = 0.05f;
     constexpr unsigned PropellerLoops = 10000;
     eng::Sprite* propeller
-        = addThemedChild(platform, "platforms/propeller/01.png", LowerLeftAnchor, PropellerPosition);
+        = platform.themedChild("platforms/propeller/01.png", LowerLeftAnchor, PropellerPosition);
     if (!propeller) {
         return;
     }
@@ -278,9 +263,9 @@ EntityId createStaticSpikesPlatform()
     if (eng::Sprite* sprite = platform.sprite()) {
         sprite->setColor(SpikesTint);
     }
-    eng::Sprite* spikes = addThemedChild(platform, "platforms/spikes/spikes.png", SideAnchor, {0, 28}, -1);
-    addThemedChild(platform, "platforms/spikes/holes.png", SideAnchor, {0, 30}, -2);
-    addThemedChild(platform, "platforms/spikes/holes-cut.png", SideAnchor, {0, 30}, 1);
+    eng::Sprite* spikes = platform.themedChild("platforms/spikes/spikes.png", SideAnchor, {0, 28}, -1);
+    platform.themedChild("platforms/spikes/holes.png", SideAnchor, {0, 30}, -2);
+    platform.themedChild("platforms/spikes/holes-cut.png", SideAnchor, {0, 30}, 1);
     platform.scrollable();
     platform.attach<SpikesPlatformBehaviorComponent>()->setSpikesSprite(spikes);
     platform.visibilityFromShape(shapes::spikesPlatformShape);
@@ -293,7 +278,7 @@ EntityId createStaticJawsTrapPlatform()
 {
     constexpr eng::Vec2 TrapPosition {0, 30}; // points in the platform sprite
     Recipe platform = startPlatform(EntityType::StaticJawsTrapPlatform, "platforms/custom-platform.png");
-    addThemedChild(platform, "platforms/jawstrap/jawstrap-01.png", LowerLeftAnchor, TrapPosition);
+    platform.themedChild("platforms/jawstrap/jawstrap-01.png", LowerLeftAnchor, TrapPosition);
     platform.scrollable();
     platform.attach<JawsTrapPlatformBehaviorComponent>();
     platform.visibilityFromShape(shapes::jawsTrapPlatformShape);

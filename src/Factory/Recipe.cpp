@@ -7,6 +7,7 @@
 #include "Core/VisibilityComponent.h"
 #include "Core/Vocabulary/PropertyKeys.h"
 #include "Render/Sprite.h"
+#include "Resources/ResourceHelper.h"
 #include "Resources/SceneFileCache.h"
 #include "Resources/SpriteComponent.h"
 #include "Scene/Node.h"
@@ -51,6 +52,20 @@ SpriteComponent* Recipe::themedSprite(const char* frameName)
     auto* component = attach<SpriteComponent>();
     component->loadWithSpriteFrameForTheme(frameName);
     return component;
+}
+
+eng::Sprite* Recipe::themedChild(
+    const char* frameName, eng::Vec2 anchor, eng::Vec2 position, int zOrder) const
+{
+    eng::Sprite* host = sprite();
+    eng::Sprite* child = resourceHelper::getSpriteForTheme(frameName);
+    if (!host || !child) {
+        return nullptr;
+    }
+    child->setAnchorPoint(anchor);
+    child->setPosition(position);
+    host->addChild(child, zOrder);
+    return child;
 }
 
 SpriteComponent* Recipe::exactSprite(const char* frameName)

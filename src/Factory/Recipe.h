@@ -41,6 +41,9 @@ public:
 
     // A sprite showing the frame through the theme folders.
     SpriteComponent* themedSprite(const char* frameName);
+    // A sprite of the themed frame added to the entity's sprite; null when either is missing.
+    eng::Sprite* themedChild(
+        const char* frameName, eng::Vec2 anchor, eng::Vec2 position, int zOrder = 0) const;
     // A sprite showing exactly the named frame.
     SpriteComponent* exactSprite(const char* frameName);
     // A node component holding the node; it becomes the entity's node.

@@ -10,6 +10,7 @@ void addMonsterRows();
 void addSportsRows();
 void addBlackHoleRows();
 void addPirateRows();
+void addPlumberRows();
 void addBoosterRows();
 void addCollectibleRows();
 void addMiniCopterRows();

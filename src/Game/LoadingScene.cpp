@@ -332,6 +332,7 @@ void LoadingScene::loadResources()
     }
     _package.addSpriteSheet("start-end-tiles");
     _package.addSpriteSheet("original");
+    _package.addSpriteSheet("plumber");
     _package.addSceneFile("gameoverbuttons_vert");
     _package.addSceneFile("jetpack");
     buildCached(FirstCachedScenes);

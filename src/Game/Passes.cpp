@@ -17,11 +17,13 @@
 #include "Components/Platforms/EightCurveMovement.h"
 #include "Components/Platforms/EntityPlacement.h"
 #include "Components/Platforms/ExplodingPlatform.h"
+#include "Components/Platforms/ExplodingWaterPlatform.h"
 #include "Components/Platforms/FallBehavior.h"
 #include "Components/Platforms/LandingEffects.h"
 #include "Components/Platforms/MovingPlatforms.h"
 #include "Components/Platforms/PlatformChildObjects.h"
 #include "Components/Platforms/SwingMotions.h"
+#include "Components/Platforms/Valve.h"
 #include "Components/Platforms/WarpPlatform.h"
 #include "Components/Platforms/ZeroGravityPlatform.h"
 #include "Components/Player/JumpBehaviorComponent.h"
@@ -76,6 +78,9 @@ using PlayPass = Pass<
     PassRow<ExplodingPlatformComponent, &ExplodingPlatformComponent::performBehavior>,
     PassRow<TimerExplodingPlatformComponent, &TimerExplodingPlatformComponent::performBehavior>,
     PassRow<PlatformChildObjectBehaviorComponent, &PlatformChildObjectBehaviorComponent::performBehavior>,
+    PassRow<ExplodingWaterPlatformComponent, &ExplodingWaterPlatformComponent::performBehavior>,
+    PassRow<TimerExplodingWaterPlatformComponent, &TimerExplodingWaterPlatformComponent::performBehavior>,
+    PassRow<ValveComponent, &ValveComponent::reduceVolume>,
     PassRow<FaceToPlayerBehaviorComponent, &FaceToPlayerBehaviorComponent::performBehavior>,
     PassRow<MirrorPositionBehaviorComponent, &MirrorPositionBehaviorComponent::performBehavior>,
     PassRow<FallBehaviorComponent, &FallBehaviorComponent::performBehavior>,

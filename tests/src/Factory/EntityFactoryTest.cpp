@@ -13,6 +13,7 @@
 #include "Components/Platforms/ConcreteBlockPlatform.h"
 #include "Components/Platforms/EightCurveMovement.h"
 #include "Components/Platforms/ExplodingPlatform.h"
+#include "Components/Platforms/ExplodingWaterPlatform.h"
 #include "Components/Platforms/GoldPlatform.h"
 #include "Components/Platforms/JawsTrapPlatform.h"
 #include "Components/Platforms/LandingEffects.h"
@@ -21,6 +22,7 @@
 #include "Components/Platforms/PushUpPlatform.h"
 #include "Components/Platforms/SequencedPlatform.h"
 #include "Components/Platforms/SpikesPlatform.h"
+#include "Components/Platforms/Valve.h"
 #include "Components/Platforms/VanishingPlatforms.h"
 #include "Components/Platforms/WarpPlatform.h"
 #include "Core/MonoNodeComponent.h"
@@ -98,6 +100,9 @@ constexpr std::uint32_t Saucer = UfoBehaviorComponent::TypeId;
 constexpr std::uint32_t Hole = BlackHoleBehaviorComponent::TypeId;
 constexpr std::uint32_t PlumberHole = BlackHolePlumberComponent::TypeId;
 constexpr std::uint32_t Line = FootballLineupBehaviorComponent::TypeId;
+constexpr std::uint32_t Valve = ValveComponent::TypeId;
+constexpr std::uint32_t WaterBomb = ExplodingWaterPlatformComponent::TypeId;
+constexpr std::uint32_t TimedWaterBomb = TimerExplodingWaterPlatformComponent::TypeId;
 
 struct RegistryRow {
     const char* name;
@@ -123,6 +128,9 @@ const std::vector<RegistryRow>& registryRows()
     const Types invisibleParts = {Sprite, Invisible, Scroll, Visibility, Body, Body};
     const Types flyingMonster = {Node, Scroll, Visibility, Curve, Loop, Stomp, Nearby, Damage, Health, Body};
     const Types ghost = {Sprite, Body, Health, Stomp, Nearby, Walker, Damage, Scroll, Visibility};
+    const Types pipe = {Sprite, Scroll, Visibility, Body, Body, Valve};
+    const Types leverPipe = {Sprite, Scroll, Visibility, Body, Body, Body, Valve};
+    const std::vector<std::uint64_t> leverBodies = {platformTopShape, platformCollision, valveCollision};
     static const std::vector<RegistryRow> rows = {
         {"static", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
         {"moving", EntityType::MovingPlatform, Platform, Platforms, movingParts, standard},
@@ -206,6 +214,24 @@ const std::vector<RegistryRow>& registryRows()
             {Sprite, Body, Body, Hole, Scroll, Visibility}, {blackHoleShape, blackHoleSensorShape}},
         {"blackHP", EntityType::BlackHolePlumber, EntityClass::BlackHole, Platforms,
             {Sprite, Body, PlumberHole, Scroll, Visibility}, {blackHolePlumberShape}},
+        {"pipeA", EntityType::PipeWithLeverValve, Platform, Platforms, leverPipe, leverBodies},
+        {"pipeA-L", EntityType::PipeWithLeverValve, Platform, Platforms, leverPipe, leverBodies},
+        {"pipeA-R", EntityType::PipeWithLeverValve, Platform, Platforms, leverPipe, leverBodies},
+        {"pipeB-L", EntityType::PipeWithSideValve, Platform, Platforms, pipe, standard},
+        {"pipeB-R", EntityType::PipeWithSideValve, Platform, Platforms, pipe, standard},
+        {"pipeC", EntityType::PipeWithRoundValve, Platform, Platforms, pipe, standard},
+        {"pipeC-L", EntityType::PipeWithRoundValve, Platform, Platforms, pipe, standard},
+        {"pipeC-R", EntityType::PipeWithRoundValve, Platform, Platforms, pipe, standard},
+        {"ConnP", EntityType::ConnectingPipe, EntityClass::SceneObject, Platforms,
+            {Sprite, Visibility, Scroll}, {}},
+        {"SideP-L", EntityType::SidePipe, EntityClass::SceneObject, Platforms, {Sprite, Visibility, Scroll},
+            {}},
+        {"SideP-R", EntityType::SidePipe, EntityClass::SceneObject, Platforms, {Sprite, Visibility, Scroll},
+            {}},
+        {"WBomb", EntityType::ExplodingWaterPlatform, Platform, Platforms,
+            {Sprite, Scroll, WaterBomb, Visibility, Body, Body}, standard},
+        {"TWBomb", EntityType::TimerExplodingWaterPlatform, Platform, Platforms,
+            {Sprite, Scroll, TimedWaterBomb, Visibility, Body, Body}, standard},
         {"ghostG", EntityType::ClassicBlueMonster, Monster, Monsters, ghost, {ghostGreenShape}},
         {"ghostC", EntityType::ClassicBlueMonster, Monster, Monsters, ghost, {ghostCyanShape}},
         {"ghostT", EntityType::ClassicBlueMonster, Monster, Monsters, ghost, {ghostTransparentShape}},

@@ -65,6 +65,10 @@ NOT_FOR_SCENES = {
 WAITING_FOR_A_SCENE = {
     "ghostG", "ghostC", "ghostT", "capt1", "capt2", "skel1", "skel2", "blackHP", "lineup", "tackle",
     "helmet", "palm", "twopalm", "seqpl", "lmark", "egg", "elecT", "lightP",
+    # the plumber's pipes, pipework and water bombs wait for the plumber's own world, which the menu
+    # does not offer
+    "pipeA", "pipeA-L", "pipeA-R", "pipeB-L", "pipeB-R", "pipeC", "pipeC-L", "pipeC-R", "ConnP", "SideP-L",
+    "SideP-R", "WBomb", "TWBomb",
 }
 
 
