@@ -188,61 +188,103 @@ bool LiveNotificationsManager::fillHolder(eng::Node* holder, eng::Node* banner, 
     return true;
 }
 
-float LiveNotificationsManager::placeStandardBanner(std::uint64_t id, float height) const
+namespace {
+
+// The height a banner covers where it rests: standard banners stand on their place, lasting ones
+// hang from it.
+struct Band {
+    float low;
+    float high;
+};
+
+Band standardBand(const eng::Node* holder)
+{
+    const float y = holder->getPositionY();
+    return {y, y + holder->getContentSize().height};
+}
+
+Band persistentBand(const eng::Node* holder)
+{
+    const float y = holder->getPositionY();
+    return {y - holder->getContentSize().height, y};
+}
+
+// Standard banners rest at the right edge and lasting ones at the left: two wide ones meet.
+bool meetAcross(float standardWidth, float persistentWidth)
+{
+    const float screenWidth = eng::Director::getInstance()->getVisibleSize().width;
+    const float persistentRight = EdgeGap - 1.0f + persistentWidth; // in from one point beyond the edge
+    return screenWidth - EdgeGap - standardWidth < persistentRight;
+}
+
+using Holders = std::vector<LiveNotificationsManager::Holder>;
+
+// The heights covered by the banners on screen that a new one of this width and kind must miss.
+std::vector<Band> obstacles(
+    const Holders& standards, const Holders& persistents, std::uint64_t id, float width, bool standard)
+{
+    std::vector<Band> bands;
+    for (const auto& other : standards) {
+        if (other.node->getParent() == nullptr || (standard && other.id == id)) {
+            continue;
+        }
+        if (standard || meetAcross(other.node->getContentSize().width, width)) {
+            bands.push_back(standardBand(other.node.get()));
+        }
+    }
+    for (const auto& other : persistents) {
+        if (other.node->getParent() == nullptr || (!standard && other.id == id)) {
+            continue;
+        }
+        if (!standard || meetAcross(width, other.node->getContentSize().width)) {
+            bands.push_back(persistentBand(other.node.get()));
+        }
+    }
+    return bands;
+}
+
+} // namespace
+
+float LiveNotificationsManager::placeStandardBanner(std::uint64_t id, eng::Size size) const
 {
     const float screenHeight = eng::Director::getInstance()->getVisibleSize().height;
     const float start = screenHeight - StandardBelowTop - static_cast<float>(_topInset);
     const float topLimit = screenHeight - StandardTopLimit - static_cast<float>(_topInset);
+    const float height = size.height;
     float y = start + height > topLimit ? start - height : start;
+    // Lasting banners wide enough to meet this one stand in its way as the other standard ones do.
+    const std::vector<Band> others = obstacles(_standard, _persistent, id, size.width, true);
     // Each move is to a free side of the banner it met, so the scan settles; the bound only guards
     // against a crowd that leaves no room.
-    const std::size_t maxScans = _standard.size() * _standard.size() + 1;
+    const std::size_t maxScans = others.size() * others.size() + 1;
     for (std::size_t scan = 0; scan < maxScans; ++scan) {
-        bool moved = false;
-        for (const Holder& other : _standard) {
-            if (other.id == id || other.node->getParent() == nullptr) {
-                continue;
-            }
-            const float o = other.node->getPositionY();
-            const float m = other.node->getContentSize().height;
-            if (std::min(o + m, y + height) > std::max(y, o)) {
-                y = o < start ? o - 1.0f - height : o + m + 1.0f;
-                if (y + height > topLimit) {
-                    y = start - height;
-                }
-                moved = true;
-                break;
-            }
-        }
-        if (!moved) {
+        const auto met = std::ranges::find_if(others,
+            [&](const Band& band) { return std::min(band.high, y + height) > std::max(y, band.low); });
+        if (met == others.end()) {
             break;
+        }
+        y = met->low < start ? met->low - 1.0f - height : met->high + 1.0f;
+        if (y + height > topLimit) {
+            y = start - height;
         }
     }
     return y;
 }
 
-float LiveNotificationsManager::placePersistentBanner(std::uint64_t id, float height) const
+float LiveNotificationsManager::placePersistentBanner(std::uint64_t id, eng::Size size) const
 {
     const float screenHeight = eng::Director::getInstance()->getVisibleSize().height;
+    const float height = size.height;
     float y = screenHeight - PersistentBelowTop - static_cast<float>(_topInset);
-    const std::size_t maxScans = _persistent.size() + 1;
+    const std::vector<Band> others = obstacles(_standard, _persistent, id, size.width, false);
+    const std::size_t maxScans = others.size() + 1;
     for (std::size_t scan = 0; scan < maxScans; ++scan) {
-        bool moved = false;
-        for (const Holder& other : _persistent) {
-            if (other.id == id || other.node->getParent() == nullptr) {
-                continue;
-            }
-            const float o = other.node->getPositionY();
-            const float m = other.node->getContentSize().height;
-            if (std::max(y - height, o - m) < std::min(o, y)) {
-                y = o - m - 1.0f;
-                moved = true;
-                break;
-            }
-        }
-        if (!moved) {
+        const auto met = std::ranges::find_if(others,
+            [&](const Band& band) { return std::max(y - height, band.low) < std::min(band.high, y); });
+        if (met == others.end()) {
             break;
         }
+        y = met->low - 1.0f;
     }
     return y;
 }
@@ -264,7 +306,7 @@ void LiveNotificationsManager::handleStandardNotification(MsgPostLiveNotificatio
         return;
     }
     const eng::Size visible = eng::Director::getInstance()->getVisibleSize();
-    holder->setPosition({visible.width, placeStandardBanner(id, size.height)});
+    holder->setPosition({visible.width, placeStandardBanner(id, size)});
     const std::string sound = post.sound;
     const std::function<void()> callback = post.callback;
     const float width = size.width;
@@ -316,7 +358,7 @@ void LiveNotificationsManager::handlePersistentNotification(MsgPostLiveNotificat
     // A lasting banner hangs below its place, as the stacking takes it to: drawn upwards from there
     // it would reach into the score card's best-score oval.
     holder->setAnchorPoint(PersistentAnchor);
-    holder->setPosition({-1.0f - size.width, placePersistentBanner(post.id, size.height)});
+    holder->setPosition({-1.0f - size.width, placePersistentBanner(post.id, size)});
     const std::string sound = post.sound;
     const std::function<void()> callback = post.callback;
     holder->runAction(eng::Sequence::create(

@@ -74,9 +74,9 @@ public:
     void setParentNode(eng::Node* layer);
     void handleMessage(Message& message);
 
-    // Where a new standard banner of the given height rests, given the others on screen.
-    float placeStandardBanner(std::uint64_t id, float height) const;
-    float placePersistentBanner(std::uint64_t id, float height) const;
+    // Where a new banner of the given size rests, given the others on screen.
+    float placeStandardBanner(std::uint64_t id, eng::Size size) const;
+    float placePersistentBanner(std::uint64_t id, eng::Size size) const;
 
     struct Holder {
         std::uint64_t id = 0;

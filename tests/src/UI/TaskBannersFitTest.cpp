@@ -128,6 +128,16 @@ TEST_F(TaskBannersFit, TheMissionsOfAClimbStandOnScreenAndApart)
             EXPECT_LE(text->getBoundingBox().maxX(), card->getBoundingBox().maxX())
                 << "the text runs off its card";
         }
+        // Standard banners stack up from their place and lasting ones down from theirs, and wide ones
+        // of the two kinds meet across the screen.
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            for (std::size_t j = i + 1; j < shown.size(); ++j) {
+                const eng::Rect a = shown[i]->getCascadeBoundingBox(), b = shown[j]->getCascadeBoundingBox();
+                EXPECT_FALSE(
+                    a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY())
+                    << "banners " << i << " and " << j << " overlap";
+            }
+        }
         if (const char* shots = std::getenv("KZ2_SHOTS")) {
             eng::RenderTexture* target = eng::RenderTexture::create(
                 static_cast<int>(visible.width), static_cast<int>(visible.height));
