@@ -59,6 +59,10 @@ constexpr float NameFontSize = 30, SystemNameFontSize = 22; // points at scale 1
 constexpr float LabelFontSize = 30; // points
 constexpr eng::Size NameShadowOffset {0.5f, -0.5f};
 constexpr int PlaceholderRows = 12;
+// Points the list's top keeps below the score card's height: the best-score oval hangs about 25
+// below it, and a row's texts stand some 35 above the row's middle, which the edge fade still shows
+// until it is 10 from the top.
+constexpr float ScoreCardClearance = 50;
 constexpr eng::Color3B PlaceholderEven {255, 230, 163}, PlaceholderOdd {255, 242, 202};
 constexpr const char* RowFont = "fonts/pogolarkbold_v2.ttf";
 constexpr const char* NameFontFile = "fonts/pogolarkbold_v3.ttf";
@@ -185,6 +189,26 @@ void LeaderboardList::addScoresSliderElement()
     }
     listenToScrolling();
     updateSceneScroller();
+    keepUnderScoreCard();
+}
+
+void LeaderboardList::keepUnderScoreCard()
+{
+    if (!_list) {
+        return;
+    }
+    const float visibleHeight = eng::Director::getInstance()->getVisibleSize().height;
+    MsgWithFloat card(Msg_Get_Scorecard_Height, visibleHeight);
+    sendMessage(card);
+    const float top = card.value - ScoreCardClearance;
+    const eng::Rect box = _list->getBoundingBox();
+    if (box.maxY() <= top || top <= box.minY()) {
+        return;
+    }
+    // The bottom stays where the world put it; only the top comes down.
+    const float height = top - box.minY();
+    _list->setContentSize({_list->getContentSize().width, height / _list->getScaleY()});
+    _list->setPositionY(box.minY() + height * _list->getAnchorPoint().y);
 }
 
 void LeaderboardList::listenToScrolling()

@@ -87,6 +87,8 @@ private:
     void addRowNode(eng::Node* row);
     void listViewCallback(eng::Ref* sender, eng::ui::ScrollView::EventType type);
     void listenToScrolling();
+    // Lowers the list's top under the score card, should the world have put it higher.
+    void keepUnderScoreCard();
 
     eng::RefPtr<eng::ui::ListView> _list; // the world's smooth list, or a card's plain one
     long _firstVisible = -1;

@@ -18,6 +18,7 @@
 #include "Core/Scene.h"
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/PropertyKeys.h"
+#include "EngineExt/NodeHelpers.h"
 #include "EngineExt/SmoothListView.h"
 #include "Files/FileUtils.h"
 #include "Game/Application.h"
@@ -31,6 +32,7 @@
 #include "UI/HighScoresVisualManager.h"
 #include "UI/SceneScoreMarkComponent.h"
 #include "UI/SceneScoreNameEditComponent.h"
+#include "UI/ScorecardController.h"
 #include "UI/UserInterfaceManager.h"
 #include "Utils/SceneQueries.h"
 #include "Widgets/Text.h"
@@ -314,6 +316,9 @@ TEST_F(ScoresPlay, ARunsScoreGoesOutTheRankAndTheMarkersComeBackAndATypedNameIsS
     eng::Node* markNode = Entity::getTransform(mark)->getNode();
     const float resting = eng::Director::getInstance()->getVisibleSize().width - 136;
     EXPECT_TRUE(playUntil([&] { return std::abs(markNode->getPositionX() - resting) < 1; }, 180));
+    constexpr float EdgeMargin = 8; // points that the rank keeps from the screen's right edge
+    EXPECT_LE(markComponent->getRankLabel()->getCascadeBoundingBox().maxX(),
+        eng::Director::getInstance()->getVisibleSize().width - EdgeMargin);
 
     // A tap on the name opens the keyboard; the keys the window sends type the name.
     auto* editor = Entity::getComponent<SceneScoreNameEditComponent>(mark);
@@ -366,6 +371,29 @@ TEST_F(ScoresPlay, TheLeaderboardFillsAndScrollsFromTheMenu)
     input.stick(eng::ControllerKey::JoystickRightY, 0);
     playFrames(180);
     EXPECT_GT(board.getLastVisibleIndex(), board.getFirstVisibleIndex()) << "rows stay in view";
+
+    // The texts of the rows that show stand clear of the world's platforms and of the best score.
+    std::vector<std::pair<std::string, eng::Rect>> others;
+    for (EntityId platform : findAllEntitiesOfType(EntityType::StaticPlatform)) {
+        others.emplace_back("a platform", Entity::getTransform(platform)->getNode()->getCascadeBoundingBox());
+    }
+    others.emplace_back("the best score",
+        UserInterfaceManager::getInstance().getScorecard()->getHighScoreOval()->getCascadeBoundingBox());
+    for (eng::ui::Widget* row : board.getList()->getItems()) {
+        eng::Node* label = findFirstNodeWithName("TextNode", row);
+        if (!row->isVisible() || label == nullptr || label->getParent()->getDisplayedOpacity() == 0) {
+            continue;
+        }
+        // Each text's own box: the own row's name holds an unseen touch area for typing.
+        for (const char* name : {"TextIndex", "TextName", "TextScore"}) {
+            eng::Node* text = findFirstNodeWithName(name, row);
+            const eng::Rect box
+                = text->getNodeToWorldTransform().applyToRect({{0, 0}, text->getContentSize()});
+            for (const auto& [what, other] : others) {
+                EXPECT_FALSE(box.intersects(other)) << "row " << row->getTag() << " meets " << what;
+            }
+        }
+    }
 }
 
 TEST_F(ScoresPlay, HostileRepliesNeitherCrashNorHoldUpTheGame)
