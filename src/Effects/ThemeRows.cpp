@@ -1,5 +1,7 @@
+#include "Effects/BlizzardEffects.h"
 #include "Effects/HeadphonesEffects.h"
 #include "Effects/OriginalEffects.h"
+#include "Effects/RainyEffects.h"
 #include "Factory/EntityFactory.h"
 #include "Factory/RecipeRows.h"
 
@@ -9,6 +11,8 @@ void addThemeRows()
 {
     EntityFactory::addEffectsToMap(OriginalEffects::ThemeKey, createEffect<OriginalEffects>);
     EntityFactory::addEffectsToMap(HeadphonesEffects::ThemeKey, createEffect<HeadphonesEffects>);
+    EntityFactory::addEffectsToMap(RainyEffects::ThemeKey, createEffect<RainyEffects>);
+    EntityFactory::addEffectsToMap(BlizzardEffects::ThemeKey, createEffect<BlizzardEffects>);
 }
 
 } // namespace kz2

@@ -280,6 +280,10 @@ void BlizzardParticles::stopAudio()
 void BlizzardParticles::reset()
 {
     resetPool();
+    // A storm that was stopped starts its sound again, so that a storm blowing up anew is heard.
+    if (_soundId == eng::AudioEngine::INVALID_AUDIO_ID) {
+        _soundId = eng::AudioEngine::play2d(StormSound, true, 1.0f);
+    }
     eng::AudioEngine::setVolume(_soundId, 0);
     resetSteps();
     _windDirection = drawWindDirection();

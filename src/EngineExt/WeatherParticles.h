@@ -110,6 +110,7 @@ public:
     void moveWithOffset(float dy);
     void stopAudio();
     float getVolume() const { return _volume; }
+    int getSoundId() const { return _soundId; }
 
 private:
     void spawnOnCircle();

@@ -65,6 +65,7 @@ void EntityFactory::prepareFactory()
     addBlackHoleRows();
     addPirateRows();
     addPlumberRows();
+    addRainyRows();
     addBoosterRows();
     addCollectibleRows();
     addMiniCopterRows();

@@ -11,6 +11,7 @@ void addSportsRows();
 void addBlackHoleRows();
 void addPirateRows();
 void addPlumberRows();
+void addRainyRows();
 void addBoosterRows();
 void addCollectibleRows();
 void addMiniCopterRows();

@@ -25,6 +25,7 @@
 #include "Components/Platforms/SwingMotions.h"
 #include "Components/Platforms/Valve.h"
 #include "Components/Platforms/WarpPlatform.h"
+#include "Components/Platforms/WaterSurfaces.h"
 #include "Components/Platforms/ZeroGravityPlatform.h"
 #include "Components/Player/JumpBehaviorComponent.h"
 #include "Components/Player/PlayerInputComponents.h"
@@ -81,6 +82,7 @@ using PlayPass = Pass<
     PassRow<ExplodingWaterPlatformComponent, &ExplodingWaterPlatformComponent::performBehavior>,
     PassRow<TimerExplodingWaterPlatformComponent, &TimerExplodingWaterPlatformComponent::performBehavior>,
     PassRow<ValveComponent, &ValveComponent::reduceVolume>,
+    PassRow<RaindropSplashBehaviorComponent, &RaindropSplashBehaviorComponent::performBehavior>,
     PassRow<FaceToPlayerBehaviorComponent, &FaceToPlayerBehaviorComponent::performBehavior>,
     PassRow<MirrorPositionBehaviorComponent, &MirrorPositionBehaviorComponent::performBehavior>,
     PassRow<FallBehaviorComponent, &FallBehaviorComponent::performBehavior>,

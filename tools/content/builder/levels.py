@@ -43,7 +43,8 @@ TUTORIAL_WAY_HEIGHT = 470  # the first object above this height is a platform on
 # of an invisible chain vanishes once landed on.
 SAFE_STEPS = {"static", "moving", "movingloop", "spring", "tramp", "pushup", "boostup", "warp", "gold", "block",
               "bPlatf", "vertical1", "vertical2", "vertical3", "vertical4", "basket", "magnetpl", "airduct",
-              "phat-static", "jetp-static", "shld-static", "shoes", "chasestar", "sletter", "zplush"}
+              "phat-static", "jetp-static", "shld-static", "shoes", "chasestar", "sletter", "zplush",
+              "Puddle", "PuddleRain", "MPuddle", "MPuddleRain", "MudRain", "MudRainSpl", "MMudRain"}
 # Things that a hero can stand on but that are no step: they break, fade, bite or are occupied.
 PLATFORMS = SAFE_STEPS | {"broken", "fade", "revealed", "invisible", "spikespl", "jawstrappl", "greenjumpm",
                           "wigglearmm", "threeheadm"}
@@ -68,7 +69,7 @@ WAITING_FOR_A_SCENE = {
     # the plumber's pipes, pipework and water bombs wait for the plumber's own world, which the menu
     # does not offer
     "pipeA", "pipeA-L", "pipeA-R", "pipeB-L", "pipeB-R", "pipeC", "pipeC-L", "pipeC-R", "ConnP", "SideP-L",
-    "SideP-R", "WBomb", "TWBomb",
+    "SideP-R", "WBomb", "TWBomb", "Puddle", "MPuddle",
 }
 
 
