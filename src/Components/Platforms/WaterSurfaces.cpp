@@ -1,12 +1,19 @@
 #include "Components/Platforms/WaterSurfaces.h"
 
+#include "Actions/CompositeActions.h"
+#include "Actions/InstantActions.h"
+#include "Actions/IntervalActions.h"
 #include "Base/Random.h"
 #include "Components/Platforms/ObjectMotion.h"
 #include "Components/Platforms/ObjectSound.h"
 #include "Components/Platforms/SplashSprites.h"
+#include "Core/ComponentPool.h"
+#include "Core/Entity.h"
 #include "Core/Message.h"
 #include "Core/NotificationCenter.h"
 #include "Core/Physics/CollisionSystem.h"
+#include "Recipes/PlumberRecipes.h"
+#include "Resources/ResourceHelper.h"
 #include "Utils/NodeFunctions.h"
 #include "Utils/Random.h"
 #include "kz2/ShapeNames.h"
@@ -36,6 +43,17 @@ constexpr float SplashMargin = 20.0f; // points kept clear of either end
 constexpr float SplashChance = 0.01f; // a frame, per platform: one splash every 100 frames or so
 constexpr float SplashScaleSpread = 0.5f; // splashes grow up to half again
 constexpr float FastRandScale = 1.0f / 2147483648.0f; // 2^-31
+
+constexpr const char* SwellingDropFrame = "drop-0.png";
+constexpr eng::Vec2 RightDropPlace {118, 20}; // points in the pipe's sprite
+constexpr eng::Vec2 LeftDropPlace {0, 20};
+constexpr float SwellSeconds = 0.2f;
+constexpr float LetGoSeconds = 0.02f;
+constexpr float PauseSpread = 0.5f; // seconds added at most to the base pause
+constexpr float PauseShortening = 0.2f; // seconds taken off it
+constexpr unsigned DripRepeats = 100000;
+constexpr float DropReach = 58.0f; // points beside the pipe's position where drops fall
+constexpr float DropBelow = 6.0f; // points below it
 
 float fastFraction()
 {
@@ -162,6 +180,41 @@ void RaindropSplashBehaviorComponent::startSplash()
     _splashSprite->setPosition(
         {raindropSplashX(_splashArea.width, width, eng::randomInt), _splashArea.height});
     _splashSprite->runAction(_splashAnimation.get());
+}
+
+void DrippingWaterComponent::awake()
+{
+    eng::Sprite* pipe = entitySprite(_owner);
+    eng::Sprite* drop = pipe ? resourceHelper::getSpriteForTheme(SwellingDropFrame) : nullptr;
+    if (!drop) {
+        return;
+    }
+    const bool left = _leftSide != 0;
+    drop->setAnchorPoint({0.5f, 0.5f});
+    drop->setPosition(left ? LeftDropPlace : RightDropPlace);
+    addNodeToLayerWithCameraMask(drop, pipe, 0);
+    // Each pipe keeps the rhythm it draws here.
+    const float pause = _dripInterval + PauseSpread * eng::randomReal(0, 1) - PauseShortening;
+    drop->runAction(eng::Repeat::create(
+        eng::Sequence::create({eng::FadeIn::create(SwellSeconds), eng::FadeOut::create(LetGoSeconds),
+            eng::CallFunc::create(componentCallback(*this, &DrippingWaterComponent::drip)),
+            eng::DelayTime::create(pause)}),
+        DripRepeats));
+}
+
+void DrippingWaterComponent::drip()
+{
+    const Transform* pipe = Entity::getTransform(_owner);
+    if (!pipe) {
+        return;
+    }
+    const eng::Vec2 at = pipe->getWorldPosition();
+    const EntityId drop = createWaterDrop();
+    if (eng::Node* node = entityNode(drop)) {
+        node->setPosition({at.x + (_leftSide != 0 ? -DropReach : DropReach), at.y - DropBelow});
+    }
+    MsgWithEntity add(Msg_Add_Entity_To_Scene, drop);
+    sendMessage(add);
 }
 
 } // namespace kz2

@@ -63,4 +63,18 @@ private:
     eng::Size _splashArea;
 };
 
+// A pipe that drips: a drop swells at one end, lets go and falls as an entity of its own, over and
+// over in a rhythm of the pipe's own.
+class DrippingWaterComponent
+    : public ComponentType<DrippingWaterComponent, "DrippingWaterComponent", BehaviorComponent> {
+public:
+    void awake() override;
+
+    float _leftSide = 0; // 0: the drop forms at the pipe's right end; anything else: its left end
+    float _dripInterval = 0.25f; // seconds, the base of the pause between drops
+
+private:
+    void drip();
+};
+
 } // namespace kz2

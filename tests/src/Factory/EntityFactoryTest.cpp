@@ -19,12 +19,14 @@
 #include "Components/Platforms/LandingEffects.h"
 #include "Components/Platforms/LandingMessagePlatforms.h"
 #include "Components/Platforms/MovingPlatforms.h"
+#include "Components/Platforms/MuddyPlatform.h"
 #include "Components/Platforms/PushUpPlatform.h"
 #include "Components/Platforms/SequencedPlatform.h"
 #include "Components/Platforms/SpikesPlatform.h"
 #include "Components/Platforms/Valve.h"
 #include "Components/Platforms/VanishingPlatforms.h"
 #include "Components/Platforms/WarpPlatform.h"
+#include "Components/Platforms/WaterSurfaces.h"
 #include "Core/MonoNodeComponent.h"
 #include "Core/ScrollableComponent.h"
 #include "Core/VisibilityComponent.h"
@@ -103,6 +105,8 @@ constexpr std::uint32_t Line = FootballLineupBehaviorComponent::TypeId;
 constexpr std::uint32_t Valve = ValveComponent::TypeId;
 constexpr std::uint32_t WaterBomb = ExplodingWaterPlatformComponent::TypeId;
 constexpr std::uint32_t TimedWaterBomb = TimerExplodingWaterPlatformComponent::TypeId;
+constexpr std::uint32_t Puddle = PuddleSplashComponent::TypeId;
+constexpr std::uint32_t Mud = MuddyPlatformComponent::TypeId;
 
 struct RegistryRow {
     const char* name;
@@ -131,6 +135,12 @@ const std::vector<RegistryRow>& registryRows()
     const Types pipe = {Sprite, Scroll, Visibility, Body, Body, Valve};
     const Types leverPipe = {Sprite, Scroll, Visibility, Body, Body, Body, Valve};
     const std::vector<std::uint64_t> leverBodies = {platformTopShape, platformCollision, valveCollision};
+    // A wet platform trades its landing dust for its puddle or its mud.
+    const auto wetParts = [](Types parts, std::uint32_t wet) {
+        std::erase(parts, Dust);
+        parts.push_back(wet);
+        return parts;
+    };
     static const std::vector<RegistryRow> rows = {
         {"static", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
         {"moving", EntityType::MovingPlatform, Platform, Platforms, movingParts, standard},
@@ -268,6 +278,15 @@ const std::vector<RegistryRow>& registryRows()
             {Spawner, Scroll}, {}},
         {"mc-smart", EntityType::MiniCoptersSpawn, EntityClass::SceneObject, EntityLayer::Background,
             {Spawner, Scroll}, {}},
+        {"Puddle", EntityType::StaticPlatform, Platform, Platforms, wetParts(staticParts, Puddle), standard},
+        {"PuddleRain", EntityType::StaticPlatform, Platform, Platforms, wetParts(staticParts, Puddle),
+            standard},
+        {"MPuddle", EntityType::MovingPlatform, Platform, Platforms, wetParts(movingParts, Puddle), standard},
+        {"MPuddleRain", EntityType::MovingPlatform, Platform, Platforms, wetParts(movingParts, Puddle),
+            standard},
+        {"MudRain", EntityType::StaticPlatform, Platform, Platforms, wetParts(staticParts, Mud), standard},
+        {"MMudRain", EntityType::MovingPlatform, Platform, Platforms, wetParts(movingParts, Mud), standard},
+        {"MudRainSpl", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
     };
     return rows;
 }

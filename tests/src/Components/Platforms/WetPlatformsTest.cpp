@@ -3,6 +3,8 @@
 
 #include "Base/Random.h"
 #include "Components/Player/ZibbetJumpAnimationComponent.h"
+#include "Core/Physics/CollisionSystem.h"
+#include "Core/Physics/PhysicsShapeCache.h"
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Render/Sprite.h"
 #include "Resources/SpriteComponent.h"
@@ -349,6 +351,100 @@ TEST_F(RaindropSplashTest, ASplashWiderThanTheStripStandsInItsMiddle)
         stepActions(testing::ReferenceFrame);
     }
     EXPECT_EQ(started, 2);
+}
+
+class DrippingWaterTest : public WetPlatformsTest {
+protected:
+    void SetUp() override
+    {
+        WetPlatformsTest::SetUp();
+        // The drops are bodies of the built shapes in a world of their own.
+        test::loadBuiltShapes();
+        world.makeCurrent();
+        addFrames({"drop-0.png", "drop-1.png"}, {20, 24});
+        broadcasts.answer = [this](Message& message) {
+            const auto* about = message.as<MsgWithEntity>();
+            if (about && message.id == Msg_Add_Entity_To_Scene) {
+                drops.push_back({about->entity, elapsed});
+            }
+        };
+    }
+    EntityId pipe(eng::Vec2 at, bool left)
+    {
+        const EntityId platform = platformOnStage();
+        nodeOf(platform)->setPosition(at);
+        auto* dripping = createComponent<DrippingWaterComponent>(platform);
+        dripping->_leftSide = left ? 1.0f : 0.0f;
+        dripping->awake();
+        return platform;
+    }
+    void run(float seconds)
+    {
+        for (float left = seconds; left > 1e-6f; left -= testing::ReferenceFrame) {
+            stepActions(testing::ReferenceFrame);
+            elapsed += testing::ReferenceFrame;
+        }
+    }
+    // The times at which drops fell beside `x`.
+    std::vector<float> dripTimes(float x) const
+    {
+        std::vector<float> times;
+        for (const auto& [drop, time] : drops) {
+            if (std::abs(nodeOf(drop)->getPositionX() - x) < 1) {
+                times.push_back(time);
+            }
+        }
+        return times;
+    }
+
+    void TearDown() override
+    {
+        WetPlatformsTest::TearDown();
+        setActivePhysicsWorld(nullptr);
+        physics::PhysicsShapeCache::getInstance().reset();
+    }
+
+    CollisionSystem world;
+    std::vector<std::pair<EntityId, float>> drops;
+    float elapsed = 0;
+};
+
+TEST_F(DrippingWaterTest, DropsSwellAtTheirEndOfThePipeAndFallBesideIt)
+{
+    const EntityId right = pipe({200, 400}, false);
+    const EntityId left = pipe({400, 600}, true);
+    EXPECT_EQ(spriteOf(right)->getChildren().front()->getPosition(), (eng::Vec2 {118, 20}));
+    EXPECT_EQ(spriteOf(left)->getChildren().front()->getPosition(), (eng::Vec2 {0, 20}));
+    run(0.3f);
+    ASSERT_EQ(drops.size(), 2u) << "one drop each after the first swell";
+    for (const auto& [drop, time] : drops) {
+        EXPECT_EQ(Entity::getIntegerProperty(drop, Key::Type), EntityType::WaterDrop);
+        EXPECT_EQ(Entity::getIntegerProperty(drop, Key::Class), EntityClass::SceneObject);
+    }
+    EXPECT_EQ(dripTimes(258).size(), 1u) << "58 points right of the right-hand pipe";
+    EXPECT_EQ(dripTimes(342).size(), 1u) << "58 points left of the left-hand pipe";
+    EXPECT_EQ(nodeOf(drops[0].first)->getPositionY(), 394);
+}
+
+TEST_F(DrippingWaterTest, EachPipeKeepsARhythmOfItsOwn)
+{
+    eng::seedRandomEngine(2);
+    pipe({200, 400}, false);
+    pipe({300, 400}, false);
+    run(4);
+    std::vector<float> gaps;
+    for (const float x : {258.0f, 358.0f}) {
+        const std::vector<float> times = dripTimes(x);
+        ASSERT_GE(times.size(), 4u) << x;
+        const float gap = times[1] - times[0];
+        EXPECT_GE(gap, 0.22f + 0.05f - 0.02f) << "a swell and at least the shortest pause";
+        EXPECT_LE(gap, 0.22f + 0.55f + 0.04f);
+        for (std::size_t i = 2; i < times.size(); ++i) {
+            EXPECT_NEAR(times[i] - times[i - 1], gap, 0.035f) << "a steady rhythm";
+        }
+        gaps.push_back(gap);
+    }
+    EXPECT_GT(std::abs(gaps[0] - gaps[1]), 0.02f) << "two pipes, two rhythms";
 }
 
 } // namespace
