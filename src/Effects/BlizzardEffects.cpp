@@ -1,23 +1,16 @@
 #include "Effects/BlizzardEffects.h"
 
-#include "Actions/CompositeActions.h"
-#include "Actions/InstantActions.h"
-#include "Actions/IntervalActions.h"
 #include "Base/Random.h"
 #include "Components/Player/PlayerInputComponents.h"
-#include "Core/ComponentPool.h"
 #include "Core/Entity.h"
 #include "Core/Globals.h"
 #include "Core/MonoNodeComponent.h"
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/PropertyKeys.h"
-#include "Game/SceneMessages.h"
 #include "Render/Sprite.h"
 #include "Resources/ResourceHelper.h"
 #include "Resources/ResourceLibrary.h"
-#include "Resources/SpriteComponent.h"
 #include "Scene/Director.h"
-#include "Utils/NodeFunctions.h"
 
 #include <fmt/format.h>
 
@@ -43,17 +36,39 @@ std::string snowLook(const char* pattern)
     return fmt::format(fmt::runtime(pattern), eng::randomInt(1, SnowLooks));
 }
 
-void showFrame(EntityId entity, const char* frameName)
+// The right half is the piece of that type, whichever child comes first.
+void snowOnBrokenPlatform(EntityId platform)
 {
-    if (auto* sprite = Entity::getComponent<SpriteComponent>(entity)) {
-        sprite->loadWithSpriteFrameForTheme(frameName);
+    const ChildList pieces = Entity::getChildren(platform);
+    if (pieces.size() != 2) {
+        return;
     }
+    const bool firstIsRight = kindOf(pieces[0]).type == EntityType::BrokenPlatformPiece2;
+    showThemedFrame(pieces[firstIsRight ? 1 : 0], SnowBrokenLeft);
+    showThemedFrame(pieces[firstIsRight ? 0 : 1], SnowBrokenRight);
 }
 
-eng::Action* tagged(eng::Action* action)
+void snowOnPlatform(EntityId platform)
 {
-    action->setTag(BlizzardEffects::FadeTag);
-    return action;
+    const auto* look = Entity::getComponent<MonoNodeComponent>(platform);
+    eng::Node* node = look ? look->getNode() : nullptr;
+    if (!node) {
+        return;
+    }
+    // The gold platform keeps its look and gets snow on top.
+    if (Entity::getBoolProperty(platform, Key::IsGoldPlatform)) {
+        if (eng::Sprite* snow = resourceHelper::getSpriteForTheme(snowLook(SnowTopPattern).c_str())) {
+            snow->setAnchorPoint({0, 0});
+            node->addChild(snow, 0);
+        }
+        return;
+    }
+    const std::int32_t type = kindOf(platform).type;
+    if (type == EntityType::StaticPlatform) {
+        showThemedFrame(platform, snowLook(SnowStaticPattern).c_str());
+    } else if (type == EntityType::MovingPlatform || type == EntityType::MovingLoopPlatform) {
+        showThemedFrame(platform, snowLook(SnowMovingPattern).c_str());
+    }
 }
 
 } // namespace
@@ -70,74 +85,49 @@ void BlizzardEffects::awake()
 
 void BlizzardEffects::destruct()
 {
-    // The tint's fade calls back into this object: none may outlive it.
-    for (eng::Node* layer :
-        {static_cast<eng::Node*>(_tintLayer.get()), static_cast<eng::Node*>(_stormLayer.get())}) {
-        if (layer) {
-            layer->stopAllActions();
-        }
-    }
+    _callbacks.revoke();
+    _overlay.release();
     _stormLayer = nullptr;
     _tintLayer = nullptr;
 }
 
 void BlizzardEffects::handleMessage(Message& message)
 {
-    if (message.id != Msg_Transition_Suit) {
+    const SuitCall call = readSuitCall(message, ThemeKey);
+    if (call == SuitCall::NotASuitChange) {
         return;
     }
-    const auto* suit = message.as<MsgTranstionSuit>();
-    if (!suit) {
-        return;
-    }
-    const bool ours = suit->suit.theme == ThemeKey;
     // Once in, any suit message sends the storm away. While it comes in, only another world's does, so
     // that the storm never stays under that world; while it goes, its own key brings it back.
-    if (_state == State::Active || (isEntering() && !ours)) {
+    if (_state == State::Active || (isEntering() && call == SuitCall::OtherKey)) {
         leave();
-    } else if (ours && (_state == State::Idle || _state == State::Leaving)) {
-        enter(suit->sceneLoading);
+    } else if (call == SuitCall::OwnKey && (_state == State::Idle || _state == State::Leaving)) {
+        enter(message.as<MsgTranstionSuit>()->sceneLoading);
     }
 }
 
 void BlizzardEffects::enter(bool sceneLoading)
 {
-    const bool fromIdle = _state == State::Idle;
-    _tintLayer->stopActionByTag(FadeTag);
-    _stormLayer->stopActionByTag(FadeTag);
     _blizzardParticles.reset();
     _state = sceneLoading ? State::EnteringWhileLoading : State::Entering;
     _heroId = Globals::getPlayerEntityId();
     if (Entity::isValid(_heroId) && !Entity::getComponent<HorizontalForceComponent>(_heroId)) {
-        createComponent<HorizontalForceComponent>(_heroId)->awake();
+        attachAndWake<HorizontalForceComponent>(_heroId);
     }
     Entity::setFloatProperty(_heroId, Key::HorzForce, 0);
-    if (eng::Node* front = getSceneLayerNode(SceneLayerIndex::WorldFront)) {
-        addNodeToLayerWithCameraMask(_stormLayer.get(), front, 0);
+    // The scene's layers are asked for on the first entering; the storm keeps them from then on.
+    if (_overlay.empty()) {
+        _overlay.add(_stormLayer.get(), fetchLayer(SceneLayerIndex::WorldFront).get(), 0, StormOpacity);
+        _overlay.add(_tintLayer.get(), fetchLayer(SceneLayerIndex::Background).get(), 0, TintOpacity);
     }
-    if (eng::Node* back = getSceneLayerNode(SceneLayerIndex::Background)) {
-        addNodeToLayerWithCameraMask(_tintLayer.get(), back, 0);
-    }
-    // Coming back while it went, the storm thickens again from where its fade had brought it.
-    if (fromIdle) {
-        _tintLayer->setOpacity(0);
-        _stormLayer->setOpacity(0);
-    }
-    const float seconds = Globals::SuitTransitionTime;
-    _tintLayer->runAction(tagged(eng::Sequence::create({eng::FadeTo::create(seconds, TintOpacity),
-        eng::CallFunc::create([this] { _state = State::Active; })})));
-    _stormLayer->runAction(tagged(eng::FadeTo::create(seconds, StormOpacity)));
+    _overlay.fadeIn(Globals::SuitTransitionTime, _callbacks.guard([this] { _state = State::Active; }));
 }
 
 void BlizzardEffects::leave()
 {
-    // A fade still coming in would mark the storm in again.
-    _tintLayer->stopActionByTag(FadeTag);
-    _stormLayer->stopActionByTag(FadeTag);
     _state = State::Leaving;
-    auto* fadeOut = eng::FadeOut::create(LeavingTimes * Globals::SuitTransitionTime);
-    _stormLayer->runAction(tagged(fadeOut));
-    _tintLayer->runAction(tagged(fadeOut->clone()));
+    // The new fade stops the one coming in, whose end would mark the storm in again.
+    _overlay.fadeOut(LeavingTimes * Globals::SuitTransitionTime, {});
     _blizzardParticles.dissipateStorm();
 }
 
@@ -147,15 +137,10 @@ void BlizzardEffects::moveWithOffset(float offset)
         return;
     }
     _blizzardParticles.moveWithOffset(std::max(offset, 0.0f));
-    blowOnHero();
+    Entity::setFloatProperty(_heroId, Key::HorzForce, _blizzardParticles.getWindForce());
     if (_state == State::Leaving && _blizzardParticles.isStormDissipated()) {
         calmDown();
     }
-}
-
-void BlizzardEffects::blowOnHero()
-{
-    Entity::setFloatProperty(_heroId, Key::HorzForce, _blizzardParticles.getWindForce());
 }
 
 void BlizzardEffects::calmDown()
@@ -172,48 +157,13 @@ void BlizzardEffects::calmDown()
 void BlizzardEffects::onEntityCreated(EntityId entity)
 {
     if ((_state != State::EnteringWhileLoading && _state != State::Active)
-        || Entity::getIntegerProperty(entity, Key::Class) != EntityClass::Platform) {
+        || kindOf(entity).entityClass != EntityClass::Platform) {
         return;
     }
-    if (Entity::getIntegerProperty(entity, Key::Type) == EntityType::BrokenPlatform) {
+    if (kindOf(entity).type == EntityType::BrokenPlatform) {
         snowOnBrokenPlatform(entity);
     } else {
         snowOnPlatform(entity);
-    }
-}
-
-void BlizzardEffects::snowOnBrokenPlatform(EntityId platform) const
-{
-    const ChildList pieces = Entity::getChildren(platform);
-    if (pieces.size() != 2) {
-        return;
-    }
-    const bool firstIsRight
-        = Entity::getIntegerProperty(pieces[0], Key::Type) == EntityType::BrokenPlatformPiece2;
-    showFrame(pieces[firstIsRight ? 1 : 0], SnowBrokenLeft);
-    showFrame(pieces[firstIsRight ? 0 : 1], SnowBrokenRight);
-}
-
-void BlizzardEffects::snowOnPlatform(EntityId platform) const
-{
-    const auto* look = Entity::getComponent<MonoNodeComponent>(platform);
-    eng::Node* node = look ? look->getNode() : nullptr;
-    if (!node) {
-        return;
-    }
-    // The gold platform keeps its look and gets snow on top.
-    if (Entity::getBoolProperty(platform, Key::IsGoldPlatform)) {
-        if (eng::Sprite* snow = resourceHelper::getSpriteForTheme(snowLook(SnowTopPattern).c_str())) {
-            snow->setAnchorPoint({0, 0});
-            node->addChild(snow, 0);
-        }
-        return;
-    }
-    const std::int32_t type = Entity::getIntegerProperty(platform, Key::Type);
-    if (type == EntityType::StaticPlatform) {
-        showFrame(platform, snowLook(SnowStaticPattern).c_str());
-    } else if (type == EntityType::MovingPlatform || type == EntityType::MovingLoopPlatform) {
-        showFrame(platform, snowLook(SnowMovingPattern).c_str());
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "Base/Ref.h"
 #include "Effects/Effects.h"
+#include "Effects/ThemeSteps.h"
 #include "EngineExt/WeatherParticles.h"
 #include "Render/LayerColor.h"
 
@@ -13,7 +14,6 @@ namespace kz2 {
 class BlizzardEffects : public EffectsType<BlizzardEffects, "SnowEffects"> {
 public:
     static constexpr const char* ThemeKey = "blizzard";
-    static constexpr int FadeTag = 100011;
     static constexpr int StormParticles = 500;
 
     enum class State { Idle, Entering, EnteringWhileLoading, Active, Leaving };
@@ -33,16 +33,15 @@ private:
     bool isEntering() const { return _state == State::Entering || _state == State::EnteringWhileLoading; }
     void enter(bool sceneLoading);
     void leave();
-    void blowOnHero();
     void calmDown();
-    void snowOnBrokenPlatform(EntityId platform) const;
-    void snowOnPlatform(EntityId platform) const;
 
     State _state = State::Idle;
     eng::RefPtr<eng::LayerColor> _tintLayer;
     eng::RefPtr<eng::Layer> _stormLayer;
     BlizzardParticles _blizzardParticles;
     EntityId _heroId;
+    ThemeOverlay _overlay;
+    ThemeCallbacks _callbacks;
 };
 
 static_assert(BlizzardEffects::TypeId == 0xbc252f1fu);

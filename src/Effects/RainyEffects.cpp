@@ -1,27 +1,14 @@
 #include "Effects/RainyEffects.h"
 
-#include "Actions/CompositeActions.h"
-#include "Actions/InstantActions.h"
-#include "Actions/IntervalActions.h"
-#include "Components/Boosters/PropellerHat.h"
 #include "Components/Boosters/SpringsAndTrampolines.h"
 #include "Components/Platforms/LandingEffects.h"
 #include "Components/Platforms/ObjectMotion.h"
-#include "Components/Platforms/SpikesPlatform.h"
 #include "Components/Platforms/SplashSprites.h"
 #include "Components/Platforms/WaterSurfaces.h"
-#include "Core/ComponentPool.h"
 #include "Core/Entity.h"
 #include "Core/Globals.h"
-#include "Core/NotificationCenter.h"
-#include "Core/Scene.h"
 #include "Core/Vocabulary/EntityKinds.h"
-#include "Core/Vocabulary/PropertyKeys.h"
-#include "Factory/SceneUtilityRecipes.h"
-#include "Game/BackgroundScroller.h"
-#include "Game/SceneMessages.h"
 #include "Render/TextureCache.h"
-#include "Resources/ResourceLibrary.h"
 #include "Scene/Director.h"
 #include "Utils/NodeFunctions.h"
 
@@ -51,15 +38,13 @@ std::uint8_t fadeOpacity(float elapsed, float total, bool rising)
     return static_cast<std::uint8_t>((rising ? done : 1.0f - done) * FullOpacity);
 }
 
-// The backdrop goes back to the classic paper; without a background scroller it stays as it is.
-void transitBackgroundToClassic()
+// A platform in the rain splashes now and then in place of its landing dust.
+void wetPlatform(EntityId platform)
 {
-    MsgGetComponent scroller(Msg_Get_Background_Scroller);
-    sendMessage(scroller);
-    if (auto* background = ComponentAllocator<BackgroundScrollerComponent>::get(scroller.component)) {
-        constexpr std::int32_t ClassicBackground = 0;
-        constexpr eng::Color4B White {255, 255, 255, 255};
-        background->transiteTo(ClassicBackground, Globals::SuitTransitionTime, White, 0, {});
+    Entity::removeComponent<PlayerJumpContactDustComponent>(platform);
+    attachAndWake<RaindropSplashBehaviorComponent>(platform);
+    if (kindOf(platform).type == EntityType::StaticSpikesPlatform) {
+        tintSpikes(platform, WetSpikes);
     }
 }
 
@@ -67,21 +52,16 @@ void transitBackgroundToClassic()
 
 void RainyEffects::awake()
 {
-    MsgGetNode front(Msg_Get_Layer_Node, static_cast<std::int32_t>(SceneLayerIndex::WorldFront));
-    if (Scene* scene = Globals::getActiveScene()) {
-        scene->handleMessage(front);
-    }
-    _frontLayer = front.node;
+    _frontLayer = fetchLayer(SceneLayerIndex::WorldFront, LayerQuery::AskScene);
     _rainLayer = eng::Layer::create();
+    _overlay.add(_rainLayer.get(), _frontLayer.get(), 0);
     RaindropSplashBehaviorComponent::setSplashEnabled(false);
 }
 
 void RainyEffects::destruct()
 {
-    // The fades call back into this object: none may outlive it.
-    if (_rainLayer) {
-        _rainLayer->stopAllActions();
-    }
+    _callbacks.revoke();
+    _overlay.release();
     _frontLayer = nullptr;
     _rainLayer = nullptr;
     _splashAnimation = nullptr;
@@ -89,42 +69,41 @@ void RainyEffects::destruct()
 
 void RainyEffects::handleMessage(Message& message)
 {
-    if (message.id != Msg_Transition_Suit) {
-        return;
-    }
-    const auto* suit = message.as<MsgTranstionSuit>();
-    if (!suit) {
-        return;
-    }
-    const bool ours = suit->suit.theme == ThemeKey;
-    if (ours && (_state == State::Idle || _state == State::Leaving)) {
-        enter();
-    } else if (!ours && (_state == State::Entering || _state == State::Active)) {
-        leave();
+    switch (readSuitCall(message, ThemeKey)) {
+    case SuitCall::OwnKey:
+        if (_state == ThemeState::Idle || _state == ThemeState::Leaving) {
+            enter();
+        }
+        break;
+    case SuitCall::OtherKey:
+        if (_state == ThemeState::Entering || _state == ThemeState::Active) {
+            leave();
+        }
+        break;
+    case SuitCall::NotASuitChange:
+        break;
     }
 }
 
 void RainyEffects::enter()
 {
-    _state = State::Entering;
-    MsgWithEntity music(Msg_Add_Entity_To_Scene, createBackgroundMusicEntity(RainSound, RainVolume));
-    sendMessage(music);
+    _state = ThemeState::Entering;
+    startThemeMusic(RainSound, RainVolume);
     _fadeTime = 0;
     if (!_rainParticles) {
         makeRain();
     }
-    transitBackgroundToClassic();
-    fadeRainLayer(eng::FadeIn::create(Globals::SuitTransitionTime), &RainyEffects::rainArrived);
+    transitBackground({});
+    _overlay.fadeIn(Globals::SuitTransitionTime, _callbacks.guard([this] { rainArrived(); }));
 }
 
 void RainyEffects::leave()
 {
     _fadeTime = 0;
-    _state = State::Leaving;
+    _state = ThemeState::Leaving;
     RaindropSplashBehaviorComponent::setSplashEnabled(false);
-    fadeRainLayer(eng::FadeOut::create(Globals::SuitTransitionTime), &RainyEffects::rainGone);
-    Message stop(Msg_Stop_Background_Music);
-    sendMessage(stop);
+    _overlay.fadeOut(Globals::SuitTransitionTime, _callbacks.guard([this] { rainGone(); }));
+    stopThemeMusic();
 }
 
 void RainyEffects::makeRain()
@@ -144,90 +123,66 @@ void RainyEffects::makeRain()
     _particleKeeper.setParticleSystem(rain);
     _rainParticles = rain;
     addNodeToLayerWithCameraMask(rain, _rainLayer.get(), 0);
-    if (_frontLayer) {
-        addNodeToLayerWithCameraMask(_rainLayer.get(), _frontLayer.get(), 0);
-    }
-}
-
-void RainyEffects::fadeRainLayer(eng::FiniteTimeAction* fade, void (RainyEffects::*done)())
-{
-    _rainLayer->stopActionByTag(RainFadeTag);
-    // destruct stops this sequence, so the call never outlives the theme.
-    eng::Action* steps
-        = eng::Sequence::create({fade, eng::CallFunc::create([this, done] { (this->*done)(); })});
-    steps->setTag(RainFadeTag);
-    _rainLayer->runAction(steps);
 }
 
 void RainyEffects::rainArrived()
 {
-    _state = State::Active;
+    _state = ThemeState::Active;
     RaindropSplashBehaviorComponent::setSplashEnabled(true);
 }
 
 void RainyEffects::rainGone()
 {
-    _rainLayer->removeFromParent();
     if (_rainParticles) {
         _rainParticles->removeFromParent();
     }
     _rainParticles = nullptr;
-    _state = State::Idle;
+    _state = ThemeState::Idle;
 }
 
 void RainyEffects::moveWithOffset(float offset)
 {
-    if (_state == State::Entering || _state == State::Leaving) {
+    if (_state == ThemeState::Entering || _state == ThemeState::Leaving) {
         _fadeTime += CoreTime::deltaTime;
         if (_rainParticles) {
             _rainParticles->setOpacity(
-                fadeOpacity(_fadeTime, Globals::SuitTransitionTime, _state == State::Entering));
+                fadeOpacity(_fadeTime, Globals::SuitTransitionTime, _state == ThemeState::Entering));
         }
     }
     // The rain keeps still while it fades in, and never climbs back with the camera.
-    if ((_state == State::Active || _state == State::Leaving) && offset > 0 && _rainParticles) {
+    if ((_state == ThemeState::Active || _state == ThemeState::Leaving) && offset > 0 && _rainParticles) {
         _rainParticles->moveWithOffset(-offset);
     }
 }
 
 void RainyEffects::onEntityCreated(EntityId entity)
 {
-    if (_state == State::Idle) {
+    if (_state == ThemeState::Idle) {
         return;
     }
-    const std::int32_t type = Entity::getIntegerProperty(entity, Key::Type);
-    if (Entity::getIntegerProperty(entity, Key::Class) == EntityClass::Platform) {
+    const EntityKind kind = kindOf(entity);
+    if (kind.entityClass == EntityClass::Platform) {
         wetPlatform(entity);
-    } else if (type == EntityType::Trampoline && Entity::getComponent<TrampolineBehaviorComponent>(entity)) {
+    } else if (kind.type == EntityType::Trampoline) {
         splashTrampoline(entity);
-    } else if (type == EntityType::PropellerHat) {
-        if (auto* hat = Entity::getComponent<PropellerHatComponent>(entity)) {
-            hat->setAudioNames(PropellerHatSounds[0], PropellerHatSounds[1], PropellerHatSounds[2]);
-        }
-    }
-}
-
-void RainyEffects::wetPlatform(EntityId platform) const
-{
-    Entity::removeComponent<PlayerJumpContactDustComponent>(platform);
-    createComponent<RaindropSplashBehaviorComponent>(platform)->awake();
-    if (Entity::getIntegerProperty(platform, Key::Type) == EntityType::StaticSpikesPlatform) {
-        if (auto* spikes = Entity::getComponent<SpikesPlatformBehaviorComponent>(platform)) {
-            spikes->setPlatformColor(WetSpikes);
-        }
+    } else {
+        applyThemedBoosterSounds(entity, ThemeKey);
     }
 }
 
 void RainyEffects::splashTrampoline(EntityId trampoline)
 {
+    auto* bounce = Entity::getComponent<TrampolineBehaviorComponent>(trampoline);
+    if (!bounce) {
+        return;
+    }
     if (!_splashAnimation) {
         _splashAnimation = PuddleSplashComponent::createSplashAnimation();
     }
-    Entity::getComponent<TrampolineBehaviorComponent>(trampoline)
-        ->setActionOnJump([trampoline, splash = _splashAnimation] {
-            playSplashOnce(entitySprite(trampoline), PuddleSplashComponent::SplashFirstFrame, *splash,
-                TrampolineSplashPlace, TrampolineSplashZOrder, {0.5f, 0.5f}, TrampolineSplashScale);
-        });
+    bounce->setActionOnJump([trampoline, splash = _splashAnimation] {
+        playSplashOnce(entitySprite(trampoline), PuddleSplashComponent::SplashFirstFrame, *splash,
+            TrampolineSplashPlace, TrampolineSplashZOrder, {0.5f, 0.5f}, TrampolineSplashScale);
+    });
 }
 
 } // namespace kz2

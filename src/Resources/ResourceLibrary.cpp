@@ -78,6 +78,7 @@ void ResourceLibrary::prepareLibrary()
     // A world's further suits load its package and belong to its theme and category.
     const Row suits[] = {
         {"disco", createHeadphonesResourcePackage, "headphones"},
+        {"umbrella", createRainyResourcePackage, "rainy"},
     };
     for (const Row& row : suits) {
         registerPackage(row.key, row.recipe, {row.key, row.theme, row.theme});

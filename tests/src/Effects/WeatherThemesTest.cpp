@@ -129,7 +129,7 @@ protected:
     EntityId hero;
 };
 
-using RainyState = RainyEffects::State;
+using RainyState = ThemeState;
 
 TEST_F(WeatherThemeTest, TheRainFadesInWithItsLoopThenSplashesStartAndItFallsWithTheClimb)
 {
