@@ -31,6 +31,7 @@ constexpr float StayingHeight = 0.83f;
 constexpr float SlideSeconds = 0.5f;
 constexpr int PassingZOrder = 10;
 constexpr int StayingZOrder = 0;
+constexpr float PanelEdge = 24.0f; // points of the card's panel beside the row, its rounded ends
 
 float visibleHeight()
 {
@@ -86,6 +87,12 @@ void WordCardController::setInfo(const std::vector<Letter>& letters)
         text->setCameraMask(_card->getCameraMask());
         text->setPosition({(static_cast<float>(i) + 0.5f - count * 0.5f) * LetterSpacing, LetterRowY});
         row->addChild(text);
+    }
+    // The longest words would run to the panel's very ends: the whole row shrinks to stay on it.
+    if (eng::Node* panel = findFirstNodeWithName("panel", _card.get())) {
+        const float room = panel->getContentSize().width - 2.0f * PanelEdge;
+        const float length = count * LetterSpacing;
+        row->setScale(length > room ? room / length : 1.0f);
     }
 }
 

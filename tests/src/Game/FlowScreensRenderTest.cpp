@@ -117,8 +117,11 @@ TEST_F(FlowScreensRender, TheWordCardLaysTheWordInARowAndShowsTheCharacterItOpen
         eng::Node* row = findFirstNodeWithName("LettersNode", card->getCardNode());
         ASSERT_NE(row, nullptr);
         ASSERT_EQ(row->getChildren().size(), word.size());
-        // Ten letters, the most a word has, fit across the screen.
-        EXPECT_LE(row->getCascadeBoundingBox().size.width, static_cast<float>(Width));
+        // Ten letters, the most a word has, stay on the card's panel.
+        const eng::Rect letters = row->getCascadeBoundingBox();
+        const eng::Rect panel = findFirstNodeWithName("panel", card->getCardNode())->getCascadeBoundingBox();
+        EXPECT_GT(letters.minX(), panel.minX());
+        EXPECT_LT(letters.maxX(), panel.maxX());
 
         eng::RefPtr<eng::Node> screen = eng::LayerColor::create({251, 241, 221, 255}, Width, Height);
         card->getCardNode()->setPosition({0.0f, Height * 0.85f});
