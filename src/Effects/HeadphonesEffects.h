@@ -1,32 +1,41 @@
 #pragma once
 
+#include "Base/Ref.h"
 #include "Core/EntityId.h"
 #include "Effects/Effects.h"
 #include "Effects/ThemeSteps.h"
+#include "EngineExt/ScrollingBackgrounds.h"
 
 namespace kz2 {
 
-// The world of music: a loop plays, notes stream from the hero, trampolines burst into notes and
-// traps and propeller hats take their musical sounds. It is on (Entering: it has no fade that would
-// end) from its key until another world's; its own key again changes nothing.
+// The world of music: a loop plays, notes stream from the hero, its backdrop lies over the paper,
+// trampolines burst into notes and traps and propeller hats take their musical sounds. It is on
+// (Entering) from its key until another world's; its own key again changes nothing.
 class HeadphonesEffects : public EffectsType<HeadphonesEffects, "HeadphonesEffects"> {
 public:
     static constexpr const char* ThemeKey = "headphones";
     static constexpr const char* MusicLoop = "audio-ogg/headphones-loop.ogg";
     static constexpr const char* SnapSound = "audio-ogg/platform/ob_music_bear_trap_snap_v2.ogg";
+    static constexpr const char* Backdrop = "res/headphones-bck.png";
 
     void awake() override;
     void handleMessage(Message& message) override;
+    void destruct() override;
+    void moveWithOffset(float offset) override;
     void onEntityCreated(EntityId entity) override;
 
     ThemeState state() const { return _state; }
+    eng::Node* backdrop() const { return _backdrop.get(); }
 
 private:
     void enter();
     void leave();
+    void showBackdrop();
 
     ThemeState _state = ThemeState::Idle;
     EntityId _heroId = EntityId::invalid();
+    eng::RefPtr<ScrollableTextureSprite> _backdrop;
+    ThemeOverlay _overlay;
 };
 
 static_assert(HeadphonesEffects::TypeId == 0x843ac75du);

@@ -69,6 +69,7 @@ void EntityFactory::prepareFactory()
     addBoosterRows();
     addCollectibleRows();
     addMiniCopterRows();
+    addHeadphonesRows();
     addThemeRows();
 }
 

@@ -15,6 +15,7 @@ void addRainyRows();
 void addBoosterRows();
 void addCollectibleRows();
 void addMiniCopterRows();
+void addHeadphonesRows();
 void addThemeRows();
 
 } // namespace kz2

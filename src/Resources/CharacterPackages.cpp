@@ -68,7 +68,7 @@ PackagePtr createOriginalResourcePackage()
 }
 PackagePtr createHeadphonesResourcePackage()
 {
-    return makePackage("headphones", {{"headphones"}, {}, {}, {}});
+    return makePackage("headphones", {{"headphones"}, {"headphones-bck.png"}, {"musicnote"}, {}});
 }
 PackagePtr createRainyResourcePackage()
 {

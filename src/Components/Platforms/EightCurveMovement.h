@@ -38,6 +38,7 @@ public:
     float getTime() const { return _time; }
     float getWidth() const { return _width; }
     float getHeight() const { return _height; }
+    float getSpeed() const { return _speed; }
 
     bool _staticMoving = false; // also flies behind the menus; written by the recipes
 

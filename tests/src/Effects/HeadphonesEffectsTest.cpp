@@ -8,12 +8,14 @@
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Effects/EffectsSystem.h"
 #include "EngineExt/NodeHelpers.h"
+#include "EngineExt/ScrollingBackgrounds.h"
 #include "EngineExt/SpriteParticles.h"
 #include "Factory/AttachmentRecipes.h"
 #include "Factory/BoosterRecipes.h"
 #include "Factory/HeroRecipes.h"
 #include "Factory/PlatformRecipes.h"
 #include "Game/BackgroundMusic.h"
+#include "Game/SceneMessages.h"
 #include "Render/Sprite.h"
 #include "Resources/ResourceLibrary.h"
 #include "Resources/SpriteComponent.h"
@@ -34,9 +36,14 @@ struct SceneInbox : MessageHandler {
     std::vector<EntityId> added;
     int musicStops = 0;
     std::vector<std::shared_ptr<Message>> nextUpdate;
+    eng::Node* backLayer = nullptr;
     void handleMessage(Message& message) override
     {
-        if (const auto* add = message.as<MsgWithEntity>(); add && message.id == Msg_Add_Entity_To_Scene) {
+        if (auto* layer = message.as<MsgGetNode>(); layer && message.id == Msg_Get_Layer_Node
+            && layer->index == static_cast<std::int32_t>(SceneLayerIndex::Background)) {
+            layer->node = backLayer;
+        } else if (const auto* add = message.as<MsgWithEntity>();
+                   add && message.id == Msg_Add_Entity_To_Scene) {
             added.push_back(add->entity);
         } else if (message.id == Msg_Stop_Background_Music) {
             ++musicStops;
@@ -61,6 +68,7 @@ protected:
     {
         RecipeStageTest::SetUp();
         center.registerHandler(&inbox);
+        inbox.backLayer = stage();
         hero = createPlayer();
         stage()->addChild(Entity::getTransform(hero)->getNode());
         Globals::setPlayerEntityId(hero);
@@ -126,6 +134,12 @@ TEST_F(HeadphonesTest, EnteringDressesTheHeroOnceAndStartsOneLoopWhateverTheRepe
     ASSERT_EQ(inbox.added.size(), 1u);
     EXPECT_NE(Entity::getComponent<BackgroundMusicComponent>(inbox.added[0]), nullptr);
     EXPECT_EQ(inbox.musicStops, 0);
+
+    eng::Node* backdrop = headphones()->backdrop();
+    ASSERT_NE(backdrop, nullptr);
+    EXPECT_EQ(backdrop->getParent(), inbox.backLayer);
+    play(Globals::SuitTransitionTime + 0.1f);
+    EXPECT_EQ(backdrop->getOpacity(), 255);
 }
 
 TEST_F(HeadphonesTest, LeavingLetsTheNotesFadeTakesThemOffAnUpdateLaterAndComesBackInTheSameObject)
@@ -134,6 +148,12 @@ TEST_F(HeadphonesTest, LeavingLetsTheNotesFadeTakesThemOffAnUpdateLaterAndComesB
     Effects* first = themes->getActiveEffect();
     eng::RefPtr<eng::Node> layer(Entity::getComponent<MusicNotesComponent>(hero)->getParticleLayer());
 
+    auto* backdrop
+        = static_cast<ScrollableTextureSprite*>(static_cast<HeadphonesEffects*>(first)->backdrop());
+    first->moveWithOffset(40);
+    const float scrolled = backdrop->getScrollOffset();
+    EXPECT_FLOAT_EQ(scrolled, -10.0f) << "a quarter of the climb";
+
     switchTo("original");
     EXPECT_EQ(static_cast<HeadphonesEffects*>(first)->state(), ThemeState::Idle);
     EXPECT_EQ(inbox.musicStops, 1);
@@ -141,6 +161,10 @@ TEST_F(HeadphonesTest, LeavingLetsTheNotesFadeTakesThemOffAnUpdateLaterAndComesB
     EXPECT_EQ(Entity::getComponent<MusicNotesComponent>(hero)->getParticleLayer(), nullptr);
     play(MusicNotesComponent::DetachSeconds + 0.1f);
     EXPECT_EQ(layer->getParent(), nullptr) << "faded out and gone";
+    EXPECT_FALSE(backdrop->isVisible());
+    EXPECT_EQ(backdrop->getParent(), inbox.backLayer) << "it keeps its place under the world";
+    first->moveWithOffset(40);
+    EXPECT_FLOAT_EQ(backdrop->getScrollOffset(), scrolled) << "hidden, it stays still";
     inbox.runNextUpdate();
     EXPECT_EQ(notesOnHero(), 0u);
 
@@ -153,6 +177,8 @@ TEST_F(HeadphonesTest, LeavingLetsTheNotesFadeTakesThemOffAnUpdateLaterAndComesB
     EXPECT_EQ(themes->themeCount(), 2u);
     EXPECT_EQ(notesOnHero(), 1u);
     EXPECT_EQ(inbox.added.size(), 2u);
+    EXPECT_TRUE(backdrop->isVisible());
+    EXPECT_EQ(backdrop, static_cast<HeadphonesEffects*>(first)->backdrop()) << "made once";
 }
 
 TEST_F(HeadphonesTest, OnlyItsExactKeyEntersAndAnyOtherMakesItLeave)

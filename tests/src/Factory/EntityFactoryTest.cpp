@@ -11,6 +11,7 @@
 #include "Components/Platforms/BoostUpPlatform.h"
 #include "Components/Platforms/BrokenPlatform.h"
 #include "Components/Platforms/ConcreteBlockPlatform.h"
+#include "Components/Platforms/DiscoPlatform.h"
 #include "Components/Platforms/EightCurveMovement.h"
 #include "Components/Platforms/ExplodingPlatform.h"
 #include "Components/Platforms/ExplodingWaterPlatform.h"
@@ -73,6 +74,8 @@ constexpr std::uint32_t Damage = ProjectileDamageComponent::TypeId;
 constexpr std::uint32_t Stomp = HeadBounceBehaviorComponent::TypeId;
 constexpr std::uint32_t Sound = AudioLoopComponent::TypeId;
 constexpr std::uint32_t Curve = EightCurveMovementComponent::TypeId;
+constexpr std::uint32_t RandomLoop = PlayRandomLoopAnimationComponent::TypeId;
+constexpr std::uint32_t Disco = DiscoPlatformBehaviorComponent::TypeId;
 constexpr std::uint32_t Coin = SceneCoinBehaviorComponent::TypeId;
 constexpr std::uint32_t Nearby = AudioNearbyComponent::TypeId;
 constexpr std::uint32_t Blink = StartupFadeInOutComponent::TypeId;
@@ -287,6 +290,10 @@ const std::vector<RegistryRow>& registryRows()
         {"MudRain", EntityType::StaticPlatform, Platform, Platforms, wetParts(staticParts, Mud), standard},
         {"MMudRain", EntityType::MovingPlatform, Platform, Platforms, wetParts(movingParts, Mud), standard},
         {"MudRainSpl", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
+        {"musnote", EntityType::MusicNote, EntityClass::SceneObject, EntityLayer::Background,
+            {Node, Scroll, Visibility, Curve, RandomLoop}, {}},
+        {"discopl", EntityType::StaticPlatform, Platform, Platforms,
+            {Sprite, Scroll, Dust, Dip, Visibility, Body, Body, Disco}, standard},
     };
     return rows;
 }

@@ -44,7 +44,7 @@ TUTORIAL_WAY_HEIGHT = 470  # the first object above this height is a platform on
 SAFE_STEPS = {"static", "moving", "movingloop", "spring", "tramp", "pushup", "boostup", "warp", "gold", "block",
               "bPlatf", "vertical1", "vertical2", "vertical3", "vertical4", "basket", "magnetpl", "airduct",
               "phat-static", "jetp-static", "shld-static", "shoes", "chasestar", "sletter", "zplush",
-              "Puddle", "PuddleRain", "MPuddle", "MPuddleRain", "MudRain", "MudRainSpl", "MMudRain"}
+              "Puddle", "PuddleRain", "MPuddle", "MPuddleRain", "MudRain", "MudRainSpl", "MMudRain", "discopl"}
 # Things that a hero can stand on but that are no step: they break, fade, bite or are occupied.
 PLATFORMS = SAFE_STEPS | {"broken", "fade", "revealed", "invisible", "spikespl", "jawstrappl", "greenjumpm",
                           "wigglearmm", "threeheadm"}
