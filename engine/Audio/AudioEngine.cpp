@@ -255,6 +255,16 @@ void AudioEngine::stopAll()
     }
 }
 
+std::size_t AudioEngine::playingCount()
+{
+    openOnce();
+    if (!audio().device) {
+        return 0;
+    }
+    forgetFinished();
+    return audio().playing.size();
+}
+
 void AudioEngine::setMasterVolume(float volume)
 {
     auto& state = audio();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -33,6 +34,8 @@ public:
     static void pauseAll();
     static void resumeAll();
     static void stopAll();
+    // Sounds playing or paused now, loops included; 0 in silence.
+    static std::size_t playingCount();
 
     // Scales every sound, for the player's volume setting; clamped to [0, 1]. Kept when the
     // device is closed and opened again.

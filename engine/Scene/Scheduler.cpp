@@ -134,6 +134,11 @@ bool Scheduler::isScheduled(const void* target, std::string_view key) const
     return _state->timerByKey.count(TimerKey {target, std::string(key)}) != 0;
 }
 
+std::size_t Scheduler::callbackCount() const
+{
+    return _state->updateByTarget.size() + _state->timerByKey.size();
+}
+
 void Scheduler::unscheduleAllForTarget(const void* target)
 {
     auto& byKey = _state->timerByKey;

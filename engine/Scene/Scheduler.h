@@ -30,6 +30,9 @@ public:
     void unschedule(const void* target, std::string_view key);
     bool isScheduled(const void* target, std::string_view key) const;
     void unscheduleAllForTarget(const void* target);
+    // Per-frame updates and keyed timers that will still run, of every target: what a screen or a
+    // theme forgot to cancel shows here.
+    std::size_t callbackCount() const;
 
     void pauseTarget(const void* target);
     void resumeTarget(const void* target);

@@ -69,8 +69,10 @@ TEST_F(AudioEngineTest, OneShotsEndAndLoopsGoOn)
     int once = AudioEngine::play2d(shortSound);
     int looped = AudioEngine::play2d(shortSound, true);
     EXPECT_EQ(AudioEngine::getState(once), State::Playing);
+    EXPECT_EQ(AudioEngine::playingCount(), 2u);
     EXPECT_TRUE(waitForState(once, State::Error));
     EXPECT_EQ(AudioEngine::getState(looped), State::Playing);
+    EXPECT_EQ(AudioEngine::playingCount(), 1u) << "an ended sound is not counted";
 
     AudioEngine::pauseAll();
     EXPECT_EQ(AudioEngine::getState(looped), State::Paused);
@@ -80,6 +82,10 @@ TEST_F(AudioEngineTest, OneShotsEndAndLoopsGoOn)
     EXPECT_EQ(AudioEngine::getState(looped), State::Paused);
     AudioEngine::resume(looped);
     EXPECT_EQ(AudioEngine::getState(looped), State::Playing);
+    AudioEngine::pause(looped);
+    EXPECT_EQ(AudioEngine::playingCount(), 1u) << "a paused loop still holds its channel";
+    AudioEngine::stop(looped);
+    EXPECT_EQ(AudioEngine::playingCount(), 0u);
 }
 
 TEST_F(AudioEngineTest, VolumesAreClampedAndUnknownIdsIgnored)
@@ -153,6 +159,7 @@ TEST_F(AudioEngineTest, WithNoDeviceTheGameRunsOnInSilence)
         EXPECT_EQ(capture.reports.size(), 1U);
         int silent = AudioEngine::play2d(shortSound, true);
         EXPECT_GT(silent, before);
+        EXPECT_EQ(AudioEngine::playingCount(), 0u) << "nothing plays in silence";
         EXPECT_EQ(AudioEngine::play2d(shortSound), silent + 1);
         EXPECT_EQ(AudioEngine::play2d(*folder / "missing.ogg"), AudioEngine::INVALID_AUDIO_ID);
         AudioEngine::setVolume(silent, 0.5f);

@@ -103,6 +103,7 @@ TEST(Scheduler, OneShotFreesItsKeyBeforeItsCallSoTheCallCanRescheduleIt)
     }
     EXPECT_EQ(calls, 3);
     EXPECT_FALSE(scheduler.isScheduled(&targetA, "once"));
+    EXPECT_EQ(scheduler.callbackCount(), 0u);
 }
 
 TEST(Scheduler, TimerMayUnscheduleItselfOrItsWholeTarget)
@@ -122,9 +123,11 @@ TEST(Scheduler, TimerMayUnscheduleItselfOrItsWholeTarget)
     scheduler.schedule(
         &targetB, "second", [&](float) { ++otherCalls; }, 0, RepeatForever, 0);
     scheduler.scheduleUpdate(&targetB, 0, [&](float) { ++otherCalls; });
+    EXPECT_EQ(scheduler.callbackCount(), 4u);
     for (int i = 0; i < 10; ++i) {
         scheduler.update(Frame);
     }
+    EXPECT_EQ(scheduler.callbackCount(), 0u) << "nothing is left to run";
     EXPECT_EQ(selfCalls, 1);
     EXPECT_FALSE(scheduler.isScheduled(&targetA, "self"));
     // The update ran in the first two frames, before the timers' clocks started.

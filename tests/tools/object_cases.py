@@ -29,25 +29,30 @@ def registered():
     return listed.stdout.split()
 
 
-def play(name):
-    """What went wrong when the climber met `name`, or None."""
-    command = [SIM, "--assets", ASSETS, "--player", "climb", "--object", name, "--frames", str(FRAMES),
-               "--seed", str(SEED)]
+def whole_run(arguments, frames, timeout=RUN_TIMEOUT):
+    """Plays kz2-sim with `arguments` for `frames`: what went wrong, or None, and the JSON line read."""
+    command = [SIM, "--assets", ASSETS, *arguments, "--frames", str(frames)]
     try:
-        done = subprocess.run(command, capture_output=True, text=True, timeout=RUN_TIMEOUT, check=False)
+        done = subprocess.run(command, capture_output=True, text=True, timeout=timeout, check=False)
     except subprocess.TimeoutExpired:
-        return f"the game did not end within {RUN_TIMEOUT} s"
+        return f"the game did not end within {timeout} s", None
     errors = "\n".join(line for line in done.stderr.splitlines() if not line.startswith("D/"))
     errors = "\n".join(errors.splitlines()[-STDERR_LINES:])
     lines = done.stdout.strip().splitlines()
     report = json.loads(lines[-1]) if lines and lines[-1].startswith("{") else None
     if done.returncode != 0 or report is None:
-        return f"exit {done.returncode}:\n{errors}"
-    if report.get("stall") or report["contentReports"] != 0 or report["frames"] != FRAMES:
-        return f"a run that did not end whole: {lines[-1]}\n{errors}"
-    if name not in report["objects"]:
-        return f"never placed in a run: {lines[-1]}"
-    return None
+        return f"exit {done.returncode}:\n{errors}", report
+    if report.get("stall") or report["contentReports"] != 0 or report["frames"] != frames:
+        return f"a run that did not end whole: {lines[-1]}\n{errors}", report
+    return None, report
+
+
+def play(name):
+    """What went wrong when the climber met `name`, or None."""
+    failure, report = whole_run(["--player", "climb", "--object", name, "--seed", str(SEED)], FRAMES)
+    if failure is None and name not in report["objects"]:
+        return f"never placed in a run: {json.dumps(report)}"
+    return failure
 
 
 @unittest.skipUnless(SIM and ASSETS, "needs KZ2_SIM and KZ2_SIM_ASSETS")

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <limits>
+#include <map>
 #include <set>
 
 namespace kz2::sim {
@@ -50,6 +51,34 @@ std::vector<std::string> categoryNames(const eng::ValueMap& characters)
         }
     }
     return {names.begin(), names.end()};
+}
+
+std::vector<std::string> offeredWorlds(
+    const eng::ValueMap& characters, const std::function<bool(const std::string&)>& offered)
+{
+    std::map<std::string, int> lowestLevel;
+    for (const auto& [name, value] : characters) {
+        if (value.getType() != eng::Value::Type::Map) {
+            continue;
+        }
+        const eng::Value* level = field(value.asValueMap(), "level", eng::Value::Type::Integer);
+        const std::string category = textOf(value.asValueMap(), "category");
+        if (level == nullptr || category.empty() || !offered(category)) {
+            continue;
+        }
+        const auto [place, added] = lowestLevel.emplace(category, level->asInt());
+        place->second = std::min(place->second, level->asInt());
+    }
+    std::vector<std::pair<int, std::string>> byLevel;
+    for (const auto& [category, level] : lowestLevel) {
+        byLevel.emplace_back(level, category);
+    }
+    std::sort(byLevel.begin(), byLevel.end());
+    std::vector<std::string> worlds;
+    for (auto& [level, category] : byLevel) {
+        worlds.push_back(std::move(category));
+    }
+    return worlds;
 }
 
 std::optional<Character> characterOfCategory(const eng::ValueMap& characters, const std::string& category)

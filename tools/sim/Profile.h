@@ -2,6 +2,7 @@
 
 #include "Files/Value.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,11 @@ struct Character {
 
 // The category names of the game's characters data, sorted, once each.
 std::vector<std::string> categoryNames(const eng::ValueMap& characters);
+
+// The worlds for which `offered` holds, in the order of their lowest levels, once each; worlds of
+// no level are left out.
+std::vector<std::string> offeredWorlds(
+    const eng::ValueMap& characters, const std::function<bool(const std::string&)>& offered);
 
 // The first character of a world: the record of `category` with the lowest level; none when no
 // record has that category.

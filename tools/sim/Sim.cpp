@@ -36,6 +36,7 @@
 #include "Scene/Node.h"
 #include "Scene/Scene.h"
 #include "Scene/Scheduler.h"
+#include "UI/Carousel.h"
 #include "Utils/SceneQueries.h"
 
 #include <fmt/format.h>
@@ -384,6 +385,17 @@ const eng::ValueMap& charactersData()
     return characters;
 }
 
+// The names that `--character` takes and the character screen shows, one a line.
+int listWorlds()
+{
+    EntityFactory::prepareFactory();
+    for (const std::string& world :
+        offeredWorlds(charactersData(), CharacterSelectionScreenController::offersWorld)) {
+        std::fputs((world + "\n").c_str(), stdout);
+    }
+    return 0;
+}
+
 // The world's first character, or a usage error that lists the worlds there are.
 std::optional<Character> findWearing(const std::string& category, std::string& error)
 {
@@ -540,6 +552,9 @@ int runSim(std::span<char*> arguments, AllocationCounter allocations)
     auto& files = eng::FileUtils::getInstance();
     files.setAssetRoot(plan.assetsDir.string());
     files.setWritablePath(plan.dataDir.string());
+    if (options.listWorlds) {
+        return listWorlds();
+    }
     std::optional<Character> wearing;
     if (options.character) {
         std::string unknown;

@@ -39,6 +39,8 @@ SimOptionsResult parseSimOptions(std::span<const char* const> arguments)
            "--draw-shapes", options.drawShapes, "Outline every physics shape in the pictures (with --shots)")
         ->needs(shotsOption);
     app.add_flag("--list-objects", options.listObjects, "Print the registered object names and stop");
+    app.add_flag("--list-worlds", options.listWorlds,
+        "Print the worlds that the character screen offers, in level order, and stop");
 
     std::vector<std::string> reversed;
     for (std::size_t i = arguments.size(); i > 1; --i) {

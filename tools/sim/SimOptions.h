@@ -23,6 +23,7 @@ struct SimOptions {
     std::int64_t shotEvery = 60; // frames between two pictures
     bool drawShapes = false; // the pictures show the physics shapes over the game
     bool listObjects = false;
+    bool listWorlds = false;
 };
 
 // `run` false means the program stops with `exitCode` after printing `text`.

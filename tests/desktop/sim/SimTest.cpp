@@ -62,6 +62,9 @@ TEST(SimOptions, TakesThePlayersByNameAndRefusesOthers)
     EXPECT_EQ(parse({}).options.player, PlayerKind::Idle);
     EXPECT_EQ(parse({"--player", "monkey"}).options.player, PlayerKind::Monkey);
 
+    EXPECT_TRUE(parse({"--list-worlds"}).options.listWorlds);
+    EXPECT_FALSE(climb.options.listWorlds);
+
     auto drawn = parse({"--shots", "pictures", "--every", "30", "--character", "rainy", "--draw-shapes"});
     ASSERT_TRUE(drawn.run) << drawn.text;
     EXPECT_EQ(drawn.options.shotsDir, std::filesystem::path("pictures"));
@@ -293,6 +296,20 @@ TEST(SimProfile, AWorldIsWornAsItsFirstCharacter)
     EXPECT_FALSE(characterNamed(records, "nobody"));
     EXPECT_FALSE(characterOfCategory(records, "space"));
     EXPECT_FALSE(characterOfCategory(records, ""));
+}
+
+TEST(SimProfile, OffersTheWorldsThatTheBuildHasInTheOrderOfTheirLevels)
+{
+    eng::ValueMap records = characterRecords();
+    records.emplace(
+        "comet", eng::Value(eng::ValueMap {{"category", eng::Value("space")}, {"level", eng::Value(2)}}));
+    records.emplace("lost", eng::Value(eng::ValueMap {{"category", eng::Value("desert")}}));
+    const auto all = [](const std::string&) { return true; };
+    EXPECT_EQ(offeredWorlds(records, all), (std::vector<std::string> {"original", "space", "rainy"}))
+        << "each world once, at its lowest level; a world of no level is none";
+    EXPECT_EQ(offeredWorlds(records, [](const std::string& world) { return world != "space"; }),
+        (std::vector<std::string> {"original", "rainy"}));
+    EXPECT_TRUE(offeredWorlds({}, all).empty());
 }
 
 // One fresh save folder, read by the game's own managers as a launch reads them.

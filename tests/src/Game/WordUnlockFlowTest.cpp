@@ -145,19 +145,7 @@ protected:
         UserInterfaceManager::getInstance().getCharacterScreen()->startPlaySession();
         ASSERT_EQ(heard.count(Msg_Start_Play_Session), ++plays) << "the carousel refused to start";
         runUntil([&] { return heard.count(Msg_Interactive_Scene_Started) > interactive; });
-        EXPECT_FALSE(menuOnScreen());
-    }
-    static bool menuOnScreen()
-    {
-        const GameOverMenuController* menu = UserInterfaceManager::getInstance().getGameOverMenu();
-        const auto* scores = menu->getButton(GameOverMenuController::ScoresIndex);
-        if (scores == nullptr || scores->buttonNode == nullptr || !scores->buttonNode->isVisible()) {
-            return false;
-        }
-        const eng::Rect box = scores->buttonNode->getCascadeBoundingBox();
-        const eng::Size screen = eng::Director::getInstance()->getVisibleSize();
-        return box.minX() >= 0.0f && box.maxX() <= screen.width && box.minY() >= 0.0f
-            && box.maxY() <= screen.height;
+        EXPECT_FALSE(test::gameOverMenuOnScreen());
     }
 
     std::unique_ptr<GameFSM> machine;
@@ -191,7 +179,7 @@ TEST_F(WordUnlockFlow, AWordCollectedOverTwoRunsOpensItsCharacterAtOnceAndAfterA
     take(EntityType::SceneCoin, "", CharactersManager::getInstance().getNextLevelPoints(1));
     endRun();
     EXPECT_EQ(heard.count(Msg_Level_Unlocked), 1) << "the suit that the word did not open";
-    EXPECT_TRUE(menuOnScreen());
+    EXPECT_TRUE(test::gameOverMenuOnScreen());
     EXPECT_TRUE(carousel->areTouchesEnabled());
     EXPECT_EQ(carousel->getLevelFillingState(), 0) << "the fill has ended";
     EXPECT_EQ(CharactersManager::getInstance().fillingLevel, 2);

@@ -1,0 +1,539 @@
+#include "Audio/AudioEngine.h"
+#include "Base/Ref.h"
+#include "Base/Report.h"
+#include "Components/Boosters/SceneCollectibles.h"
+#include "Core/Entity.h"
+#include "Core/Globals.h"
+#include "Core/Vocabulary/ActionTags.h"
+#include "Core/Vocabulary/EntityKinds.h"
+#include "Core/Vocabulary/PropertyKeys.h"
+#include "Effects/Effects.h"
+#include "EngineExt/ScrollPageView.h"
+#include "Factory/EntityFactory.h"
+#include "Files/FileUtils.h"
+#include "Game/GameFSM.h"
+#include "Game/GameScene.h"
+#include "Generation/SceneLibrary.h"
+#include "Generation/SceneLookup.h"
+#include "Managers/CharactersManager.h"
+#include "Resources/ResourceLibrary.h"
+#include "Scene/Director.h"
+#include "Scene/Node.h"
+#include "Scene/Scene.h"
+#include "Scene/Scheduler.h"
+#include "Storage/EncryptedValueMap.h"
+#include "UI/Carousel.h"
+#include "UI/GameOverMenuController.h"
+#include "UI/UserInterfaceManager.h"
+
+#include "GameTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's own count of the bytes that the program holds; its header is not always installed.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
+
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace kz2 {
+namespace {
+
+constexpr float FrameSeconds = 1.0f / 60.0f;
+constexpr int RunInteractiveScene = 8;
+constexpr int MostFrames = 3600; // a minute of game time for anything the flow waits for
+constexpr int PlayedFrames = 600; // of a run in the opened world
+constexpr int MenuSettleFrames = 360; // the menu slides in and the level bar fills
+constexpr int Switches = 200;
+// Frames to rest on an entry before the next press: shorter than the wait before the world changes,
+// within the world's fade, and past it, in turn.
+constexpr int HoldFrames[] = {0, 8, 20, 45, 70, 100};
+constexpr int SettleFrames = 240; // for the last world change and its fades to end
+constexpr auto SoundsSettle = std::chrono::seconds(3); // of wall time, for short sounds to end
+constexpr std::int64_t HeapGrowthLimit = 128 * 1024; // bytes more held after the switches than before
+
+// A world of the carousel: the category of a level whose theme this build registers.
+struct World {
+    std::string category;
+    int level = 0;
+    std::vector<std::string> suits; // ascending by name
+    std::string sku; // of the first suit, which the level's unlock names
+};
+
+// The offered worlds in level order, from the shipped characters and the registered themes; none
+// without the built content.
+std::vector<World> offeredWorlds()
+{
+    const char* content = test::builtContentFolder();
+    if (content == nullptr) {
+        return {};
+    }
+    const eng::ValueMap records = eng::FileUtils::getInstance().getValueMapFromFile(
+        std::string(content) + "/" + CharactersManager::CharactersFile);
+    // The registry is empty before the first check and is left so.
+    EntityFactory::prepareFactory();
+    std::map<int, World> byLevel;
+    for (const auto& [name, value] : records) {
+        if (value.getType() != eng::Value::Type::Map) {
+            continue;
+        }
+        const eng::ValueMap& record = value.asValueMap();
+        const auto level = record.find("level");
+        const auto category = record.find("category");
+        if (level == record.end() || category == record.end()
+            || !EntityFactory::hasEffects(category->second.asString())) {
+            continue;
+        }
+        // The records come by name, so the first suit of a level is the one that its unlock names.
+        World& world = byLevel[level->second.asInt()];
+        if (world.suits.empty()) {
+            const auto sku = record.find("sku");
+            world.sku = sku != record.end() ? sku->second.asString() : std::string();
+        }
+        world.category = category->second.asString();
+        world.level = level->second.asInt();
+        world.suits.push_back(name);
+    }
+    EntityFactory::clear();
+    std::vector<World> worlds;
+    for (auto& [level, world] : byLevel) {
+        worlds.push_back(std::move(world));
+    }
+    return worlds;
+}
+
+// Every offered world but the first, which a new player starts in.
+std::vector<World> laterWorlds()
+{
+    std::vector<World> worlds = offeredWorlds();
+    if (!worlds.empty()) {
+        worlds.erase(worlds.begin());
+    }
+    return worlds;
+}
+
+void PrintTo(const World& world, std::ostream* out)
+{
+    *out << world.category;
+}
+
+std::string rowName(const ::testing::TestParamInfo<World>& row)
+{
+    return row.param.category;
+}
+
+// Counts what the game broadcasts without growing with it, so that it weighs nothing in the heap.
+struct Heard : MessageHandler {
+    std::map<std::int32_t, int> counts;
+    std::vector<std::string> unlockedSkus;
+    std::string lastSuitTheme;
+    int suitChanges = 0;
+    void handleMessage(Message& message) override
+    {
+        ++counts[message.id];
+        if (message.id == Msg_Character_Level_Unlocked) {
+            if (const auto* unlocked = message.as<MsgWithSku>()) {
+                unlockedSkus.push_back(unlocked->sku);
+            }
+        }
+        if (const auto* suit = message.as<MsgTranstionSuit>()) {
+            lastSuitTheme = suit->suit.theme;
+            ++suitChanges;
+        }
+    }
+    int count(std::int32_t id) const
+    {
+        const auto found = counts.find(id);
+        return found != counts.end() ? found->second : 0;
+    }
+};
+
+std::size_t nodesBelow(const eng::Node* node)
+{
+    std::size_t count = 1;
+    for (const eng::Node* child : node->getChildren()) {
+        count += nodesBelow(child);
+    }
+    return count;
+}
+
+std::int64_t heapBytesInUse()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return static_cast<std::int64_t>(__sanitizer_get_current_allocated_bytes());
+#else
+    return static_cast<std::int64_t>(mallinfo2().uordblks);
+#endif
+}
+
+// What a menu holds while it rests: whatever a world switch leaves behind grows one of these.
+struct Holdings {
+    std::size_t nodes = 0;
+    std::size_t callbacks = 0;
+    std::size_t sounds = 0;
+    std::size_t entities = 0;
+    std::size_t themes = 0;
+    std::int64_t heapBytes = 0;
+};
+
+// The whole game with its own recipes and the shipped content, on the director's clock, from a
+// profile that has reached the level below the row's world.
+class EveryWorld : public ::testing::TestWithParam<World> {
+protected:
+    void SetUp() override
+    {
+        if (!_content.found()) {
+            GTEST_SKIP() << "no built content";
+        }
+        _previousSink = eng::setReportSink([](std::string_view text) { ADD_FAILURE() << text; });
+        eng::Director::getInstance()->setFrameSize({640, 1138});
+        eng::Director::getInstance()->setDesignResolutionSize({640, 960});
+    }
+    void TearDown() override
+    {
+        shutDown();
+        if (_content.found()) {
+            eng::setReportSink(_previousSink);
+        }
+    }
+
+    // A profile of a player who owns nothing beyond the levels below `level`, filled to the brim,
+    // and wears the first world's first suit.
+    void reachLevelBelow(int level)
+    {
+        const eng::ValueMap records
+            = eng::FileUtils::getInstance().getValueMapFromFile(CharactersManager::CharactersFile);
+        std::map<int, int> required; // points that each level must collect, by level
+        for (const auto& [name, value] : records) {
+            const eng::ValueMap& record = value.asValueMap();
+            const auto sku = record.find("sku");
+            const auto of = record.find("level");
+            const auto points = record.find("points");
+            if (sku != record.end()) {
+                Inventory::getInstance().setProductQuantityForProductWithId(sku->second.asString(), 0);
+            }
+            if (of != record.end() && points != record.end()) {
+                required[of->second.asInt() - 1] = points->second.asInt();
+            }
+        }
+        eng::ValueVector points {eng::Value(0)};
+        for (int below = 1; below + 1 < level; ++below) {
+            points.emplace_back(required[below]);
+        }
+        Inventory::getInstance().synchronize();
+        UserSettings& settings = UserSettings::getInstance();
+        settings.setValueVectorForKey(CharactersManager::LevelsScoresKey, points);
+        settings.setStringForKey(
+            CharactersManager::SelectedCharacterKey, offeredWorlds().front().suits.front());
+        settings.setIntegerForKey("coins", 0);
+        settings.synchronize();
+    }
+    void own(const std::string& sku)
+    {
+        Inventory::getInstance().setProductQuantityForProductWithId(sku, 1);
+        Inventory::getInstance().synchronize();
+    }
+    void boot()
+    {
+        loadPrebuiltScenes(); // as the loading scene does
+        machine = std::make_unique<GameFSM>();
+        machine->center().registerHandler(&heard);
+        MsgWithScene ready(Msg_Initial_Scene_Ready, nullptr);
+        sendMessage(ready);
+        MsgWithInt open(Msg_Open_Game_Scene, static_cast<std::int32_t>(GameSceneMode::Gameplay));
+        sendMessage(open);
+        runUntil([this] { return machine->GetCurrentState() == RunInteractiveScene; }, "the first run");
+    }
+    void shutDown()
+    {
+        if (!machine) {
+            return;
+        }
+        machine->center().unregisterHandler(&heard);
+        machine.reset();
+        eng::Director::getInstance()->end();
+        eng::AutoreleasePool::instance().drain();
+        Entity::clear();
+        SceneLibrary::releaseLibrary();
+        clearSceneIndexes();
+        Globals::PrebuiltScenes.clear();
+    }
+    void step()
+    {
+        eng::Director::getInstance()->mainLoop(FrameSeconds);
+        // The loaders' workers hand their registrations to the main thread between frames.
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    void runUntil(const std::function<bool()>& done, const char* what)
+    {
+        for (int frame = 0; frame < MostFrames; ++frame) {
+            step();
+            if (done()) {
+                return;
+            }
+        }
+        FAIL() << "waited in vain for " << what;
+    }
+    void runFor(int frames)
+    {
+        for (int frame = 0; frame < frames; ++frame) {
+            step();
+        }
+    }
+    GameScene* scene() const { return dynamic_cast<GameScene*>(machine->getCurrentScene()); }
+    static CharacterSelectionScreenController* carousel()
+    {
+        return UserInterfaceManager::getInstance().getCharacterScreen();
+    }
+    // The theme that the scene's world wears now, by its class's id; 0 for none.
+    std::uint32_t activeThemeId() const
+    {
+        GameScene* current = scene();
+        Effects* active = current ? current->effectsSystem().getActiveEffect() : nullptr;
+        return active ? active->getTypeId() : 0;
+    }
+    // The theme key of the world's suits, which need not be the category's name.
+    static std::string themeOf(const World& world)
+    {
+        return ResourceLibrary::getCharacterDesc(world.suits.front()).theme;
+    }
+    static std::uint32_t themeIdOf(const std::string& key)
+    {
+        const std::unique_ptr<Effects> theme = EntityFactory::createEffects(key);
+        return theme ? theme->getTypeId() : 0;
+    }
+    static CharacterDescScroll* entryOf(const std::string& category)
+    {
+        for (CharacterDescScroll& entry : carousel()->getEntries()) {
+            if (entry.category == category) {
+                return &entry;
+            }
+        }
+        return nullptr;
+    }
+    void collectCoins(int coins)
+    {
+        MsgItemCollected item(EntityType::SceneCoin, "", coins);
+        sendMessage(item);
+    }
+    // Drops the hero below the screen and waits for the menu to come back.
+    void endRun()
+    {
+        ASSERT_NE(scene(), nullptr);
+        const EntityId hero = scene()->getPlayerId();
+        const int falls = heard.count(Msg_Fall_To_Menu_Started);
+        const int returns = heard.count(Msg_Return_To_Menu);
+        runUntil(
+            [&] {
+                if (Entity::isValid(hero)) {
+                    Entity::getTransform(hero)->getNode()->setPositionY(5.0f);
+                    Entity::setFloatProperty(hero, Key::JumpOffset, -12.0f);
+                }
+                return heard.count(Msg_Fall_To_Menu_Started) > falls;
+            },
+            "the fall into the menu");
+        runUntil([&] { return heard.count(Msg_Return_To_Menu) > returns; }, "the menu");
+    }
+    // The hero bounces on its own for a while, unless it falls first; then the run ends.
+    void playRun()
+    {
+        const int falls = heard.count(Msg_Fall_To_Menu_Started);
+        const int returns = heard.count(Msg_Return_To_Menu);
+        for (int frame = 0; frame < PlayedFrames && heard.count(Msg_Fall_To_Menu_Started) == falls; ++frame) {
+            step();
+        }
+        if (heard.count(Msg_Fall_To_Menu_Started) == falls) {
+            endRun();
+        } else {
+            runUntil([&] { return heard.count(Msg_Return_To_Menu) > returns; }, "the menu");
+        }
+    }
+    // A tap to play on the carousel, which takes the menu away and starts the next run.
+    void nextRun()
+    {
+        const int starts = heard.count(Msg_Start_Play_Session);
+        const int interactive = heard.count(Msg_Interactive_Scene_Started);
+        carousel()->startPlaySession();
+        ASSERT_EQ(heard.count(Msg_Start_Play_Session), starts + 1) << "the carousel refused to start";
+        runUntil([&] { return heard.count(Msg_Interactive_Scene_Started) > interactive; }, "the next run");
+    }
+    Holdings holdings() const
+    {
+        Holdings held;
+        eng::Director* director = eng::Director::getInstance();
+        held.nodes = director->getRunningScene() ? nodesBelow(director->getRunningScene()) : 0;
+        held.callbacks = director->getScheduler()->callbackCount();
+        held.sounds = eng::AudioEngine::playingCount();
+        held.entities = Entity::liveCount();
+        held.themes = scene() ? scene()->effectsSystem().themeCount() : 0;
+        eng::AutoreleasePool::instance().drain();
+        held.heapBytes = heapBytesInUse();
+        return held;
+    }
+    // The menu at rest: the last fades are over and the short sounds have ended.
+    Holdings settledHoldings()
+    {
+        runFor(SettleFrames);
+        const auto until = std::chrono::steady_clock::now() + SoundsSettle;
+        while (eng::AudioEngine::playingCount() > restingSounds && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return holdings();
+    }
+
+    std::unique_ptr<GameFSM> machine;
+    Heard heard;
+    std::size_t restingSounds = 0; // the loops that the resting menu plays
+
+private:
+    test::ContentSearchPath _content;
+    eng::ReportSink _previousSink;
+};
+
+using WorldUnlock = EveryWorld;
+using CarouselSwitches = EveryWorld;
+
+TEST_P(WorldUnlock, CoinsFillTheBarOpenTheWorldWithItsAnimationAndItIsChosenAndPlayed)
+{
+    const World& world = GetParam();
+    reachLevelBelow(world.level);
+    boot();
+    CharactersManager& characters = CharactersManager::getInstance();
+    ASSERT_EQ(characters.reachedLevel, world.level - 1);
+    collectCoins(characters.getNextLevelPoints(characters.reachedLevel));
+    endRun();
+
+    // The bar fills, the carousel turns to the opened world, its lock pops and shines, and the menu
+    // world changes to it.
+    ASSERT_NE(entryOf(world.category), nullptr) << "the carousel does not offer " << world.category;
+    EXPECT_FALSE(entryOf(world.category)->unlocked);
+    const std::string theme = themeOf(world);
+    bool popped = false;
+    bool shone = false;
+    runUntil(
+        [&] {
+            const CharacterDescScroll* shown = entryOf(world.category);
+            popped = popped || shown->lockNode->getActionByTag(carouselLockPopActionTag) != nullptr;
+            shone = shone || shown->shineNode != nullptr;
+            return shone && shown->shineNode == nullptr && heard.lastSuitTheme == theme;
+        },
+        "the opened world in the menu");
+    EXPECT_TRUE(popped) << "the lock did not pop";
+    EXPECT_EQ(characters.reachedLevel, world.level);
+    EXPECT_EQ(heard.unlockedSkus, std::vector<std::string> {world.sku});
+    const CharacterDescScroll* opened = entryOf(world.category);
+    EXPECT_TRUE(opened->unlocked);
+    EXPECT_FALSE(opened->lockNode->isVisible());
+    EXPECT_EQ(carousel()->getSelectedIndex(), opened->carouselIndex);
+    runFor(MenuSettleFrames);
+    EXPECT_EQ(activeThemeId(), themeIdOf(theme));
+    EXPECT_TRUE(test::gameOverMenuOnScreen());
+    EXPECT_TRUE(carousel()->areTouchesEnabled());
+
+    // A tap plays the world: the run wears one of its suits under its theme, and ends in its menu.
+    nextRun();
+    EXPECT_EQ(characters.getCurrentCharacterCategoryName(), world.category);
+    EXPECT_NE(
+        std::find(world.suits.begin(), world.suits.end(), Globals::ActiveCharacterSuit), world.suits.end())
+        << Globals::ActiveCharacterSuit;
+    EXPECT_EQ(activeThemeId(), themeIdOf(theme));
+    playRun();
+    runFor(MenuSettleFrames);
+    EXPECT_TRUE(test::gameOverMenuOnScreen());
+    EXPECT_EQ(activeThemeId(), themeIdOf(theme));
+}
+
+TEST_P(CarouselSwitches, TwoHundredQuickSwitchesToTheWorldBeforeLeaveNothingBehind)
+{
+    const World& world = GetParam();
+    const std::vector<World> worlds = offeredWorlds();
+    const auto at = std::find_if(
+        worlds.begin(), worlds.end(), [&](const World& w) { return w.category == world.category; });
+    ASSERT_NE(at, worlds.begin());
+    const World& before = *(at - 1);
+    reachLevelBelow(world.level);
+    own(world.sku);
+    boot();
+    endRun();
+    runFor(MenuSettleFrames);
+    CharacterDescScroll* left = entryOf(before.category);
+    CharacterDescScroll* right = entryOf(world.category);
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(right, nullptr);
+    ASSERT_EQ(right->carouselIndex, left->carouselIndex + 1);
+    const int leftIndex = left->carouselIndex;
+    const int rightIndex = right->carouselIndex;
+
+    // A press to the neighbour, as a controller gives it once the carousel is still, then a rest.
+    int switches = 0;
+    const auto switchTo = [&](int index, int hold) {
+        runUntil([&] { return !carousel()->getCarousel()->isAnimatedActionActive(); }, "a still carousel");
+        Message press(carousel()->getSelectedIndex() < index ? Msg_Controller_Right : Msg_Controller_Left);
+        sendMessage(press);
+        runUntil(
+            [&] {
+                return carousel()->getSelectedIndex() == index
+                    && !carousel()->getCarousel()->isAnimatedActionActive();
+            },
+            "the carousel to turn");
+        runFor(hold);
+        ++switches;
+    };
+    // Both worlds once, at rest, so that their themes, packages and caches exist before counting.
+    if (carousel()->getSelectedIndex() == rightIndex) {
+        switchTo(leftIndex, SettleFrames);
+    }
+    ASSERT_EQ(carousel()->getSelectedIndex(), leftIndex);
+    switchTo(rightIndex, SettleFrames);
+    ASSERT_EQ(activeThemeId(), themeIdOf(themeOf(world)));
+    switchTo(leftIndex, SettleFrames);
+    ASSERT_EQ(activeThemeId(), themeIdOf(themeOf(before)));
+    restingSounds = eng::AudioEngine::playingCount();
+    const Holdings rested = settledHoldings();
+    EXPECT_EQ(rested.themes, 2u);
+
+    switches = 0;
+    const int themeChanges = heard.suitChanges;
+    for (int k = 0; k < Switches; ++k) {
+        const int hold = HoldFrames[static_cast<std::size_t>(k) % std::size(HoldFrames)];
+        switchTo(k % 2 == 0 ? rightIndex : leftIndex, hold);
+        if (HasFatalFailure()) {
+            return;
+        }
+    }
+    EXPECT_EQ(switches, Switches);
+    // The world changes under the carousel, at times while the last change still fades.
+    const int changed = heard.suitChanges - themeChanges;
+    EXPECT_GT(changed, Switches / 4);
+    ASSERT_EQ(carousel()->getSelectedIndex(), leftIndex);
+    const Holdings after = settledHoldings();
+    EXPECT_EQ(activeThemeId(), themeIdOf(themeOf(before)));
+    EXPECT_EQ(after.nodes, rested.nodes) << "stray nodes in the scene";
+    EXPECT_EQ(after.callbacks, rested.callbacks) << "stray timers";
+    EXPECT_LE(after.sounds, rested.sounds) << "stray sounds";
+    EXPECT_EQ(after.entities, rested.entities) << "stray entities";
+    EXPECT_EQ(after.themes, rested.themes);
+    EXPECT_LT(after.heapBytes - rested.heapBytes, HeapGrowthLimit)
+        << "the heap grew from " << rested.heapBytes << " to " << after.heapBytes << " bytes";
+    EXPECT_TRUE(test::gameOverMenuOnScreen());
+    EXPECT_TRUE(carousel()->areTouchesEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Worlds, WorldUnlock, ::testing::ValuesIn(laterWorlds()), rowName);
+INSTANTIATE_TEST_SUITE_P(Worlds, CarouselSwitches, ::testing::ValuesIn(laterWorlds()), rowName);
+// A build with one world has nothing to open or to switch to.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(WorldUnlock);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(CarouselSwitches);
+
+} // namespace
+} // namespace kz2
