@@ -214,7 +214,9 @@ void CharacterSelectionScreenController::checkResourcesLoaded()
     MsgSceneThemeSwitch theme("", _pendingCategoryName);
     sendMessage(theme);
 
-    _transitionTimer = 0.0f;
+    // The carousel may have come to rest on another world while this one loaded, when a rest
+    // cannot start the countdown: it starts now, so that the world shown is the one chosen.
+    _transitionTimer = _selectedCategoryName == _pendingCategoryName ? 0.0f : _timeToTransite;
     _pendingCategoryName.clear();
     if (!_transitionSoundPlayed) {
         playSound(TransitionSound);

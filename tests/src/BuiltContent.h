@@ -4,9 +4,15 @@
 #include "Files/FileUtils.h"
 #include "Render/SpriteFrameCache.h"
 #include "Render/TextureCache.h"
+#include "Resources/ResourcePackage.h"
+#include "Resources/ThreadPool.h"
+#include "Scene/Director.h"
+#include "Scene/Scheduler.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace kz2::test {
@@ -57,6 +63,21 @@ inline void loadBuiltShapes()
 {
     for (const char* file : {"res/duzud-tiles-physics.plist", "res/zibbet-physics.plist"}) {
         physics::PhysicsShapeCache::getInstance().addShapesWithFile(file);
+    }
+}
+
+// The loaders read on worker threads and hand each registration to the main thread; this waits for
+// them, running what they hand over, so that a load that began ends before the next frame.
+inline void finishLoads()
+{
+    constexpr auto Patience = std::chrono::seconds(10);
+    constexpr auto Poll = std::chrono::microseconds(100);
+    ThreadPool& pool = ResourcePackage::getPoolInstance();
+    eng::Scheduler* scheduler = eng::Director::getInstance()->getScheduler();
+    const auto giveUp = std::chrono::steady_clock::now() + Patience;
+    while (!pool.isIdle() && std::chrono::steady_clock::now() < giveUp) {
+        scheduler->runQueuedFunctions();
+        std::this_thread::sleep_for(Poll);
     }
 }
 

@@ -42,6 +42,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -60,7 +61,7 @@ constexpr int Switches = 200;
 constexpr int HoldFrames[] = {0, 8, 20, 45, 70, 100};
 constexpr int SettleFrames = 240; // for the last world change and its fades to end
 constexpr auto SoundsSettle = std::chrono::seconds(3); // of wall time, for short sounds to end
-constexpr std::int64_t HeapGrowthLimit = 128 * 1024; // bytes more held after the switches than before
+constexpr std::int64_t HeapGrowthLimit = 16 * 1024; // bytes more held after the switches than before
 
 // A world of the carousel: the category of a level whose theme this build registers.
 struct World {
@@ -158,11 +159,35 @@ struct Heard : MessageHandler {
     }
 };
 
-std::size_t nodesBelow(const eng::Node* node)
+// What the world generator deals into a menu world: each world switch deals it anew.
+bool dealtByTheWorld(EntityId id)
 {
+    switch (Entity::getIntegerProperty(id, Key::Class)) {
+    case EntityClass::Bonus:
+    case EntityClass::Projectile:
+    case EntityClass::PlatformCritter:
+    case EntityClass::Platform:
+    case EntityClass::Collectible:
+    case EntityClass::SceneObject:
+    case EntityClass::Monster:
+    case EntityClass::BlackHole:
+    case EntityClass::Ufo:
+    case EntityClass::LiftHelper:
+    case EntityClass::FieldDecor:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::size_t nodesBelow(const eng::Node* node, const std::set<const eng::Node*>& skipped)
+{
+    if (skipped.count(node) != 0) {
+        return 0;
+    }
     std::size_t count = 1;
     for (const eng::Node* child : node->getChildren()) {
-        count += nodesBelow(child);
+        count += nodesBelow(child, skipped);
     }
     return count;
 }
@@ -268,11 +293,11 @@ protected:
         clearSceneIndexes();
         Globals::PrebuiltScenes.clear();
     }
-    void step()
+    // A frame, after the loads that the last one began, so that each run goes the same way.
+    static void step()
     {
+        test::finishLoads();
         eng::Director::getInstance()->mainLoop(FrameSeconds);
-        // The loaders' workers hand their registrations to the main thread between frames.
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     void runUntil(const std::function<bool()>& done, const char* what)
     {
@@ -367,15 +392,23 @@ protected:
         ASSERT_EQ(heard.count(Msg_Start_Play_Session), starts + 1) << "the carousel refused to start";
         runUntil([&] { return heard.count(Msg_Interactive_Scene_Started) > interactive; }, "the next run");
     }
+    // Counted apart from the dealt world, whose objects differ from one deal to the next.
     Holdings holdings() const
     {
         Holdings held;
+        std::set<const eng::Node*> dealt;
+        for (EntityId id : scene()->getActiveEntities()) {
+            if (dealtByTheWorld(id)) {
+                const Transform* transform = Entity::getTransform(id);
+                dealt.insert(transform ? transform->getNode() : nullptr);
+            }
+        }
         eng::Director* director = eng::Director::getInstance();
-        held.nodes = director->getRunningScene() ? nodesBelow(director->getRunningScene()) : 0;
+        held.nodes = nodesBelow(director->getRunningScene(), dealt);
         held.callbacks = director->getScheduler()->callbackCount();
         held.sounds = eng::AudioEngine::playingCount();
-        held.entities = Entity::liveCount();
-        held.themes = scene() ? scene()->effectsSystem().themeCount() : 0;
+        held.entities = Entity::liveCount() - dealt.size();
+        held.themes = scene()->effectsSystem().themeCount();
         eng::AutoreleasePool::instance().drain();
         held.heapBytes = heapBytesInUse();
         return held;

@@ -15,6 +15,7 @@
 #include "Render/LayerColor.h"
 #include "Render/RenderTexture.h"
 #include "Render/Sprite.h"
+#include "Resources/ResourceLibrary.h"
 #include "Storage/EncryptedValueMap.h"
 #include "UI/CarouselGeometry.h"
 #include "Widgets/Text.h"
@@ -484,6 +485,29 @@ TEST_F(Carousel, OffersOnlyBuiltWorldsAndALevelOfAnotherStillOpensWithoutAnUnloc
     EXPECT_EQ(leftNumber(), "20 ");
     tapScreen();
     EXPECT_EQ(standIn->count(Msg_Start_Play_Session), 1);
+}
+
+TEST_F(Carousel, ARestWhileAWorldLoadsStillBringsTheWorldOfTheRestingEntry)
+{
+    EntityFactory::addEffectsToMap("headphones", createEffect<Effects>);
+    ResourceLibrary::prepareLibrary(); // the worlds' packages
+    show({{"a1", character(1, 0, "a1")}, {"b2", character(2, 100, "b2", "headphones")}});
+    ScrollPageView* carousel = screen->getCarousel();
+    // The countdown of a rest on the second world has run out and its world starts to load...
+    carousel->setContentOffset({offsetForIndex(1), 0.0f}, false);
+    ASSERT_EQ(screen->getSelectedIndex(), 1);
+    screen->makeTransitionToSuitCategory("headphones");
+    // ...when the player is quicker and the carousel rests on the first again.
+    carousel->setContentOffset({offsetForIndex(0), 0.0f}, false);
+    screen->scrollViewDidStop(carousel);
+    ASSERT_EQ(screen->getSelectedIndex(), 0);
+    for (int frame = 0; frame < 60 * 2; ++frame) {
+        test::finishLoads();
+        step(1);
+    }
+    ASSERT_FALSE(screen->getLoadedCategories().empty());
+    EXPECT_EQ(screen->getLoadedCategories().back(), "original") << "the world stayed that of the entry left";
+    EXPECT_EQ(screen->getTransitionTimer(), 0.0f);
 }
 
 TEST_F(Carousel, AGameWithoutLevelsShowsABarWithNothingToFill)
