@@ -5,6 +5,7 @@
 #include "Components/Platforms/ExplodingWaterPlatform.h"
 #include "Components/Platforms/FallBehavior.h"
 #include "Components/Platforms/Valve.h"
+#include "Components/Platforms/WaterSurfaces.h"
 #include "Core/Physics/PhysicsComponent.h"
 #include "Core/VisibilityComponent.h"
 #include "Core/Vocabulary/EntityKinds.h"
@@ -201,6 +202,23 @@ EntityId createSidePipeRight()
     return createSidePipe(true);
 }
 
+EntityId createWaterDropPlatform(bool dripAtLeft)
+{
+    Recipe pipe = pipePlatform(EntityType::WaterDropPlatform);
+    pipe.attach<DrippingWaterComponent>()->_leftSide = dripAtLeft ? 1.0f : 0.0f;
+    return pipe.id();
+}
+
+EntityId createWaterDropPlatformLeft()
+{
+    return createWaterDropPlatform(true);
+}
+
+EntityId createWaterDropPlatformRight()
+{
+    return createWaterDropPlatform(false);
+}
+
 EntityId createWaterDrop()
 {
     Recipe drop(EntityType::WaterDrop, EntityClass::SceneObject, EntityLayer::Items);
@@ -255,6 +273,8 @@ void addPlumberRows()
     constexpr const char* SidePipeIcon = "original/platforms/side-pipe.png";
     EntityFactory::addEntryToMap("SideP-L", SidePipeIcon, createSidePipeLeft);
     EntityFactory::addEntryToMap("SideP-R", SidePipeIcon, createSidePipeRight);
+    EntityFactory::addEntryToMap("drop-L", PipeIcon, createWaterDropPlatformLeft);
+    EntityFactory::addEntryToMap("drop-R", PipeIcon, createWaterDropPlatformRight);
     constexpr const char* BombIcon = "original/exploding-platform/platform-empty.png";
     EntityFactory::addEntryToMap("WBomb", BombIcon, createExplodingWaterPlatform);
     EntityFactory::addEntryToMap("TWBomb", BombIcon, createTimerExplodingWaterPlatform);

@@ -24,6 +24,11 @@ EntityId createSidePipe(bool flipped);
 EntityId createSidePipeLeft();
 EntityId createSidePipeRight();
 
+// A pipe to stand on whose end drips: a drop swells, lets go and falls, over and over.
+EntityId createWaterDropPlatform(bool dripAtLeft);
+EntityId createWaterDropPlatformLeft();
+EntityId createWaterDropPlatformRight();
+
 // A drop of water that falls from a dripping pipe; the caller places it and adds it to the scene.
 EntityId createWaterDrop();
 

@@ -109,6 +109,7 @@ constexpr std::uint32_t Valve = ValveComponent::TypeId;
 constexpr std::uint32_t WaterBomb = ExplodingWaterPlatformComponent::TypeId;
 constexpr std::uint32_t TimedWaterBomb = TimerExplodingWaterPlatformComponent::TypeId;
 constexpr std::uint32_t Puddle = PuddleSplashComponent::TypeId;
+constexpr std::uint32_t Dripping = DrippingWaterComponent::TypeId;
 constexpr std::uint32_t Mud = MuddyPlatformComponent::TypeId;
 
 struct RegistryRow {
@@ -245,6 +246,10 @@ const std::vector<RegistryRow>& registryRows()
             {Sprite, Scroll, WaterBomb, Visibility, Body, Body}, standard},
         {"TWBomb", EntityType::TimerExplodingWaterPlatform, Platform, Platforms,
             {Sprite, Scroll, TimedWaterBomb, Visibility, Body, Body}, standard},
+        {"drop-L", EntityType::WaterDropPlatform, Platform, Platforms,
+            {Sprite, Scroll, Visibility, Body, Body, Dripping}, standard},
+        {"drop-R", EntityType::WaterDropPlatform, Platform, Platforms,
+            {Sprite, Scroll, Visibility, Body, Body, Dripping}, standard},
         {"ghostG", EntityType::ClassicBlueMonster, Monster, Monsters, ghost, {ghostGreenShape}},
         {"ghostC", EntityType::ClassicBlueMonster, Monster, Monsters, ghost, {ghostCyanShape}},
         {"ghostT", EntityType::ClassicBlueMonster, Monster, Monsters, ghost, {ghostTransparentShape}},

@@ -4,6 +4,7 @@
 #include "Components/Platforms/ExplodingWaterPlatform.h"
 #include "Components/Platforms/FallBehavior.h"
 #include "Components/Platforms/Valve.h"
+#include "Components/Platforms/WaterSurfaces.h"
 #include "Core/MessageHandler.h"
 #include "Core/Physics/CollisionSystem.h"
 #include "Core/ScrollableComponent.h"
@@ -313,6 +314,17 @@ TEST_F(PlumberTest, PipeworkToPassHasNoBodyAndTheSidePipeFacesTheWallItComesFrom
     }
     EXPECT_FALSE(spriteOf(EntityFactory::createObject(std::string_view("SideP-L")))->isFlippedX());
     EXPECT_TRUE(spriteOf(EntityFactory::createObject(std::string_view("SideP-R")))->isFlippedX());
+}
+
+TEST_F(PlumberTest, ADrippingPipeDripsFromTheEndItWasMadeFor)
+{
+    for (const auto& [name, side] : {std::pair {"drop-L", 1.0f}, std::pair {"drop-R", 0.0f}}) {
+        SCOPED_TRACE(name);
+        const EntityId id = EntityFactory::createObject(std::string_view(name));
+        EXPECT_EQ(Entity::getIntegerProperty(id, Key::Type), EntityType::WaterDropPlatform);
+        EXPECT_EQ(bodyShapes(id), PipeBodies);
+        EXPECT_EQ(Entity::getComponent<DrippingWaterComponent>(id)->_leftSide, side);
+    }
 }
 
 TEST_F(PlumberTest, ADropFallsAtOnceWithTheBodyThatPuddlesKnow)

@@ -69,7 +69,7 @@ WAITING_FOR_A_SCENE = {
     # the plumber's pipes, pipework and water bombs wait for the plumber's own world, which the menu
     # does not offer
     "pipeA", "pipeA-L", "pipeA-R", "pipeB-L", "pipeB-R", "pipeC", "pipeC-L", "pipeC-R", "ConnP", "SideP-L",
-    "SideP-R", "WBomb", "TWBomb", "Puddle", "MPuddle",
+    "SideP-R", "drop-L", "drop-R", "WBomb", "TWBomb", "Puddle", "MPuddle",
 }
 
 
