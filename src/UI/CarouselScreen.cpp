@@ -303,10 +303,12 @@ void CharacterSelectionScreenController::buildLeaderboardTabs(float m)
     };
     _todayTabLabel = tabLabel(today);
     _allTabLabel = tabLabel(all);
-    const float todayHalf = _todayTabLabel->getContentSize().width * 0.5f + TabLabelGap;
-    const float allHalf = _allTabLabel->getContentSize().width * 0.5f + TabLabelGap;
-    _todayTabLabel->setPosition(today->getPosition() + eng::Vec2 {todayHalf, 0.0f});
-    _allTabLabel->setPosition(all->getPosition() - eng::Vec2 {allHalf, 0.0f});
+    // Each title stands beside its tab's icon, towards the strip's middle, clear of the icon.
+    const auto besideIcon = [](eng::ui::Button* button, eng::ui::Text* label) {
+        return (button->getContentSize().width + label->getContentSize().width) * 0.5f + TabLabelGap;
+    };
+    _todayTabLabel->setPosition(today->getPosition() + eng::Vec2 {besideIcon(today, _todayTabLabel), 0.0f});
+    _allTabLabel->setPosition(all->getPosition() - eng::Vec2 {besideIcon(all, _allTabLabel), 0.0f});
 }
 
 bool CharacterSelectionScreenController::offersWorld(const std::string& category)
