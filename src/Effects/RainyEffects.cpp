@@ -30,6 +30,8 @@ constexpr float TrampolineSplashScale = 0.75f;
 constexpr int TrampolineSplashZOrder = 100;
 
 constexpr eng::Color3B WetSpikes {98, 171, 183};
+// The paper turns the grey-blue of an overcast day.
+constexpr BackgroundLook Overcast {0, {205, 222, 245, 255}, 0};
 
 // The share of a fade that `elapsed` seconds of `total` give, as an opacity.
 std::uint8_t fadeOpacity(float elapsed, float total, bool rising)
@@ -93,7 +95,7 @@ void RainyEffects::enter()
     if (!_rainParticles) {
         makeRain();
     }
-    transitBackground({});
+    transitBackground(Overcast);
     _overlay.fadeIn(Globals::SuitTransitionTime, _callbacks.guard([this] { rainArrived(); }));
 }
 
