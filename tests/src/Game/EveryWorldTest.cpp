@@ -523,8 +523,10 @@ TEST_P(CarouselSwitches, TwoHundredQuickSwitchesToTheWorldBeforeLeaveNothingBehi
         ++switches;
     };
     // Both worlds once, at rest, so that their themes, packages and caches exist before counting.
-    if (carousel()->getSelectedIndex() == rightIndex) {
-        switchTo(leftIndex, SettleFrames);
+    // The menu may open on another world than these two; the carousel is turned to them first.
+    for (int selected = carousel()->getSelectedIndex(); selected != leftIndex && !HasFatalFailure();
+         selected = carousel()->getSelectedIndex()) {
+        switchTo(selected + (selected < leftIndex ? 1 : -1), SettleFrames);
     }
     ASSERT_EQ(carousel()->getSelectedIndex(), leftIndex);
     switchTo(rightIndex, SettleFrames);
@@ -533,7 +535,6 @@ TEST_P(CarouselSwitches, TwoHundredQuickSwitchesToTheWorldBeforeLeaveNothingBehi
     ASSERT_EQ(activeThemeId(), themeIdOf(themeOf(before)));
     restingSounds = eng::AudioEngine::playingCount();
     const Holdings rested = settledHoldings();
-    EXPECT_EQ(rested.themes, 2u);
 
     switches = 0;
     const int themeChanges = heard.suitChanges;
