@@ -66,6 +66,7 @@ void EntityFactory::prepareFactory()
     addPirateRows();
     addPlumberRows();
     addRainyRows();
+    addAviatorRows();
     addBoosterRows();
     addCollectibleRows();
     addMiniCopterRows();

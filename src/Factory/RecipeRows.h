@@ -12,6 +12,7 @@ void addBlackHoleRows();
 void addPirateRows();
 void addPlumberRows();
 void addRainyRows();
+void addAviatorRows();
 void addBoosterRows();
 void addCollectibleRows();
 void addMiniCopterRows();

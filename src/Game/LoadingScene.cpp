@@ -333,6 +333,8 @@ void LoadingScene::loadResources()
     _package.addSpriteSheet("start-end-tiles");
     _package.addSpriteSheet("original");
     _package.addSpriteSheet("plumber");
+    // The flying world's objects stand in every world, in their default look.
+    _package.addSpriteSheet("aviator-objects");
     _package.addSceneFile("gameoverbuttons_vert");
     _package.addSceneFile("jetpack");
     buildCached(FirstCachedScenes);

@@ -1,4 +1,5 @@
 #include "Components/Boosters/Balloons.h"
+#include "Components/Boosters/Helicopter.h"
 #include "Components/Boosters/Jetpack.h"
 #include "Components/Boosters/Magnet.h"
 #include "Components/Boosters/PropellerHat.h"
@@ -19,9 +20,11 @@
 #include "Components/Platforms/ExplodingPlatform.h"
 #include "Components/Platforms/ExplodingWaterPlatform.h"
 #include "Components/Platforms/FallBehavior.h"
+#include "Components/Platforms/FlamesPlatform.h"
 #include "Components/Platforms/LandingEffects.h"
 #include "Components/Platforms/MovingPlatforms.h"
 #include "Components/Platforms/PlatformChildObjects.h"
+#include "Components/Platforms/PropellerPlatform.h"
 #include "Components/Platforms/SwingMotions.h"
 #include "Components/Platforms/Valve.h"
 #include "Components/Platforms/WarpPlatform.h"
@@ -61,6 +64,7 @@ using PlayPass = Pass<
     PassRow<PropellerHatComponent, &PropellerHatComponent::performBehavior>,
     PassRow<ShieldComponent, &ShieldComponent::performBehavior>,
     PassRow<JetpackComponent, &JetpackComponent::performBehavior>,
+    PassRow<HelicopterFlyingComponent, &HelicopterFlyingComponent::performBehavior>,
     PassRow<MagnetComponent, &MagnetComponent::performBehavior>,
     PassRow<HeadBounceBehaviorComponent, &HeadBounceBehaviorComponent::performBehavior>,
     PassRow<BounceMotionBehaviorComponent, &BounceMotionBehaviorComponent::performBehavior>,
@@ -78,6 +82,8 @@ using PlayPass = Pass<
     PassRow<VerticalPlatformComponent, &VerticalPlatformComponent::performBehavior>,
     PassRow<ExplodingPlatformComponent, &ExplodingPlatformComponent::performBehavior>,
     PassRow<TimerExplodingPlatformComponent, &TimerExplodingPlatformComponent::performBehavior>,
+    PassRow<PropellerPlatformBehaviorComponent, &PropellerPlatformBehaviorComponent::performBehavior>,
+    PassRow<FlamesPlatformBehaviorComponent, &FlamesPlatformBehaviorComponent::performBehavior>,
     PassRow<PlatformChildObjectBehaviorComponent, &PlatformChildObjectBehaviorComponent::performBehavior>,
     PassRow<ExplodingWaterPlatformComponent, &ExplodingWaterPlatformComponent::performBehavior>,
     PassRow<TimerExplodingWaterPlatformComponent, &TimerExplodingWaterPlatformComponent::performBehavior>,

@@ -12,6 +12,7 @@
 #include "Managers/GemsManager.h"
 #include "Managers/MiniCoptersManager.h"
 #include "Managers/WordsManager.h"
+#include "Recipes/AviatorRecipes.h"
 #include "Recipes/BalloonRecipes.h"
 #include "Recipes/DecorationRecipes.h"
 
@@ -64,6 +65,7 @@ void installSceneObjectMakers()
         return formationOf(
             MiniCoptersManager::getInstance().generateSimpleMiniCopters(position, pathIndex, speed, slots));
     };
+    makers.cloudFog = createCloudFog;
     makers.sceneGem = [] { return createSceneGem(); };
     makers.sceneLetter = [](const std::string& letter) { return createSceneLetter(letter); };
     makers.chasingStar = [](EntityId host) { return createChasingStar(host); };

@@ -6,6 +6,7 @@
 #include "Components/Platforms/BoostUpPlatform.h"
 #include "Components/Platforms/EightCurveMovement.h"
 #include "Components/Platforms/MovingPlatforms.h"
+#include "Components/Platforms/PropellerPlatform.h"
 #include "Components/Platforms/SequencedPlatform.h"
 #include "Components/Platforms/SpikesPlatform.h"
 #include "Components/Player/JumpModel.h"
@@ -130,8 +131,12 @@ const std::vector<ExtraValueRow>& extraValueRows()
         {constexpr_sdbm("rightSideOffset"),
             [](EntityId object, const eng::Value& value, eng::Vec2) {
                 auto* moving = component<MovingPlatformBehaviorComponent>(object);
+                auto* propeller = component<PropellerPlatformBehaviorComponent>(object);
                 if (isPlatform(object) && moving != nullptr) {
                     moving->setRightSideOffset(value.asFloat());
+                } else if (isPlatform(object) && propeller != nullptr
+                    && Entity::getIntegerProperty(object, Key::Type) == EntityType::PropellerPlatform) {
+                    propeller->setRightSideOffset(value.asFloat());
                 } else if (auto* walker = component<LeftRightWalkMotionBehaviorComponent>(object);
                            !isPlatform(object) && walker != nullptr) {
                     walker->setRightSideOffset(value.asFloat());

@@ -15,12 +15,6 @@
 #include "Scene/Node.h"
 
 namespace kz2 {
-namespace {
-
-constexpr float LoopFadeSeconds = 0.25f;
-
-} // namespace
-
 void DetachedFlight::step(eng::Node* node, float scale, float f)
 {
     node->setPosition(node->getPosition() + eng::Vec2 {sideSpeed, speed} * scale);
@@ -47,13 +41,13 @@ void announceBooster(std::int32_t messageId, std::int32_t boosterType)
     sendMessage(announcement);
 }
 
-void fadeOutBoosterLoop(EntityId hero, AudioManager::SoundId& loop)
+void fadeOutBoosterLoop(EntityId hero, AudioManager::SoundId& loop, float seconds)
 {
     if (loop == AudioManager::INVALID_SOUND_ID) {
         return;
     }
     if (eng::Node* root = getEntityRootNode(hero)) {
-        root->runAction(AudioFade::create(LoopFadeSeconds, 0.0f, loop, true));
+        root->runAction(AudioFade::create(seconds, 0.0f, loop, true));
         loop = AudioManager::INVALID_SOUND_ID;
     } else {
         stopSound(loop);

@@ -34,9 +34,10 @@ bool canTakeShield(std::int32_t hasPowerUp);
 
 // Broadcasts `Msg_Booster_Started` or `Msg_Booster_Ended` with the booster's type.
 void announceBooster(std::int32_t messageId, std::int32_t boosterType);
+constexpr float BoosterLoopFadeSeconds = 0.25f;
 // Fades a booster's loop out on the hero's root node and forgets it; stops it at once when the hero
 // has no node to run the fade.
-void fadeOutBoosterLoop(EntityId hero, AudioManager::SoundId& loop);
+void fadeOutBoosterLoop(EntityId hero, AudioManager::SoundId& loop, float seconds = BoosterLoopFadeSeconds);
 // Gives a spent booster a visibility component sized from the frame its sprite shows, so that it
 // leaves the scene once it falls below the screen.
 void removeBelowScreen(EntityId booster);

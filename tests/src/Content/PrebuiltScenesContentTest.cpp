@@ -18,7 +18,10 @@ protected:
             GTEST_SKIP() << "the built content is needed";
         }
         expectReports = true;
-        eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("res/start-end-tiles.plist");
+        // The start-up loads these beside the default world's sheet.
+        for (const char* sheet : {"res/start-end-tiles.plist", "res/aviator-objects.plist"}) {
+            eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+        }
         root = eng::FileUtils::getInstance().getValueMapFromFile("res/scenes.plist");
     }
     eng::ValueMap root;

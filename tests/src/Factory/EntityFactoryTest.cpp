@@ -15,12 +15,14 @@
 #include "Components/Platforms/EightCurveMovement.h"
 #include "Components/Platforms/ExplodingPlatform.h"
 #include "Components/Platforms/ExplodingWaterPlatform.h"
+#include "Components/Platforms/FlamesPlatform.h"
 #include "Components/Platforms/GoldPlatform.h"
 #include "Components/Platforms/JawsTrapPlatform.h"
 #include "Components/Platforms/LandingEffects.h"
 #include "Components/Platforms/LandingMessagePlatforms.h"
 #include "Components/Platforms/MovingPlatforms.h"
 #include "Components/Platforms/MuddyPlatform.h"
+#include "Components/Platforms/PropellerPlatform.h"
 #include "Components/Platforms/PushUpPlatform.h"
 #include "Components/Platforms/SequencedPlatform.h"
 #include "Components/Platforms/SpikesPlatform.h"
@@ -111,6 +113,8 @@ constexpr std::uint32_t TimedWaterBomb = TimerExplodingWaterPlatformComponent::T
 constexpr std::uint32_t Puddle = PuddleSplashComponent::TypeId;
 constexpr std::uint32_t Dripping = DrippingWaterComponent::TypeId;
 constexpr std::uint32_t Mud = MuddyPlatformComponent::TypeId;
+constexpr std::uint32_t Propeller = PropellerPlatformBehaviorComponent::TypeId;
+constexpr std::uint32_t Rocket = FlamesPlatformBehaviorComponent::TypeId;
 
 struct RegistryRow {
     const char* name;
@@ -250,6 +254,14 @@ const std::vector<RegistryRow>& registryRows()
             {Sprite, Scroll, Visibility, Body, Body, Dripping}, standard},
         {"drop-R", EntityType::WaterDropPlatform, Platform, Platforms,
             {Sprite, Scroll, Visibility, Body, Body, Dripping}, standard},
+        {"propeP", EntityType::PropellerPlatform, Platform, Platforms,
+            {Sprite, Propeller, Scroll, Visibility, Body, Sound}, {platformTopShape}},
+        {"propeSP", EntityType::PropellerPlatform, Platform, Platforms,
+            {Sprite, Propeller, Scroll, Visibility, Body, Sound, Body},
+            {platformTopShape, propellerPlatformBodyShape}},
+        {"flamesP", EntityType::FlamesPlatform, Platform, Platforms,
+            {Sprite, Rocket, Scroll, Visibility, Body}, {platformTopShape}},
+        {"helicop", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
         {"ghostG", EntityType::ClassicBlueMonster, Monster, Monsters, ghost, {ghostGreenShape}},
         {"ghostC", EntityType::ClassicBlueMonster, Monster, Monsters, ghost, {ghostCyanShape}},
         {"ghostT", EntityType::ClassicBlueMonster, Monster, Monsters, ghost, {ghostTransparentShape}},
