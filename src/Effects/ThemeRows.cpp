@@ -1,3 +1,4 @@
+#include "Effects/AviatorEffects.h"
 #include "Effects/BlizzardEffects.h"
 #include "Effects/HeadphonesEffects.h"
 #include "Effects/OriginalEffects.h"
@@ -13,6 +14,7 @@ void addThemeRows()
     EntityFactory::addEffectsToMap(HeadphonesEffects::ThemeKey, createEffect<HeadphonesEffects>);
     EntityFactory::addEffectsToMap(RainyEffects::ThemeKey, createEffect<RainyEffects>);
     EntityFactory::addEffectsToMap(BlizzardEffects::ThemeKey, createEffect<BlizzardEffects>);
+    EntityFactory::addEffectsToMap(AviatorEffects::ThemeKey, createEffect<AviatorEffects>);
 }
 
 } // namespace kz2

@@ -83,6 +83,12 @@ void ResourceLibrary::prepareLibrary()
     for (const Row& row : suits) {
         registerPackage(row.key, row.recipe, {row.key, row.theme, row.theme});
     }
+    // The flying world's suits keep the category "pilot": a character called "aviator" reads back as
+    // another one, so no suit of that world may take its theme's name.
+    constexpr const char* PilotCategory = "pilot";
+    for (const char* suit : {"pilot", "jetace"}) {
+        registerPackage(suit, createAviatorResourcePackage, {suit, "aviator", PilotCategory});
+    }
 }
 
 PackagePtr ResourceLibrary::getPackageByName(const std::string& packageName)

@@ -313,7 +313,9 @@ void CharacterSelectionScreenController::buildLeaderboardTabs(float m)
 
 bool CharacterSelectionScreenController::offersWorld(const std::string& category)
 {
-    return EntityFactory::hasEffects(category);
+    // A category is also the name of its world's first suit, whose theme may go by another name.
+    const bool suit = ResourceLibrary::isPackageExist(category);
+    return EntityFactory::hasEffects(suit ? ResourceLibrary::getCharacterDesc(category).theme : category);
 }
 
 void CharacterSelectionScreenController::collectLevelCategories()

@@ -30,6 +30,23 @@ namespace {
 
 using namespace carousel;
 
+TEST(CarouselWorlds, ACategoryIsOfferedWhenTheThemeOfItsFirstSuitIsRegistered)
+{
+    // The flying world's category and first suit is "pilot"; its theme is "aviator".
+    ResourceLibrary::registerPackage("pilot", [] { return PackagePtr(); }, {"pilot", "aviator", "pilot"});
+    EntityFactory::clear();
+    EXPECT_FALSE(CharacterSelectionScreenController::offersWorld("pilot"));
+    EntityFactory::addEffectsToMap("aviator", createEffect<Effects>);
+    EXPECT_TRUE(CharacterSelectionScreenController::offersWorld("pilot"));
+    EXPECT_FALSE(CharacterSelectionScreenController::offersWorld("pilots"))
+        << "no suit and no theme of that name";
+    EntityFactory::addEffectsToMap("pilots", createEffect<Effects>);
+    EXPECT_TRUE(CharacterSelectionScreenController::offersWorld("pilots"))
+        << "a theme of the category's own name";
+    EntityFactory::clear();
+    EntityFactory::prepareFactory();
+}
+
 TEST(CarouselGeometry, CentringArcAndPosesFollowTheOffset)
 {
     const Centring rest = centringAt(0.0f);

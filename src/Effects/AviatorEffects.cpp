@@ -1,0 +1,103 @@
+#include "Effects/AviatorEffects.h"
+
+#include "Actions/CompositeActions.h"
+#include "Actions/InstantActions.h"
+#include "Actions/IntervalActions.h"
+#include "Core/ComponentPool.h"
+#include "Core/Entity.h"
+#include "Core/Globals.h"
+#include "Core/Vocabulary/EntityKinds.h"
+#include "Core/Vocabulary/PropertyKeys.h"
+#include "Game/SoundComponents.h"
+#include "Scene/Node.h"
+
+#include <iterator>
+
+namespace kz2 {
+namespace {
+
+constexpr eng::Color3B SpikesColour {111, 149, 178};
+constexpr float WindVolume = 1.0f;
+constexpr const char* MetalSounds[] = {"audio-ogg/platform/aviator/pl_default_metal_1.ogg",
+    "audio-ogg/platform/aviator/pl_default_metal_2.ogg", "audio-ogg/platform/aviator/pl_default_metal_3.ogg"};
+
+const ReskinRow Reskins[] = {
+    {ClassTest::Is, EntityClass::Platform, EntityType::StaticSpikesPlatform,
+        [](EntityId platform) { tintSpikes(platform, SpikesColour); }},
+    {ClassTest::Any, 0, EntityType::PropellerHat,
+        [](EntityId hat) { applyThemedBoosterSounds(hat, AviatorEffects::ThemeKey); }},
+    {ClassTest::Any, 0, EntityType::Shield,
+        [](EntityId shield) { applyThemedBoosterSounds(shield, AviatorEffects::ThemeKey); }},
+};
+
+} // namespace
+
+void AviatorEffects::awake()
+{
+    _metalSounds.assign(std::begin(MetalSounds), std::end(MetalSounds));
+}
+
+void AviatorEffects::destruct()
+{
+    _callbacks.revoke();
+}
+
+void AviatorEffects::handleMessage(Message& message)
+{
+    switch (readSuitCall(message, ThemeKey)) {
+    case SuitCall::OwnKey:
+        if (_state == ThemeState::Idle || _state == ThemeState::Leaving) {
+            enter();
+        }
+        break;
+    case SuitCall::OtherKey:
+        if (_state == ThemeState::Entering || _state == ThemeState::Active) {
+            leave();
+        }
+        break;
+    case SuitCall::NotASuitChange:
+        break;
+    }
+}
+
+void AviatorEffects::enter()
+{
+    _state = ThemeState::Entering;
+    transitBackground({}, _callbacks.guard([this] { _state = ThemeState::Active; }));
+    startThemeMusic(WindLoop, WindVolume);
+}
+
+void AviatorEffects::leave()
+{
+    _state = ThemeState::Leaving;
+    if (eng::RefPtr<eng::Node> back = fetchLayer(SceneLayerIndex::Background)) {
+        back->stopActionByTag(LeavingActionTag);
+        // A return to this world before the wait ends keeps it on.
+        eng::Action* wait = eng::Sequence::create({eng::DelayTime::create(Globals::SuitTransitionTime),
+            eng::CallFunc::create(_callbacks.guard([this] {
+                if (_state == ThemeState::Leaving) {
+                    _state = ThemeState::Idle;
+                }
+            }))});
+        wait->setTag(LeavingActionTag);
+        back->runAction(wait);
+    }
+    stopThemeMusic();
+}
+
+void AviatorEffects::onEntityCreated(EntityId entity)
+{
+    if (_state == ThemeState::Idle) {
+        return;
+    }
+    const EntityKind kind = kindOf(entity);
+    if (kind.entityClass == EntityClass::Platform && kind.type == EntityType::WarpPlatform) {
+        // Each landing plays one of the metal sounds in place of the hero's jump sound.
+        Entity::setBoolProperty(entity, Key::HasOwnJumpAudio, true);
+        createComponent<AudioOnJumpContactComponent>(entity)->audioFiles = _metalSounds;
+        return;
+    }
+    applyReskinRows(entity, Reskins);
+}
+
+} // namespace kz2

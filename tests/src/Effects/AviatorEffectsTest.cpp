@@ -1,0 +1,220 @@
+#include "Effects/AviatorEffects.h"
+
+#include "Components/Boosters/PropellerHat.h"
+#include "Components/Boosters/Shield.h"
+#include "Core/CommonPayloads.h"
+#include "Core/MonoNodeComponent.h"
+#include "Core/Vocabulary/EntityKinds.h"
+#include "Effects/EffectsSystem.h"
+#include "EngineExt/ScrollingBackgrounds.h"
+#include "Factory/BoosterRecipes.h"
+#include "Factory/HeroRecipes.h"
+#include "Factory/PlatformRecipes.h"
+#include "Game/BackgroundMusic.h"
+#include "Game/BackgroundScroller.h"
+#include "Game/SceneMessages.h"
+#include "Game/SoundComponents.h"
+#include "Render/Sprite.h"
+#include "Resources/ResourceLibrary.h"
+#include "Resources/SpriteComponent.h"
+
+#include "../Factory/RecipeFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kz2 {
+namespace {
+
+// The game scene as the theme meets it: its back layer and background scroller on request, and what
+// the theme hands it (music to add, music stops).
+struct FlyingScene : MessageHandler {
+    eng::RefPtr<eng::Node> backLayer;
+    ComponentId scroller;
+    std::vector<EntityId> added;
+    int musicStops = 0;
+    void handleMessage(Message& message) override
+    {
+        if (auto* layer = message.id == Msg_Get_Layer_Node ? message.as<MsgGetNode>() : nullptr) {
+            layer->node = backLayer.get();
+        } else if (auto* query
+            = message.id == Msg_Get_Background_Scroller ? message.as<MsgGetComponent>() : nullptr) {
+            query->component = scroller;
+        } else if (const auto* add = message.as<MsgWithEntity>();
+                   add && message.id == Msg_Add_Entity_To_Scene) {
+            added.push_back(add->entity);
+        } else if (message.id == Msg_Stop_Background_Music) {
+            ++musicStops;
+        }
+    }
+};
+
+class AviatorTest : public test::RecipeStageTest {
+protected:
+    void SetUp() override
+    {
+        RecipeStageTest::SetUp();
+        Globals::SuitTransitionTime = 1.0f;
+        center.registerHandler(&scene);
+        hero = createPlayer();
+        stage()->addChild(Entity::getTransform(hero)->getNode());
+        Globals::setPlayerEntityId(hero);
+        scene.backLayer = eng::Node::create();
+        stage()->addChild(scene.backLayer.get());
+        makeBackground();
+    }
+    void TearDown() override
+    {
+        themes.reset();
+        center.unregisterHandler(&scene);
+        RecipeStageTest::TearDown();
+    }
+    // The scroller's layers as the game scene's background holds them.
+    void makeBackground()
+    {
+        eng::Node* root = eng::Node::create();
+        for (const char* name : {"classicNode", "layerColorNode", "detailsNode"}) {
+            eng::Node* layer = eng::Sprite::create();
+            layer->setName(name);
+            root->addChild(layer);
+        }
+        ScrollableTextureSprite* grid = ScrollableTextureSprite::create("res/bck.png");
+        ASSERT_NE(grid, nullptr) << "the tests read the built content";
+        grid->setName("gridNode");
+        root->addChild(grid);
+        const EntityId background = Entity::create();
+        createComponent<MonoNodeComponent>(background)->setNode(root, false);
+        stage()->addChild(root);
+        auto* component = createComponent<BackgroundScrollerComponent>(background);
+        component->awake();
+        scene.scroller = component->getComponentId();
+    }
+    void switchTo(const std::string& theme)
+    {
+        MsgTranstionSuit message;
+        message.suit = {theme, theme, theme};
+        themes->handleMessage(message);
+    }
+    AviatorEffects& aviator() const { return *static_cast<AviatorEffects*>(held); }
+    void enterAviator()
+    {
+        switchTo(AviatorEffects::ThemeKey);
+        held = themes->getActiveEffect();
+    }
+    // An entity as it enters the scene: on the stage, woken, then shown to the active theme.
+    EntityId enter(EntityId entity)
+    {
+        if (eng::Node* node = Entity::getTransform(entity)->getNode(); node && !node->getParent()) {
+            stage()->addChild(node);
+        }
+        for (const ComponentId& component : Entity::getComponentSet(entity)) {
+            if (Component* live = component.resolve()) {
+                live->awake();
+            }
+        }
+        if (Effects* active = themes->getActiveEffect()) {
+            active->onEntityCreated(entity);
+        }
+        return entity;
+    }
+
+    FlyingScene scene;
+    EntityId hero;
+    Effects* held = nullptr;
+    std::unique_ptr<EffectsSystem> themes = std::make_unique<EffectsSystem>();
+};
+
+TEST_F(AviatorTest, ItIsOnOnceTheBackgroundHasChangedAndOffASuitChangeAfterLeaving)
+{
+    enterAviator();
+    EXPECT_EQ(aviator().state(), ThemeState::Entering);
+    ASSERT_EQ(scene.added.size(), 1u);
+    EXPECT_NE(Entity::getComponent<BackgroundMusicComponent>(scene.added[0]), nullptr) << "the wind blows";
+    play(1.1f);
+    EXPECT_EQ(aviator().state(), ThemeState::Active);
+    switchTo(AviatorEffects::ThemeKey);
+    EXPECT_EQ(aviator().state(), ThemeState::Active) << "its own key again changes nothing";
+    EXPECT_EQ(scene.added.size(), 1u);
+
+    switchTo("original");
+    EXPECT_EQ(aviator().state(), ThemeState::Leaving);
+    EXPECT_EQ(scene.musicStops, 1);
+    play(0.9f);
+    EXPECT_EQ(aviator().state(), ThemeState::Leaving);
+    play(0.2f);
+    EXPECT_EQ(aviator().state(), ThemeState::Idle);
+    switchTo("original");
+    EXPECT_EQ(scene.musicStops, 1) << "an idle world has nothing to stop";
+}
+
+TEST_F(AviatorTest, ComingBackWhileLeavingKeepsItOn)
+{
+    enterAviator();
+    play(1.1f);
+    switchTo("original");
+    play(0.5f);
+    switchTo(AviatorEffects::ThemeKey);
+    EXPECT_EQ(aviator().state(), ThemeState::Entering);
+    EXPECT_EQ(themes->themeCount(), 2u);
+    play(0.6f);
+    EXPECT_EQ(aviator().state(), ThemeState::Entering) << "the wait of the leaving no longer turns it off";
+    play(0.6f);
+    EXPECT_EQ(aviator().state(), ThemeState::Active);
+}
+
+TEST_F(AviatorTest, WithoutABackgroundItStaysEnteringUntilItLeaves)
+{
+    scene.scroller = {};
+    enterAviator();
+    play(2.0f);
+    EXPECT_EQ(aviator().state(), ThemeState::Entering);
+    const EntityId warp = enter(createWarpPlatform());
+    EXPECT_NE(Entity::getComponent<AudioOnJumpContactComponent>(warp), nullptr) << "it is on all the same";
+}
+
+TEST_F(AviatorTest, WarpPlatformsRingLikeMetalAndSpikesHatsAndShieldsTakeTheWorldsLook)
+{
+    const EntityId before = enter(createWarpPlatform());
+    enterAviator();
+    EXPECT_EQ(Entity::getComponent<AudioOnJumpContactComponent>(before), nullptr);
+
+    const EntityId warp = enter(createWarpPlatform());
+    EXPECT_TRUE(Entity::getBoolProperty(warp, Key::HasOwnJumpAudio));
+    const auto* metal = Entity::getComponent<AudioOnJumpContactComponent>(warp);
+    ASSERT_NE(metal, nullptr);
+    EXPECT_EQ(metal->audioFiles,
+        (std::vector<std::string> {"audio-ogg/platform/aviator/pl_default_metal_1.ogg",
+            "audio-ogg/platform/aviator/pl_default_metal_2.ogg",
+            "audio-ogg/platform/aviator/pl_default_metal_3.ogg"}));
+    const EntityId plain = enter(createStaticPlatform());
+    EXPECT_FALSE(Entity::getBoolProperty(plain, Key::HasOwnJumpAudio));
+    EXPECT_EQ(Entity::getComponent<AudioOnJumpContactComponent>(plain), nullptr);
+
+    const EntityId spikes = enter(createStaticSpikesPlatform());
+    EXPECT_EQ(Entity::getComponent<SpriteComponent>(spikes)->getSprite()->getColor(),
+        (eng::Color3B {111, 149, 178}));
+    const EntityId hat = enter(createPropellerHat(hero, 1));
+    EXPECT_EQ(Entity::getComponent<PropellerHatComponent>(hat)->getAudioNames(),
+        (std::vector<std::string> {"audio-ogg/powerup/propellerhat_aviator_collect.ogg",
+            "audio-ogg/powerup/propellerhat_aviator_loop.ogg",
+            "audio-ogg/powerup/propellerhat_aviator_off.ogg"}));
+    const EntityId shield = enter(createShield(hero));
+    EXPECT_EQ(Entity::getComponent<ShieldComponent>(shield)->getCollectAudioName(),
+        "audio-ogg/powerup/shield_aviator_collect.ogg");
+
+    // Leaving, it still dresses what comes; once off, nothing.
+    switchTo("original");
+    const EntityId leaving = createWarpPlatform();
+    held->onEntityCreated(leaving);
+    EXPECT_NE(Entity::getComponent<AudioOnJumpContactComponent>(leaving), nullptr);
+    play(1.1f);
+    const EntityId late = createWarpPlatform();
+    held->onEntityCreated(late);
+    EXPECT_EQ(Entity::getComponent<AudioOnJumpContactComponent>(late), nullptr);
+}
+
+} // namespace
+} // namespace kz2
