@@ -71,18 +71,14 @@ void RainyEffects::destruct()
 
 void RainyEffects::handleMessage(Message& message)
 {
-    switch (readSuitCall(message, ThemeKey)) {
-    case SuitCall::OwnKey:
-        if (_state == ThemeState::Idle || _state == ThemeState::Leaving) {
-            enter();
-        }
+    switch (usualSuitStep(message, ThemeKey, _state)) {
+    case SuitStep::Enter:
+        enter();
         break;
-    case SuitCall::OtherKey:
-        if (_state == ThemeState::Entering || _state == ThemeState::Active) {
-            leave();
-        }
+    case SuitStep::Leave:
+        leave();
         break;
-    case SuitCall::NotASuitChange:
+    case SuitStep::None:
         break;
     }
 }

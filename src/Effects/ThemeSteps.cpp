@@ -63,6 +63,20 @@ SuitCall readSuitCall(const Message& message, std::string_view ownKey)
     return std::string_view(suit->suit.theme) == ownKey ? SuitCall::OwnKey : SuitCall::OtherKey;
 }
 
+SuitStep usualSuitStep(const Message& message, std::string_view ownKey, ThemeState state)
+{
+    switch (readSuitCall(message, ownKey)) {
+    case SuitCall::OwnKey:
+        return state == ThemeState::Idle || state == ThemeState::Leaving ? SuitStep::Enter : SuitStep::None;
+    case SuitCall::OtherKey:
+        return state == ThemeState::Entering || state == ThemeState::Active ? SuitStep::Leave
+                                                                            : SuitStep::None;
+    case SuitCall::NotASuitChange:
+        break;
+    }
+    return SuitStep::None;
+}
+
 eng::RefPtr<eng::Node> fetchLayer(SceneLayerIndex index, LayerQuery how)
 {
     MsgGetNode query(Msg_Get_Layer_Node, static_cast<std::int32_t>(index));

@@ -33,6 +33,11 @@ enum class ThemeState : std::int32_t { Idle = 0, Entering = 1, Active = 2, Leavi
 enum class SuitCall { NotASuitChange, OwnKey, OtherKey };
 SuitCall readSuitCall(const Message& message, std::string_view ownKey);
 
+// What a suit change asks of a theme that follows the usual rule: its own key brings in a theme that
+// is out or on its way out, and another world's key sends away one that is coming in or in.
+enum class SuitStep { None, Enter, Leave };
+SuitStep usualSuitStep(const Message& message, std::string_view ownKey, ThemeState state);
+
 // A layer of the game scene (`SceneLayerIndex::Background` is the back layer, `WorldFront` the front
 // one), held for as long as the theme keeps the reference; null outside a game scene. From `awake` the
 // active scene is asked directly, later the question is broadcast.

@@ -43,6 +43,28 @@ TEST(ThemeStepsTest, ASuitChangeIsOwnOnlyForTheExactKey)
     EXPECT_EQ(readSuitCall(bare, "rainy"), SuitCall::NotASuitChange);
 }
 
+TEST(ThemeStepsTest, TheUsualRuleEntersFromOutOrLeavingAndLeavesFromComingInOrIn)
+{
+    using enum ThemeState;
+    const struct {
+        ThemeState state;
+        SuitStep own;
+        SuitStep other;
+    } cases[] = {
+        {Idle, SuitStep::Enter, SuitStep::None},
+        {Entering, SuitStep::None, SuitStep::Leave},
+        {Active, SuitStep::None, SuitStep::Leave},
+        {Leaving, SuitStep::Enter, SuitStep::None},
+    };
+    Message unrelated(Msg_Game_Finished);
+    for (const auto& c : cases) {
+        const int state = static_cast<int>(c.state);
+        EXPECT_EQ(usualSuitStep(suitMessage("rainy"), "rainy", c.state), c.own) << state;
+        EXPECT_EQ(usualSuitStep(suitMessage("aviator"), "rainy", c.state), c.other) << state;
+        EXPECT_EQ(usualSuitStep(unrelated, "rainy", c.state), SuitStep::None) << state;
+    }
+}
+
 TEST(ThemeStepsTest, ReskinRowsTestTheClassAndTheFirstMatchAlone)
 {
     std::vector<std::string> applied;
