@@ -227,6 +227,7 @@ private:
     bool isCarouselBusy() const;
     // A run's coins will open a level, or an unlock plays: the touches wait for it.
     bool holdsTouchesForUnlock() const;
+    bool isUnlockShowRunning() const;
     // Filling and unlocks.
     CharacterDescScroll* nextUnlockEntry();
     void restoreLockScale(CharacterDescScroll* entry);

@@ -264,7 +264,7 @@ void CharacterSelectionScreenController::playUnlockAnimation(CharacterDescScroll
     eng::Node* container = _carousel->getContainer();
     const auto barScale = [this](float v) { _levelBar.setBarScale(v, v); };
     const float fromX = container->getPositionX();
-    container->runAction(eng::Sequence::create({
+    eng::Action* show = eng::Sequence::create({
         eng::EaseCubicInOut::create(
             eng::ActionFloat::create(BarGrowSeconds, _levelBar.getBarScale(), BarGrownScale, barScale)),
         eng::CallFunc::create([this] {
@@ -286,7 +286,9 @@ void CharacterSelectionScreenController::playUnlockAnimation(CharacterDescScroll
             [this, index] { zoomInSelectionAnimated(index, UnlockZoomSeconds, UnlockZoomSeconds); }),
         eng::DelayTime::create(BeforeThemeSeconds),
         eng::CallFunc::create([this, category] { makeTransitionToSuitCategory(category); }),
-    }));
+    });
+    show->setTag(carouselUnlockActionTag);
+    container->runAction(show);
 }
 
 void CharacterSelectionScreenController::playUnlockAnimationBySku(CharacterDescScroll* entry)
@@ -297,9 +299,11 @@ void CharacterSelectionScreenController::playUnlockAnimationBySku(CharacterDescS
     stopSuitsOfSelection();
     setTouchesEnabled(false);
     _levelFillingState = 4;
-    _carousel->getContainer()->runAction(
-        eng::Sequence::create({eng::Spawn::create({lockPop(entry, false), costumePulse(entry)}),
-            eng::DelayTime::create(AfterPopSeconds), eng::DelayTime::create(BeforeThemeSeconds)}));
+    eng::Action* show
+        = eng::Sequence::create({eng::Spawn::create({lockPop(entry, false), costumePulse(entry)}),
+            eng::DelayTime::create(AfterPopSeconds), eng::DelayTime::create(BeforeThemeSeconds)});
+    show->setTag(carouselUnlockActionTag);
+    _carousel->getContainer()->runAction(show);
 }
 
 eng::FiniteTimeAction* CharacterSelectionScreenController::lockPop(CharacterDescScroll* entry, bool announce)

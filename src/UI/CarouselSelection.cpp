@@ -306,8 +306,11 @@ void CharacterSelectionScreenController::handleMessage(Message& message)
         return;
     }
     // Stars that will complete a level hold the touches until the unlock has played; the
-    // controller waits with them, so that a press cannot cut the filling off halfway.
-    if (isControllerMenuMessage(message.id) && holdsTouchesForUnlock()) {
+    // controller waits with them, so that a press cannot cut the filling off halfway. The
+    // level-up's end of filling sets the state back to 0 as soon as the unlock show has started, so
+    // the show is asked for too: a press during its scroll would start a run from the old selection
+    // and leave the carousel resting on the new entry with nothing selected.
+    if (isControllerMenuMessage(message.id) && (holdsTouchesForUnlock() || isUnlockShowRunning())) {
         return;
     }
     switch (message.id) {
@@ -437,6 +440,12 @@ void CharacterSelectionScreenController::unlockBySku(const std::string& sku, boo
 bool CharacterSelectionScreenController::holdsTouchesForUnlock() const
 {
     return _levelFillingState == 1 || _levelFillingState == 3 || _levelFillingState == 4;
+}
+
+bool CharacterSelectionScreenController::isUnlockShowRunning() const
+{
+    return _carousel != nullptr
+        && _carousel->getContainer()->getActionByTag(carouselUnlockActionTag) != nullptr;
 }
 
 bool CharacterSelectionScreenController::isCarouselBusy() const

@@ -14,6 +14,8 @@ inline constexpr int carouselMaskMonsterActionTag = 100006;
 inline constexpr int carouselTabsShowActionTag = 100007; // the leaderboard tabs shown or switched
 inline constexpr int carouselTabsHideActionTag = 100008;
 inline constexpr int carouselLockPopActionTag = 100019;
+// An unlock show on the carousel's container; the project's own, above the numbers of the others.
+inline constexpr int carouselUnlockActionTag = 100030;
 inline constexpr int scareShakeActionTag = 100009; // the camera shake of a scare
 inline constexpr int batPathActionTag = 100012;
 inline constexpr int wickSparkActionTag = 100016;

@@ -412,6 +412,34 @@ TEST_F(Carousel, StartDuringAFillThatOpensALevelWaitsAndTheUnlockPlaysThrough)
     EXPECT_EQ(UserSettings::getInstance().getIntegerForKey("coins", -1), 0);
 }
 
+TEST_F(Carousel, StartDuringTheUnlockShowWaitsAndThenPlaysTheUnlockedEntry)
+{
+    show(fourLevels(), {0, 90});
+    finishRun(30);
+    send(Msg_Start_Filling_Level_Bar);
+    for (int frame = 0; frame < 60 * 4 && standIn->count(Msg_Character_Level_Unlocked) == 0; ++frame) {
+        step(1);
+    }
+    ASSERT_EQ(standIn->count(Msg_Character_Level_Unlocked), 1);
+    // The filling's end has already set the state back to idle, but the show still runs: its
+    // scroll must not be raced by a start from the entry it leaves.
+    EXPECT_EQ(screen->getLevelFillingState(), 0);
+    // Presses through the bar's glow and the scroll, which end about 1.9 s into the show.
+    for (int frame = 0; frame < 110; frame += 10) {
+        send(Msg_Controller_Start);
+        step(10);
+    }
+    EXPECT_EQ(standIn->count(Msg_Start_Play_Session), 0) << "a start while the show runs";
+    step(60 * 4);
+    const CharacterDescScroll& unlocked = screen->getEntries()[2];
+    EXPECT_EQ(screen->getSelectedIndex(), unlocked.carouselIndex) << "the carousel rests on the opened entry";
+    EXPECT_EQ(standIn->count(Msg_Start_Play_Session), 0) << "after the show";
+    send(Msg_Controller_Start);
+    EXPECT_EQ(standIn->count(Msg_Start_Play_Session), 1);
+    EXPECT_EQ(UserSettings::getInstance().getStringForKey(CharactersManager::SelectedCharacterKey),
+        unlocked.suits.front());
+}
+
 TEST_F(Carousel, FillingCountsTheReachedLevelWhileAnotherIsBrowsed)
 {
     // The last level is on show, but the player has reached only the first: the coins still count.
