@@ -9,6 +9,7 @@
 #include "Core/Vocabulary/PropertyKeys.h"
 #include "Game/SceneMessages.h"
 #include "Generation/GenerationNodes.h"
+#include "Resources/ResourceLibrary.h"
 #include "Scene/Director.h"
 #include "Utils/Hash.h"
 
@@ -30,7 +31,7 @@ constexpr int RightFrom = 400, RightTo = 450, LeftFrom = 150, LeftTo = 190; // p
 constexpr float SimpleSpeed = 11.0f;
 constexpr std::int32_t SimpleSlots = 1;
 constexpr float FogRise = 100.0f; // points above the top of the screen
-constexpr const char* FogCharacter = "aviator";
+constexpr const char* FogTheme = "aviator";
 
 enum CopterKind : std::int32_t { Plain = 1, Leader = 2 };
 
@@ -74,7 +75,7 @@ void SceneObjectsGenerator::reset()
     countdowns[DesiredObjectType::CloudFog] = 0.0f;
     templateFormationsEnabled = false;
     simpleFormationsEnabled = false;
-    characterHash = sdbm(Globals::ActiveCharacter);
+    themeHash = sdbm(ResourceLibrary::getCharacterDesc(Globals::ActiveCharacter).theme);
 }
 
 void SceneObjectsGenerator::handleMessage(Message& message)
@@ -182,7 +183,7 @@ EntityId SceneObjectsGenerator::balloon(const Scene& scene)
 
 EntityId SceneObjectsGenerator::cloudFog()
 {
-    if (characterHash != sdbm(FogCharacter) || countdown(DesiredObjectType::CloudFog) > 0.0f) {
+    if (themeHash != sdbm(FogTheme) || countdown(DesiredObjectType::CloudFog) > 0.0f) {
         return EntityId::invalid();
     }
     const auto& makers = sceneObjectMakers();

@@ -8,8 +8,8 @@
 
 namespace kz2 {
 
-// Mini-copter formations above the newest platform, balloons tied to it and, in the aviator world,
-// a bank of cloud fog, each on its own countdown of scrolled distance.
+// Mini-copter formations above the newest platform, balloons tied to it and, in the flying world
+// whichever suit flies it, a bank of cloud fog, each on its own countdown of scrolled distance.
 class SceneObjectsGenerator : public SceneEntityGenerator {
 public:
     SceneObjectsGenerator();
@@ -25,7 +25,7 @@ public:
     float& countdown(std::int32_t type) { return countdowns[type]; }
 
     EntityId formationRoot;
-    std::uint32_t characterHash = 0;
+    std::uint32_t themeHash = 0; // of the world that the active character belongs to
     std::map<std::int32_t, float> countdowns; // points of scroll until each type is due
     bool alternateTemplate = false;
     bool templateFormationsEnabled = false;

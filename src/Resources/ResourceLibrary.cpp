@@ -51,6 +51,11 @@ void ResourceLibrary::registerPackage(const std::string& key, PackageFactory fac
 void ResourceLibrary::prepareLibrary()
 {
     buildGlowProgram();
+    registerCharacters();
+}
+
+void ResourceLibrary::registerCharacters()
+{
     struct Row {
         const char* key;
         PackagePtr (*recipe)();

@@ -39,8 +39,10 @@ class ResourceLibrary {
 public:
     using PackageFactory = std::function<PackagePtr()>;
 
-    // Fills both registries; run once at start-up.
+    // Fills both registries and builds the shaders that the packages share; run once at start-up.
     static void prepareLibrary();
+    // Only the registries: what a world is made of, without a GL context.
+    static void registerCharacters();
     static void registerPackage(const std::string& key, PackageFactory factory, CharacterSuitDesc desc);
     // A new package whose loads are queued; null (reported) for a name without a recipe.
     static PackagePtr getPackageByName(const std::string& packageName);

@@ -30,6 +30,7 @@
 #include "Input/Controller.h"
 #include "Managers/CharactersManager.h"
 #include "Platform/PlatformMessageHandler.h"
+#include "Resources/ResourceLibrary.h"
 #include "Resources/ResourcePackage.h"
 #include "Resources/ThreadPool.h"
 #include "Scene/Director.h"
@@ -388,7 +389,9 @@ const eng::ValueMap& charactersData()
 // The names that `--character` takes and the character screen shows, one a line.
 int listWorlds()
 {
+    // A world is offered through its suits' theme, which the character packages name.
     EntityFactory::prepareFactory();
+    ResourceLibrary::registerCharacters();
     for (const std::string& world :
         offeredWorlds(charactersData(), CharacterSelectionScreenController::offersWorld)) {
         std::fputs((world + "\n").c_str(), stdout);

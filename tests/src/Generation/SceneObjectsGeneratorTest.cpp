@@ -4,6 +4,7 @@
 #include "Core/CommonPayloads.h"
 #include "Factory/EntityFactory.h"
 #include "Generation/SceneObjectsGenerator.h"
+#include "Resources/ResourceLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -23,9 +24,11 @@ protected:
         GenerationTest::SetUp();
         savedMakers = sceneObjectMakers();
         center.registerHandler(&heard);
+        ResourceLibrary::registerCharacters(); // the worlds that the characters belong to
     }
     void TearDown() override
     {
+        ResourceLibrary::clear();
         center.unregisterHandler(&heard);
         sceneObjectMakers() = savedMakers;
         GenerationTest::TearDown();
@@ -61,13 +64,26 @@ protected:
     eng::Vec2 askedAt;
 };
 
-TEST_F(SceneObjectsTest, FogComesAtOnceForTheAviatorAndThenEvery3000PointsOfScroll)
+TEST_F(SceneObjectsTest, FogComesToEverySuitOfTheFlyingWorldAndToNoOther)
 {
     sceneObjectMakers().cloudFog = [] { return EntityFactory::createObject("static"); };
-    SceneObjectsGenerator others;
-    EXPECT_FALSE(others.generateRandomObject(DesiredObjectType::CloudFog, scene, false).isSet());
+    const struct {
+        const char* character;
+        bool fog;
+    } rows[] = {{"pilot", true}, {"jetace", true}, {"original", false}, {"headphones", false},
+        {"umbrella", false}, {"nobody", false}};
+    for (const auto& row : rows) {
+        Globals::ActiveCharacter = row.character;
+        SceneObjectsGenerator objects;
+        EXPECT_EQ(objects.generateRandomObject(DesiredObjectType::CloudFog, scene, false).isSet(), row.fog)
+            << row.character;
+    }
+}
 
-    Globals::ActiveCharacter = "aviator";
+TEST_F(SceneObjectsTest, FogComesAtOnceAndThenEvery3000PointsOfScroll)
+{
+    sceneObjectMakers().cloudFog = [] { return EntityFactory::createObject("static"); };
+    Globals::ActiveCharacter = "pilot";
     SceneObjectsGenerator objects;
     const EntityId fog = objects.generateRandomObject(DesiredObjectType::CloudFog, scene, false);
     ASSERT_TRUE(fog.isSet());
