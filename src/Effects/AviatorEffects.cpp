@@ -40,6 +40,12 @@ void AviatorEffects::awake()
 void AviatorEffects::destruct()
 {
     _callbacks.revoke();
+    _backdrop.release();
+}
+
+void AviatorEffects::moveWithOffset(float offset)
+{
+    _backdrop.moveWithOffset(offset);
 }
 
 void AviatorEffects::handleMessage(Message& message)
@@ -61,6 +67,7 @@ void AviatorEffects::enter()
     _state = ThemeState::Entering;
     transitBackground({}, _callbacks.guard([this] { _state = ThemeState::Active; }));
     startThemeMusic(WindLoop, WindVolume);
+    _backdrop.show();
 }
 
 void AviatorEffects::leave()
@@ -79,6 +86,7 @@ void AviatorEffects::leave()
         back->runAction(wait);
     }
     stopThemeMusic();
+    _backdrop.hide();
 }
 
 void AviatorEffects::onEntityCreated(EntityId entity)

@@ -7,7 +7,6 @@
 #include "EngineExt/SpriteParticles.h"
 #include "Render/Sprite.h"
 #include "Resources/SpriteComponent.h"
-#include "Scene/Director.h"
 #include "Utils/NodeFunctions.h"
 
 namespace kz2 {
@@ -18,9 +17,6 @@ constexpr eng::Color3B SpikesColour {62, 137, 112};
 constexpr int BurstNotes = 4;
 constexpr eng::Vec2 BurstPosition {39.0f, 29.0f}; // points in the trampoline's sprite
 constexpr int BurstZOrder = 100;
-constexpr int BackdropZOrder = 0; // over the paper, which came first, and under the world: it stays put
-constexpr std::uint8_t FullOpacity = 255;
-constexpr float BackdropParallax = 0.25f; // of the camera's climb
 
 // Each jump on the trampoline throws a handful of notes out of it; the trampoline is found again by
 // its id every time.
@@ -88,24 +84,7 @@ void HeadphonesEffects::enter()
     }
     transitBackground({});
     startThemeMusic(MusicLoop, 1.0f);
-    showBackdrop();
-}
-
-void HeadphonesEffects::showBackdrop()
-{
-    if (!_backdrop) {
-        const eng::RefPtr<eng::Node> backLayer = fetchLayer(SceneLayerIndex::Background);
-        ScrollableTextureSprite* backdrop = backLayer ? ScrollableTextureSprite::create(Backdrop) : nullptr;
-        if (backdrop == nullptr) {
-            return;
-        }
-        backdrop->setAnchorPoint({0.0f, 0.0f});
-        backdrop->setSpriteSize(eng::Director::getInstance()->getVisibleSize());
-        _backdrop = backdrop;
-        _overlay.add(
-            backdrop, backLayer.get(), BackdropZOrder, FullOpacity, ThemeOverlay::AfterFadeOut::StayHidden);
-    }
-    _overlay.fadeIn(Globals::SuitTransitionTime, {});
+    _backdrop.show();
 }
 
 void HeadphonesEffects::leave()
@@ -117,20 +96,17 @@ void HeadphonesEffects::leave()
             [hero = _heroId, id = notes->getComponentId()] { Entity::removeComponent(hero, id); });
     }
     stopThemeMusic();
-    _overlay.fadeOut(Globals::SuitTransitionTime, {});
+    _backdrop.hide();
 }
 
 void HeadphonesEffects::destruct()
 {
-    _overlay.release();
-    _backdrop = nullptr;
+    _backdrop.release();
 }
 
 void HeadphonesEffects::moveWithOffset(float offset)
 {
-    if (_backdrop && _backdrop->isVisible()) {
-        _backdrop->scrollWindowBy(-offset * BackdropParallax);
-    }
+    _backdrop.moveWithOffset(offset);
 }
 
 void HeadphonesEffects::onEntityCreated(EntityId entity)

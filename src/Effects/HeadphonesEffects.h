@@ -1,10 +1,8 @@
 #pragma once
 
-#include "Base/Ref.h"
 #include "Core/EntityId.h"
 #include "Effects/Effects.h"
 #include "Effects/ThemeSteps.h"
-#include "EngineExt/ScrollingBackgrounds.h"
 
 namespace kz2 {
 
@@ -16,7 +14,8 @@ public:
     static constexpr const char* ThemeKey = "headphones";
     static constexpr const char* MusicLoop = "audio-ogg/headphones-loop.ogg";
     static constexpr const char* SnapSound = "audio-ogg/platform/ob_music_bear_trap_snap_v2.ogg";
-    static constexpr const char* Backdrop = "res/headphones-bck.png";
+    // Lilac paper with quiet notes and bars; it drifts by a quarter of the climb.
+    static constexpr BackdropRow Backdrop {"res/headphones-bck.png", 0.25f};
 
     void awake() override;
     void handleMessage(Message& message) override;
@@ -25,17 +24,15 @@ public:
     void onEntityCreated(EntityId entity) override;
 
     ThemeState state() const { return _state; }
-    eng::Node* backdrop() const { return _backdrop.get(); }
+    eng::Node* backdrop() const { return _backdrop.node(); }
 
 private:
     void enter();
     void leave();
-    void showBackdrop();
 
     ThemeState _state = ThemeState::Idle;
     EntityId _heroId = EntityId::invalid();
-    eng::RefPtr<ScrollableTextureSprite> _backdrop;
-    ThemeOverlay _overlay;
+    ThemeBackdrop _backdrop {Backdrop};
 };
 
 static_assert(HeadphonesEffects::TypeId == 0x843ac75du);

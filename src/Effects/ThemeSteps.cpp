@@ -18,6 +18,7 @@
 #include "Game/BackgroundScroller.h"
 #include "Resources/ResourceLibrary.h"
 #include "Resources/SpriteComponent.h"
+#include "Scene/Director.h"
 #include "Scene/Node.h"
 #include "Utils/NodeFunctions.h"
 
@@ -25,6 +26,9 @@
 
 namespace kz2 {
 namespace {
+
+constexpr std::uint8_t FullOpacity = 255;
+constexpr int BackdropZOrder = 0; // over the paper, which came first, and under the world
 
 constexpr ThemedBoosterSounds BoosterSoundRows[] = {
     {"aviator", "audio-ogg/powerup/propellerhat_aviator_collect.ogg",
@@ -201,6 +205,41 @@ void ThemeOverlay::release()
         piece.node->removeFromParent();
     }
     _pieces.clear();
+}
+
+void ThemeBackdrop::show()
+{
+    if (!_sprite) {
+        const eng::RefPtr<eng::Node> backLayer = fetchLayer(SceneLayerIndex::Background);
+        ScrollableTextureSprite* sprite = backLayer ? ScrollableTextureSprite::create(_row.texture) : nullptr;
+        if (sprite == nullptr) {
+            return;
+        }
+        sprite->setAnchorPoint({0.0f, 0.0f});
+        sprite->setSpriteSize(eng::Director::getInstance()->getVisibleSize());
+        _sprite = sprite;
+        _overlay.add(
+            sprite, backLayer.get(), BackdropZOrder, FullOpacity, ThemeOverlay::AfterFadeOut::StayHidden);
+    }
+    _overlay.fadeIn(Globals::SuitTransitionTime, {});
+}
+
+void ThemeBackdrop::hide()
+{
+    _overlay.fadeOut(Globals::SuitTransitionTime, {});
+}
+
+void ThemeBackdrop::moveWithOffset(float offset)
+{
+    if (_sprite && _sprite->isVisible()) {
+        _sprite->scrollWindowBy(-offset * _row.parallax);
+    }
+}
+
+void ThemeBackdrop::release()
+{
+    _overlay.release();
+    _sprite = nullptr;
 }
 
 void swapInShooter(EntityId hero, Component* shooter)

@@ -5,6 +5,7 @@
 #include "Core/Entity.h"
 #include "Core/EntityId.h"
 #include "Core/Message.h"
+#include "EngineExt/ScrollingBackgrounds.h"
 #include "Game/SceneMessages.h"
 #include "Math/Geometry.h"
 
@@ -102,6 +103,33 @@ private:
     void settleFadedOut();
 
     std::vector<Piece> _pieces;
+};
+
+// A world's own backdrop: a repeating texture that fills the screen over the paper in the back layer
+// and under the world, and drifts by a share of the camera's climb.
+struct BackdropRow {
+    const char* texture = nullptr;
+    float parallax = 0.0f; // of the camera's climb
+};
+// Made on the first `show`; faded in with the world and out with it, then kept hidden in its place.
+class ThemeBackdrop {
+public:
+    explicit ThemeBackdrop(BackdropRow row)
+        : _row(row)
+    {
+    }
+
+    void show();
+    void hide();
+    // Only a backdrop on screen drifts.
+    void moveWithOffset(float offset);
+    void release();
+    ScrollableTextureSprite* node() const { return _sprite.get(); }
+
+private:
+    BackdropRow _row;
+    eng::RefPtr<ScrollableTextureSprite> _sprite;
+    ThemeOverlay _overlay;
 };
 
 // Callbacks that a theme hands to actions and to the background find the theme gone after its

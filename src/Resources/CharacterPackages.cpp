@@ -80,7 +80,7 @@ PackagePtr createSleepyResourcePackage()
 }
 PackagePtr createAviatorResourcePackage()
 {
-    return makePackage("aviator", {{"aviator"}, {}, {}, {}});
+    return makePackage("aviator", {{"aviator"}, {"aviator-bck.png"}, {}, {}});
 }
 PackagePtr createStoneAgeResourcePackage()
 {

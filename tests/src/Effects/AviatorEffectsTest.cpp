@@ -150,6 +150,29 @@ TEST_F(AviatorTest, ItIsOnOnceTheBackgroundHasChangedAndOffASuitChangeAfterLeavi
     EXPECT_EQ(scene.musicStops, 1) << "an idle world has nothing to stop";
 }
 
+TEST_F(AviatorTest, ItsSkyLiesOverThePaperWhileItIsOnAndDriftsSlowerThanTheWorld)
+{
+    enterAviator();
+    auto* sky = static_cast<ScrollableTextureSprite*>(aviator().backdrop());
+    ASSERT_NE(sky, nullptr);
+    EXPECT_EQ(sky->getParent(), scene.backLayer.get());
+    EXPECT_EQ(sky->getOpacity(), 0);
+    play(1.1f);
+    EXPECT_EQ(sky->getOpacity(), 255);
+    aviator().moveWithOffset(50);
+    EXPECT_FLOAT_EQ(sky->getScrollOffset(), -10.0f) << "a fifth of the climb";
+
+    switchTo("original");
+    play(1.1f);
+    EXPECT_FALSE(sky->isVisible());
+    EXPECT_EQ(sky->getParent(), scene.backLayer.get()) << "it keeps its place under the world";
+    aviator().moveWithOffset(50);
+    EXPECT_FLOAT_EQ(sky->getScrollOffset(), -10.0f) << "hidden, it stays still";
+    switchTo(AviatorEffects::ThemeKey);
+    EXPECT_TRUE(sky->isVisible());
+    EXPECT_EQ(aviator().backdrop(), sky) << "made once";
+}
+
 TEST_F(AviatorTest, ComingBackWhileLeavingKeepsItOn)
 {
     enterAviator();

@@ -16,16 +16,23 @@
 #include "Generation/SceneLibrary.h"
 #include "Generation/SceneLookup.h"
 #include "Managers/CharactersManager.h"
+#include "Render/Sprite.h"
+#include "Render/SpriteFrame.h"
+#include "Render/TextureCache.h"
+#include "Resources/ResourceHelper.h"
 #include "Resources/ResourceLibrary.h"
+#include "Resources/SceneFileCache.h"
 #include "Scene/Director.h"
 #include "Scene/Node.h"
 #include "Scene/Scene.h"
 #include "Scene/Scheduler.h"
 #include "Storage/EncryptedValueMap.h"
+#include "Timeline/Timeline.h"
 #include "UI/Carousel.h"
 #include "UI/GameOverMenuController.h"
 #include "UI/UserInterfaceManager.h"
 
+#include "../Factory/RecipeFixture.h"
 #include "GameTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -63,11 +70,15 @@ constexpr int SettleFrames = 240; // for the last world change and its fades to 
 constexpr auto SoundsSettle = std::chrono::seconds(3); // of wall time, for short sounds to end
 constexpr std::int64_t HeapGrowthLimit = 16 * 1024; // bytes more held after the switches than before
 
+constexpr const char* ScenesFile = "res/scenes.plist";
+constexpr const char* DefaultTheme = "original";
+
 // A world of the carousel: the category of a level whose theme this build registers.
 struct World {
     std::string category;
     int level = 0;
     std::vector<std::string> suits; // ascending by name
+    std::string theme; // of its suits, which need not be the category's name
     std::string sku; // of the first suit, which the level's unlock names
 };
 
@@ -81,8 +92,10 @@ std::vector<World> offeredWorlds()
     }
     const eng::ValueMap records = eng::FileUtils::getInstance().getValueMapFromFile(
         std::string(content) + "/" + CharactersManager::CharactersFile);
-    // The registry is empty before the first check and is left so.
+    // The registries are empty before the first check and are left so. A category is offered
+    // through its suits' theme, whose key need not be the category's name.
     EntityFactory::prepareFactory();
+    ResourceLibrary::registerCharacters();
     std::map<int, World> byLevel;
     for (const auto& [name, value] : records) {
         if (value.getType() != eng::Value::Type::Map) {
@@ -92,7 +105,7 @@ std::vector<World> offeredWorlds()
         const auto level = record.find("level");
         const auto category = record.find("category");
         if (level == record.end() || category == record.end()
-            || !EntityFactory::hasEffects(category->second.asString())) {
+            || !CharacterSelectionScreenController::offersWorld(category->second.asString())) {
             continue;
         }
         // The records come by name, so the first suit of a level is the one that its unlock names.
@@ -102,10 +115,12 @@ std::vector<World> offeredWorlds()
             world.sku = sku != record.end() ? sku->second.asString() : std::string();
         }
         world.category = category->second.asString();
+        world.theme = ResourceLibrary::getCharacterDesc(name).theme;
         world.level = level->second.asInt();
         world.suits.push_back(name);
     }
     EntityFactory::clear();
+    ResourceLibrary::clear();
     std::vector<World> worlds;
     for (auto& [level, world] : byLevel) {
         worlds.push_back(std::move(world));
@@ -327,11 +342,6 @@ protected:
         Effects* active = current ? current->effectsSystem().getActiveEffect() : nullptr;
         return active ? active->getTypeId() : 0;
     }
-    // The theme key of the world's suits, which need not be the category's name.
-    static std::string themeOf(const World& world)
-    {
-        return ResourceLibrary::getCharacterDesc(world.suits.front()).theme;
-    }
     static std::uint32_t themeIdOf(const std::string& key)
     {
         const std::unique_ptr<Effects> theme = EntityFactory::createEffects(key);
@@ -450,7 +460,7 @@ TEST_P(WorldUnlock, CoinsFillTheBarOpenTheWorldWithItsAnimationAndItIsChosenAndP
     // world changes to it.
     ASSERT_NE(entryOf(world.category), nullptr) << "the carousel does not offer " << world.category;
     EXPECT_FALSE(entryOf(world.category)->unlocked);
-    const std::string theme = themeOf(world);
+    const std::string theme = world.theme;
     bool popped = false;
     bool shone = false;
     runUntil(
@@ -530,9 +540,9 @@ TEST_P(CarouselSwitches, TwoHundredQuickSwitchesToTheWorldBeforeLeaveNothingBehi
     }
     ASSERT_EQ(carousel()->getSelectedIndex(), leftIndex);
     switchTo(rightIndex, SettleFrames);
-    ASSERT_EQ(activeThemeId(), themeIdOf(themeOf(world)));
+    ASSERT_EQ(activeThemeId(), themeIdOf(world.theme));
     switchTo(leftIndex, SettleFrames);
-    ASSERT_EQ(activeThemeId(), themeIdOf(themeOf(before)));
+    ASSERT_EQ(activeThemeId(), themeIdOf(before.theme));
     restingSounds = eng::AudioEngine::playingCount();
     const Holdings rested = settledHoldings();
 
@@ -551,7 +561,7 @@ TEST_P(CarouselSwitches, TwoHundredQuickSwitchesToTheWorldBeforeLeaveNothingBehi
     EXPECT_GT(changed, Switches / 4);
     ASSERT_EQ(carousel()->getSelectedIndex(), leftIndex);
     const Holdings after = settledHoldings();
-    EXPECT_EQ(activeThemeId(), themeIdOf(themeOf(before)));
+    EXPECT_EQ(activeThemeId(), themeIdOf(before.theme));
     EXPECT_EQ(after.nodes, rested.nodes) << "stray nodes in the scene";
     EXPECT_EQ(after.callbacks, rested.callbacks) << "stray timers";
     EXPECT_LE(after.sounds, rested.sounds) << "stray sounds";
@@ -563,11 +573,113 @@ TEST_P(CarouselSwitches, TwoHundredQuickSwitchesToTheWorldBeforeLeaveNothingBehi
     EXPECT_TRUE(carousel()->areTouchesEnabled());
 }
 
+// The objects of the scenes that a world deals: its own and the default world's.
+std::set<std::string> objectsDealtIn(const std::string& theme)
+{
+    std::set<std::string> names;
+    const eng::ValueMap library = eng::FileUtils::getInstance().getValueMapFromFile(ScenesFile);
+    const auto scenes = library.find("scenes");
+    if (scenes == library.end()) {
+        return names;
+    }
+    for (const eng::Value& value : scenes->second.asValueVector()) {
+        const eng::ValueMap& scene = value.asValueMap();
+        const auto of = scene.find("theme");
+        const std::string sceneTheme = of != scene.end() ? of->second.asString() : std::string();
+        const auto objects = scene.find("objects");
+        if ((sceneTheme != theme && sceneTheme != DefaultTheme) || objects == scene.end()) {
+            continue;
+        }
+        for (const eng::Value& object : objects->second.asValueVector()) {
+            const eng::ValueMap& entry = object.asValueMap();
+            if (const auto key = entry.find("factoryKey"); key != entry.end()) {
+                names.insert(key->second.asString());
+            }
+        }
+    }
+    return names;
+}
+
+bool isMonster(EntityId id)
+{
+    const std::int32_t kind = Entity::getIntegerProperty(id, Key::Class);
+    return kind == EntityClass::Monster || kind == EntityClass::Ufo;
+}
+
+void collectMonsters(EntityId id, std::vector<EntityId>& monsters)
+{
+    if (isMonster(id)) {
+        monsters.push_back(id);
+    }
+    for (EntityId child : Entity::getChildren(id)) {
+        collectMonsters(child, monsters);
+    }
+}
+
+// What the node and those below it show now or in their timelines that is not the world's own: the
+// world's pictures come from its sheet, and its timelines name its frames.
+struct Pictures {
+    const eng::Texture2D* sheet = nullptr;
+    std::string folder;
+    int shown = 0;
+    std::vector<std::string> undressed;
+
+    void collect(const eng::Node* node)
+    {
+        if (const auto* sprite = dynamic_cast<const eng::Sprite*>(node); sprite && sprite->getSpriteFrame()) {
+            ++shown;
+            if (sprite->getTexture() != sheet) {
+                undressed.push_back(sprite->getSpriteFrame()->getName());
+            }
+        }
+        forEachFrameKey(dynamic_cast<eng::Timeline*>(node->getActionByTag(eng::TimelineActionTag)),
+            [&](const eng::Keyframe& key) {
+                if (key.frameName.rfind(folder, 0) != 0) {
+                    undressed.push_back(key.frameName);
+                }
+            });
+        for (const eng::Node* child : node->getChildren()) {
+            collect(child);
+        }
+    }
+};
+
+// Each monster that a world can deal, as it shows in that world: the registry builds it under the
+// world's folders, and every picture it shows must be one of the world's own.
+class WorldDress : public test::RecipeTest, public ::testing::WithParamInterface<World> { };
+
+TEST_P(WorldDress, EveryMonsterThatTheWorldDealsWearsItsDress)
+{
+    const std::string& theme = GetParam().theme;
+    ASSERT_NE(theme, DefaultTheme);
+    resourceHelper::loadSpriteSheetToCache(theme);
+    resourceHelper::setThemeFolder(theme);
+    const eng::Texture2D* sheet = eng::TextureCache::getInstance()->getTextureForKey(
+        eng::FileUtils::getInstance().fullPathForFilename("res/" + theme + ".png"));
+    ASSERT_NE(sheet, nullptr);
+    int monsters = 0;
+    for (const std::string& name : objectsDealtIn(theme)) {
+        std::vector<EntityId> made;
+        collectMonsters(EntityFactory::createObject(name.c_str()), made);
+        for (EntityId monster : made) {
+            ++monsters;
+            Pictures pictures {sheet, theme + "/"};
+            pictures.collect(Entity::getTransform(monster)->getNode());
+            EXPECT_GT(pictures.shown, 0) << name;
+            EXPECT_TRUE(pictures.undressed.empty())
+                << name << " shows " << ::testing::PrintToString(pictures.undressed);
+        }
+    }
+    EXPECT_GT(monsters, 0) << "no monster in the world's scenes";
+}
+
 INSTANTIATE_TEST_SUITE_P(Worlds, WorldUnlock, ::testing::ValuesIn(laterWorlds()), rowName);
 INSTANTIATE_TEST_SUITE_P(Worlds, CarouselSwitches, ::testing::ValuesIn(laterWorlds()), rowName);
-// A build with one world has nothing to open or to switch to.
+INSTANTIATE_TEST_SUITE_P(Worlds, WorldDress, ::testing::ValuesIn(laterWorlds()), rowName);
+// A build with one world has nothing to open, to switch to or to dress.
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(WorldUnlock);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(CarouselSwitches);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(WorldDress);
 
 } // namespace
 } // namespace kz2
