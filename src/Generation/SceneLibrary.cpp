@@ -13,6 +13,9 @@ namespace {
 
 constexpr const char* ScenesFile = "res/scenes.plist";
 constexpr std::size_t SuffixedKeyParts = 2;
+// Extra copies make a scene come that many times more often in a pass; a deck grows by them on every
+// deal, so a number out of all proportion would take all memory.
+constexpr std::int32_t MaxProbabilityCopies = 100;
 
 std::unique_ptr<SceneLibrary>& libraryInstance()
 {
@@ -24,6 +27,16 @@ const eng::ValueVector& scenesOf(const eng::ValueMap& file)
 {
     auto found = file.find(SceneLibrary::ScenesKey);
     return found == file.end() ? eng::Value::Null.asValueVector() : found->second.asValueVector();
+}
+
+std::int32_t copiesOf(const eng::Value& value, std::int32_t index)
+{
+    const std::int32_t asked = value.asInt();
+    const std::int32_t copies = std::clamp(asked, 0, MaxProbabilityCopies);
+    if (copies != asked) {
+        eng::reportf("{}: scene {} asks for {} extra copies; it gets {}", ScenesFile, index, asked, copies);
+    }
+    return copies;
 }
 
 } // namespace
@@ -152,7 +165,7 @@ void SceneLibrary::compileLibrary(const eng::ValueMap& scenesFile, std::string_v
                 }
             }
             if (auto copies = scene.find("probabilityCopies"); copies != scene.end()) {
-                _probabilityCopies[index] = copies->second.asInt();
+                _probabilityCopies[index] = copiesOf(copies->second, index);
             }
         }
     }
@@ -232,7 +245,7 @@ void SceneLibrary::processProbabilityCopies(SceneIndexes& indexes) const
     SceneIndexes copies;
     for (auto index : indexes) {
         if (auto found = _probabilityCopies.find(index); found != _probabilityCopies.end()) {
-            copies.insert(copies.end(), static_cast<std::size_t>(std::max(found->second, 0)), index);
+            copies.insert(copies.end(), static_cast<std::size_t>(found->second), index);
         }
     }
     indexes.insert(indexes.end(), copies.begin(), copies.end());

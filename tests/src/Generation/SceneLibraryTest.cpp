@@ -166,6 +166,25 @@ TEST_F(SceneLibraryTest, BadIndexesAndMissingScenesAreReportedAndSkipped)
     EXPECT_EQ(empty.getSceneSelectorForCategory(SceneCategory::Easy).getNextScene(), nullptr);
 }
 
+TEST_F(SceneLibraryTest, ExtraCopiesOutOfAllProportionAreCutAndReported)
+{
+    constexpr int MaxCopies = 100;
+    for (const int asked : {2'000'000'000, -5}) {
+        SCOPED_TRACE(asked);
+        reports.clear();
+        eng::ValueMap file = sceneFile();
+        file["scenes"].asValueVector()[3].asValueMap()["probabilityCopies"] = asked;
+        library.compileLibrary(file, "small");
+        auto deck = library.getSceneSelectorForCategoryAndCharacter(SceneCategory::Easy, sdbm("original"));
+        EXPECT_EQ(pass(deck)["copied"], 1 + std::clamp(asked, 0, MaxCopies));
+        // The file also lists a scene that does not exist, which has a report of its own.
+        const auto told = std::count_if(reports.begin(), reports.end(), [asked](const std::string& text) {
+            return text.find(std::to_string(asked) + " extra copies") != std::string::npos;
+        });
+        EXPECT_EQ(told, 1);
+    }
+}
+
 TEST_F(SceneLibraryTest, TheSameSeedDealsTheSameOrder)
 {
     auto deal = [this] {
