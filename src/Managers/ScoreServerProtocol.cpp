@@ -247,12 +247,13 @@ bool maskWords(std::string& name, const std::vector<std::string>& words)
 {
     bool masked = false;
     for (const std::string& word : words) {
-        if (word.empty()) {
+        // The word is read up to a zero byte; one with nothing before it would match everywhere.
+        const std::string search = stringToLowercaseUTF(word.c_str());
+        if (search.empty()) {
             continue;
         }
         // The lower-cased copy keeps every byte in place, so a match in it is a match in the name;
         // it is made again after each change because the mask is not as long as the word.
-        const std::string search = stringToLowercaseUTF(word.c_str());
         std::string lower = stringToLowercaseUTF(name.c_str());
         for (std::size_t at = lower.find(search); at != std::string::npos;
              at = lower.find(search, at + std::string_view(Mask).size())) {

@@ -132,6 +132,10 @@ TEST(ScoreServerProtocol, EveryOccurrenceOfEveryMaskedWordIsMaskedInPlace)
         EXPECT_EQ(maskWords(name, words), c.masked) << c.typed;
         EXPECT_EQ(name, c.shown) << c.typed;
     }
+    // A word with nothing before its first zero byte matches nowhere, rather than everywhere for ever.
+    std::string name = "a box";
+    EXPECT_TRUE(maskWords(name, {std::string("\0ox", 3), "ox"}));
+    EXPECT_EQ(name, "a b***");
 }
 
 } // namespace
