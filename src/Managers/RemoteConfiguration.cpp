@@ -59,7 +59,8 @@ std::optional<std::string> decipherBody(std::string_view body, std::string_view 
 bool applyDocument(std::string_view document, AdConfiguration& values)
 {
     rapidjson::Document root;
-    root.Parse(document.data(), document.size());
+    // The parser keeps its own stack on the heap, so no nesting a reply sends can overrun the call stack.
+    root.Parse<rapidjson::kParseIterativeFlag>(document.data(), document.size());
     if (root.HasParseError() || !root.IsObject()) {
         return false;
     }

@@ -38,6 +38,19 @@ TEST(RemoteConfiguration, LaterObjectsWinAndMembersOfAnotherTypeArePassedOver)
     }
 }
 
+TEST(RemoteConfiguration, ADocumentNestedDeeperThanTheStackHoldsIsRefusedWithoutACrash)
+{
+    // Each level took a frame of the parser; this many overran the stack.
+    constexpr std::size_t Depth = 1'000'000;
+    AdConfiguration untouched;
+    EXPECT_FALSE(applyDocument(R"({"ads":)" + std::string(Depth, '['), untouched));
+    std::string nested
+        = R"({"ads":[)" + std::string(Depth, '[') + std::string(Depth, ']') + R"(,{"delay":7}]})";
+    AdConfiguration values;
+    EXPECT_TRUE(applyDocument(nested, values));
+    EXPECT_EQ(values.schedule.delay, 7);
+}
+
 TEST(RemoteConfiguration, TheBodyIsBase64OfTheEncipheredTextUpToItsFirstZero)
 {
     const std::string key = "0123456789abcdef";
