@@ -2,6 +2,7 @@
 
 #include "DesktopPeer.h"
 #include "Host.h"
+#include "SaveFolderLock.h"
 #include "Version.h"
 
 #include "Audio/AudioEngine.h"
@@ -120,15 +121,14 @@ int launch(std::span<char*> arguments)
     if (!plan.error.empty()) {
         return fail(plan.exitCode, plan.error);
     }
-    std::error_code error;
-    std::filesystem::create_directories(plan.dataDir, error);
-    if (error) {
-        return fail(RuntimeExitCode,
-            fmt::format("cannot make the save folder {}: {}", plan.dataDir.string(), error.message()));
-    }
     auto& files = eng::FileUtils::getInstance();
     files.setAssetRoot(plan.assetsDir.string());
+    // A folder that cannot be made is told of once; the game plays on without saving.
     files.setWritablePath(plan.dataDir.string());
+    const SaveFolderLock lock(plan.dataDir);
+    if (lock.outcome() == SaveFolderLock::Outcome::HeldByAnother) {
+        return fail(RuntimeExitCode, lock.refusal());
+    }
 
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
         return fail(RuntimeExitCode, fmt::format("no display: {}", SDL_GetError()));

@@ -11,7 +11,7 @@
 
 namespace kz2::desktop {
 
-inline constexpr int RuntimeExitCode = 1; // no content, no save folder, no display or GL context
+inline constexpr int RuntimeExitCode = 1; // no content, another copy on the saves, no display or GL context
 
 // Where everything comes from, decided before any window opens.
 struct LaunchPlan {

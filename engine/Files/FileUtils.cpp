@@ -3,6 +3,7 @@
 #include "Base/Report.h"
 #include "Files/PropertyList.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -45,17 +46,6 @@ std::string defaultWritablePath()
         return joined(home, ".local/share/kz2/");
     }
     return "kz2/";
-}
-
-bool makeFolder(const std::string& path)
-{
-    std::error_code error;
-    std::filesystem::create_directories(path, error);
-    if (error) {
-        reportf("{}: cannot create the folder: {}", path, error.message());
-        return false;
-    }
-    return true;
 }
 
 bool writeAll(int descriptor, const void* bytes, std::size_t size)
@@ -148,7 +138,11 @@ std::vector<std::string> FileUtils::getSearchPaths() const
 void FileUtils::setWritablePath(std::string path)
 {
     path = withTrailingSlash(std::move(path));
-    makeFolder(path);
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    if (error) {
+        reportFailedWrite(path, error.message());
+    }
     std::unique_lock lock(_mutex);
     _writablePath = std::move(path);
 }
@@ -259,7 +253,7 @@ bool FileUtils::writeDataToFile(const void* bytes, std::size_t size, const std::
     auto temporary = joined(folder, "." + name + ".XXXXXX");
     int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (descriptor < 0) {
-        reportf("{}: cannot write: {}", fullPath, std::strerror(errno));
+        reportFailedWrite(fullPath, std::strerror(errno));
         return false;
     }
     bool written = writeAll(descriptor, bytes, size) && ::fsync(descriptor) == 0;
@@ -274,11 +268,27 @@ bool FileUtils::writeDataToFile(const void* bytes, std::size_t size, const std::
     }
     if (!written) {
         ::unlink(temporary.c_str());
-        reportf("{}: cannot write: {}", fullPath, std::strerror(error));
+        reportFailedWrite(fullPath, std::strerror(error));
         return false;
     }
     syncFolder(folder);
     return true;
+}
+
+void FileUtils::reportFailedWrite(const std::string& fullPath, std::string_view reason) const
+{
+    const bool isFolder = !fullPath.empty() && fullPath.back() == '/';
+    const std::string folder = isFolder ? fullPath.substr(0, fullPath.size() - 1) : folderOf(fullPath);
+    {
+        std::lock_guard lock(_toldMutex);
+        if (std::find(_toldFolders.begin(), _toldFolders.end(), folder) != _toldFolders.end()) {
+            return;
+        }
+        _toldFolders.push_back(folder);
+    }
+    const std::string what = isFolder ? std::string() : fullPath.substr(fullPath.find_last_of('/') + 1) + " ";
+    reportf("cannot save {}in {}: {}; the game plays on, but keeps its progress only until it closes", what,
+        folder, reason);
 }
 
 bool FileUtils::writeDataToFile(const std::vector<std::uint8_t>& bytes, const std::string& fullPath) const

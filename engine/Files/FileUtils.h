@@ -30,8 +30,9 @@ public:
     void addSearchPath(std::string path, bool front = false);
     std::vector<std::string> getSearchPaths() const;
 
-    // The folder of saves, with a trailing slash. Setting it creates the folder. Until the host
-    // sets it, it is `$XDG_DATA_HOME/kz2/` (or `~/.local/share/kz2/`).
+    // The folder of saves, with a trailing slash. Setting it creates the folder; one that cannot be
+    // made is told of as a failed write. Until the host sets it, it is `$XDG_DATA_HOME/kz2/` (or
+    // `~/.local/share/kz2/`).
     void setWritablePath(std::string path);
     std::string getWritablePath() const;
 
@@ -46,12 +47,17 @@ public:
 
     // Replaces the file at `fullPath` atomically: a temporary file in the same folder is written
     // and synced, then renamed over the old one, and the folder is synced. On any failure (a full
-    // disk, a missing folder) the old file is left as it was, one report names the file, and the
-    // answer is false.
+    // disk, a missing folder) the old file is left as it was and the answer is false; the failure is
+    // told as `reportFailedWrite` tells it.
     bool writeDataToFile(const void* bytes, std::size_t size, const std::string& fullPath) const;
     bool writeDataToFile(const std::vector<std::uint8_t>& bytes, const std::string& fullPath) const;
     bool writeStringToFile(std::string_view text, const std::string& fullPath) const;
     bool writeValueMapToFile(const ValueMap& map, const std::string& fullPath) const;
+
+    // Tells of a write that failed, once a folder: a full or read-only folder fails every save after
+    // the first, and one message says what the player needs to know. The game plays on with what it
+    // holds in memory. A folder is named with its trailing slash.
+    void reportFailedWrite(const std::string& fullPath, std::string_view reason) const;
 
 private:
     FileUtils();
@@ -62,6 +68,8 @@ private:
     std::string _assetRoot;
     std::vector<std::string> _searchPaths;
     std::string _writablePath;
+    mutable std::mutex _toldMutex;
+    mutable std::vector<std::string> _toldFolders;
 };
 
 } // namespace eng

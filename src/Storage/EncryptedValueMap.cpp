@@ -2,6 +2,7 @@
 
 #include "Base/Random.h"
 #include "Base/Report.h"
+#include "Files/FileUtils.h"
 #include "Files/PropertyList.h"
 #include "Storage/SaveFiles.h"
 #include "Storage/Xxtea.h"
@@ -156,9 +157,16 @@ bool EncryptedValueMap::synchronize()
         return false;
     }
     const std::string temporary = _fullPath + std::string(TemporarySuffix);
-    if (!_files.writeAndSync(temporary, bytes) || _files.read(temporary) != bytes) {
+    const bool written = _files.writeAndSync(temporary, bytes);
+    if (!written || _files.read(temporary) != bytes) {
         _files.remove(temporary);
-        eng::reportf("{}: not written; the previous save stays", _fullPath);
+        if (written) {
+            eng::reportf(
+                "{}: not written: the new file does not read back; the previous save stays", _fullPath);
+        } else {
+            // Told once for the folder, by the files if they told of it already.
+            eng::FileUtils::getInstance().reportFailedWrite(_fullPath, "the previous save stays");
+        }
         return false;
     }
     if (!_files.replace(temporary, _fullPath)) {

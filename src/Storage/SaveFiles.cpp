@@ -48,7 +48,8 @@ std::vector<std::uint8_t> DiskSaveFiles::read(const std::string& path)
     std::vector<std::uint8_t> bytes;
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) {
-        if (errno != ENOENT) {
+        // A save folder that could not be made holds no saves either.
+        if (errno != ENOENT && errno != ENOTDIR) {
             eng::reportf("{}: cannot open: {}", path, std::strerror(errno));
         }
         return bytes;
@@ -77,7 +78,7 @@ bool DiskSaveFiles::writeAndSync(const std::string& path, std::span<const std::u
 {
     const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, SaveFileMode);
     if (descriptor < 0) {
-        eng::reportf("{}: cannot write: {}", path, std::strerror(errno));
+        eng::FileUtils::getInstance().reportFailedWrite(path, std::strerror(errno));
         return false;
     }
     std::size_t done = 0;
@@ -95,7 +96,7 @@ bool DiskSaveFiles::writeAndSync(const std::string& path, std::span<const std::u
     const int error = errno;
     written = ::close(descriptor) == 0 && written;
     if (!written) {
-        eng::reportf("{}: cannot write: {}", path, std::strerror(error));
+        eng::FileUtils::getInstance().reportFailedWrite(path, std::strerror(error));
     }
     return written;
 }
@@ -103,7 +104,7 @@ bool DiskSaveFiles::writeAndSync(const std::string& path, std::span<const std::u
 bool DiskSaveFiles::replace(const std::string& from, const std::string& to)
 {
     if (::rename(from.c_str(), to.c_str()) != 0) {
-        eng::reportf("{}: cannot replace: {}", to, std::strerror(errno));
+        eng::FileUtils::getInstance().reportFailedWrite(to, std::strerror(errno));
         return false;
     }
     const int folderDescriptor = ::open(folderOf(to).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

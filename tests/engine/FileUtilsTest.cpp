@@ -1,5 +1,6 @@
 #include "Files/FileUtils.h"
 
+#include "Files/UserDefaults.h"
 #include "FilesTestSupport.h"
 #include "support/OwnDataFolder.h"
 
@@ -129,6 +130,58 @@ TEST_F(FileUtilsTest, FailedWriteLeavesTheOldFile)
     ReportCapture capture;
     EXPECT_FALSE(files.writeStringToFile("x", folder / "no-such-folder/file"));
     EXPECT_EQ(capture.reports.size(), 1U);
+}
+
+// Limits the size of files this process writes, so that writes fail as on a full disk; also for the
+// root user, whom a read-only folder does not stop.
+class FullDisk {
+public:
+    explicit FullDisk(rlim_t bytes)
+        : _previousHandler(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        ::getrlimit(RLIMIT_FSIZE, &_saved);
+        rlimit limited = _saved;
+        limited.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FullDisk()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &_saved);
+        std::signal(SIGXFSZ, _previousHandler);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+private:
+    void (*_previousHandler)(int);
+    rlimit _saved {};
+};
+
+TEST_F(FileUtilsTest, AFolderThatTakesNoSavesIsToldOnceAndTheStoreKeepsItsValues)
+{
+    // A folder under a file cannot be made, even by the root user.
+    writeFile(folder / "file", "");
+    struct Case {
+        const char* name;
+        std::string saves;
+        bool full;
+    };
+    for (const Case& folderCase :
+        {Case {"cannot be made", folder / "file/kz2", false}, Case {"full", folder / "saves", true}}) {
+        SCOPED_TRACE(folderCase.name);
+        ReportCapture capture;
+        const FullDisk disk(folderCase.full ? 0 : RLIM_INFINITY);
+        UserDefaults store(folderCase.saves + "/UserDefaults.plist");
+        for (int save = 0; save < 5; ++save) {
+            store.setIntegerForKey("level", save);
+            EXPECT_FALSE(store.flush());
+            EXPECT_FALSE(files.writeStringToFile("progress", folderCase.saves + "/progress.evm"));
+        }
+        EXPECT_EQ(store.getIntegerForKey("level"), 4) << "the game plays on with what it holds";
+        ASSERT_EQ(capture.reports.size(), 1U);
+        EXPECT_NE(capture.reports[0].find(folderCase.saves), std::string::npos) << capture.reports[0];
+        EXPECT_NE(capture.reports[0].find("plays on"), std::string::npos) << capture.reports[0];
+    }
 }
 
 TEST_F(FileUtilsTest, WorkerThreadsReadWhileTheMainThreadWrites)

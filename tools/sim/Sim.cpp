@@ -11,6 +11,7 @@
 #include "Host.h"
 #include "Launch.h"
 #include "Letterbox.h"
+#include "SaveFolderLock.h"
 
 #include "Base/Random.h"
 #include "Base/Report.h"
@@ -546,15 +547,14 @@ int runSim(std::span<char*> arguments, AllocationCounter allocations)
     if (!plan.error.empty()) {
         return fail(SetupExitCode, plan.error);
     }
-    std::error_code error;
-    std::filesystem::create_directories(plan.dataDir, error);
-    if (error) {
-        return fail(SetupExitCode,
-            fmt::format("cannot make the save folder {}: {}", plan.dataDir.string(), error.message()));
-    }
     auto& files = eng::FileUtils::getInstance();
     files.setAssetRoot(plan.assetsDir.string());
+    // As in the game: a folder that cannot be made is told of once and the game plays on.
     files.setWritablePath(plan.dataDir.string());
+    const desktop::SaveFolderLock lock(plan.dataDir);
+    if (lock.outcome() == desktop::SaveFolderLock::Outcome::HeldByAnother) {
+        return fail(SetupExitCode, lock.refusal());
+    }
     if (options.listWorlds) {
         return listWorlds();
     }

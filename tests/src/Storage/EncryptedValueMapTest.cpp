@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -292,6 +293,23 @@ TEST_F(EncryptedValueMapTest, AFullDiskKeepsTheOldState)
         EXPECT_FALSE(std::filesystem::exists(full.folder / (std::string(SaveName) + ".new"))) << step;
     }
     EXPECT_FALSE(reports.reports.empty());
+}
+
+TEST_F(EncryptedValueMapTest, ASaveFolderThatCannotBeMadeIsToldOnceAndTheGameKeepsItsProgress)
+{
+    // Under a file no folder can be made, even by the root user.
+    std::ofstream(save.folder / "file").put('x');
+    const std::string saves = save.folder / "file/kz2/";
+    eng::UserDefaults tokens(saves + "tokens.xml");
+    DiskSaveFiles files(tokens, saves);
+    EncryptedValueMap map(SaveName, files);
+    for (int level = 1; level <= 5; ++level) {
+        map.setIntegerForKey("level", level);
+        EXPECT_FALSE(map.synchronize());
+    }
+    EXPECT_EQ(map.getIntegerForKey("level"), 5);
+    ASSERT_EQ(reports.reports.size(), 1u) << "a missing save is no fault; the failed writes are told once";
+    EXPECT_NE(reports.reports[0].find(save.folder / "file/kz2"), std::string::npos) << reports.reports[0];
 }
 
 } // namespace
