@@ -10,6 +10,11 @@ function(kz2_warnings target)
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
         target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized -Wno-restrict)
     endif()
+    # Clang builds only the fuzz targets: it has no local-only form of -Wshadow, and its own further
+    # warnings are shown there without stopping the build, which the GCC builds gate.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        target_compile_options(${target} PRIVATE -Wno-unknown-warning-option -Wno-error)
+    endif()
 endfunction()
 
 # Sources of one folder, picked up as files are added.
