@@ -40,6 +40,8 @@ std::size_t countLive(const Element& element)
 struct ActionManager::State {
     // Insertion order decides the stepping order of targets.
     std::vector<std::shared_ptr<Element>> elements;
+    // The outermost update walks a copy of `elements` kept here, so a frame allocates no list.
+    std::vector<std::shared_ptr<Element>> walk;
     std::uint64_t updateSerial = 0;
     bool updating = false;
     bool compactPending = false;
@@ -247,9 +249,11 @@ void ActionManager::resumeTarget(Node* target)
 void ActionManager::update(float dt)
 {
     // Targets and actions added during this update wait for the next one.
-    std::vector<std::shared_ptr<Element>> elements = _state->elements;
-    std::uint64_t serial = ++_state->updateSerial;
     bool wasUpdating = std::exchange(_state->updating, true);
+    std::vector<std::shared_ptr<Element>> nested;
+    std::vector<std::shared_ptr<Element>>& elements = wasUpdating ? nested : _state->walk;
+    elements.assign(_state->elements.begin(), _state->elements.end());
+    std::uint64_t serial = ++_state->updateSerial;
     for (const auto& element : elements) {
         if (element->paused || !element->target) {
             continue;
@@ -278,6 +282,7 @@ void ActionManager::update(float dt)
     if (!wasUpdating && std::exchange(_state->compactPending, false)) {
         std::erase_if(_state->elements, [](const std::shared_ptr<Element>& e) { return !e->target; });
     }
+    elements.clear();
 }
 
 } // namespace eng

@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -48,6 +49,10 @@ struct Scheduler::State {
     std::map<TimerKey, std::shared_ptr<Timer>, std::less<>> timerByKey;
     std::set<const void*> pausedTargets;
     bool timersEnabled = true;
+    // The outermost update walks copies of the lists kept here, so a frame allocates no list.
+    std::vector<std::shared_ptr<UpdateEntry>> updateWalk;
+    std::vector<std::shared_ptr<Timer>> timerWalk;
+    bool updating = false;
 
     mutable std::mutex queueMutex;
     std::deque<std::function<void()>> queue;
@@ -273,20 +278,28 @@ void Scheduler::update(float dt)
     }
     if (state.timersEnabled) {
         // Walk copies: callbacks may schedule and unschedule anything, their own entry included.
-        auto updates = state.updates;
+        const bool nested = std::exchange(state.updating, true);
+        std::vector<std::shared_ptr<UpdateEntry>> nestedUpdates;
+        std::vector<std::shared_ptr<Timer>> nestedTimers;
+        auto& updates = nested ? nestedUpdates : state.updateWalk;
+        auto& timers = nested ? nestedTimers : state.timerWalk;
+        updates.assign(state.updates.begin(), state.updates.end());
         for (const auto& entry : updates) {
             if (!entry->removed && !state.isPaused(entry->target)) {
-                auto callback = entry->callback;
-                callback(dt);
+                // The walk holds the entry, and a scheduled update's callback is never replaced.
+                entry->callback(dt);
             }
         }
-        auto timers = state.timers;
+        timers.assign(state.timers.begin(), state.timers.end());
         for (const auto& timer : timers) {
             if (!timer->cancelled && !state.isPaused(timer->target)) {
                 state.stepTimer(timer, dt);
             }
         }
         state.sweep();
+        state.updating = nested;
+        updates.clear();
+        timers.clear();
     }
     runQueuedFunctions();
 }
