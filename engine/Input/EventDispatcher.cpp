@@ -9,6 +9,7 @@
 #include "Scene/Node.h"
 
 #include <algorithm>
+#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -61,16 +62,15 @@ std::size_t slotOf(Node* parent, const Node* child)
 }
 
 // Costs the node's depth times its ancestors' widths, not a walk of the whole tree.
-std::vector<std::size_t> drawingPath(Node* node)
+void drawingPath(Node* node, std::vector<std::size_t>& path)
 {
     node->sortAllChildren();
-    std::vector<std::size_t> path {ownSlot(node)};
+    path.assign(1, ownSlot(node));
     for (Node* child = node; Node* parent = child->getParent(); child = parent) {
         parent->sortAllChildren();
         path.push_back(slotOf(parent, child));
     }
     std::reverse(path.begin(), path.end());
-    return path;
 }
 
 Node* rootOf(Node* node)
@@ -116,10 +116,61 @@ EventTouch::EventCode eventCodeOf(TouchPhase phase)
     return EventTouch::EventCode::Cancelled;
 }
 
+// Drawn last is touched first: higher global z, then later in the tree.
+bool touchedBefore(const DrawPosition& p, const DrawPosition& q)
+{
+    if (p.globalZ != q.globalZ) {
+        return p.globalZ > q.globalZ;
+    }
+    if (p.rootRank != q.rootRank) {
+        return p.rootRank < q.rootRank;
+    }
+    return std::lexicographical_compare(q.path.begin(), q.path.end(), p.path.begin(), p.path.end());
+}
+
+// Where one ordering of listeners does its work. There is one for each ordering alive at once, so
+// that dispatching in a steady frame allocates nothing; only `result` holds references, and only
+// while its dispatch runs.
+struct OrderScratch {
+    std::vector<EventListener*> fixed;
+    std::vector<std::pair<DrawPosition, EventListener*>> graph; // spare entries keep their paths' room
+    std::vector<std::size_t> graphOrder;
+    std::vector<Node*> roots;
+    std::vector<RefPtr<EventListener>> result;
+};
+
+// An ordering's listeners, held until the dispatch that walks them ends; then its room is free again.
+class OrderedListeners {
+public:
+    OrderedListeners(std::vector<RefPtr<EventListener>>& listeners, std::size_t& alive)
+        : _listeners(listeners)
+        , _alive(alive)
+    {
+        ++_alive;
+    }
+    ~OrderedListeners()
+    {
+        --_alive;
+        _listeners.clear();
+    }
+    OrderedListeners(const OrderedListeners&) = delete;
+    OrderedListeners& operator=(const OrderedListeners&) = delete;
+
+    auto begin() const { return _listeners.cbegin(); }
+    auto end() const { return _listeners.cend(); }
+
+private:
+    std::vector<RefPtr<EventListener>>& _listeners;
+    std::size_t& _alive;
+};
+
 } // namespace
 
 struct EventDispatcher::State {
     std::vector<RefPtr<EventListener>> listeners;
+    std::deque<OrderScratch>
+        orderScratch; // a deque: a nested ordering's room leaves the outer one's in place
+    std::size_t orderings = 0; // those alive now
     int dispatchDepth = 0;
     bool touchesEnabled = true;
 
@@ -133,7 +184,7 @@ struct EventDispatcher::State {
     void add(EventListener* listener, Node* node, int priority);
     void unregister(EventListener* listener);
     void compactIfIdle();
-    std::vector<RefPtr<EventListener>> ordered(EventListener::Type type) const;
+    OrderedListeners ordered(EventListener::Type type);
     void dispatchOneByOne(EventTouch::EventCode code, std::vector<Touch*>& touches, EventTouch& event);
     void dispatchAllAtOnce(EventTouch::EventCode code, const std::vector<Touch*>& touches, EventTouch& event);
 };
@@ -181,65 +232,76 @@ void EventDispatcher::State::compactIfIdle()
     }
 }
 
-// Negative fixed priorities, the scene graph front to back, then positive fixed priorities.
-std::vector<RefPtr<EventListener>> EventDispatcher::State::ordered(EventListener::Type type) const
+// Negative fixed priorities, the scene graph front to back, then positive fixed priorities. Lists
+// are short, so each entry is inserted in its place, after its equals: the order is stable and no
+// sort needs a buffer.
+OrderedListeners EventDispatcher::State::ordered(EventListener::Type type)
 {
-    std::vector<RefPtr<EventListener>> fixed;
-    std::vector<std::pair<DrawPosition, RefPtr<EventListener>>> graph;
-    std::vector<Node*> roots;
+    if (orderings == orderScratch.size()) {
+        orderScratch.emplace_back();
+    }
+    OrderScratch& work = orderScratch[orderings];
+    work.fixed.clear();
+    work.graphOrder.clear();
+    work.roots.clear();
+    std::size_t graphUsed = 0;
     for (const auto& listener : listeners) {
         if (listener->getType() != type || !canReceive(*listener)) {
             continue;
         }
         Node* node = listener->getAssociatedNode();
         if (!node) {
-            fixed.push_back(listener);
+            const int priority = listener->getFixedPriority();
+            work.fixed.insert(std::upper_bound(work.fixed.begin(), work.fixed.end(), priority,
+                                  [](int p, const EventListener* l) { return p < l->getFixedPriority(); }),
+                listener.get());
             continue;
         }
-        graph.push_back({{node->getGlobalZOrder(), 0, {}}, listener});
+        if (graphUsed == work.graph.size()) {
+            work.graph.emplace_back();
+        }
+        auto& [position, held] = work.graph[graphUsed++];
+        position.globalZ = node->getGlobalZOrder();
+        position.rootRank = 0;
+        position.path.clear();
+        held = listener.get();
     }
     // A lone scene-graph listener needs no order.
-    if (graph.size() > 1) {
-        for (auto& [position, listener] : graph) {
+    if (graphUsed > 1) {
+        for (std::size_t i = 0; i < graphUsed; ++i) {
+            auto& [position, listener] = work.graph[i];
             Node* node = listener->getAssociatedNode();
             Node* root = rootOf(node);
-            auto rank = std::find(roots.begin(), roots.end(), root);
-            if (rank == roots.end()) {
-                rank = roots.insert(roots.end(), root);
+            auto rank = std::find(work.roots.begin(), work.roots.end(), root);
+            if (rank == work.roots.end()) {
+                rank = work.roots.insert(work.roots.end(), root);
             }
-            position.rootRank = static_cast<std::size_t>(rank - roots.begin());
-            position.path = drawingPath(node);
+            position.rootRank = static_cast<std::size_t>(rank - work.roots.begin());
+            drawingPath(node, position.path);
         }
     }
-    std::stable_sort(fixed.begin(), fixed.end(),
-        [](const auto& a, const auto& b) { return a->getFixedPriority() < b->getFixedPriority(); });
-    // Drawn last is touched first: higher global z, then later in the tree.
-    std::stable_sort(graph.begin(), graph.end(), [](const auto& a, const auto& b) {
-        const DrawPosition& p = a.first;
-        const DrawPosition& q = b.first;
-        if (p.globalZ != q.globalZ) {
-            return p.globalZ > q.globalZ;
-        }
-        if (p.rootRank != q.rootRank) {
-            return p.rootRank < q.rootRank;
-        }
-        return std::lexicographical_compare(q.path.begin(), q.path.end(), p.path.begin(), p.path.end());
-    });
-    std::vector<RefPtr<EventListener>> result;
-    auto firstPositive = std::find_if(
-        fixed.begin(), fixed.end(), [](const auto& listener) { return listener->getFixedPriority() > 0; });
-    result.insert(result.end(), fixed.begin(), firstPositive);
-    for (auto& entry : graph) {
-        result.push_back(std::move(entry.second));
+    for (std::size_t i = 0; i < graphUsed; ++i) {
+        work.graphOrder.insert(std::upper_bound(work.graphOrder.begin(), work.graphOrder.end(), i,
+                                   [&](std::size_t a, std::size_t b) {
+                                       return touchedBefore(work.graph[a].first, work.graph[b].first);
+                                   }),
+            i);
     }
-    result.insert(result.end(), firstPositive, fixed.end());
-    return result;
+    auto firstPositive = std::find_if(work.fixed.begin(), work.fixed.end(),
+        [](const auto* listener) { return listener->getFixedPriority() > 0; });
+    work.result.clear();
+    work.result.insert(work.result.end(), work.fixed.begin(), firstPositive);
+    for (std::size_t index : work.graphOrder) {
+        work.result.emplace_back(work.graph[index].second);
+    }
+    work.result.insert(work.result.end(), firstPositive, work.fixed.end());
+    return OrderedListeners(work.result, orderings);
 }
 
 void EventDispatcher::State::dispatchOneByOne(
     EventTouch::EventCode code, std::vector<Touch*>& touches, EventTouch& event)
 {
-    auto order = ordered(EventListener::Type::TouchOneByOne);
+    const auto order = ordered(EventListener::Type::TouchOneByOne);
     std::erase_if(touches, [&](Touch* touch) {
         bool swallowed = false;
         // Looked up afresh around each call: a callback may dispatch or remove listeners itself.
