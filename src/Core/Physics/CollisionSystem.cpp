@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <iterator>
 #include <tuple>
 
 namespace kz2 {
@@ -207,8 +208,11 @@ void orderCollisionEvents(std::vector<CollisionEvent>& events)
             event.swapSides();
         }
     }
-    std::stable_sort(events.begin(), events.end(),
-        [&key](const CollisionEvent& a, const CollisionEvent& b) { return key(a) < key(b); });
+    // An insertion sort: stable as a merge sort is, but in place, and a frame holds few events.
+    const auto less = [&key](const CollisionEvent& a, const CollisionEvent& b) { return key(a) < key(b); };
+    for (auto next = events.begin(); next != events.end(); ++next) {
+        std::rotate(std::upper_bound(events.begin(), next, *next, less), next, std::next(next));
+    }
 }
 
 void ContactListener::BeginContact(b2Contact* contact)
