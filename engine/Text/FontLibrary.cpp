@@ -72,10 +72,10 @@ FontFace* FontLibrary::faceForFile(const std::string& name, bool reportMissing)
 
 const std::vector<FontFace*>& FontLibrary::facesFor(std::string_view fontName)
 {
-    std::string key(fontName);
-    if (auto found = _chains.find(key); found != _chains.end()) {
+    if (auto found = _chains.find(fontName); found != _chains.end()) {
         return found->second;
     }
+    std::string key(fontName);
     std::vector<FontFace*> chain;
     if (looksLikeFontFile(fontName)) {
         if (FontFace* own = faceForFile(key, true)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,7 +37,12 @@ private:
 
     std::vector<std::string> _fallbackNames;
     std::unordered_map<std::string, std::unique_ptr<FontFace>> _faces; // by name, null when it failed
-    std::unordered_map<std::string, std::vector<FontFace*>> _chains;
+    // Looked up by a view: a label that lays out every frame makes no key.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view> {}(name); }
+    };
+    std::unordered_map<std::string, std::vector<FontFace*>, NameHash, std::equal_to<>> _chains;
 };
 
 } // namespace eng

@@ -267,7 +267,8 @@ void Label::updateContent()
     if (options.dimensions.height > 0) {
         options.dimensions.height = std::max(options.dimensions.height - grow, 0.0f);
     }
-    _layout = layoutText(decodeUtf8(_text), measure, options);
+    decodeUtf8(_text, _codes);
+    layoutText(_codes, measure, options, _layout);
     for (float& offset : _layout.lineOffsets) {
         offset += _outlineSize;
     }

@@ -130,6 +130,7 @@ private:
     bool _underline = false;
     bool _strikethrough = false;
 
+    std::u32string _codes; // the text decoded, kept for its room
     TextLayout _layout;
     std::vector<GlyphQuad> _quads;
     std::vector<DecorationLine> _decorations;

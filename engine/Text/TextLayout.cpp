@@ -144,12 +144,24 @@ float alignedOffset(TextHAlignment alignment, float room, float lineWidth)
 TextLayout layoutText(const std::u32string& text, GlyphMeasure& measure, const LayoutOptions& options)
 {
     TextLayout layout;
+    layoutText(text, measure, options, layout);
+    return layout;
+}
+
+void layoutText(
+    const std::u32string& text, GlyphMeasure& measure, const LayoutOptions& options, TextLayout& layout)
+{
+    layout.glyphs.clear();
+    layout.lineWidths.clear();
+    layout.lineOffsets.clear();
     LineMetrics font = measure.lineMetrics();
     layout.lineHeight = options.lineHeight > 0 ? options.lineHeight : font.lineHeight;
     float limit = options.dimensions.width > 0 ? options.dimensions.width : options.maxLineWidth;
 
     LineBreaker breaker(text, measure, options.additionalKerning);
-    std::vector<Range> lines;
+    // Kept from call to call for its room; layout never runs inside layout.
+    thread_local std::vector<Range> lines;
+    lines.clear();
     if (!text.empty()) {
         std::size_t paragraph = 0;
         for (std::size_t i = 0; i <= text.size(); ++i) {
@@ -195,7 +207,6 @@ TextLayout layoutText(const std::u32string& text, GlyphMeasure& measure, const L
             pen += measure.advance(text[i]) + options.additionalKerning;
         }
     }
-    return layout;
 }
 
 } // namespace eng

@@ -55,5 +55,9 @@ struct TextLayout {
 // between characters; CJK text breaks anywhere), then aligns them. Empty text measures 0 x 0
 // unless dimensions say otherwise.
 TextLayout layoutText(const std::u32string& text, GlyphMeasure& measure, const LayoutOptions& options);
+// The same into `into`, whose lists keep their room: a label that changes every frame lays out
+// without allocating.
+void layoutText(
+    const std::u32string& text, GlyphMeasure& measure, const LayoutOptions& options, TextLayout& into);
 
 } // namespace eng

@@ -36,6 +36,13 @@ std::size_t sequenceLength(unsigned char lead)
 std::u32string decodeUtf8(std::string_view text)
 {
     std::u32string result;
+    decodeUtf8(text, result);
+    return result;
+}
+
+void decodeUtf8(std::string_view text, std::u32string& result)
+{
+    result.clear();
     result.reserve(text.size());
     std::size_t i = 0;
     while (i < text.size()) {
@@ -60,7 +67,6 @@ std::u32string decodeUtf8(std::string_view text)
         result.push_back(valid ? code : ReplacementCharacter);
         i += taken;
     }
-    return result;
 }
 
 } // namespace eng
