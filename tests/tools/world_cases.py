@@ -1,6 +1,7 @@
 """Every world that the character screen offers, through the real game from a cold start: kz2-sim
 wears the world's first character on a fresh profile, boots, climbs a run and falls back into the
-menu, and the run must end whole: no content report, no stall, no sanitizer finding, and a climb.
+menu, and the run must end whole: no content report, no stall, no sanitizer finding, and a climb
+whose median frame allocates nothing.
 The worlds come from the program itself, so each new world is played as soon as it is registered.
 Run by ctest with KZ2_SIM and KZ2_SIM_ASSETS set."""
 
@@ -38,6 +39,8 @@ def play(world):
                                 RUN_TIMEOUT)
     if failure is None and (report["runs"] < 1 or report["bestScore"] <= LEAST_SCORE):
         return f"no climb: {json.dumps(report)}"
+    if failure is None and report["allocations"]["p50"] != 0:
+        return f"the median frame allocated: {json.dumps(report['allocations'])}"
     return failure
 
 
