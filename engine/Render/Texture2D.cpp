@@ -7,8 +7,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <cstring>
-
 namespace eng {
 namespace {
 
@@ -83,7 +81,13 @@ bool Texture2D::initWithPixels(
         return false;
     }
     auto count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    std::vector<std::uint8_t> pixels(rgba, rgba + count * BytesPerPixel);
+    // Pixels that are ready go up as they are: a large sheet is not copied once more.
+    const std::uint8_t* upload = rgba;
+    std::vector<std::uint8_t> pixels;
+    if (!premultiplied || !topDown) {
+        pixels.assign(rgba, rgba + count * BytesPerPixel);
+        upload = pixels.data();
+    }
     if (!premultiplied) {
         premultiply(pixels.data(), count);
     }
@@ -105,7 +109,7 @@ bool Texture2D::initWithPixels(
     _context = SDL_GL_GetCurrentContext();
     glBindTexture(GL_TEXTURE_2D, _name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, upload);
     applyParams();
     return true;
 }
@@ -118,9 +122,13 @@ Texture2D::Image Texture2D::decodeFile(std::string_view path)
         reportf("{}: cannot read the image ({})", file, IMG_GetError());
         return {};
     }
-    // ABGR8888 is R, G, B, A in memory on little-endian machines: what GL_RGBA reads.
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
+    // ABGR8888 is R, G, B, A in memory on little-endian machines: what GL_RGBA reads. A PNG with
+    // alpha decodes so already and needs no conversion.
+    SDL_Surface* rgba = loaded;
+    if (loaded->format->format != SDL_PIXELFORMAT_RGBA32) {
+        rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+    }
     if (!rgba) {
         reportf("{}: cannot convert the image ({})", file, SDL_GetError());
         return {};
@@ -128,15 +136,14 @@ Texture2D::Image Texture2D::decodeFile(std::string_view path)
     Image image;
     image.width = rgba->w;
     image.height = rgba->h;
-    image.pixels.resize(
-        static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h) * BytesPerPixel);
+    const std::size_t row = static_cast<std::size_t>(rgba->w) * BytesPerPixel;
+    image.pixels.reserve(row * static_cast<std::size_t>(rgba->h));
     SDL_LockSurface(rgba);
-    std::size_t row = static_cast<std::size_t>(rgba->w) * BytesPerPixel;
+    // Appended row by row: the pixels are written once, never cleared first.
     for (int y = 0; y < rgba->h; ++y) {
-        std::memcpy(image.pixels.data() + static_cast<std::size_t>(y) * row,
-            static_cast<const std::uint8_t*>(rgba->pixels)
-                + static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->pitch),
-            row);
+        const auto* from = static_cast<const std::uint8_t*>(rgba->pixels)
+            + static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->pitch);
+        image.pixels.insert(image.pixels.end(), from, from + row);
     }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
