@@ -80,7 +80,7 @@ void Shots::beginFrame()
 
 void Shots::endFrame(std::int64_t frame)
 {
-    _maxDrawCalls = std::max(_maxDrawCalls, static_cast<std::int64_t>(_renderer->drawCallCount()));
+    _drawCalls = static_cast<std::int64_t>(_renderer->drawCallCount());
     if (frame % _every != 0) {
         return;
     }

@@ -38,7 +38,8 @@ public:
     void beginFrame();
     void endFrame(std::int64_t frame);
 
-    std::int64_t maxDrawCalls() const { return _maxDrawCalls; }
+    // The draw calls of the frame that `endFrame` closed last.
+    std::int64_t drawCalls() const { return _drawCalls; }
     int written() const { return _written; }
 
 private:
@@ -52,7 +53,7 @@ private:
     std::int64_t _every;
     int _width;
     int _height;
-    std::int64_t _maxDrawCalls = 0;
+    std::int64_t _drawCalls = 0;
     int _written = 0;
 };
 

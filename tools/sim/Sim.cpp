@@ -1,5 +1,6 @@
 #include "Sim.h"
 
+#include "FrameCosts.h"
 #include "GameWatch.h"
 #include "Players.h"
 #include "Profile.h"
@@ -175,6 +176,7 @@ public:
     }
 
     void drawWith(Shots* shots) { _shots = shots; }
+    void launched(std::chrono::nanoseconds wall, std::chrono::nanoseconds cpu) { _costs.launched(wall, cpu); }
 
     void frame(eng::Application& app, std::int64_t index)
     {
@@ -193,7 +195,12 @@ public:
             app.applicationWillEnterForeground();
             eng::Director::getInstance()->resetDeltaTime();
         }
+        const auto loadsStart = std::chrono::steady_clock::now();
+        const auto cpuStart = processCpuTime();
         waitForLoads();
+        FrameCost cost;
+        cost.loads = std::chrono::steady_clock::now() - loadsStart;
+        cost.inRun = _world.inRun;
         if (!_options.object.empty() && _world.inRun && index - _lastPlaced >= ObjectEveryFrames) {
             _lastPlaced = index;
             placeObject();
@@ -204,21 +211,28 @@ public:
             _shots->beginFrame();
         }
         const auto start = std::chrono::steady_clock::now();
+        const auto startCpu = threadCpuTime();
         eng::Director::getInstance()->mainLoop(FrameSeconds);
-        const auto end = std::chrono::steady_clock::now();
-        _logicMicros.push_back(std::chrono::duration_cast<std::chrono::microseconds>(end - start).count());
+        cost.logicCpu = threadCpuTime() - startCpu;
+        cost.logic = std::chrono::steady_clock::now() - start;
+        cost.cpu = processCpuTime() - cpuStart;
         if (_allocations) {
-            _allocationCounts.push_back(static_cast<std::int64_t>(_allocations() - allocationsBefore));
+            cost.allocations = static_cast<std::int64_t>(_allocations() - allocationsBefore);
         }
         ++steppedFrames;
         if (_shots != nullptr) {
             _shots->endFrame(steppedFrames);
+            cost.drawCalls = _shots->drawCalls();
         }
         const auto* scene = dynamic_cast<const GameScene*>(Globals::getActiveScene());
         if (scene != nullptr && scene->getSceneMode() == GameSceneMode::Gameplay) {
             _watch.showScore(static_cast<std::int32_t>(scene->getScore()));
         }
         _stall = _watch.check(steppedFrames, eng::Director::getInstance()->isPaused());
+        cost.interactive = _watch.interactive();
+        cost.runOver = _watch.runOver();
+        cost.runs = _watch.runs();
+        _costs.add(cost);
         if (std::cmp_greater(_watch.finishedRuns(), _runCoins.size())) {
             _runCoins.push_back(CharactersManager::getInstance().getLastRunCoins());
         }
@@ -240,12 +254,8 @@ public:
             report.firstSeen.push_back(frame);
         }
         report.runCoins = _runCoins;
-        report.logicMicros = percentiles(_logicMicros);
-        report.allocations = percentiles(_allocationCounts);
+        _costs.fill(report);
         report.stall = _stall;
-        if (_shots != nullptr) {
-            report.drawCallsMax = _shots->maxDrawCalls();
-        }
     }
 
 private:
@@ -359,8 +369,7 @@ private:
     GameWatch _watch;
     std::map<std::string, std::int64_t> _objects; // by name, the frame of the first creation
     std::vector<std::int32_t> _runCoins;
-    std::vector<std::int64_t> _logicMicros;
-    std::vector<std::int64_t> _allocationCounts;
+    FrameCosts _costs;
     std::uint64_t _hash = HashBasis;
     std::string _stall;
     float _scrolled = 0.0f; // points, as the game scene last said
@@ -460,6 +469,8 @@ int play(const SimOptions& options, std::optional<Character> wearing, Allocation
 
     Session session(options, allocations);
     {
+        const auto launchStart = std::chrono::steady_clock::now();
+        const auto launchCpu = processCpuTime();
         auto app = kz2::createApplication({});
         app->initGLContextAttrs();
         std::unique_ptr<Shots> shots;
@@ -485,6 +496,7 @@ int play(const SimOptions& options, std::optional<Character> wearing, Allocation
             eng::setReportSink(previousSink);
             return fail(SetupExitCode, "the game did not start");
         }
+        session.launched(std::chrono::steady_clock::now() - launchStart, processCpuTime() - launchCpu);
         for (std::int64_t frame = 0; frame < options.frames && session.stall().empty(); ++frame) {
             session.frame(*app, frame);
             report.frames = frame + 1;

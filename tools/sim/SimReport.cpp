@@ -33,6 +33,11 @@ std::string percentilesJson(const Percentiles& values)
     return fmt::format("{{\"p50\":{},\"p99\":{}}}", values.p50, values.p99);
 }
 
+std::string workJson(const WorkMicros& work)
+{
+    return fmt::format("{{\"wall\":{},\"cpu\":{}}}", work.wall, work.cpu);
+}
+
 } // namespace
 
 Percentiles percentiles(std::vector<std::int64_t> samples)
@@ -77,8 +82,36 @@ std::string toJson(const SimReport& report)
             report.frames, report.runs, report.bestScore, report.stateHash, report.contentReports, objects,
             firstSeen, fmt::join(report.runCoins, ","), percentilesJson(report.logicMicros),
             percentilesJson(report.allocations));
+    if (report.logicCpuMicros) {
+        json += fmt::format("\"logicCpuMicros\":{},", percentilesJson(*report.logicCpuMicros));
+    }
     if (report.drawCallsMax) {
-        json += fmt::format("\"drawCalls\":{{\"max\":{}}},", *report.drawCallsMax);
+        json += fmt::format("\"drawCalls\":{{\"max\":{}", *report.drawCallsMax);
+        if (report.runDrawCallsMax) {
+            json += fmt::format(",\"runMax\":{}", *report.runDrawCallsMax);
+        }
+        json += "},";
+    }
+    if (report.startup) {
+        json += fmt::format("\"startupMicros\":{},", workJson(*report.startup));
+    }
+    if (!report.playAgain.empty()) {
+        json += "\"playAgainMicros\":[";
+        for (std::size_t i = 0; i < report.playAgain.size(); ++i) {
+            json += (i == 0 ? "" : ",") + workJson(report.playAgain[i]);
+        }
+        json += "],";
+    }
+    if (!report.minutes.empty()) {
+        json += "\"minutes\":[";
+        for (std::size_t i = 0; i < report.minutes.size(); ++i) {
+            const MinuteCost& minute = report.minutes[i];
+            json += fmt::format(
+                "{}{{\"logicMicros\":{:.1f},\"meanLogicMicros\":{:.1f},\"inRun\":{},\"residentMiB\":{:.1f}}}",
+                i == 0 ? "" : ",", minute.logicMicros, minute.meanLogicMicros, minute.inRun,
+                minute.residentMiB);
+        }
+        json += "],";
     }
     json += fmt::format("\"peakRssMiB\":{:.1f}", report.peakRssMiB);
     if (!report.stall.empty()) {

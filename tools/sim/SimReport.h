@@ -15,6 +15,21 @@ struct Percentiles {
 // Nearest-rank percentiles of the samples; zeros for none.
 Percentiles percentiles(std::vector<std::int64_t> samples);
 
+// One simulated minute: the median and mean processor time of the logic in its frames in a run (in
+// all its frames when it played none), and the resident memory at its end.
+struct MinuteCost {
+    double logicMicros = 0.0;
+    double meanLogicMicros = 0.0;
+    bool inRun = false;
+    double residentMiB = 0.0;
+};
+
+// Work that the player waits for: its wall time, and the processor time of all threads meanwhile.
+struct WorkMicros {
+    std::int64_t wall = 0;
+    std::int64_t cpu = 0;
+};
+
 // What a headless game measured; its JSON is the program's last line.
 struct SimReport {
     std::int64_t frames = 0;
@@ -26,8 +41,13 @@ struct SimReport {
     std::vector<std::int64_t> firstSeen; // the frame in which each of `objects` was first created
     std::vector<std::int32_t> runCoins; // the coins of each finished run
     Percentiles logicMicros;
+    std::optional<Percentiles> logicCpuMicros; // the main thread's processor time
     Percentiles allocations;
     std::optional<std::int64_t> drawCallsMax; // only when drawing
+    std::optional<std::int64_t> runDrawCallsMax; // only when frames of a run were drawn
+    std::optional<WorkMicros> startup; // launch to the first scene that takes input
+    std::vector<WorkMicros> playAgain; // from leaving an ended run's menu to the next run
+    std::vector<MinuteCost> minutes;
     double peakRssMiB = 0.0;
     std::string stall; // what never ended; empty when the game kept going
 };

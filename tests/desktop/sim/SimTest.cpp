@@ -1,3 +1,4 @@
+#include "FrameCosts.h"
 #include "GameWatch.h"
 #include "Players.h"
 #include "Profile.h"
@@ -149,6 +150,22 @@ TEST(SimReport, TheJsonLineHoldsEveryFieldAndTheHashAsText)
     report.stall = "a fall into the menu never ended";
     const std::string drawn = toJson(report);
     EXPECT_NE(drawn.find("\"drawCalls\":{\"max\":17}"), std::string::npos) << drawn;
+
+    report.runDrawCallsMax = 12;
+    report.logicCpuMicros = Percentiles {100, 700};
+    report.startup = WorkMicros {420000, 250000};
+    report.playAgain = {{30000, 20000}, {31000, 21000}};
+    report.minutes = {{20.5, 31.3, true, 44.0}, {21.0, 30.0, false, 44.5}};
+    const std::string measured = toJson(report);
+    for (const char* part :
+        {"\"drawCalls\":{\"max\":17,\"runMax\":12}", "\"logicCpuMicros\":{\"p50\":100,\"p99\":700}",
+            "\"startupMicros\":{\"wall\":420000,\"cpu\":250000}",
+            "\"playAgainMicros\":[{\"wall\":30000,\"cpu\":20000},{\"wall\":31000,\"cpu\":21000}]",
+            "\"minutes\":[{\"logicMicros\":20.5,\"meanLogicMicros\":31.3,\"inRun\":true,\"residentMiB\":44.0}"
+            ","
+            "{\"logicMicros\":21.0,\"meanLogicMicros\":30.0,\"inRun\":false,\"residentMiB\":44.5}]"}) {
+        EXPECT_NE(measured.find(part), std::string::npos) << part << " in " << measured;
+    }
     EXPECT_NE(drawn.find("\"stall\":\"a fall into the menu never ended\"}"), std::string::npos) << drawn;
 }
 
@@ -158,6 +175,72 @@ TEST(SimReport, TheHashFoldsWordsInOrder)
     EXPECT_EQ(ab, foldHash(foldHash(HashBasis, 1), 2));
     EXPECT_NE(ab, foldHash(foldHash(HashBasis, 2), 1));
     EXPECT_NE(foldHash(HashBasis, 0), foldHash(HashBasis, 1LL << 40)) << "every byte counts";
+}
+
+// The launch and the boot's frames count up to the first scene that takes input; a play again runs
+// from the frame that leaves an ended run's menu to the new run's first frame that takes input; the
+// menu's idle frames before it count for neither.
+TEST(SimCosts, StartUpAndPlayAgainSumTheWorkUntilTheScreenTakesInput)
+{
+    using namespace std::chrono_literals;
+    struct Step {
+        bool interactive;
+        bool runOver;
+        std::int32_t runs;
+        std::chrono::nanoseconds cpu;
+    };
+    const std::vector<Step> steps {
+        {false, false, 0, 100us}, // the boot
+        {true, false, 0, 20us}, // the menu is shown
+        {true, false, 1, 1us}, // a run
+        {true, true, 1, 1us}, // lost: the menu of the ended run
+        {true, true, 1, 5us}, // the player waits
+        {false, true, 1, 300us}, // play again: a transition
+        {false, false, 2, 400us}, // the new run loads
+        {true, false, 2, 30us}, // and takes input
+        {true, false, 2, 1us},
+    };
+    FrameCosts costs;
+    costs.launched(1000us, 500us);
+    for (const Step& step : steps) {
+        FrameCost frame;
+        frame.logic = step.cpu;
+        frame.cpu = step.cpu;
+        frame.interactive = step.interactive;
+        frame.runOver = step.runOver;
+        frame.runs = step.runs;
+        costs.add(frame);
+    }
+    SimReport report;
+    costs.fill(report);
+    ASSERT_TRUE(report.startup);
+    EXPECT_EQ(report.startup->cpu, 500 + 100 + 20);
+    EXPECT_EQ(report.startup->wall, 1000 + 100 + 20);
+    ASSERT_EQ(report.playAgain.size(), 1U);
+    EXPECT_EQ(report.playAgain[0].cpu, 300 + 400 + 30);
+    EXPECT_TRUE(report.minutes.empty()) << "no minute has ended";
+}
+
+TEST(SimCosts, EachMinuteTakesTheMedianOfItsRunFramesOrElseOfAllItsFrames)
+{
+    using namespace std::chrono_literals;
+    FrameCosts costs;
+    for (std::int64_t frame = 0; frame < 2 * FrameCosts::MinuteFrames; ++frame) {
+        FrameCost cost;
+        const bool firstMinute = frame < FrameCosts::MinuteFrames;
+        // The first minute plays a run in a third of its frames; the second plays none.
+        cost.inRun = firstMinute && frame % 3 == 0;
+        cost.logicCpu = cost.inRun ? 40us : firstMinute ? 10us : 7us;
+        costs.add(cost);
+    }
+    SimReport report;
+    costs.fill(report);
+    ASSERT_EQ(report.minutes.size(), 2U);
+    EXPECT_TRUE(report.minutes[0].inRun);
+    EXPECT_DOUBLE_EQ(report.minutes[0].logicMicros, 40.0);
+    EXPECT_FALSE(report.minutes[1].inRun);
+    EXPECT_DOUBLE_EQ(report.minutes[1].logicMicros, 7.0);
+    EXPECT_GT(report.minutes[1].residentMiB, 0.0);
 }
 
 TEST(SimWatch, TheBootAndEachSceneChangeMustEnd)
