@@ -1,0 +1,128 @@
+#!/usr/bin/env python3
+"""The whole game's figures: kz2-sim plays each offered world with the climbing player on a fresh
+profile, first for a long run without drawing, then briefly while drawing offscreen, and the figures
+are checked against the limits below. Prints one table a world and exits 1 if any limit is missed."""
+
+import argparse
+import json
+import os
+import subprocess
+import sys
+import tempfile
+
+FRAMES_PER_MINUTE = 3600
+SEED = 1
+DRAWN_FRAMES = 2400  # the boot, the menu and a run or two, drawn
+NEVER = 10 ** 9  # frames between two pictures: none is written
+
+LOGIC_P50_MICROS = 100
+LOGIC_P99_MICROS = 600
+LATE_MINUTE_RATIO = 1.15
+LATE_MINUTE_GROWTH_MIB = 5.0
+MEDIAN_ALLOCATIONS = 0
+RUN_DRAW_CALLS = 20
+PEAK_MIB = 100.0
+STARTUP_MICROS = 500_000
+PLAY_AGAIN_MICROS = 50_000
+
+
+def sim(program, assets, world, frames, *extra):
+    """The last JSON line of a run, and the reason it failed (None when it did not)."""
+    done = subprocess.run([program, "--assets", assets, "--character", world, "--player", "climb", "--seed",
+                           str(SEED), "--frames", str(frames), *extra],
+                          capture_output=True, text=True, check=False)
+    lines = done.stdout.strip().splitlines()
+    report = json.loads(lines[-1]) if lines and lines[-1].startswith("{") else {}
+    failure = None if done.returncode == 0 else (done.stderr.strip().splitlines() or ["no output"])[-1]
+    return report, failure
+
+
+def median(values):
+    ordered = sorted(values)
+    return ordered[(len(ordered) - 1) // 2] if ordered else None
+
+
+def figures(long_run, drawn, minutes):
+    """Rows of (what, measured, limit, met) for one world."""
+    rows = []
+
+    def row(what, measured, limit, met):
+        rows.append((what, measured, limit, met))
+
+    # The main thread's processor time: a busy machine stretches the wall time of a frame, not its work.
+    logic = long_run.get("logicCpuMicros", {})
+    wall = long_run.get("logicMicros", {})
+    for name, key, limit in (("median", "p50", LOGIC_P50_MICROS), ("99th percentile", "p99", LOGIC_P99_MICROS)):
+        row(f"logic a frame, {name} (us cpu / wall)", f"{logic.get(key)} / {wall.get(key)}", f"< {limit}",
+            logic.get(key) is not None and logic[key] < limit)
+    played = long_run.get("minutes", [])
+    if len(played) >= minutes:
+        first, late = played[0], played[minutes - 1]
+        ratio = late["logicMicros"] / first["logicMicros"] if first["logicMicros"] > 0 else None
+        growth = late["residentMiB"] - first["residentMiB"]
+        row(f"median logic, minute {minutes} / minute 1",
+            f"{late['logicMicros']:.1f} / {first['logicMicros']:.1f} us = {ratio:.2f}" if ratio else None,
+            f"<= {LATE_MINUTE_RATIO}", ratio is not None and ratio <= LATE_MINUTE_RATIO)
+        row(f"memory grown, minute 1 to {minutes} (MiB)", f"{growth:.1f}", f"< {LATE_MINUTE_GROWTH_MIB}",
+            growth < LATE_MINUTE_GROWTH_MIB)
+    else:
+        row(f"minute {minutes} against minute 1", f"only {len(played)} minutes played", "", False)
+    allocations = long_run.get("allocations", {}).get("p50")
+    row("heap allocations, median frame", allocations, f"= {MEDIAN_ALLOCATIONS}",
+        allocations == MEDIAN_ALLOCATIONS)
+    draw_calls = drawn.get("drawCalls", {})
+    row("draw calls, most in a frame of a run", draw_calls.get("runMax"), f"<= {RUN_DRAW_CALLS}",
+        draw_calls.get("runMax") is not None and draw_calls["runMax"] <= RUN_DRAW_CALLS)
+    row("draw calls, most in any frame (menus too)", draw_calls.get("max"), "", True)
+    peak = long_run.get("peakRssMiB")
+    row("peak memory without drawing (MiB)", peak, f"< {PEAK_MIB:.0f}", peak is not None and peak < PEAK_MIB)
+    # Work is the processor time that the player waits for; the clock is stepped, so no scripted
+    # animation counts. The wall time shows what a busy machine made of it.
+    startup = long_run.get("startupMicros")
+    row("start-up work, launch to menu (ms cpu / wall)",
+        f"{startup['cpu'] / 1000:.0f} / {startup['wall'] / 1000:.0f}" if startup else None,
+        f"< {STARTUP_MICROS // 1000}", startup is not None and startup["cpu"] < STARTUP_MICROS)
+    again = long_run.get("playAgainMicros", [])
+    again_cpu = median([work["cpu"] for work in again])
+    again_wall = median([work["wall"] for work in again])
+    row(f"play again, median of {len(again)} (ms cpu / wall)",
+        f"{again_cpu / 1000:.1f} / {again_wall / 1000:.1f}" if again else None, f"< {PLAY_AGAIN_MICROS // 1000}",
+        again_cpu is not None and again_cpu < PLAY_AGAIN_MICROS)
+    return rows
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--build", default="build/release", help="build folder holding bin/ and assets/")
+    parser.add_argument("--minutes", type=int, default=30, help="simulated minutes of the long run")
+    parser.add_argument("--world", action="append", help="a world to measure (default: every offered one)")
+    arguments = parser.parse_args()
+    program = os.path.join(arguments.build, "bin", "kz2-sim")
+    assets = os.path.join(arguments.build, "assets")
+    worlds = arguments.world or subprocess.run([program, "--assets", assets, "--list-worlds"], capture_output=True,
+                                               text=True, check=True).stdout.split()
+    missed = []
+    for world in worlds:
+        long_run, failure = sim(program, assets, world, arguments.minutes * FRAMES_PER_MINUTE)
+        with tempfile.TemporaryDirectory() as pictures:
+            drawn, drawn_failure = sim(program, assets, world, DRAWN_FRAMES, "--shots", pictures, "--every",
+                                       str(NEVER))
+        print(f"\n{world}: {arguments.minutes} simulated minutes, seed {SEED}")
+        for what, measured, limit, met in figures(long_run, drawn, arguments.minutes):
+            mark = "ok" if met else "MISSED"
+            print(f"  {what:<48} {str(measured):>24}  {limit:<8} {mark}")
+            if not met:
+                missed.append(f"{world}: {what}")
+        for run, reason in (("long run", failure), ("drawn run", drawn_failure)):
+            if reason:
+                print(f"  the {run} failed: {reason}")
+                missed.append(f"{world}: the {run} failed")
+    if missed:
+        print(f"\ngame bench: {len(missed)} limits missed:\n  " + "\n  ".join(missed), file=sys.stderr)
+        return 1
+    print("\ngame bench: every limit met")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
