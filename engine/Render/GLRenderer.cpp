@@ -1,6 +1,7 @@
 #include "Render/GLRenderer.h"
 
 #include "Base/Report.h"
+#include "Render/BatchOrder.h"
 #include "Render/GLProgram.h"
 #include "Render/Texture2D.h"
 
@@ -114,6 +115,16 @@ struct GLRenderer::State {
     void bindBuffers(const Pass& pass);
     void drawBatch(const Pass& pass, const Command& batch, const glm::mat4& mvp);
     void flush(Pass& pass, const glm::mat4& mvp);
+    // Moves quads of one state together where nothing between overlaps them, and lays the pass's
+    // quads out in drawing order; false (nothing done) when the quads are in it as submitted.
+    bool regroup(Pass& pass, bool inSubmissionOrder);
+
+    // Kept from pass to pass for their room; a pass regroups before it flushes, so a pass begun
+    // inside another's custom command finds them free.
+    std::vector<BatchItem> batchItems;
+    std::vector<std::size_t> batchSequence;
+    BatchScratch batchScratch;
+    std::vector<Command> regrouped;
 
     Target& target() { return targets.back(); }
     const Target& target() const { return targets.back(); }
@@ -310,24 +321,13 @@ void GLRenderer::endCameraPass()
     }
     Pass& pass = *open;
     auto byZ = [](const Command& a, const Command& b) { return a.globalZ < b.globalZ; };
-    if (std::is_sorted(pass.commands.begin(), pass.commands.end(), byZ)) {
+    const bool sorted = std::is_sorted(pass.commands.begin(), pass.commands.end(), byZ);
+    if (!sorted) {
+        std::stable_sort(pass.commands.begin(), pass.commands.end(), byZ);
+    }
+    if (!_state->regroup(pass, sorted)) {
         // The usual case: submission order is drawing order, and every batch is contiguous.
         pass.upload.swap(pass.vertices);
-    } else {
-        std::stable_sort(pass.commands.begin(), pass.commands.end(), byZ);
-        // Lay the quads out in drawing order so that each batch is one contiguous range.
-        std::vector<QuadVertex>& upload = pass.upload;
-        upload.clear();
-        upload.reserve(pass.vertices.size());
-        for (Command& command : pass.commands) {
-            if (command.custom) {
-                continue;
-            }
-            auto from = pass.vertices.begin() + static_cast<std::ptrdiff_t>(command.first * VerticesPerQuad);
-            command.first = upload.size() / VerticesPerQuad;
-            upload.insert(
-                upload.end(), from, from + static_cast<std::ptrdiff_t>(command.count * VerticesPerQuad));
-        }
     }
     _state->flush(pass, viewProjection());
     pass.functions.clear(); // what the callbacks hold goes now, not at the next frame
@@ -509,6 +509,41 @@ void GLRenderer::State::flush(Pass& pass, const glm::mat4& mvp)
     drawPending();
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+}
+
+bool GLRenderer::State::regroup(Pass& pass, bool inSubmissionOrder)
+{
+    batchItems.clear();
+    for (const Command& command : pass.commands) {
+        BatchItem item {command.texture, command.programState, command.blend, command.custom, {}};
+        if (!command.custom) {
+            const QuadVertex* vertex = pass.vertices.data() + command.first * VerticesPerQuad;
+            item.box = {vertex->x, vertex->y, vertex->x, vertex->y};
+            for (const QuadVertex* end = vertex + command.count * VerticesPerQuad; vertex != end; ++vertex) {
+                item.box.grow({vertex->x, vertex->y, vertex->x, vertex->y});
+            }
+        }
+        batchItems.push_back(item);
+    }
+    if (!batchOrder(batchItems, batchSequence, batchScratch) && inSubmissionOrder) {
+        return false;
+    }
+    // Lay the quads out in drawing order so that each batch is one contiguous range.
+    regrouped.clear();
+    pass.upload.clear();
+    pass.upload.reserve(pass.vertices.size());
+    for (std::size_t index : batchSequence) {
+        Command command = pass.commands[index];
+        if (!command.custom) {
+            auto from = pass.vertices.begin() + static_cast<std::ptrdiff_t>(command.first * VerticesPerQuad);
+            command.first = pass.upload.size() / VerticesPerQuad;
+            pass.upload.insert(
+                pass.upload.end(), from, from + static_cast<std::ptrdiff_t>(command.count * VerticesPerQuad));
+        }
+        regrouped.push_back(command);
+    }
+    pass.commands.swap(regrouped);
+    return true;
 }
 
 void GLRenderer::setProgramOverride(GLProgramState* state)

@@ -57,20 +57,23 @@ TEST_F(RenderSpriteTest, QuadsOfOneTextureShareOneDrawCallUntilTheTextureProgram
         std::string name;
         std::vector<int> textures; // index of each sprite's texture, in tree order
         BlendFunc lastBlend;
+        float spacing; // points between neighbours; the sprites are 32 points wide
         std::size_t drawCalls;
     };
     const std::vector<Case> cases = {
-        {"one sheet", {0, 0, 0, 0}, BlendFunc::AlphaPremultiplied, 1},
-        {"two sheets in runs", {0, 0, 1, 1}, BlendFunc::AlphaPremultiplied, 2},
-        {"alternating sheets", {0, 1, 0, 1}, BlendFunc::AlphaPremultiplied, 4},
-        {"additive last", {0, 0, 0, 0}, BlendFunc::Additive, 2},
+        {"one sheet", {0, 0, 0, 0}, BlendFunc::AlphaPremultiplied, 24, 1},
+        {"two sheets in runs", {0, 0, 1, 1}, BlendFunc::AlphaPremultiplied, 24, 2},
+        {"alternating overlapping sheets", {0, 1, 0, 1}, BlendFunc::AlphaPremultiplied, 24, 4},
+        // Sprites that overlap nothing between them draw with the others of their sheet.
+        {"alternating sheets apart", {0, 1, 0, 1}, BlendFunc::AlphaPremultiplied, 40, 2},
+        {"additive last", {0, 0, 0, 0}, BlendFunc::Additive, 24, 2},
     };
     RefPtr<Texture2D> sheets[] = {solidTexture(Red), solidTexture(Green)};
     for (const Case& c : cases) {
         RefPtr<Node> root = Node::create();
         Sprite* last = nullptr;
         for (std::size_t i = 0; i < c.textures.size(); ++i) {
-            last = spriteAt(root, sheets[c.textures[i]], {16.0f + 24.0f * static_cast<float>(i), 64});
+            last = spriteAt(root, sheets[c.textures[i]], {16.0f + c.spacing * static_cast<float>(i), 64});
         }
         last->setBlendFunc(c.lastBlend);
         render(root);
