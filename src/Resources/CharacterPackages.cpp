@@ -139,12 +139,13 @@ const std::initializer_list<SoundGroup> CommonThemeSounds = {
     {Monster, {"mo_big_green_stomping_loop_v3*", "mo_blue_with_hands_loop_v3*"}},
 };
 
-struct CharacterSounds {
-    std::string_view character;
+// A world's own sounds, by its theme key, so that every suit of the world preloads them.
+struct WorldSounds {
+    std::string_view theme;
     std::initializer_list<SoundGroup> groups;
 };
 
-const std::initializer_list<CharacterSounds> ThemeSoundsByCharacter = {
+const std::initializer_list<WorldSounds> ThemeSoundsByWorld = {
     {"original",
         {{Root, {"projectile-1", "projectile-2", "platform-break", "trampoline"}},
             {Platform, {"pl_boost", "pl_blinking_appear", "ob_bear_trap_snap_v2"}},
@@ -262,13 +263,23 @@ const std::initializer_list<CharacterSounds> ThemeSoundsByCharacter = {
                     "mo_genie_mouse_jump_1", "mo_genie_mouse_jump_2", "mo_genie_mouse_jump_3"}}}},
 };
 
+// The theme of the active character, whether it is held by a suit's name or its category; an
+// unregistered name keeps its own, which has no sounds.
+std::string activeWorldTheme()
+{
+    return ResourceLibrary::isPackageExist(Globals::ActiveCharacter)
+        ? ResourceLibrary::getCharacterDesc(Globals::ActiveCharacter).theme
+        : Globals::ActiveCharacter;
+}
+
 } // namespace
 
 PackagePtr createThemeSoundsResourcePackage()
 {
     PackagePtr package = makePackage("themeSounds", {{}, {}, {}, CommonThemeSounds});
-    for (const CharacterSounds& row : ThemeSoundsByCharacter) {
-        if (row.character == Globals::ActiveCharacter) {
+    const std::string theme = activeWorldTheme();
+    for (const WorldSounds& row : ThemeSoundsByWorld) {
+        if (row.theme == theme) {
             addSounds(*package, row.groups);
         }
     }

@@ -112,14 +112,28 @@ TEST_F(ThemeTest, CharacterDescriptionsAndTheRecipesSoundLists)
     EXPECT_EQ(suit.suit.theme, "rainy");
 
     expectReports = true; // the sounds are not among the fixtures
+    const auto themeSounds = [] {
+        std::vector<std::string> names;
+        const PackagePtr package = ResourceLibrary::getPackageByName("themeSounds");
+        for (const auto& sound : package->getResources()) {
+            names.push_back(sound.name);
+        }
+        return names;
+    };
+    // A world's every suit and its category preload the world's sounds, whatever they are called.
     struct Case {
         const char* character;
         std::size_t sounds;
-    } cases[] = {{"stoneage", 57}, {"desert", 69}, {"football", 24}, {"original", 36}};
+        const char* world;
+    } cases[] = {{"stoneage", 57, "stoneage"}, {"desert", 69, "desert"}, {"football", 24, "football"},
+        {"original", 36, "original"}, {"disco", 38, "headphones"}, {"umbrella", 42, "rainy"},
+        {"pilot", 43, "aviator"}, {"jetace", 43, "aviator"}};
     for (const Case& c : cases) {
+        Globals::ActiveCharacter = c.world;
+        const std::vector<std::string> world = themeSounds();
         Globals::ActiveCharacter = c.character;
-        EXPECT_EQ(ResourceLibrary::getPackageByName("themeSounds")->getResources().size(), c.sounds)
-            << c.character;
+        EXPECT_EQ(themeSounds().size(), c.sounds) << c.character;
+        EXPECT_EQ(themeSounds(), world) << c.character;
     }
     PackagePtr menu = ResourceLibrary::getPackageByName("menuSounds");
     EXPECT_EQ(menu->getResources().size(), 14u) << "the classic menu world's sounds; later worlds add theirs";

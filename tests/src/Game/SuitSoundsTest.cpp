@@ -1,0 +1,80 @@
+#include "Core/Globals.h"
+#include "Factory/EntityFactory.h"
+#include "Files/FileUtils.h"
+#include "Managers/CharactersManager.h"
+#include "Resources/ResourceLibrary.h"
+#include "Storage/EncryptedValueMap.h"
+
+#include "WholeGame.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kz2 {
+namespace {
+
+// Every shipped suit, by name, whether or not its world is built yet; none without the built content.
+std::vector<std::string> shippedSuits()
+{
+    const char* content = test::builtContentFolder();
+    if (content == nullptr) {
+        return {};
+    }
+    const eng::ValueMap records = eng::FileUtils::getInstance().getValueMapFromFile(
+        std::string(content) + "/" + CharactersManager::CharactersFile);
+    std::vector<std::string> suits;
+    for (const auto& [name, value] : records) {
+        if (value.getType() == eng::Value::Type::Map) {
+            suits.push_back(name);
+        }
+    }
+    return suits;
+}
+
+std::vector<std::string> soundsOf(const ResourcePackage& package)
+{
+    std::vector<std::string> names;
+    for (const ResourcePackage::Resource& sound : package.getResources()) {
+        names.push_back(sound.name);
+    }
+    return names;
+}
+
+class EverySuit : public wholegame::WholeGame, public ::testing::WithParamInterface<std::string> { };
+
+// A run preloads the sounds of its world, whichever of the world's suits it wears and whatever the
+// suit or its category is called.
+TEST_P(EverySuit, ARunInTheSuitPreloadsTheSoundsOfItsWorld)
+{
+    const std::string& suit = GetParam();
+    // The game fills both registries again as it boots.
+    ResourceLibrary::prepareLibrary();
+    EntityFactory::prepareFactory();
+    const std::string world = ResourceLibrary::getCharacterDesc(suit).theme;
+    const bool built = EntityFactory::hasEffects(world);
+    EntityFactory::clear();
+    if (!built) {
+        GTEST_SKIP() << "the " << world << " world is not built yet";
+    }
+    UserSettings::getInstance().setStringForKey(CharactersManager::SelectedCharacterKey, suit);
+    UserSettings::getInstance().synchronize();
+    boot();
+    ASSERT_EQ(Globals::ActiveTheme, world);
+    const ResourcePackage* held = ResourceCache::getInstance().getThemeSoundsPackage();
+    ASSERT_NE(held, nullptr);
+
+    const std::string running = Globals::ActiveCharacter;
+    Globals::ActiveCharacter = world;
+    const PackagePtr worlds = ResourceLibrary::getPackageByName("themeSounds");
+    Globals::ActiveCharacter = running;
+    EXPECT_EQ(soundsOf(*held), soundsOf(*worlds)) << "the run holds " << running << "'s sounds";
+}
+
+INSTANTIATE_TEST_SUITE_P(Suits, EverySuit, ::testing::ValuesIn(shippedSuits()),
+    [](const ::testing::TestParamInfo<std::string>& row) { return row.param; });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(EverySuit);
+
+} // namespace
+} // namespace kz2
