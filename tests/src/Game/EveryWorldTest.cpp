@@ -1,20 +1,12 @@
 #include "Audio/AudioEngine.h"
-#include "Base/Ref.h"
-#include "Base/Report.h"
-#include "Components/Boosters/SceneCollectibles.h"
 #include "Core/Entity.h"
 #include "Core/Globals.h"
 #include "Core/Vocabulary/ActionTags.h"
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/PropertyKeys.h"
-#include "Effects/Effects.h"
 #include "EngineExt/ScrollPageView.h"
 #include "Factory/EntityFactory.h"
 #include "Files/FileUtils.h"
-#include "Game/GameFSM.h"
-#include "Game/GameScene.h"
-#include "Generation/SceneLibrary.h"
-#include "Generation/SceneLookup.h"
 #include "Managers/CharactersManager.h"
 #include "Render/Sprite.h"
 #include "Render/SpriteFrame.h"
@@ -22,10 +14,7 @@
 #include "Resources/ResourceHelper.h"
 #include "Resources/ResourceLibrary.h"
 #include "Resources/SceneFileCache.h"
-#include "Scene/Director.h"
 #include "Scene/Node.h"
-#include "Scene/Scene.h"
-#include "Scene/Scheduler.h"
 #include "Storage/EncryptedValueMap.h"
 #include "Timeline/Timeline.h"
 #include "UI/Carousel.h"
@@ -34,40 +23,27 @@
 
 #include "../Factory/RecipeFixture.h"
 #include "GameTestSupport.h"
+#include "WholeGame.h"
 
 #include <gtest/gtest.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-// The sanitizer's own count of the bytes that the program holds; its header is not always installed.
-extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
-#else
-#include <malloc.h>
-#endif
-
 #include <algorithm>
-#include <chrono>
-#include <cstddef>
-#include <functional>
 #include <map>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace kz2 {
 namespace {
 
-constexpr float FrameSeconds = 1.0f / 60.0f;
-constexpr int RunInteractiveScene = 8;
-constexpr int MostFrames = 3600; // a minute of game time for anything the flow waits for
-constexpr int PlayedFrames = 600; // of a run in the opened world
+using wholegame::Holdings;
+using wholegame::SettleFrames;
+
 constexpr int MenuSettleFrames = 360; // the menu slides in and the level bar fills
 constexpr int Switches = 200;
 // Frames to rest on an entry before the next press: shorter than the wait before the world changes,
 // within the world's fade, and past it, in turn.
 constexpr int HoldFrames[] = {0, 8, 20, 45, 70, 100};
-constexpr int SettleFrames = 240; // for the last world change and its fades to end
-constexpr auto SoundsSettle = std::chrono::seconds(3); // of wall time, for short sounds to end
 constexpr std::int64_t HeapGrowthLimit = 16 * 1024; // bytes more held after the switches than before
 
 constexpr const char* ScenesFile = "res/scenes.plist";
@@ -148,105 +124,9 @@ std::string rowName(const ::testing::TestParamInfo<World>& row)
     return row.param.category;
 }
 
-// Counts what the game broadcasts without growing with it, so that it weighs nothing in the heap.
-struct Heard : MessageHandler {
-    std::map<std::int32_t, int> counts;
-    std::vector<std::string> unlockedSkus;
-    std::string lastSuitTheme;
-    int suitChanges = 0;
-    void handleMessage(Message& message) override
-    {
-        ++counts[message.id];
-        if (message.id == Msg_Character_Level_Unlocked) {
-            if (const auto* unlocked = message.as<MsgWithSku>()) {
-                unlockedSkus.push_back(unlocked->sku);
-            }
-        }
-        if (const auto* suit = message.as<MsgTranstionSuit>()) {
-            lastSuitTheme = suit->suit.theme;
-            ++suitChanges;
-        }
-    }
-    int count(std::int32_t id) const
-    {
-        const auto found = counts.find(id);
-        return found != counts.end() ? found->second : 0;
-    }
-};
-
-// What the world generator deals into a menu world: each world switch deals it anew.
-bool dealtByTheWorld(EntityId id)
-{
-    switch (Entity::getIntegerProperty(id, Key::Class)) {
-    case EntityClass::Bonus:
-    case EntityClass::Projectile:
-    case EntityClass::PlatformCritter:
-    case EntityClass::Platform:
-    case EntityClass::Collectible:
-    case EntityClass::SceneObject:
-    case EntityClass::Monster:
-    case EntityClass::BlackHole:
-    case EntityClass::Ufo:
-    case EntityClass::LiftHelper:
-    case EntityClass::FieldDecor:
-        return true;
-    default:
-        return false;
-    }
-}
-
-std::size_t nodesBelow(const eng::Node* node, const std::set<const eng::Node*>& skipped)
-{
-    if (skipped.count(node) != 0) {
-        return 0;
-    }
-    std::size_t count = 1;
-    for (const eng::Node* child : node->getChildren()) {
-        count += nodesBelow(child, skipped);
-    }
-    return count;
-}
-
-std::int64_t heapBytesInUse()
-{
-#if defined(__SANITIZE_ADDRESS__)
-    return static_cast<std::int64_t>(__sanitizer_get_current_allocated_bytes());
-#else
-    return static_cast<std::int64_t>(mallinfo2().uordblks);
-#endif
-}
-
-// What a menu holds while it rests: whatever a world switch leaves behind grows one of these.
-struct Holdings {
-    std::size_t nodes = 0;
-    std::size_t callbacks = 0;
-    std::size_t sounds = 0;
-    std::size_t entities = 0;
-    std::size_t themes = 0;
-    std::int64_t heapBytes = 0;
-};
-
-// The whole game with its own recipes and the shipped content, on the director's clock, from a
-// profile that has reached the level below the row's world.
-class EveryWorld : public ::testing::TestWithParam<World> {
+// The whole game from a profile that has reached the level below the row's world.
+class EveryWorld : public wholegame::WholeGame, public ::testing::WithParamInterface<World> {
 protected:
-    void SetUp() override
-    {
-        if (!_content.found()) {
-            GTEST_SKIP() << "no built content";
-        }
-        _previousSink = eng::setReportSink([](std::string_view text) { ADD_FAILURE() << text; });
-        eng::Director::getInstance()->setFrameSize({640, 1138});
-        eng::Director::getInstance()->setDesignResolutionSize({640, 960});
-    }
-    void TearDown() override
-    {
-        shutDown();
-        if (_content.found()) {
-            eng::setReportSink(_previousSink);
-        }
-    }
-
     // A profile of a player who owns nothing beyond the levels below `level`, filled to the brim,
     // and wears the first world's first suit.
     void reachLevelBelow(int level)
@@ -283,70 +163,6 @@ protected:
         Inventory::getInstance().setProductQuantityForProductWithId(sku, 1);
         Inventory::getInstance().synchronize();
     }
-    void boot()
-    {
-        loadPrebuiltScenes(); // as the loading scene does
-        machine = std::make_unique<GameFSM>();
-        machine->center().registerHandler(&heard);
-        MsgWithScene ready(Msg_Initial_Scene_Ready, nullptr);
-        sendMessage(ready);
-        MsgWithInt open(Msg_Open_Game_Scene, static_cast<std::int32_t>(GameSceneMode::Gameplay));
-        sendMessage(open);
-        runUntil([this] { return machine->GetCurrentState() == RunInteractiveScene; }, "the first run");
-    }
-    void shutDown()
-    {
-        if (!machine) {
-            return;
-        }
-        machine->center().unregisterHandler(&heard);
-        machine.reset();
-        eng::Director::getInstance()->end();
-        eng::AutoreleasePool::instance().drain();
-        Entity::clear();
-        SceneLibrary::releaseLibrary();
-        clearSceneIndexes();
-        Globals::PrebuiltScenes.clear();
-    }
-    // A frame, after the loads that the last one began, so that each run goes the same way.
-    static void step()
-    {
-        test::finishLoads();
-        eng::Director::getInstance()->mainLoop(FrameSeconds);
-    }
-    void runUntil(const std::function<bool()>& done, const char* what)
-    {
-        for (int frame = 0; frame < MostFrames; ++frame) {
-            step();
-            if (done()) {
-                return;
-            }
-        }
-        FAIL() << "waited in vain for " << what;
-    }
-    void runFor(int frames)
-    {
-        for (int frame = 0; frame < frames; ++frame) {
-            step();
-        }
-    }
-    GameScene* scene() const { return dynamic_cast<GameScene*>(machine->getCurrentScene()); }
-    static CharacterSelectionScreenController* carousel()
-    {
-        return UserInterfaceManager::getInstance().getCharacterScreen();
-    }
-    // The theme that the scene's world wears now, by its class's id; 0 for none.
-    std::uint32_t activeThemeId() const
-    {
-        GameScene* current = scene();
-        Effects* active = current ? current->effectsSystem().getActiveEffect() : nullptr;
-        return active ? active->getTypeId() : 0;
-    }
-    static std::uint32_t themeIdOf(const std::string& key)
-    {
-        const std::unique_ptr<Effects> theme = EntityFactory::createEffects(key);
-        return theme ? theme->getTypeId() : 0;
-    }
     static CharacterDescScroll* entryOf(const std::string& category)
     {
         for (CharacterDescScroll& entry : carousel()->getEntries()) {
@@ -356,91 +172,6 @@ protected:
         }
         return nullptr;
     }
-    void collectCoins(int coins)
-    {
-        MsgItemCollected item(EntityType::SceneCoin, "", coins);
-        sendMessage(item);
-    }
-    // Drops the hero below the screen and waits for the menu to come back.
-    void endRun()
-    {
-        ASSERT_NE(scene(), nullptr);
-        const EntityId hero = scene()->getPlayerId();
-        const int falls = heard.count(Msg_Fall_To_Menu_Started);
-        const int returns = heard.count(Msg_Return_To_Menu);
-        runUntil(
-            [&] {
-                if (Entity::isValid(hero)) {
-                    Entity::getTransform(hero)->getNode()->setPositionY(5.0f);
-                    Entity::setFloatProperty(hero, Key::JumpOffset, -12.0f);
-                }
-                return heard.count(Msg_Fall_To_Menu_Started) > falls;
-            },
-            "the fall into the menu");
-        runUntil([&] { return heard.count(Msg_Return_To_Menu) > returns; }, "the menu");
-    }
-    // The hero bounces on its own for a while, unless it falls first; then the run ends.
-    void playRun()
-    {
-        const int falls = heard.count(Msg_Fall_To_Menu_Started);
-        const int returns = heard.count(Msg_Return_To_Menu);
-        for (int frame = 0; frame < PlayedFrames && heard.count(Msg_Fall_To_Menu_Started) == falls; ++frame) {
-            step();
-        }
-        if (heard.count(Msg_Fall_To_Menu_Started) == falls) {
-            endRun();
-        } else {
-            runUntil([&] { return heard.count(Msg_Return_To_Menu) > returns; }, "the menu");
-        }
-    }
-    // A tap to play on the carousel, which takes the menu away and starts the next run.
-    void nextRun()
-    {
-        const int starts = heard.count(Msg_Start_Play_Session);
-        const int interactive = heard.count(Msg_Interactive_Scene_Started);
-        carousel()->startPlaySession();
-        ASSERT_EQ(heard.count(Msg_Start_Play_Session), starts + 1) << "the carousel refused to start";
-        runUntil([&] { return heard.count(Msg_Interactive_Scene_Started) > interactive; }, "the next run");
-    }
-    // Counted apart from the dealt world, whose objects differ from one deal to the next.
-    Holdings holdings() const
-    {
-        Holdings held;
-        std::set<const eng::Node*> dealt;
-        for (EntityId id : scene()->getActiveEntities()) {
-            if (dealtByTheWorld(id)) {
-                const Transform* transform = Entity::getTransform(id);
-                dealt.insert(transform ? transform->getNode() : nullptr);
-            }
-        }
-        eng::Director* director = eng::Director::getInstance();
-        held.nodes = nodesBelow(director->getRunningScene(), dealt);
-        held.callbacks = director->getScheduler()->callbackCount();
-        held.sounds = eng::AudioEngine::playingCount();
-        held.entities = Entity::liveCount() - dealt.size();
-        held.themes = scene()->effectsSystem().themeCount();
-        eng::AutoreleasePool::instance().drain();
-        held.heapBytes = heapBytesInUse();
-        return held;
-    }
-    // The menu at rest: the last fades are over and the short sounds have ended.
-    Holdings settledHoldings()
-    {
-        runFor(SettleFrames);
-        const auto until = std::chrono::steady_clock::now() + SoundsSettle;
-        while (eng::AudioEngine::playingCount() > restingSounds && std::chrono::steady_clock::now() < until) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return holdings();
-    }
-
-    std::unique_ptr<GameFSM> machine;
-    Heard heard;
-    std::size_t restingSounds = 0; // the loops that the resting menu plays
-
-private:
-    test::ContentSearchPath _content;
-    eng::ReportSink _previousSink;
 };
 
 using WorldUnlock = EveryWorld;

@@ -15,7 +15,7 @@
 namespace kz2 {
 namespace {
 
-// Every shipped suit, by name, whether or not its world is built yet; none without the built content.
+// Every shipped suit whose world this build registers, by name; none without the built content.
 std::vector<std::string> shippedSuits()
 {
     const char* content = test::builtContentFolder();
@@ -24,12 +24,18 @@ std::vector<std::string> shippedSuits()
     }
     const eng::ValueMap records = eng::FileUtils::getInstance().getValueMapFromFile(
         std::string(content) + "/" + CharactersManager::CharactersFile);
+    // The registries are empty before the first check and are left so.
+    EntityFactory::prepareFactory();
+    ResourceLibrary::registerCharacters();
     std::vector<std::string> suits;
     for (const auto& [name, value] : records) {
-        if (value.getType() == eng::Value::Type::Map) {
+        if (value.getType() == eng::Value::Type::Map
+            && EntityFactory::hasEffects(ResourceLibrary::getCharacterDesc(name).theme)) {
             suits.push_back(name);
         }
     }
+    EntityFactory::clear();
+    ResourceLibrary::clear();
     return suits;
 }
 
@@ -49,18 +55,10 @@ class EverySuit : public wholegame::WholeGame, public ::testing::WithParamInterf
 TEST_P(EverySuit, ARunInTheSuitPreloadsTheSoundsOfItsWorld)
 {
     const std::string& suit = GetParam();
-    // The game fills both registries again as it boots.
-    ResourceLibrary::prepareLibrary();
-    EntityFactory::prepareFactory();
-    const std::string world = ResourceLibrary::getCharacterDesc(suit).theme;
-    const bool built = EntityFactory::hasEffects(world);
-    EntityFactory::clear();
-    if (!built) {
-        GTEST_SKIP() << "the " << world << " world is not built yet";
-    }
     UserSettings::getInstance().setStringForKey(CharactersManager::SelectedCharacterKey, suit);
     UserSettings::getInstance().synchronize();
     boot();
+    const std::string world = ResourceLibrary::getCharacterDesc(suit).theme;
     ASSERT_EQ(Globals::ActiveTheme, world);
     const ResourcePackage* held = ResourceCache::getInstance().getThemeSoundsPackage();
     ASSERT_NE(held, nullptr);
