@@ -12,7 +12,9 @@ find_package(fmt REQUIRED)
 find_package(glm REQUIRED)
 find_package(box2d REQUIRED)
 find_package(CLI11 CONFIG REQUIRED)
-find_package(JNI REQUIRED)
+# The Java bridge compiles against the JNI headers alone; the virtual machine that loads the library
+# brings the rest, and a headless JDK has no AWT, which the module would otherwise require.
+find_package(JNI REQUIRED COMPONENTS JVM)
 if(KZ2_TESTS)
     find_package(GTest REQUIRED)
     pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)

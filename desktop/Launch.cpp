@@ -2,6 +2,7 @@
 
 #include "DesktopPeer.h"
 #include "Host.h"
+#include "InstallLayout.h"
 #include "SaveFolderLock.h"
 #include "Version.h"
 
@@ -39,14 +40,31 @@ int fail(int exitCode, const std::string& line)
 }
 
 // The builder's output always holds the sheets' folder; a folder without it is not content.
-std::string checkContent(const std::filesystem::path& assets)
+bool holdsContent(const std::filesystem::path& assets)
 {
     std::error_code error;
-    if (!std::filesystem::is_directory(assets / "res", error)) {
-        return fmt::format(
-            "no game content at {} (build it with ./run build, or give --assets)", assets.string());
+    return std::filesystem::is_directory(assets / "res", error);
+}
+
+std::string noContentAt(const std::string& where)
+{
+    return fmt::format("no game content at {} (build it with ./run build, or give --assets)", where);
+}
+
+// A built program finds the content beside its `bin` folder, an installed one under its prefix.
+// Both are found from the program's own folder, so a build or an install tree may move whole.
+std::string chooseContent(const std::filesystem::path& programDir, std::filesystem::path& chosen)
+{
+    auto built = programDir.parent_path() / BuiltContentFolder;
+    auto installed = (programDir / InstalledContentFromProgram).lexically_normal();
+    for (const auto& candidate : {built, installed}) {
+        if (holdsContent(candidate)) {
+            chosen = candidate;
+            return {};
+        }
     }
-    return {};
+    chosen = built;
+    return noContentAt(fmt::format("{} or {}", built.string(), installed.string()));
 }
 
 } // namespace
@@ -82,8 +100,14 @@ LaunchPlan planLaunch(
         plan.error = "no folder for the saves: set HOME or XDG_DATA_HOME, or give --data-dir";
         return plan;
     }
-    plan.assetsDir = options.assetsDir.value_or(programDir.parent_path() / "assets");
-    if (auto missing = checkContent(plan.assetsDir); !missing.empty()) {
+    std::string missing;
+    if (options.assetsDir) {
+        plan.assetsDir = *options.assetsDir;
+        missing = holdsContent(plan.assetsDir) ? std::string {} : noContentAt(plan.assetsDir.string());
+    } else {
+        missing = chooseContent(programDir, plan.assetsDir);
+    }
+    if (!missing.empty()) {
         plan.exitCode = RuntimeExitCode;
         plan.error = missing;
     }

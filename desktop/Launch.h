@@ -23,8 +23,11 @@ struct LaunchPlan {
     std::string error; // one line without the program's name; empty when the plan is good
 };
 
+// The folder beside the program's `bin` folder where the build puts the content.
+inline constexpr const char* BuiltContentFolder = "assets";
+
 // Options win over the settings file, which wins over the defaults. The content folder defaults to
-// `assets` beside the program's `bin` folder, where the build puts it.
+// the build's, else to the one installed under the program's prefix.
 LaunchPlan planLaunch(
     const Options& options, const Environment& environment, const std::filesystem::path& programDir);
 

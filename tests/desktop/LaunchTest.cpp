@@ -1,7 +1,9 @@
 #include "Launch.h"
+#include "InstallLayout.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <unistd.h>
@@ -47,6 +49,25 @@ TEST_F(LaunchPlanTest, DefaultsComeFromTheUsersFoldersAndTheBuild)
     EXPECT_EQ(result.dataDir, root / "home/.local/share/kz2");
     EXPECT_EQ(result.assetsDir, root / "build/assets");
     EXPECT_FALSE(result.fullscreen);
+}
+
+TEST_F(LaunchPlanTest, AnInstalledProgramFindsTheContentUnderItsOwnPrefix)
+{
+    const auto bin = root / "prefix/bin";
+    const auto installed = (bin / InstalledContentFromProgram).lexically_normal();
+    ASSERT_EQ(std::mismatch(root.begin(), root.end(), installed.begin()).first, root.end())
+        << installed << " lies outside the install tree";
+    std::filesystem::create_directories(bin);
+    auto nowhere = planLaunch({}, environment(), bin);
+    EXPECT_EQ(nowhere.exitCode, RuntimeExitCode);
+    for (const auto& place : {root / "prefix/assets", installed}) {
+        EXPECT_NE(nowhere.error.find(place.string()), std::string::npos) << nowhere.error;
+    }
+
+    std::filesystem::create_directories(installed / "res");
+    auto found = planLaunch({}, environment(), bin);
+    ASSERT_TRUE(found.error.empty()) << found.error;
+    EXPECT_EQ(found.assetsDir, installed);
 }
 
 TEST_F(LaunchPlanTest, OptionsWinOverTheSettingsFile)
