@@ -1,0 +1,139 @@
+"""Each layer of the program includes only what lies at or below it.
+
+The engine knows nothing of the game; the game knows nothing of the desktop host; the foundation of
+the game (`Core`, `Utils`, `Storage`, `Platform`, `Resources`, `EngineExt`) knows nothing of the
+folders built on it, and reaches them only through what it declares itself. Window, sound and GL
+libraries stay behind the engine's back-end files and the host.
+"""
+
+import re
+import tempfile
+import unittest
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parents[2]
+
+LAYERS = ("engine", "src", "desktop")
+# What each layer may include from the tree, itself among it.
+MAY_INCLUDE = {"engine": {"engine"}, "src": {"engine", "src"}, "desktop": {"engine", "src", "desktop"}}
+FOUNDATION = {"Core", "Utils", "Storage", "Platform", "Resources", "EngineExt"}
+# Headers that the build writes: the shape names from the content, the host's version.
+GENERATED = {"src": {"kz2/ShapeNames.h"}, "desktop": {"Version.h"}}
+# Libraries that the engine wraps: the game sees them only through it.
+ENGINE_LIBRARIES = ("SDL", "GLES2/", "GLES3/", "GL/", "EGL/", "KHR/", "curl/", "openssl/", "pugixml", "ft2build")
+# Libraries of the game alone.
+GAME_LIBRARIES = ("box2d/", "jni.h")
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+
+
+def _headers_of(root, layer):
+    for path in sorted((root / layer).rglob("*")):
+        if path.suffix in (".h", ".cpp", ".c") and path.is_file():
+            yield path
+
+
+def _owner(root, path):
+    """The layer a resolved header belongs to, or None outside the layered folders."""
+    try:
+        return path.relative_to(root).parts[0]
+    except ValueError:
+        return None
+
+
+def _resolve(root, including, name):
+    for base in (including.parent, *(root / layer for layer in LAYERS)):
+        candidate = (base / name).resolve()
+        if candidate.is_file():
+            return candidate
+    return None
+
+
+def _library_breach(layer, path, name):
+    if layer == "src" and name.startswith(ENGINE_LIBRARIES):
+        return "the game reaches this library only through the engine"
+    if layer == "engine" and name.startswith(GAME_LIBRARIES):
+        return "the engine knows nothing of the game's libraries"
+    if layer == "engine" and name.startswith("SDL") and path.suffix == ".h":
+        return "window and sound headers stay in the engine's back-end sources, not its headers"
+    return None
+
+
+def _tree_breach(root, layer, path, name):
+    target = _resolve(root, path, name)
+    if target is None:
+        if name in GENERATED.get(layer, ()):
+            return None
+        return "names no header of the tree"
+    owner = _owner(root, target)
+    if owner not in MAY_INCLUDE[layer]:
+        return f"{layer}/ may not include from {owner}/"
+    folder = path.relative_to(root).parts[1]
+    target_folder = target.relative_to(root).parts[1]
+    if layer == "src" and owner == "src" and folder in FOUNDATION and target_folder not in FOUNDATION:
+        return f"src/{folder} is below src/{target_folder}"
+    return None
+
+
+def violations(root):
+    root = Path(root).resolve()
+    found = []
+    for layer in LAYERS:
+        for path in _headers_of(root, layer):
+            for number, line in enumerate(path.read_text(errors="replace").splitlines(), 1):
+                match = INCLUDE.match(line)
+                if not match:
+                    continue
+                quoted, name = match.group(1) == '"', match.group(2)
+                if quoted:
+                    breach = _tree_breach(root, layer, path, name)
+                else:
+                    breach = _library_breach(layer, path, name)
+                if breach:
+                    found.append(f"{path.relative_to(root)}:{number}: {name}: {breach}")
+    return found
+
+
+class LayeringTest(unittest.TestCase):
+    def test_the_tree_keeps_its_layers(self):
+        found = violations(ROOT)
+        self.assertEqual(found, [], "\n" + "\n".join(found))
+
+    def test_each_kind_of_breach_is_found(self):
+        headers = {
+            "engine/Base/Ref.h": "",
+            "src/Core/System.h": "",
+            "src/Game/Run.h": "",
+            "desktop/Host.h": "",
+            "tools/sim/Sim.h": "",
+        }
+        cases = {
+            "engine includes the game": ("engine/Scene/Node.cpp", '"Core/System.h"'),
+            "game includes the host": ("src/Game/Run.cpp", '"Host.h"'),
+            "host includes a tool": ("desktop/Window.cpp", '"../tools/sim/Sim.h"'),
+            "foundation includes above it": ("src/Core/Entity.cpp", '"Game/Run.h"'),
+            "game includes the window library": ("src/UI/Menu.cpp", "<SDL.h>"),
+            "engine header includes the window library": ("engine/Base/Application.h", "<SDL.h>"),
+            "engine includes physics": ("engine/Scene/Body.cpp", "<box2d/box2d.h>"),
+            "missing header": ("src/Game/Run.cpp", '"Game/Gone.h"'),
+        }
+        allowed = {
+            "game includes the engine": ("src/Game/Run.cpp", '"Base/Ref.h"'),
+            "foundation includes foundation": ("src/Utils/Hash.cpp", '"Core/System.h"'),
+            "host includes the game": ("desktop/Window.cpp", '"Game/Run.h"'),
+            "engine source includes the window library": ("engine/Base/ApplicationSdl.cpp", "<SDL.h>"),
+            "generated shape names": ("src/Game/Run.cpp", '"kz2/ShapeNames.h"'),
+            "same folder": ("src/Game/Run.cpp", '"Run.h"'),
+        }
+        for expected, table in ((1, cases), (0, allowed)):
+            for name, (source, include) in table.items():
+                with self.subTest(name), tempfile.TemporaryDirectory() as folder:
+                    root = Path(folder)
+                    for header, text in {**headers, source: f"#include {include}\n"}.items():
+                        (root / header).parent.mkdir(parents=True, exist_ok=True)
+                        (root / header).write_text(text)
+                    self.assertEqual(len(violations(root)), expected, violations(root))
+
+
+if __name__ == "__main__":
+    unittest.main()
