@@ -1,6 +1,7 @@
 #include "Generation/BasketGenerationQueue.h"
 
 #include "Base/Random.h"
+#include "Core/CharacterRecords.h"
 #include "Core/Globals.h"
 #include "Core/Message.h"
 #include "Core/NotificationCenter.h"
@@ -15,13 +16,12 @@ constexpr const char* AvailableKey = "isAvailableForBasket";
 
 bool isAvailableForBasket(const std::string& name)
 {
-    const auto found = Globals::CharacterData.find(name);
-    if (found == Globals::CharacterData.end() || found->second.getType() != eng::Value::Type::Map) {
+    const eng::ValueMap* record = characterRecord(name);
+    if (record == nullptr) {
         return true;
     }
-    const auto& record = found->second.asValueMap();
-    const auto flag = record.find(AvailableKey);
-    return flag == record.end() || flag->second.asBool();
+    const auto flag = record->find(AvailableKey);
+    return flag == record->end() || flag->second.asBool();
 }
 
 // The cache holds a character's package under the character's theme.

@@ -1,6 +1,7 @@
 #include "Generation/SceneLookup.h"
 
 #include "Base/Report.h"
+#include "Core/CharacterRecords.h"
 #include "Core/Globals.h"
 #include "Files/FileUtils.h"
 #include "Generation/SceneLibrary.h"
@@ -149,13 +150,12 @@ std::int32_t getSceneIndexByName(std::string_view name)
 
 std::string getCategoryNameBySuitName(const std::string& suitName)
 {
-    auto found = Globals::CharacterData.find(suitName);
-    if (found == Globals::CharacterData.end()) {
+    const eng::ValueMap* record = characterRecord(suitName);
+    if (record == nullptr) {
         return suitName;
     }
-    const auto& record = found->second.asValueMap();
-    auto category = record.find("category");
-    return category == record.end() ? suitName : category->second.asString();
+    auto category = record->find("category");
+    return category == record->end() ? suitName : category->second.asString();
 }
 
 SceneList getEditorScenesForSelectedCharacter(const std::string& name)

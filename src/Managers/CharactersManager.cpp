@@ -1,6 +1,7 @@
 #include "Managers/CharactersManager.h"
 
 #include "Base/Report.h"
+#include "Core/CharacterRecords.h"
 #include "Core/CommonPayloads.h"
 #include "Core/Globals.h"
 #include "Core/NotificationCenter.h"
@@ -18,22 +19,16 @@ constexpr const char* DefaultCharacter = "original";
 constexpr const char* RenamedCharacter = "aviator"; // an old name that reads back as the next one
 constexpr const char* RenamedCharacterNow = "basketball";
 
-const eng::Value* field(const eng::ValueMap& record, const char* key, eng::Value::Type type)
-{
-    const auto found = record.find(key);
-    return found != record.end() && found->second.getType() == type ? &found->second : nullptr;
-}
-
 // The record's level, or 0 when it takes part in no level rule.
 int levelOf(const eng::ValueMap& record)
 {
-    const eng::Value* level = field(record, "level", eng::Value::Type::Integer);
+    const eng::Value* level = typedField(record, "level", eng::Value::Type::Integer);
     return level != nullptr && level->asInt() >= 1 ? level->asInt() : 0;
 }
 
 std::string skuOf(const eng::ValueMap& record)
 {
-    const eng::Value* sku = field(record, "sku", eng::Value::Type::String);
+    const eng::Value* sku = typedField(record, "sku", eng::Value::Type::String);
     return sku != nullptr ? sku->asString() : std::string();
 }
 
@@ -67,7 +62,7 @@ std::vector<int> requirementsOf(const eng::ValueMap& records, int maxLevel)
         const eng::ValueMap& record = value.asValueMap();
         const int level = levelOf(record);
         if (level >= 1) {
-            const eng::Value* points = field(record, "points", eng::Value::Type::Integer);
+            const eng::Value* points = typedField(record, "points", eng::Value::Type::Integer);
             requirements[static_cast<std::size_t>(level - 1)]
                 = points != nullptr ? std::max(0, points->asInt()) : 0;
         }
@@ -155,7 +150,7 @@ void CharactersManager::loadFromRecords(eng::ValueMap records, std::string_view 
         if (recordLevel == 0) {
             continue;
         }
-        const eng::Value* owned = field(record, "isOwned", eng::Value::Type::Boolean);
+        const eng::Value* owned = typedField(record, "isOwned", eng::Value::Type::Boolean);
         const auto previous = static_cast<std::size_t>(recordLevel - 1);
         const bool isOwned
             = (owned != nullptr && owned->asBool()) || _levelPoints[previous] == _levelRequirements[previous];
@@ -239,11 +234,8 @@ std::string CharactersManager::getCurrentCharacterCategoryName() const
 
 int CharactersManager::getLevelByName(const std::string& name) const
 {
-    const auto record = Globals::CharacterData.find(name);
-    if (record == Globals::CharacterData.end() || record->second.getType() != eng::Value::Type::Map) {
-        return 0;
-    }
-    return levelOf(record->second.asValueMap());
+    const eng::ValueMap* record = characterRecord(name);
+    return record != nullptr ? levelOf(*record) : 0;
 }
 
 int CharactersManager::getCurrentLevelPoints(int level) const
@@ -311,12 +303,12 @@ bool CharactersManager::isLevelOwned(int level) const
 {
     bool owned = false;
     for (const std::string& name : Globals::CharacterList) {
-        const auto found = Globals::CharacterData.find(name);
-        if (found == Globals::CharacterData.end() || found->second.getType() != eng::Value::Type::Map) {
+        const eng::ValueMap* found = characterRecord(name);
+        if (found == nullptr) {
             continue;
         }
-        const eng::ValueMap& record = found->second.asValueMap();
-        const eng::Value* isOwned = field(record, "isOwned", eng::Value::Type::Boolean);
+        const eng::ValueMap& record = *found;
+        const eng::Value* isOwned = typedField(record, "isOwned", eng::Value::Type::Boolean);
         if (levelOf(record) != level || skuOf(record).empty() || isOwned == nullptr) {
             continue;
         }
@@ -366,13 +358,8 @@ void CharactersManager::markOwned(const std::string& sku)
     if (sku.empty()) {
         return;
     }
-    for (const std::string& name : Globals::CharacterList) {
-        const auto record = Globals::CharacterData.find(name);
-        if (record != Globals::CharacterData.end() && record->second.getType() == eng::Value::Type::Map
-            && skuOf(record->second.asValueMap()) == sku) {
-            record->second.asValueMap()["isOwned"] = true;
-            return;
-        }
+    if (eng::ValueMap* record = characterRecord(characterOfSku(sku))) {
+        (*record)["isOwned"] = true;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "Managers/GemsManager.h"
 
 #include "Components/Boosters/SceneCollectibles.h"
+#include "Core/CharacterRecords.h"
 #include "Core/Globals.h"
 #include "Core/NotificationCenter.h"
 #include "Core/Vocabulary/EntityKinds.h"
@@ -29,24 +30,18 @@ constexpr std::int32_t ClassicModeBit = 0x1;
 constexpr const char* KindFiles[] = {"1.png", "1b.png", "1c.png", "1d.png", "2.png", "3.png", "3b.png",
     "3c.png", "3d.png", "4.png", "5.png", "6.png", "7.png", "8.png", "8b.png", "8c.png", "8d.png", "9.png"};
 
-const eng::Value* field(const eng::ValueMap& map, const char* key, eng::Value::Type type)
-{
-    const auto found = map.find(key);
-    return found != map.end() && found->second.getType() == type ? &found->second : nullptr;
-}
-
 std::vector<SkuGemSet> setsOfRecords(const GemsManager& manager)
 {
     std::vector<SkuGemSet> sets;
     for (const std::string& name : Globals::CharacterList) {
-        const auto found = Globals::CharacterData.find(name);
-        if (found == Globals::CharacterData.end() || found->second.getType() != eng::Value::Type::Map) {
+        const eng::ValueMap* found = characterRecord(name);
+        if (found == nullptr) {
             continue;
         }
-        const eng::ValueMap& record = found->second.asValueMap();
-        const eng::Value* sku = field(record, "sku", eng::Value::Type::String);
-        const eng::Value* gems = field(record, "gems", eng::Value::Type::Vector);
-        const eng::Value* difficulty = field(record, "difficulty", eng::Value::Type::Integer);
+        const eng::ValueMap& record = *found;
+        const eng::Value* sku = typedField(record, "sku", eng::Value::Type::String);
+        const eng::Value* gems = typedField(record, "gems", eng::Value::Type::Vector);
+        const eng::Value* difficulty = typedField(record, "difficulty", eng::Value::Type::Integer);
         if (sku == nullptr || gems == nullptr || difficulty == nullptr) {
             continue;
         }
@@ -60,7 +55,7 @@ std::vector<SkuGemSet> setsOfRecords(const GemsManager& manager)
             }
         }
         // A record without a level sorts first, as level 0, and can never match stored progress.
-        const eng::Value* level = field(record, "level", eng::Value::Type::Integer);
+        const eng::Value* level = typedField(record, "level", eng::Value::Type::Integer);
         set.level = level != nullptr ? level->asInt() : 0;
         set.difficulty = difficulty->asInt();
         sets.push_back(std::move(set));
@@ -249,9 +244,9 @@ void GemsManager::processNextSku()
 void GemsManager::loadProgress()
 {
     _progress = UserSettings::getInstance().getValueMapForKey(ProgressKey);
-    const eng::Value* level = field(_progress, LevelKey, eng::Value::Type::Integer);
-    const eng::Value* stored = field(_progress, GemsKey, eng::Value::Type::Vector);
-    const eng::Value* sessions = field(_progress, SessionsKey, eng::Value::Type::Integer);
+    const eng::Value* level = typedField(_progress, LevelKey, eng::Value::Type::Integer);
+    const eng::Value* stored = typedField(_progress, GemsKey, eng::Value::Type::Vector);
+    const eng::Value* sessions = typedField(_progress, SessionsKey, eng::Value::Type::Integer);
     if (level == nullptr || stored == nullptr || sessions == nullptr) {
         processNextSku();
         return;

@@ -2,6 +2,7 @@
 
 #include "Base/Random.h"
 #include "Components/Boosters/SceneCollectibles.h"
+#include "Core/CharacterRecords.h"
 #include "Core/Globals.h"
 #include "Core/NotificationCenter.h"
 #include "Core/Vocabulary/EntityKinds.h"
@@ -48,29 +49,23 @@ std::size_t sequenceLength(unsigned char lead)
     return (lead & 0xF8) == 0xF0 ? 4 : 1;
 }
 
-const eng::Value* field(const eng::ValueMap& map, const char* key, eng::Value::Type type)
-{
-    const auto found = map.find(key);
-    return found != map.end() && found->second.getType() == type ? &found->second : nullptr;
-}
-
 std::vector<SkuWord> wordsOfRecords()
 {
     std::vector<SkuWord> words;
     for (const std::string& name : Globals::CharacterList) {
-        const auto found = Globals::CharacterData.find(name);
-        if (found == Globals::CharacterData.end() || found->second.getType() != eng::Value::Type::Map) {
+        const eng::ValueMap* found = characterRecord(name);
+        if (found == nullptr) {
             continue;
         }
-        const eng::ValueMap& record = found->second.asValueMap();
-        const eng::Value* sku = field(record, "sku", eng::Value::Type::String);
-        const eng::Value* word = field(record, "word", eng::Value::Type::String);
-        const eng::Value* difficulty = field(record, "difficulty", eng::Value::Type::Integer);
+        const eng::ValueMap& record = *found;
+        const eng::Value* sku = typedField(record, "sku", eng::Value::Type::String);
+        const eng::Value* word = typedField(record, "word", eng::Value::Type::String);
+        const eng::Value* difficulty = typedField(record, "difficulty", eng::Value::Type::Integer);
         if (sku == nullptr || word == nullptr || difficulty == nullptr) {
             continue;
         }
         // A record without a level sorts first, as level 0, and can never match stored progress.
-        const eng::Value* level = field(record, "level", eng::Value::Type::Integer);
+        const eng::Value* level = typedField(record, "level", eng::Value::Type::Integer);
         words.push_back({sku->asString(), word->asString(), level ? level->asInt() : 0, difficulty->asInt()});
     }
     std::stable_sort(
@@ -215,9 +210,9 @@ void WordsManager::makeCurrent(const SkuWord& word)
 void WordsManager::loadProgress()
 {
     _progress = UserSettings::getInstance().getValueMapForKey(ProgressKey);
-    const eng::Value* level = field(_progress, LevelKey, eng::Value::Type::Integer);
-    const eng::Value* letters = field(_progress, LettersKey, eng::Value::Type::Vector);
-    const eng::Value* sessions = field(_progress, SessionsKey, eng::Value::Type::Integer);
+    const eng::Value* level = typedField(_progress, LevelKey, eng::Value::Type::Integer);
+    const eng::Value* letters = typedField(_progress, LettersKey, eng::Value::Type::Vector);
+    const eng::Value* sessions = typedField(_progress, SessionsKey, eng::Value::Type::Integer);
     if (level == nullptr || letters == nullptr || sessions == nullptr) {
         processNextSku();
         return;

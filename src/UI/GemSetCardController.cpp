@@ -4,7 +4,7 @@
 #include "Actions/CompositeActions.h"
 #include "Actions/InstantActions.h"
 #include "Actions/IntervalActions.h"
-#include "Core/Globals.h"
+#include "Core/CharacterRecords.h"
 #include "EngineExt/NodeHelpers.h"
 #include "EngineExt/ZibbetSpriteNode.h"
 #include "Game/SceneMessages.h"
@@ -30,24 +30,6 @@ constexpr float WholeSetRest = 3.0f; // seconds a whole set stays lit
 constexpr float WholeSetStagger = 0.3f;
 constexpr float UnlockedHold = 3.0f; // seconds the unlocked character stays
 constexpr std::uint8_t Opaque = 255;
-
-// The first record that carries the sku: its name, or empty.
-std::string characterOfSku(const std::string& sku)
-{
-    for (const std::string& name : Globals::CharacterList) {
-        const auto record = Globals::CharacterData.find(name);
-        if (record == Globals::CharacterData.end() || record->second.getType() != eng::Value::Type::Map) {
-            continue;
-        }
-        const eng::ValueMap& fields = record->second.asValueMap();
-        const auto itemId = fields.find("sku");
-        if (itemId != fields.end() && itemId->second.getType() == eng::Value::Type::String
-            && itemId->second.asString() == sku) {
-            return name;
-        }
-    }
-    return {};
-}
 
 } // namespace
 

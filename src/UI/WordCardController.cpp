@@ -4,7 +4,7 @@
 #include "Actions/CompositeActions.h"
 #include "Actions/InstantActions.h"
 #include "Actions/IntervalActions.h"
-#include "Core/Globals.h"
+#include "Core/CharacterRecords.h"
 #include "EngineExt/NodeHelpers.h"
 #include "EngineExt/ZibbetSpriteNode.h"
 #include "Game/SceneMessages.h"
@@ -104,30 +104,18 @@ void WordCardController::setUnlockedItem(const std::string& sku)
     }
     costume->setVisible(true);
     eng::Node* back = findFirstNodeWithName("CostumeBack", costume);
-    for (const std::string& name : Globals::CharacterList) {
-        const auto record = Globals::CharacterData.find(name);
-        if (record == Globals::CharacterData.end() || record->second.getType() != eng::Value::Type::Map) {
-            continue;
-        }
-        const eng::ValueMap& fields = record->second.asValueMap();
-        const auto itemId = fields.find("sku");
-        if (itemId == fields.end() || itemId->second.getType() != eng::Value::Type::String
-            || itemId->second.asString() != sku) {
-            continue;
-        }
-        if (back == nullptr) {
-            return;
-        }
-        if (ZibbetSpriteNode* hero = ZibbetSpriteNode::create(name, name)) {
-            hero->enableJumpAnimation(false);
-            hero->setPosition({0.0f, 0.0f});
-            hero->setCameraMask(_card->getCameraMask());
-            back->addChild(hero);
-        }
-        if (auto* caption = dynamic_cast<eng::ui::Text*>(findFirstNodeWithName("CostumeName", back))) {
-            caption->setString(name);
-        }
+    const std::string name = characterOfSku(sku);
+    if (name.empty() || back == nullptr) {
         return;
+    }
+    if (ZibbetSpriteNode* hero = ZibbetSpriteNode::create(name, name)) {
+        hero->enableJumpAnimation(false);
+        hero->setPosition({0.0f, 0.0f});
+        hero->setCameraMask(_card->getCameraMask());
+        back->addChild(hero);
+    }
+    if (auto* caption = dynamic_cast<eng::ui::Text*>(findFirstNodeWithName("CostumeName", back))) {
+        caption->setString(name);
     }
 }
 
