@@ -23,7 +23,6 @@ public:
 
     Node* getTarget() const { return _target; }
     Node* getOriginalTarget() const { return _originalTarget; }
-    void setTarget(Node* target) { _target = target; }
     int getTag() const { return _tag; }
     void setTag(int tag) { _tag = tag; }
 
@@ -66,7 +65,6 @@ public:
     float getElapsed() const { return _elapsed; }
     // Subclasses may write the elapsed time.
     void setElapsed(float elapsed) { _elapsed = elapsed; }
-    bool isFirstTick() const { return _firstTick; }
 
 protected:
     float _elapsed = 0;

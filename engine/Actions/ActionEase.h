@@ -52,7 +52,6 @@ public:
         _parameter = parameter;
         return initWithAction(inner);
     }
-    float getParameter() const { return _parameter; }
 
     float ease(float t) const override { return Curve(t, _parameter); }
     EaseCurveWithParameter* clone() const override { return create(_inner->clone(), _parameter); }
@@ -72,30 +71,17 @@ using EaseInOut = EaseCurveWithParameter<ease::rateInOut, ease::rateInOut>;
 using EaseSineIn = EaseCurve<ease::sineIn, ease::sineOut>;
 using EaseSineOut = EaseCurve<ease::sineOut, ease::sineIn>;
 using EaseSineInOut = EaseCurve<ease::sineInOut, ease::sineInOut>;
-using EaseQuadIn = EaseCurve<ease::quadIn, ease::quadOut>;
 using EaseQuadOut = EaseCurve<ease::quadOut, ease::quadIn>;
-using EaseQuadInOut = EaseCurve<ease::quadInOut, ease::quadInOut>;
 using EaseCubicIn = EaseCurve<ease::cubicIn, ease::cubicOut>;
 using EaseCubicOut = EaseCurve<ease::cubicOut, ease::cubicIn>;
 using EaseCubicInOut = EaseCurve<ease::cubicInOut, ease::cubicInOut>;
-using EaseQuartIn = EaseCurve<ease::quartIn, ease::quartOut>;
-using EaseQuartOut = EaseCurve<ease::quartOut, ease::quartIn>;
-using EaseQuartInOut = EaseCurve<ease::quartInOut, ease::quartInOut>;
-using EaseExpoIn = EaseCurve<ease::expoIn, ease::expoOut>;
-using EaseExpoOut = EaseCurve<ease::expoOut, ease::expoIn>;
-using EaseExpoInOut = EaseCurve<ease::expoInOut, ease::expoInOut>;
 using EaseCircleIn = EaseCurve<ease::circleIn, ease::circleOut>;
-using EaseCircleOut = EaseCurve<ease::circleOut, ease::circleIn>;
-using EaseCircleInOut = EaseCurve<ease::circleInOut, ease::circleInOut>;
 using EaseBackIn = EaseCurve<ease::backIn, ease::backOut>;
 using EaseBackOut = EaseCurve<ease::backOut, ease::backIn>;
 using EaseBackInOut = EaseCurve<ease::backInOut, ease::backInOut>;
 using EaseBounceIn = EaseCurve<ease::bounceIn, ease::bounceOut>;
 using EaseBounceOut = EaseCurve<ease::bounceOut, ease::bounceIn>;
-using EaseBounceInOut = EaseCurve<ease::bounceInOut, ease::bounceInOut>;
 // The parameter is the period; 0 gives each curve's default.
-using EaseElasticIn = EaseCurveWithParameter<ease::elasticIn, ease::elasticOut>;
 using EaseElasticOut = EaseCurveWithParameter<ease::elasticOut, ease::elasticIn>;
-using EaseElasticInOut = EaseCurveWithParameter<ease::elasticInOut, ease::elasticInOut>;
 
 } // namespace eng

@@ -23,7 +23,6 @@ public:
     SpriteFrame* getSpriteFrame() const { return _frame.get(); }
     float getDelayUnits() const { return _delayUnits; }
     const ValueMap& getUserInfo() const { return _userInfo; }
-    void setUserInfo(ValueMap userInfo) { _userInfo = std::move(userInfo); }
 
 private:
     RefPtr<SpriteFrame> _frame;
@@ -45,10 +44,8 @@ public:
     void addSpriteFrame(SpriteFrame* frame);
     const std::vector<RefPtr<AnimationFrame>>& getFrames() const { return _frames; }
     float getDelayPerUnit() const { return _delayPerUnit; }
-    void setDelayPerUnit(float seconds) { _delayPerUnit = seconds; }
     float getTotalDelayUnits() const { return _totalDelayUnits; }
     std::uint32_t getLoops() const { return _loops; }
-    void setLoops(std::uint32_t loops) { _loops = loops; }
     // Puts back the frame that the sprite showed before, when the animation stops.
     void setRestoreOriginalFrame(bool restore) { _restoreOriginalFrame = restore; }
     bool getRestoreOriginalFrame() const { return _restoreOriginalFrame; }
@@ -84,8 +81,6 @@ public:
     Animate* clone() const override;
     Animate* reverse() const override;
 
-    Animation* getAnimation() const { return _animation.get(); }
-    std::uint32_t getExecutedLoops() const { return _executedLoops; }
     // The loop and the frame index that progress t shows (t beyond [0, 1] is held at the ends).
     static std::pair<std::uint32_t, std::size_t> framePosition(
         const std::vector<float>& splitTimes, std::uint32_t loops, float t);

@@ -36,8 +36,6 @@ std::vector<FiniteTimeAction*> mapActions(const std::vector<RefPtr<FiniteTimeAct
 
 } // namespace
 
-// ------------------------------------------------------------------------------- sequence
-
 Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions)
 {
     return create(std::vector<FiniteTimeAction*>(actions));
@@ -155,8 +153,6 @@ Sequence* Sequence::reverse() const
     return reversed.empty() ? nullptr : create(reversed);
 }
 
-// ---------------------------------------------------------------------------------- spawn
-
 Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions)
 {
     return create(std::vector<FiniteTimeAction*>(actions));
@@ -247,8 +243,6 @@ Spawn* Spawn::reverse() const
     return reversed.empty() ? nullptr : create(reversed);
 }
 
-// --------------------------------------------------------------------------------- repeat
-
 Repeat* Repeat::create(FiniteTimeAction* action, unsigned times)
 {
     return action ? createAutoreleased<Repeat>(action, times) : nullptr;
@@ -336,8 +330,6 @@ Repeat* Repeat::reverse() const
     return inner ? create(inner, _times) : nullptr;
 }
 
-// ------------------------------------------------------------------------- repeat forever
-
 RepeatForeverAction* RepeatForeverAction::create(ActionInterval* action)
 {
     return action ? createAutoreleased<RepeatForeverAction>(action) : nullptr;
@@ -399,8 +391,6 @@ RepeatForeverAction* RepeatForeverAction::reverse() const
     ActionInterval* inner = _inner->reverse();
     return inner ? create(inner) : nullptr;
 }
-
-// ---------------------------------------------------------------------------------- speed
 
 Speed* Speed::create(ActionInterval* action, float speed)
 {

@@ -26,7 +26,6 @@ public:
     Sequence* reverse() const override;
 
     std::size_t size() const { return _actions.size(); }
-    FiniteTimeAction* getAction(std::size_t index) const { return _actions[index].get(); }
 
 protected:
     // Whether this run is still the one that started the call: a callback may stop the sequence

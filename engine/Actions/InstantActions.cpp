@@ -60,24 +60,6 @@ void Hide::update(float /*t*/)
     }
 }
 
-Place* Place::create(Vec2 position)
-{
-    return createAutoreleased<Place>(position);
-}
-
-bool Place::init(Vec2 position)
-{
-    _position = position;
-    return true;
-}
-
-void Place::update(float /*t*/)
-{
-    if (_target) {
-        _target->setPosition(_position);
-    }
-}
-
 void RemoveSelf::update(float /*t*/)
 {
     if (_target) {

@@ -53,17 +53,6 @@ public:
     ActionInstant* reverse() const override { return Show::create(); }
 };
 
-class Place : public ActionInstant {
-public:
-    static Place* create(Vec2 position);
-    bool init(Vec2 position);
-    void update(float t) override;
-    Place* clone() const override { return create(_position); }
-
-protected:
-    Vec2 _position;
-};
-
 // Removes the node from its parent with clean-up, which also stops this action.
 class RemoveSelf : public ActionInstant {
 public:

@@ -41,8 +41,6 @@ Vec2 cardinalSplinePoint(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, float tension, floa
     return p0 * b1 + p1 * b2 + p2 * b3 + p3 * b4;
 }
 
-// ---------------------------------------------------------------------------------- moves
-
 MoveBy* MoveBy::create(float duration, Vec2 delta)
 {
     return createAutoreleased<MoveBy>(duration, delta);
@@ -108,8 +106,6 @@ MoveTo* MoveTo::clone() const
     return create(_duration, _endPosition);
 }
 
-// --------------------------------------------------------------------------------- Bezier
-
 BezierBy* BezierBy::create(float duration, const BezierConfig& config)
 {
     return createAutoreleased<BezierBy>(duration, config);
@@ -174,78 +170,6 @@ BezierTo* BezierTo::clone() const
     return create(_duration, _toConfig);
 }
 
-// ---------------------------------------------------------------------------------- jumps
-
-JumpBy* JumpBy::create(float duration, Vec2 delta, float height, int jumps)
-{
-    return createAutoreleased<JumpBy>(duration, delta, height, jumps);
-}
-
-bool JumpBy::init(float duration, Vec2 delta, float height, int jumps)
-{
-    if (jumps < 0) {
-        return false;
-    }
-    _delta = delta;
-    _height = height;
-    _jumps = jumps;
-    return initWithDuration(duration);
-}
-
-void JumpBy::startWithTarget(Node* target)
-{
-    ActionInterval::startWithTarget(target);
-    _startPosition = _previousPosition = target->getPosition();
-}
-
-void JumpBy::update(float t)
-{
-    if (!_target) {
-        return;
-    }
-    float hop = std::fmod(t * static_cast<float>(_jumps), 1.0f);
-    // Each hop is a parabola of the given height; the last one lands exactly.
-    float rise = t >= 1 ? 0 : 4 * _height * hop * (1 - hop);
-    _startPosition += _target->getPosition() - _previousPosition;
-    Vec2 position = _startPosition + Vec2 {_delta.x * t, _delta.y * t + rise};
-    _target->setPosition(position);
-    _previousPosition = position;
-}
-
-JumpBy* JumpBy::clone() const
-{
-    return create(_duration, _delta, _height, _jumps);
-}
-
-JumpBy* JumpBy::reverse() const
-{
-    return create(_duration, -_delta, _height, _jumps);
-}
-
-JumpTo* JumpTo::create(float duration, Vec2 endPosition, float height, int jumps)
-{
-    return createAutoreleased<JumpTo>(duration, endPosition, height, jumps);
-}
-
-bool JumpTo::init(float duration, Vec2 endPosition, float height, int jumps)
-{
-    _endPosition = endPosition;
-    return JumpBy::init(duration, {}, height, jumps);
-}
-
-void JumpTo::startWithTarget(Node* target)
-{
-    JumpBy::startWithTarget(target);
-    _delta = _endPosition - target->getPosition();
-}
-
-JumpTo* JumpTo::clone() const
-{
-    return create(_duration, _endPosition, _height, _jumps);
-}
-
-// ---------------------------------------------------------------------------------- scale
-
 ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY)
 {
     return createAutoreleased<ScaleTo>(duration, scaleX, scaleY);
@@ -297,8 +221,6 @@ ScaleBy* ScaleBy::reverse() const
 {
     return create(_duration, 1 / _endScale.x, 1 / _endScale.y);
 }
-
-// ------------------------------------------------------------------------------- rotation
 
 RotateTo* RotateTo::create(float duration, float degrees)
 {
@@ -369,8 +291,6 @@ RotateBy* RotateBy::reverse() const
 {
     return create(_duration, -_turn);
 }
-
-// --------------------------------------------------------------------------- fade and tint
 
 FadeTo* FadeTo::create(float duration, std::uint8_t opacity)
 {
@@ -450,50 +370,6 @@ TintTo* TintTo::clone() const
 {
     return create(_duration, _to);
 }
-
-TintBy* TintBy::create(float duration, int deltaRed, int deltaGreen, int deltaBlue)
-{
-    return createAutoreleased<TintBy>(duration, deltaRed, deltaGreen, deltaBlue);
-}
-
-bool TintBy::init(float duration, int deltaRed, int deltaGreen, int deltaBlue)
-{
-    _delta[0] = deltaRed;
-    _delta[1] = deltaGreen;
-    _delta[2] = deltaBlue;
-    return initWithDuration(duration);
-}
-
-void TintBy::startWithTarget(Node* target)
-{
-    ActionInterval::startWithTarget(target);
-    Color3B c = target->getColor();
-    _from[0] = c.r;
-    _from[1] = c.g;
-    _from[2] = c.b;
-}
-
-void TintBy::update(float t)
-{
-    if (!_target) {
-        return;
-    }
-    auto channel
-        = [&](int i) { return toChannel(static_cast<float>(_from[i]) + static_cast<float>(_delta[i]) * t); };
-    _target->setColor({channel(0), channel(1), channel(2)});
-}
-
-TintBy* TintBy::clone() const
-{
-    return create(_duration, _delta[0], _delta[1], _delta[2]);
-}
-
-TintBy* TintBy::reverse() const
-{
-    return create(_duration, -_delta[0], -_delta[1], -_delta[2]);
-}
-
-// ---------------------------------------------------------------------- blink, delay, tween
 
 Blink* Blink::create(float duration, int blinks)
 {

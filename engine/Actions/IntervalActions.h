@@ -85,38 +85,6 @@ protected:
     BezierConfig _toConfig;
 };
 
-// Hops along a straight move; stacks like a move.
-class JumpBy : public ActionInterval {
-public:
-    static JumpBy* create(float duration, Vec2 delta, float height, int jumps);
-    bool init(float duration, Vec2 delta, float height, int jumps);
-
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
-    JumpBy* clone() const override;
-    JumpBy* reverse() const override;
-
-protected:
-    Vec2 _delta;
-    float _height = 0;
-    int _jumps = 1;
-    Vec2 _startPosition;
-    Vec2 _previousPosition;
-};
-
-class JumpTo : public JumpBy {
-public:
-    static JumpTo* create(float duration, Vec2 endPosition, float height, int jumps);
-    bool init(float duration, Vec2 endPosition, float height, int jumps);
-
-    void startWithTarget(Node* target) override;
-    JumpTo* clone() const override;
-    JumpTo* reverse() const override { return nullptr; }
-
-protected:
-    Vec2 _endPosition;
-};
-
 class ScaleTo : public ActionInterval {
 public:
     static ScaleTo* create(float duration, float scale) { return create(duration, scale, scale); }
@@ -223,21 +191,6 @@ public:
 protected:
     Color3B _from;
     Color3B _to;
-};
-
-class TintBy : public ActionInterval {
-public:
-    static TintBy* create(float duration, int deltaRed, int deltaGreen, int deltaBlue);
-    bool init(float duration, int deltaRed, int deltaGreen, int deltaBlue);
-
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
-    TintBy* clone() const override;
-    TintBy* reverse() const override;
-
-protected:
-    int _delta[3] = {};
-    int _from[3] = {};
 };
 
 // Toggles visibility `blinks` times; the node's own visibility comes back when it stops.

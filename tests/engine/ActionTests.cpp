@@ -275,9 +275,8 @@ TEST_F(ActionTest, BlinkRestoresVisibilityAndReversesComposeBackwards)
     EXPECT_TRUE(node->isVisible());
 
     node->setPosition(0, 0);
-    auto* path
-        = Sequence::create({MoveBy::create(0.5f, {10, 0}), BezierBy::create(0.5f, {{0, 10}, {5, 0}, {5, 10}}),
-            JumpBy::create(0.5f, {4, 0}, 3, 2), ScaleBy::create(0.5f, 2)});
+    auto* path = Sequence::create({MoveBy::create(0.5f, {10, 0}),
+        BezierBy::create(0.5f, {{0, 10}, {5, 0}, {5, 10}}), ScaleBy::create(0.5f, 2)});
     node->runAction(Sequence::create({path, path->reverse()}));
     step(Frame);
     step(1.1f, 4);
