@@ -228,8 +228,6 @@ void GLProgram::setMvp(const glm::mat4& mvp) const
     }
 }
 
-// ------------------------------------------------------------------------------- state
-
 GLProgramState* GLProgramState::create(GLProgram* program)
 {
     return createWith<GLProgramState>([&](GLProgramState& state) { return state.initWithProgram(program); });
@@ -340,8 +338,6 @@ void GLProgramState::apply(const glm::mat4& mvp) const
             value);
     }
 }
-
-// ------------------------------------------------------------------------------- cache
 
 GLProgramCache* GLProgramCache::getInstance()
 {

@@ -403,8 +403,6 @@ void GLRenderer::addDrawStats(std::size_t drawCalls, std::size_t vertices)
     _state->vertexCount += vertices;
 }
 
-// ------------------------------------------------------------------------------- submission
-
 void GLRenderer::State::bindBuffers(const Pass& pass)
 {
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);

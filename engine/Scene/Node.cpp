@@ -71,8 +71,6 @@ Node::~Node()
     }
 }
 
-// ----------------------------------------------------------------------------- hierarchy
-
 void Node::insertChild(Node* child, int localZOrder, std::vector<Node*>& list)
 {
     child->retain();
@@ -254,8 +252,6 @@ void Node::sortAllChildren()
     sortChildren(_protectedChildren, _protectedChildrenDirty);
 }
 
-// ------------------------------------------------------------------------------ geometry
-
 void Node::markTransformDirty()
 {
     _localDirty = true;
@@ -407,8 +403,6 @@ Rect Node::getCascadeBoundingBox() const
     return box;
 }
 
-// -------------------------------------------------------------------------------- colour
-
 void Node::setOpacity(std::uint8_t opacity)
 {
     _realOpacity = opacity;
@@ -484,8 +478,6 @@ void Node::setCascadeColorEnabled(bool enabled)
     }
 }
 
-// ------------------------------------------------------------------------------- cameras
-
 void Node::setCameraMask(std::uint16_t mask, bool applyChildren)
 {
     _cameraMask = mask;
@@ -512,8 +504,6 @@ bool Node::isVisitableByCamera(const Renderer& renderer) const
 {
     return (getCameraMask() & renderer.visitingCameraFlag()) != 0;
 }
-
-// ---------------------------------------------------------------------------------- life
 
 void Node::onEnter()
 {
@@ -576,8 +566,6 @@ void Node::cleanup()
     }
 }
 
-// ------------------------------------------------------------------------------- actions
-
 Action* Node::runAction(Action* action)
 {
     if (action) {
@@ -635,8 +623,6 @@ void Node::resume()
     dispatcher().resumeEventListenersForTarget(this);
 }
 
-// -------------------------------------------------------------------------------- timers
-
 void Node::scheduleUpdate(int priority)
 {
     scheduler().scheduleUpdate(
@@ -673,8 +659,6 @@ void Node::unscheduleAllCallbacks()
 {
     scheduler().unscheduleAllForTarget(this);
 }
-
-// ------------------------------------------------------------------------------- drawing
 
 void Node::visit(Renderer& renderer)
 {

@@ -105,8 +105,6 @@ void Timeline::setAnimationEndCallFunc(std::string_view clip, std::function<void
     }
 }
 
-// ------------------------------------------------------------------------------- playing
-
 bool Timeline::play(std::string_view clip, bool loop)
 {
     const AnimationInfo* info = getAnimationInfo(clip);
@@ -180,8 +178,6 @@ void Timeline::forgetAppliedFrames()
 {
     std::fill(_appliedKeys.begin(), _appliedKeys.end(), NoKey);
 }
-
-// -------------------------------------------------------------------------------- action
 
 void Timeline::startWithTarget(Node* target)
 {
@@ -280,8 +276,6 @@ bool Timeline::firePassEnd(unsigned generation)
     }
     return generation == _generation;
 }
-
-// ---------------------------------------------------------------------------------- pose
 
 Node* Timeline::findNode(std::string_view id) const
 {
