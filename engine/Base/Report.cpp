@@ -31,9 +31,4 @@ ReportSink setReportSink(ReportSink replacement)
     return std::exchange(sink, std::move(replacement));
 }
 
-std::size_t reportCount()
-{
-    return count.load();
-}
-
 } // namespace eng

@@ -20,7 +20,5 @@ template<class... Args> void reportf(fmt::format_string<Args...> format, Args&&.
 using ReportSink = std::function<void(std::string_view)>;
 // Replaces where reports go (standard error by default); returns the previous sink.
 ReportSink setReportSink(ReportSink sink);
-// Reports made since start, for tests and the content check.
-std::size_t reportCount();
 
 } // namespace eng

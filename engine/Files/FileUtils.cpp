@@ -235,16 +235,6 @@ ValueMap FileUtils::getValueMapFromFile(std::string_view filename) const
     return valueMapFromPropertyList(text, path);
 }
 
-ValueVector FileUtils::getValueVectorFromFile(std::string_view filename) const
-{
-    auto path = fullPathForFilename(filename);
-    std::string text;
-    if (path.empty() || !readWhole(path, text)) {
-        return {};
-    }
-    return valueVectorFromPropertyList(text, path);
-}
-
 bool FileUtils::writeDataToFile(const void* bytes, std::size_t size, const std::string& fullPath) const
 {
     auto folder = folderOf(fullPath);

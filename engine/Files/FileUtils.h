@@ -43,7 +43,6 @@ public:
     std::vector<std::uint8_t> getDataFromFile(std::string_view filename) const;
     std::string getStringFromFile(std::string_view filename) const;
     ValueMap getValueMapFromFile(std::string_view filename) const;
-    ValueVector getValueVectorFromFile(std::string_view filename) const;
 
     // Replaces the file at `fullPath` atomically: a temporary file in the same folder is written
     // and synced, then renamed over the old one, and the folder is synced. On any failure (a full

@@ -293,11 +293,6 @@ void HttpClient::setMaxResponseBytes(std::size_t bytes)
     _state->maxResponseBytes = bytes;
 }
 
-std::size_t HttpClient::getMaxResponseBytes() const
-{
-    return _state->maxResponseBytes;
-}
-
 std::size_t HttpClient::pendingRequestCount() const
 {
     return _state->inFlight.size();

@@ -57,7 +57,6 @@ public:
     HttpRequest* getHttpRequest() const { return _request.get(); }
     bool isSucceed() const { return _succeeded; }
     long getResponseCode() const { return _code; }
-    const std::vector<char>& getResponseData() const { return _data; }
     std::string getResponseDataString() const { return {_data.begin(), _data.end()}; }
     const std::string& getErrorBuffer() const { return _error; }
 
@@ -98,7 +97,6 @@ public:
     void setTimeoutForRead(int seconds);
     int getTimeoutForRead() const;
     void setMaxResponseBytes(std::size_t bytes);
-    std::size_t getMaxResponseBytes() const;
 
     // Requests sent and not yet delivered.
     std::size_t pendingRequestCount() const;

@@ -36,7 +36,6 @@ public:
 
     // In fast mode only the newest point's edges are built; older ones keep theirs.
     void setFastMode(bool fast) { _fastMode = fast; }
-    bool isFastMode() const { return _fastMode; }
     void setStroke(float width) { _stroke = width; }
     float getStroke() const { return _stroke; }
     void setTexture(Texture2D* texture);

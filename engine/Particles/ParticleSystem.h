@@ -80,7 +80,6 @@ public:
     virtual void setTotalParticles(int count);
     // Removes the system from its parent once it has stopped and its last particle has died.
     void setAutoRemoveOnFinish(bool remove) { _autoRemoveOnFinish = remove; }
-    bool isAutoRemoveOnFinish() const { return _autoRemoveOnFinish; }
 
     void update(float dt) override;
     void onEnter() override;
@@ -88,82 +87,43 @@ public:
 
     Mode getEmitterMode() const { return _emitterMode; }
     void setEmitterMode(Mode mode) { _emitterMode = mode; }
-    PositionType getPositionType() const { return _positionType; }
     void setPositionType(PositionType type) { _positionType = type; }
 
     float getDuration() const { return _duration; }
     void setDuration(float seconds) { _duration = seconds; }
     float getEmissionRate() const { return _emissionRate; }
     void setEmissionRate(float perSecond) { _emissionRate = perSecond; }
-    Vec2 getSourcePosition() const { return _sourcePosition; }
     void setSourcePosition(Vec2 position) { _sourcePosition = position; }
     Vec2 getPosVar() const { return _posVar; }
     void setPosVar(Vec2 variance) { _posVar = variance; }
-    float getLife() const { return _life; }
     void setLife(float seconds) { _life = seconds; }
-    float getLifeVar() const { return _lifeVar; }
     void setLifeVar(float seconds) { _lifeVar = seconds; }
     float getAngle() const { return _angle; }
     void setAngle(float degrees) { _angle = degrees; }
-    float getAngleVar() const { return _angleVar; }
     void setAngleVar(float degrees) { _angleVar = degrees; }
 
     Color4F getStartColor() const { return _startColor; }
     void setStartColor(Color4F color) { _startColor = color; }
-    Color4F getStartColorVar() const { return _startColorVar; }
-    void setStartColorVar(Color4F color) { _startColorVar = color; }
     Color4F getEndColor() const { return _endColor; }
     void setEndColor(Color4F color) { _endColor = color; }
-    Color4F getEndColorVar() const { return _endColorVar; }
-    void setEndColorVar(Color4F color) { _endColorVar = color; }
-    float getStartSize() const { return _startSize; }
     void setStartSize(float points) { _startSize = points; }
-    float getStartSizeVar() const { return _startSizeVar; }
-    void setStartSizeVar(float points) { _startSizeVar = points; }
     float getEndSize() const { return _endSize; }
     void setEndSize(float points) { _endSize = points; }
-    float getEndSizeVar() const { return _endSizeVar; }
-    void setEndSizeVar(float points) { _endSizeVar = points; }
-    float getStartSpin() const { return _startSpin; }
     void setStartSpin(float degrees) { _startSpin = degrees; }
-    float getStartSpinVar() const { return _startSpinVar; }
     void setStartSpinVar(float degrees) { _startSpinVar = degrees; }
-    float getEndSpin() const { return _endSpin; }
     void setEndSpin(float degrees) { _endSpin = degrees; }
-    float getEndSpinVar() const { return _endSpinVar; }
-    void setEndSpinVar(float degrees) { _endSpinVar = degrees; }
 
     // Gravity mode.
     Vec2 getGravity() const { return _gravity; }
     void setGravity(Vec2 gravity) { _gravity = gravity; }
     float getSpeed() const { return _speed; }
     void setSpeed(float speed) { _speed = speed; }
-    float getSpeedVar() const { return _speedVar; }
     void setSpeedVar(float speed) { _speedVar = speed; }
-    float getRadialAccel() const { return _radialAccel; }
     void setRadialAccel(float accel) { _radialAccel = accel; }
-    float getRadialAccelVar() const { return _radialAccelVar; }
-    void setRadialAccelVar(float accel) { _radialAccelVar = accel; }
-    float getTangentialAccel() const { return _tangentialAccel; }
-    void setTangentialAccel(float accel) { _tangentialAccel = accel; }
-    float getTangentialAccelVar() const { return _tangentialAccelVar; }
-    void setTangentialAccelVar(float accel) { _tangentialAccelVar = accel; }
-    bool getRotationIsDir() const { return _rotationIsDir; }
-    void setRotationIsDir(bool follows) { _rotationIsDir = follows; }
 
-    // Radius mode.
-    float getStartRadius() const { return _startRadius; }
     void setStartRadius(float points) { _startRadius = points; }
-    float getStartRadiusVar() const { return _startRadiusVar; }
-    void setStartRadiusVar(float points) { _startRadiusVar = points; }
-    float getEndRadius() const { return _endRadius; }
     void setEndRadius(float points) { _endRadius = points; }
-    float getEndRadiusVar() const { return _endRadiusVar; }
-    void setEndRadiusVar(float points) { _endRadiusVar = points; }
-    float getRotatePerSecond() const { return _rotatePerSecond; }
     void setRotatePerSecond(float degrees) { _rotatePerSecond = degrees; }
-    float getRotatePerSecondVar() const { return _rotatePerSecondVar; }
-    void setRotatePerSecondVar(float degrees) { _rotatePerSecondVar = degrees; }
 
     // +1, or -1 when the file asks for y to grow downwards.
     float getYCoordFlipped() const { return _yCoordFlipped; }

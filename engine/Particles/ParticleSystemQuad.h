@@ -36,7 +36,6 @@ public:
     void setBlendAdditive(bool additive);
     bool isBlendAdditive() const { return _blend == BlendFunc::Additive; }
     void setOpacityModifyRGB(bool modifies) { _opacityModifyRGB = modifies; }
-    bool isOpacityModifyRGB() const { return _opacityModifyRGB; }
     void setGLProgramState(GLProgramState* state);
     GLProgramState* getGLProgramState() const { return _programState.get(); }
 

@@ -15,11 +15,8 @@ public:
     static ClippingNode* create(Node* stencil);
     bool initWithStencil(Node* stencil);
 
-    Node* getStencil() const { return _stencil.get(); }
     void setStencil(Node* stencil);
-    float getAlphaThreshold() const { return _alphaThreshold; }
     void setAlphaThreshold(float threshold);
-    bool isInverted() const { return _inverted; }
     void setInverted(bool inverted) { _inverted = inverted; }
 
     void visit(Renderer& renderer) override;

@@ -107,18 +107,6 @@ void DrawNode::drawPoly(const Vec2* points, std::size_t count, bool closed, Colo
     }
 }
 
-void DrawNode::drawRect(Vec2 origin, Vec2 destination, Color4F color)
-{
-    const Vec2 corners[] = {origin, {destination.x, origin.y}, destination, {origin.x, destination.y}};
-    drawPoly(corners, 4, true, color);
-}
-
-void DrawNode::drawSolidRect(Vec2 origin, Vec2 destination, Color4F color)
-{
-    const Vec2 corners[] = {origin, {destination.x, origin.y}, destination, {origin.x, destination.y}};
-    drawSolidPoly(corners, 4, color);
-}
-
 void DrawNode::drawCircle(
     Vec2 centre, float radius, float angle, unsigned segments, bool lineToCentre, Color4F color)
 {

@@ -24,8 +24,6 @@ public:
     void drawSolidPoly(const Vec2* points, std::size_t count, Color4F color);
     // The outline only, `getLineWidth()` wide; `closed` joins the last point to the first.
     void drawPoly(const Vec2* points, std::size_t count, bool closed, Color4F color);
-    void drawRect(Vec2 origin, Vec2 destination, Color4F color);
-    void drawSolidRect(Vec2 origin, Vec2 destination, Color4F color);
     void drawCircle(
         Vec2 centre, float radius, float angle, unsigned segments, bool lineToCentre, Color4F color);
     void drawSolidCircle(Vec2 centre, float radius, unsigned segments, Color4F color);
@@ -35,7 +33,6 @@ public:
     float getLineWidth() const { return _lineWidth; }
     void setBlendFunc(BlendFunc blend) { _blend = blend; }
     BlendFunc getBlendFunc() const { return _blend; }
-    std::size_t triangleCount() const { return _triangles.size(); }
 
     void draw(Renderer& renderer, const AffineTransform& worldTransform) override;
 

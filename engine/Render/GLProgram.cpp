@@ -279,24 +279,9 @@ void GLProgramState::setUniformVec2(std::string_view name, glm::vec2 value)
     _values.insert_or_assign(std::string(name), Value {value});
 }
 
-void GLProgramState::setUniformVec3(std::string_view name, glm::vec3 value)
-{
-    _values.insert_or_assign(std::string(name), Value {value});
-}
-
 void GLProgramState::setUniformVec4(std::string_view name, glm::vec4 value)
 {
     _values.insert_or_assign(std::string(name), Value {value});
-}
-
-void GLProgramState::setUniformMat4(std::string_view name, const glm::mat4& value)
-{
-    _values.insert_or_assign(std::string(name), Value {value});
-}
-
-void GLProgramState::setUniformTexture(std::string_view name, unsigned unit, Texture2D* texture)
-{
-    _values.insert_or_assign(std::string(name), Value {TextureUnit {unit, texture}});
 }
 
 void GLProgramState::apply(const glm::mat4& mvp) const

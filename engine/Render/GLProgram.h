@@ -77,12 +77,7 @@ public:
     void setUniformFloat(std::string_view name, float value);
     void setUniformFloatv(std::string_view name, const float* values, std::size_t count);
     void setUniformVec2(std::string_view name, glm::vec2 value);
-    void setUniformVec3(std::string_view name, glm::vec3 value);
     void setUniformVec4(std::string_view name, glm::vec4 value);
-    void setUniformMat4(std::string_view name, const glm::mat4& value);
-    // Binds the texture to `unit` (1 and up; unit 0 is the drawn texture) when applied.
-    void setUniformTexture(std::string_view name, unsigned unit, Texture2D* texture);
-    bool hasUniform(std::string_view name) const { return _values.find(name) != _values.end(); }
 
     // Uses the program, sets the transform and every uniform.
     void apply(const glm::mat4& mvp) const;

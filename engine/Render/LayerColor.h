@@ -45,7 +45,6 @@ public:
     void setEndOpacity(std::uint8_t opacity) { _endOpacity = opacity; }
     std::uint8_t getEndOpacity() const { return _endOpacity; }
     void setVector(Vec2 vector) { _vector = vector; }
-    Vec2 getVector() const { return _vector; }
 
 protected:
     void cornerColors(Color4F& tl, Color4F& bl, Color4F& tr, Color4F& br) const override;

@@ -45,8 +45,6 @@ public:
     Texture2D* getTexture() const { return _texture.get(); }
     // The quad's texture rectangle; sets the content size. It may exceed a repeating texture.
     void setTextureRect(const Rect& rect, bool rotated = false, Size untrimmedSize = {});
-    const Rect& getTextureRect() const { return _rect; }
-    bool isTextureRectRotated() const { return _rotated; }
     // The window into the texture only (texture pixels), for scrolling repeated textures.
     void setTextureCoords(const Rect& rect);
 

@@ -25,7 +25,6 @@ public:
     Texture2D* getTexture() const { return _texture.get(); }
     void setTexture(Texture2D* texture) { _texture = texture; }
     const Rect& getRect() const { return _rect; }
-    void setRect(const Rect& rect) { _rect = rect; }
     bool isRotated() const { return _rotated; }
     // Centre of the trimmed rectangle minus centre of the original, y up.
     Vec2 getOffset() const { return _offset; }

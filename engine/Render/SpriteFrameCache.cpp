@@ -202,11 +202,6 @@ void SpriteFrameCache::removeSpriteFramesFromTexture(Texture2D* texture)
     std::erase_if(_frames, [texture](const auto& entry) { return entry.second->getTexture() == texture; });
 }
 
-void SpriteFrameCache::removeUnusedSpriteFrames()
-{
-    std::erase_if(_frames, [](const auto& entry) { return entry.second->referenceCount() == 1; });
-}
-
 void SpriteFrameCache::removeSpriteFrames()
 {
     _frames.clear();

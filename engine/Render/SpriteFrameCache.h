@@ -41,8 +41,6 @@ public:
     void removeSpriteFrameByName(std::string_view name);
     void removeSpriteFramesFromFile(std::string_view plistPath);
     void removeSpriteFramesFromTexture(Texture2D* texture);
-    // Frames that only the cache holds.
-    void removeUnusedSpriteFrames();
     void removeSpriteFrames();
 
     // Not owned: the game installs one for the life of the process.

@@ -201,14 +201,6 @@ void Texture2D::setAliasTexParameters()
     setTexParameters(params);
 }
 
-void Texture2D::setAntiAliasTexParameters()
-{
-    TexParams params = _params;
-    params.minFilter = Filter::Linear;
-    params.magFilter = Filter::Linear;
-    setTexParameters(params);
-}
-
 void Texture2D::applyParams()
 {
     if (_name == 0 || !hasGLContext()) {

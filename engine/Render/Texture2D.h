@@ -58,10 +58,8 @@ public:
     void setPath(std::string_view path) { _path = path; }
 
     void setTexParameters(const TexParams& params);
-    const TexParams& getTexParameters() const { return _params; }
     // Nearest filtering, for pixel art.
     void setAliasTexParameters();
-    void setAntiAliasTexParameters();
 
 protected:
     ~Texture2D() override;

@@ -66,16 +66,6 @@ void TextureCache::removeTextureForKey(std::string_view key)
     }
 }
 
-void TextureCache::removeTexture(Texture2D* texture)
-{
-    std::erase_if(_textures, [texture](const auto& entry) { return entry.second.get() == texture; });
-}
-
-void TextureCache::removeUnusedTextures()
-{
-    std::erase_if(_textures, [](const auto& entry) { return entry.second->referenceCount() == 1; });
-}
-
 void TextureCache::removeAllTextures()
 {
     _textures.clear();

@@ -27,9 +27,6 @@ public:
 
     Texture2D* getTextureForKey(std::string_view key) const;
     void removeTextureForKey(std::string_view key);
-    void removeTexture(Texture2D* texture);
-    // Textures that only the cache holds.
-    void removeUnusedTextures();
     void removeAllTextures();
     // Waits for the workers (tests, shutdown).
     void waitForQuit();

@@ -68,8 +68,6 @@ struct Director::State {
     bool animating = true;
     bool resetDelta = true;
     Color4F clearColor {0, 0, 0, 1};
-    float contentScaleFactor = 1;
-    double animationInterval = FrameSeconds;
     float deltaTime = FrameSeconds;
     std::uint64_t totalFrames = 0;
 
@@ -292,30 +290,6 @@ Color4F Director::getClearColor() const
     return _state->clearColor;
 }
 
-void Director::setContentScaleFactor(float factor)
-{
-    if (factor > 0) {
-        _state->contentScaleFactor = factor;
-    }
-}
-
-float Director::getContentScaleFactor() const
-{
-    return _state->contentScaleFactor;
-}
-
-void Director::setAnimationInterval(double seconds)
-{
-    if (seconds > 0) {
-        _state->animationInterval = seconds;
-    }
-}
-
-double Director::getAnimationInterval() const
-{
-    return _state->animationInterval;
-}
-
 void Director::stopAnimation()
 {
     _state->animating = false;
@@ -327,11 +301,6 @@ void Director::startAnimation()
         _state->animating = true;
         resetDeltaTime();
     }
-}
-
-bool Director::isAnimating() const
-{
-    return _state->animating;
 }
 
 void Director::end()

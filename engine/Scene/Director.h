@@ -83,16 +83,9 @@ public:
     // The host clears the design area with this colour before each frame.
     void setClearColor(Color4F color);
     Color4F getClearColor() const;
-    // Pixels per point of the art; the game keeps 1.
-    void setContentScaleFactor(float factor);
-    float getContentScaleFactor() const;
-    // The pace that the host keeps, in seconds a frame.
-    void setAnimationInterval(double seconds);
-    double getAnimationInterval() const;
     // In the background no frame runs; the first frame back reports 1/60 s.
     void stopAnimation();
     void startAnimation();
-    bool isAnimating() const;
 
     // Ends the scenes and clears the caches' hold on the scene graph.
     void end();

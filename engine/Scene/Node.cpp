@@ -170,28 +170,6 @@ void Node::removeAllChildren(bool cleanup)
     }
 }
 
-void Node::removeAllProtectedChildren()
-{
-    auto children = _protectedChildren;
-    for (Node* child : children) {
-        removeProtectedChild(child, true);
-    }
-}
-
-void Node::removeChildByTag(int tag, bool cleanup)
-{
-    if (Node* child = getChildByTag(tag)) {
-        removeChild(child, cleanup);
-    }
-}
-
-void Node::removeChildByName(std::string_view name, bool cleanup)
-{
-    if (Node* child = getChildByName(name)) {
-        removeChild(child, cleanup);
-    }
-}
-
 Node* Node::getChildByTag(int tag) const
 {
     auto found = std::find_if(_children.begin(), _children.end(), [tag](Node* n) { return n->_tag == tag; });
@@ -280,12 +258,6 @@ void Node::setPosition(Vec2 position)
     }
     _position = position;
     markTransformDirty();
-}
-
-void Node::setNormalizedPosition(Vec2 fraction)
-{
-    Size parent = _parent ? _parent->_contentSize : Size {};
-    setPosition({fraction.x * parent.width, fraction.y * parent.height});
 }
 
 void Node::setAnchorPoint(Vec2 anchor)
@@ -638,11 +610,6 @@ void Node::schedule(
     std::function<void(float)> callback, std::string_view key, float interval, unsigned repeat, float delay)
 {
     scheduler().schedule(this, key, std::move(callback), interval, repeat, delay, !_running);
-}
-
-void Node::scheduleOnce(std::function<void(float)> callback, float delay, std::string_view key)
-{
-    schedule(std::move(callback), key, 0, 0, delay);
 }
 
 void Node::unschedule(std::string_view key)

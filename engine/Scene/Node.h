@@ -39,8 +39,6 @@ public:
     void removeFromParent() { removeFromParentAndCleanup(true); }
     void removeFromParentAndCleanup(bool cleanup);
     virtual void removeAllChildren(bool cleanup = true);
-    void removeChildByTag(int tag, bool cleanup = true);
-    void removeChildByName(std::string_view name, bool cleanup = true);
 
     Node* getParent() const { return _parent; }
     const std::vector<Node*>& getChildren() const { return _children; }
@@ -61,7 +59,6 @@ public:
     // Inner children of widgets: drawn and transformed like children, absent from the child list.
     void addProtectedChild(Node* child, int localZOrder = 0, int tag = InvalidTag);
     void removeProtectedChild(Node* child, bool cleanup = true);
-    void removeAllProtectedChildren();
     const std::vector<Node*>& getProtectedChildren() const { return _protectedChildren; }
 
     // --- geometry --------------------------------------------------------------------------
@@ -72,8 +69,6 @@ public:
     Vec2 getPosition() const { return _position; }
     float getPositionX() const { return _position.x; }
     float getPositionY() const { return _position.y; }
-    // Position as a fraction of the parent's content size.
-    void setNormalizedPosition(Vec2 fraction);
 
     virtual void setAnchorPoint(Vec2 anchor);
     Vec2 getAnchorPoint() const { return _anchorPoint; }
@@ -82,7 +77,6 @@ public:
     Size getContentSize() const { return _contentSize; }
     // Scenes and layers ignore the anchor for position.
     void setIgnoreAnchorPointForPosition(bool ignore);
-    bool isIgnoreAnchorPointForPosition() const { return _ignoreAnchorPointForPosition; }
 
     void setRotation(float degrees);
     float getRotation() const { return _rotation; }
@@ -113,10 +107,6 @@ public:
     {
         return convertToWorldSpace(nodePoint + _anchorPointInPoints);
     }
-    Vec2 convertToNodeSpaceAR(Vec2 worldPoint) const
-    {
-        return convertToNodeSpace(worldPoint) - _anchorPointInPoints;
-    }
     // Content rectangle in the parent's space.
     Rect getBoundingBox() const;
     // Union of the world boxes of this node and its visible, non-empty descendants.
@@ -144,7 +134,6 @@ public:
     const std::string& getName() const { return _name; }
     void setUserObject(Ref* object) { _userObject = object; }
     Ref* getUserObject() const { return _userObject.get(); }
-    void setUserData(void* data) { _userData = data; }
     void* getUserData() const { return _userData; }
     // The id by which scene-file timelines find this node: unique across scene files, empty when none.
     void setTimelineId(std::string_view id) { _timelineId = id; }
@@ -198,7 +187,6 @@ public:
     // A keyed timer. `repeat` n fires n + 1 times; RepeatForever never stops.
     void schedule(std::function<void(float)> callback, std::string_view key, float interval = 0,
         unsigned repeat = RepeatForever, float delay = 0);
-    void scheduleOnce(std::function<void(float)> callback, float delay, std::string_view key);
     void unschedule(std::string_view key);
     bool isScheduled(std::string_view key) const;
     void unscheduleAllCallbacks();

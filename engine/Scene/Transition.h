@@ -13,8 +13,6 @@ public:
     bool initWithDuration(float seconds, Scene* incoming, Color3B color);
 
     bool isTransition() const override { return true; }
-    Scene* getInScene() const { return _inScene.get(); }
-    Scene* getOutScene() const { return _outScene.get(); }
     // The colour drawn over the scenes; its opacity follows the fade.
     Node* getOverlay() const { return _overlay.get(); }
 

@@ -20,7 +20,6 @@ public:
 
     // Font files tried in order after a label's own font; names resolve through the file search.
     void setFallbackFonts(std::vector<std::string> names);
-    const std::vector<std::string>& getFallbackFonts() const { return _fallbackNames; }
 
     // The label's own face (when it loads) followed by the fallbacks; empty when none loads.
     const std::vector<FontFace*>& facesFor(std::string_view fontName);

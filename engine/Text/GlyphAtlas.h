@@ -35,8 +35,6 @@ public:
     const AtlasGlyph& glyph(FontFace& face, float size, float outline, char32_t code, int blur = 0);
 
     std::size_t pageCount() const { return _pages.size(); }
-    // Rows top-down, PageSize x PageSize x 4 bytes.
-    const std::vector<std::uint8_t>& pagePixels(std::size_t page) const { return _pages[page].pixels; }
     // True once after glyphs were added to the page: its texture must be rebuilt.
     bool takeChanged(std::size_t page);
     // The page's texture, rebuilt first when glyphs were added since it was last made.

@@ -177,18 +177,6 @@ void Label::setDimensions(float width, float height)
     updateContent();
 }
 
-void Label::setMaxLineWidth(float width)
-{
-    _options.maxLineWidth = std::max(width, 0.0f);
-    updateContent();
-}
-
-void Label::setLineHeight(float height)
-{
-    _requestedLineHeight = std::max(height, 0.0f);
-    updateContent();
-}
-
 void Label::setAdditionalKerning(float space)
 {
     _options.additionalKerning = space;

@@ -51,13 +51,7 @@ public:
     // 0 on an axis lets that side follow the text; a width wraps it.
     void setDimensions(float width, float height);
     Size getDimensions() const { return _options.dimensions; }
-    void setMaxLineWidth(float width);
-    float getMaxLineWidth() const { return _options.maxLineWidth; }
-    // 0 uses the font's own line height.
-    void setLineHeight(float height);
-    float getLineHeight() const { return _layout.lineHeight; }
     void setAdditionalKerning(float space);
-    float getAdditionalKerning() const { return _options.additionalKerning; }
 
     // The outline grows the glyphs by `size` points all round, and the label by as much.
     void enableOutline(Color4B color, float size);
@@ -72,14 +66,11 @@ public:
     Color4B getShadowColor() const { return _shadowColor; }
     Size getShadowOffset() const { return _shadowOffset; }
     int getShadowBlurRadius() const { return _shadowBlur; }
-    bool isUnderlined() const { return _underline; }
-    bool isStrikethrough() const { return _strikethrough; }
 
     int getStringNumLines() const { return _layout.lineCount(); }
     float getLineWidth(int line) const;
     float getLineOffsetX(int line) const;
     float getTextHeight() const { return _layout.textHeight; }
-    const TextLayout& getLayout() const { return _layout; }
 
     // One glyph picture to draw, in the label's space.
     struct GlyphQuad {

@@ -54,7 +54,6 @@ public:
     void addTrack(TimelineTrack track);
     // Kept sorted by frame; events of one frame fire in the order added.
     void addFrameEvent(FrameEvent event);
-    const std::vector<FrameEvent>& getFrameEvents() const { return _events; }
     void addAnimationInfo(AnimationInfo info);
     void removeAnimationInfo(std::string_view name);
     bool hasAnimationInfo(std::string_view name) const { return getAnimationInfo(name) != nullptr; }

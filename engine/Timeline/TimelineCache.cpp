@@ -39,13 +39,6 @@ Timeline* TimelineCache::createTimeline(std::string_view file)
     return timeline ? timeline->clone() : nullptr;
 }
 
-void TimelineCache::removeTimeline(std::string_view name)
-{
-    if (auto found = _timelines.find(name); found != _timelines.end()) {
-        _timelines.erase(found);
-    }
-}
-
 void TimelineCache::clear()
 {
     _timelines.clear();

@@ -22,7 +22,6 @@ public:
     // A clone of the kept timeline for the caller to run (autoreleased), or null.
     Timeline* createTimeline(std::string_view file);
 
-    void removeTimeline(std::string_view name);
     void clear();
 
 private:

@@ -63,12 +63,6 @@ void EditBox::setPlaceHolder(std::string_view text)
     refreshDisplay();
 }
 
-void EditBox::setPlaceholderFontColor(Color4B color)
-{
-    _placeholderColor = color;
-    refreshDisplay();
-}
-
 void EditBox::setFontName(std::string_view font)
 {
     _fontName = font;

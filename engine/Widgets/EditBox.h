@@ -46,21 +46,16 @@ public:
     const std::string& getText() const { return _text; }
     void setPlaceHolder(std::string_view text);
     const std::string& getPlaceHolder() const { return _placeHolder; }
-    void setPlaceholderFontColor(Color4B color);
 
     void setFontName(std::string_view font);
     void setFontSize(float size);
     void setFontColor(Color4B color);
-    Color4B getFontColor() const { return _fontColor; }
     void setTextHorizontalAlignment(HorizontalAlignment alignment);
 
     // In characters; 0 or less is no limit.
     void setMaxLength(int characters);
-    int getMaxLength() const { return _maxLength; }
     void setInputMode(InputMode mode) { _inputMode = mode; }
-    InputMode getInputMode() const { return _inputMode; }
     void setReturnType(ReturnType type) { _returnType = type; }
-    ReturnType getReturnType() const { return _returnType; }
 
     void setDelegate(EditBoxDelegate* delegate) { _delegate = delegate; }
     EditBoxDelegate* getDelegate() const { return _delegate; }
@@ -72,8 +67,6 @@ public:
     void onExit() override;
     // Text longer than the box is cut at its edges.
     void visit(Renderer& renderer) override;
-    // The label showing the text, or the placeholder while the text is empty.
-    Label* getTextLabel() const { return _label.get(); }
 
     // Text input, while this box has the keyboard.
     void insertText(std::string_view utf8) override;

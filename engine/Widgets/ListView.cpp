@@ -129,14 +129,6 @@ void ListView::removeItem(std::size_t index)
     _itemsDirty = true;
 }
 
-void ListView::removeLastItem()
-{
-    forgetRemovedItems();
-    if (!_items.empty()) {
-        removeItem(_items.size() - 1);
-    }
-}
-
 void ListView::removeAllItems()
 {
     _items.clear();
@@ -149,12 +141,6 @@ bool ListView::forgetRemovedItems() const
     Layout* inner = getInnerContainer();
     return std::erase_if(_items, [inner](const RefPtr<Widget>& item) { return item->getParent() != inner; })
         > 0;
-}
-
-Widget* ListView::getItem(std::size_t index) const
-{
-    forgetRemovedItems();
-    return index < _items.size() ? _items[index].get() : nullptr;
 }
 
 std::vector<Widget*> ListView::getItems() const
@@ -258,18 +244,6 @@ void ListView::jumpToItem(std::size_t index, Vec2 positionRatioInView, Vec2 item
     Vec2 target = scroll::clampOffset(wanted, containerLimits());
     stopAutoScroll();
     moveInnerContainer(target - getInnerContainerPosition());
-}
-
-void ListView::scrollToItem(std::size_t index, Vec2 positionRatioInView, Vec2 itemAnchor, float seconds)
-{
-    forgetRemovedItems();
-    if (index >= _items.size()) {
-        return;
-    }
-    // Laying out first: it may grow the container and so move the limits.
-    Vec2 wanted = containerPositionFor(index, positionRatioInView, itemAnchor);
-    Vec2 target = scroll::clampOffset(wanted, containerLimits());
-    startAutoScroll(target - getInnerContainerPosition(), seconds, true);
 }
 
 Widget* ListView::getClosestItemToPositionInCurrentView(Vec2 positionRatioInView, Vec2 itemAnchor)

@@ -17,15 +17,12 @@ public:
 
     // The widget that default items copy.
     void setItemModel(Widget* model) { _model = model; }
-    Widget* getItemModel() const { return _model.get(); }
     void pushBackDefaultItem();
     void insertDefaultItem(std::size_t index);
     void pushBackCustomItem(Widget* item);
     void insertCustomItem(Widget* item, std::size_t index);
     void removeItem(std::size_t index);
-    void removeLastItem();
     void removeAllItems();
-    Widget* getItem(std::size_t index) const;
     // Items taken out of the list from outside (removed from their parent) are forgotten.
     std::vector<Widget*> getItems() const;
     // The item's place in the list, or -1.
@@ -45,7 +42,6 @@ public:
 
     // Puts the point `itemAnchor` of the item at `positionRatioInView` of the view.
     void jumpToItem(std::size_t index, Vec2 positionRatioInView, Vec2 itemAnchor);
-    void scrollToItem(std::size_t index, Vec2 positionRatioInView, Vec2 itemAnchor, float seconds);
     // The item whose point `itemAnchor` lies nearest `positionRatioInView` of the view; null when empty.
     Widget* getClosestItemToPositionInCurrentView(Vec2 positionRatioInView, Vec2 itemAnchor);
     Widget* getTopmostItemInCurrentView()

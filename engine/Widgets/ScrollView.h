@@ -43,15 +43,12 @@ public:
 
     void setZoomScale(float scale);
     float getZoomScale() const;
-    void setMinScale(float scale) { _minScale = scale; }
-    void setMaxScale(float scale) { _maxScale = scale; }
 
     Vec2 minContainerOffset() const;
     Vec2 maxContainerOffset() const;
     bool isNodeVisible(const Node* node) const;
 
     void setViewSize(Size size);
-    Size getViewSize() const { return _viewSize; }
     Node* getContainer() const { return _container.get(); }
     void setContainer(Node* container);
     // The content size is the container's; the view's own size is its view size.
@@ -62,9 +59,7 @@ public:
     void setDirection(Direction direction) { _direction = direction; }
     ScrollViewDelegate* getDelegate() const { return _delegate; }
     void setDelegate(ScrollViewDelegate* delegate) { _delegate = delegate; }
-    bool isBounceable() const { return _bounceable; }
     void setBounceable(bool bounceable) { _bounceable = bounceable; }
-    bool isClippingToBounds() const { return _clippingToBounds; }
     void setClippingToBounds(bool clipping) { _clippingToBounds = clipping; }
     bool isDragging() const { return _dragging; }
     bool isTouchMoved() const { return _touchMoved; }

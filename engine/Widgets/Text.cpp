@@ -153,11 +153,6 @@ void Text::setTextAreaSize(Size size)
     }
 }
 
-Size Text::getTextAreaSize() const
-{
-    return _labelRenderer->getDimensions();
-}
-
 void Text::enableOutline(Color4B color, float size)
 {
     _labelRenderer->enableOutline(color, size);

@@ -36,7 +36,6 @@ public:
     TextVAlignment getTextVerticalAlignment() const;
     // A fixed box for the text; zero lets the text size the widget again.
     void setTextAreaSize(Size size);
-    Size getTextAreaSize() const;
 
     void enableOutline(Color4B color, float size);
     void enableShadow(Color4B color = {0, 0, 0, 128}, Size offset = {2, -2}, int blur = 0);
@@ -44,7 +43,6 @@ public:
 
     // While pressed the label grows by the press scale offset.
     void setTouchScaleChangeEnabled(bool enabled) { _touchScaleChangeEnabled = enabled; }
-    bool isTouchScaleChangeEnabled() const { return _touchScaleChangeEnabled; }
 
     Label* getVirtualRenderer() const { return _labelRenderer.get(); }
     Size getVirtualRendererSize() const override;

@@ -19,11 +19,6 @@ void TextInput::setInputMethod(InputMethod* method)
     }
 }
 
-InputMethod* TextInput::getInputMethod()
-{
-    return inputMethod;
-}
-
 void TextInput::attach(TextInputClient* client)
 {
     if (!client || client == activeClient) {

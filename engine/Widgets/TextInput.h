@@ -31,7 +31,6 @@ class TextInput {
 public:
     // Null leaves text input without a platform side: clients still attach and take text.
     static void setInputMethod(InputMethod* method);
-    static InputMethod* getInputMethod();
 
     // Gives the keyboard to `client`, taking it from any other, and starts text input.
     static void attach(TextInputClient* client);

@@ -78,9 +78,6 @@ public:
     bool isTouchEnabled() const { return _touchEnabled; }
     void setSwallowTouches(bool swallow);
     bool isSwallowTouches() const { return _swallowTouches; }
-    // A widget whose parent scrolls hands its touches to that parent too (on by default).
-    void setPropagateTouchEvents(bool propagate) { _propagateTouchEvents = propagate; }
-    bool isPropagateTouchEvents() const { return _propagateTouchEvents; }
 
     void addTouchEventListener(TouchCallback callback) { _touchCallback = std::move(callback); }
     void addClickEventListener(ClickCallback callback) { _clickCallback = std::move(callback); }
@@ -91,9 +88,6 @@ public:
     bool isClippingParentContainsPoint(Vec2 screenPoint) const;
     // The camera through which the current touch hit this widget, or null.
     const Camera* getHitCamera() const;
-    Vec2 getTouchBeganPosition() const { return _touchBeganPosition; }
-    Vec2 getTouchMovePosition() const { return _touchMovePosition; }
-    Vec2 getTouchEndPosition() const { return _touchEndPosition; }
 
     virtual bool onTouchBegan(Touch* touch, Event* event);
     virtual void onTouchMoved(Touch* touch, Event* event);
@@ -114,7 +108,6 @@ public:
 
     // When ignored, the content size follows the drawn image instead of the size given.
     virtual void ignoreContentAdaptWithSize(bool ignore);
-    bool isIgnoreContentAdaptWithSize() const { return _ignoreSize; }
     void setContentSize(Size size) override;
     Size getCustomSize() const { return _customSize; }
     virtual Size getVirtualRendererSize() const { return getContentSize(); }

@@ -284,36 +284,10 @@ void ScrollView::setScrollBarWidth(float width)
     }
 }
 
-void ScrollView::setScrollBarColor(Color3B color)
-{
-    for (ScrollViewBar* bar : {_verticalBar.get(), _horizontalBar.get()}) {
-        if (bar) {
-            bar->setBarColor(color);
-        }
-    }
-}
-
-void ScrollView::setScrollBarAutoHideEnabled(bool enabled)
-{
-    for (ScrollViewBar* bar : {_verticalBar.get(), _horizontalBar.get()}) {
-        if (bar) {
-            bar->setAutoHideEnabled(enabled);
-        }
-    }
-}
-
 void ScrollView::setScrollBarPositionFromCornerForVertical(Vec2 offset)
 {
     if (_verticalBar) {
         _verticalBar->setPositionFromCorner(offset);
-        updateScrollBars();
-    }
-}
-
-void ScrollView::setScrollBarPositionFromCornerForHorizontal(Vec2 offset)
-{
-    if (_horizontalBar) {
-        _horizontalBar->setPositionFromCorner(offset);
         updateScrollBars();
     }
 }
@@ -389,24 +363,9 @@ void ScrollView::jumpToBottom()
     jumpTo(edgeOffset(Edge::Bottom));
 }
 
-void ScrollView::jumpToLeft()
-{
-    jumpTo(edgeOffset(Edge::Left));
-}
-
-void ScrollView::jumpToRight()
-{
-    jumpTo(edgeOffset(Edge::Right));
-}
-
 void ScrollView::jumpToPercentVertical(float percent)
 {
     jumpTo(percentOffset(true, percent));
-}
-
-void ScrollView::jumpToPercentHorizontal(float percent)
-{
-    jumpTo(percentOffset(false, percent));
 }
 
 void ScrollView::scrollToTop(float seconds, bool attenuated)
@@ -419,24 +378,9 @@ void ScrollView::scrollToBottom(float seconds, bool attenuated)
     scrollTo(edgeOffset(Edge::Bottom), seconds, attenuated);
 }
 
-void ScrollView::scrollToLeft(float seconds, bool attenuated)
-{
-    scrollTo(edgeOffset(Edge::Left), seconds, attenuated);
-}
-
-void ScrollView::scrollToRight(float seconds, bool attenuated)
-{
-    scrollTo(edgeOffset(Edge::Right), seconds, attenuated);
-}
-
 void ScrollView::scrollToPercentVertical(float percent, float seconds, bool attenuated)
 {
     scrollTo(percentOffset(true, percent), seconds, attenuated);
-}
-
-void ScrollView::scrollToPercentHorizontal(float percent, float seconds, bool attenuated)
-{
-    scrollTo(percentOffset(false, percent), seconds, attenuated);
 }
 
 void ScrollView::startAutoScroll(Vec2 displacement, float seconds, bool attenuated, bool fling)

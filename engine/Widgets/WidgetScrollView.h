@@ -27,14 +27,11 @@ public:
     void setDrawnOpacity(std::uint8_t opacity);
     void setAutoHideEnabled(bool enabled);
     bool isAutoHideEnabled() const { return _autoHide; }
-    void setAutoHideTime(float seconds) { _autoHideSeconds = seconds; }
-    float getAutoHideTime() const { return _autoHideSeconds; }
     void setWidth(float width);
     float getWidth() const { return _width; }
     void setBarColor(Color3B color);
     // From the corner of the view the bar runs along: its right (vertical) or bottom edge.
     void setPositionFromCorner(Vec2 offset);
-    Vec2 getPositionFromCorner() const { return _fromCorner; }
 
     // The view moved: `visible` is the share of the content in view, `start` the share above it
     // (vertical) or left of it.
@@ -96,34 +93,22 @@ public:
     Vec2 getInnerContainerPosition() const;
 
     void setBounceEnabled(bool enabled) { _bounceEnabled = enabled; }
-    bool isBounceEnabled() const { return _bounceEnabled; }
     void setInertiaScrollEnabled(bool enabled) { _inertiaEnabled = enabled; }
-    bool isInertiaScrollEnabled() const { return _inertiaEnabled; }
 
     void setScrollBarEnabled(bool enabled);
-    bool isScrollBarEnabled() const { return _scrollBarEnabled; }
     void setScrollBarOpacity(std::uint8_t opacity);
     void setScrollBarWidth(float width);
-    void setScrollBarColor(Color3B color);
-    void setScrollBarAutoHideEnabled(bool enabled);
     void setScrollBarPositionFromCornerForVertical(Vec2 offset);
-    void setScrollBarPositionFromCornerForHorizontal(Vec2 offset);
     ScrollViewBar* getVerticalScrollBar() const { return _verticalBar.get(); }
     ScrollViewBar* getHorizontalScrollBar() const { return _horizontalBar.get(); }
 
     void jumpToTop();
     void jumpToBottom();
-    void jumpToLeft();
-    void jumpToRight();
     void jumpToPercentVertical(float percent);
-    void jumpToPercentHorizontal(float percent);
     // An animated move over `seconds`; attenuated moves slow down towards the end.
     void scrollToTop(float seconds, bool attenuated);
     void scrollToBottom(float seconds, bool attenuated);
-    void scrollToLeft(float seconds, bool attenuated);
-    void scrollToRight(float seconds, bool attenuated);
     void scrollToPercentVertical(float percent, float seconds, bool attenuated);
-    void scrollToPercentHorizontal(float percent, float seconds, bool attenuated);
     void stopAutoScroll();
     bool isAutoScrolling() const { return _autoScrolling; }
 

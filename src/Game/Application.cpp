@@ -18,7 +18,6 @@ namespace kz2 {
 namespace {
 
 constexpr eng::Size DesignResolution {640, 960}; // points, fixed width
-constexpr double FrameSeconds = 1.0 / 60.0;
 
 // The engine's application subclass: it owns the state machine for the life of the process.
 class GameApplication : public eng::Application {
@@ -39,9 +38,7 @@ public:
             [] { return static_cast<int>(std::thread::hardware_concurrency()); });
 
         eng::Director* director = eng::Director::getInstance();
-        director->setContentScaleFactor(1.0f);
         director->setDesignResolutionSize(DesignResolution);
-        director->setAnimationInterval(FrameSeconds);
         auto loading = std::make_unique<LoadingScene>(_settings.loading);
         loading->load();
         director->runWithScene(static_cast<eng::Scene*>(loading->getSceneNode()));
