@@ -6,7 +6,6 @@
 #include "Render/Texture2D.h"
 
 #include <GLES2/gl2.h>
-#include <SDL.h>
 #include <glm/gtc/type_ptr.hpp>
 
 namespace eng {
@@ -90,11 +89,6 @@ void main()
 }
 )";
 
-bool hasGLContext()
-{
-    return SDL_GL_GetCurrentContext() != nullptr;
-}
-
 std::string shaderLog(GLuint shader)
 {
     GLint length = 0;
@@ -152,7 +146,7 @@ GLProgram* GLProgram::createWithFilenames(std::string_view vertexFile, std::stri
 GLProgram::~GLProgram()
 {
     // Only in the context that made it: the name may mean another program in a later one.
-    if (_program != 0 && SDL_GL_GetCurrentContext() == _context) {
+    if (_program != 0 && currentGLContext() == _context) {
         glDeleteProgram(_program);
     }
 }
@@ -192,7 +186,7 @@ bool GLProgram::initWithByteArrays(
         return false;
     }
     _program = program;
-    _context = SDL_GL_GetCurrentContext();
+    _context = currentGLContext();
     _mvpLocation = glGetUniformLocation(program, "u_mvp");
     _textureLocation = glGetUniformLocation(program, "u_texture");
     return true;

@@ -9,7 +9,6 @@
 
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
-#include <SDL.h>
 
 #include <cstring>
 #include <string>
@@ -85,7 +84,7 @@ RenderTexture::~RenderTexture()
     if (_begun) {
         end();
     }
-    if (SDL_GL_GetCurrentContext()) {
+    if (hasGLContext()) {
         if (_framebuffer) {
             glDeleteFramebuffers(1, &_framebuffer);
         }

@@ -1,6 +1,7 @@
 #include "Render/ScreenCapture.h"
 
 #include "Base/Report.h"
+#include "Render/GLContext.h"
 
 #include <GLES2/gl2.h>
 #include <SDL.h>
@@ -20,7 +21,7 @@ constexpr unsigned MaxChannel = 255;
 
 std::vector<std::uint8_t> readFramebufferPixels(int x, int y, int width, int height)
 {
-    if (SDL_GL_GetCurrentContext() == nullptr || width <= 0 || height <= 0) {
+    if (!hasGLContext() || width <= 0 || height <= 0) {
         return {};
     }
     std::vector<std::uint8_t> pixels(

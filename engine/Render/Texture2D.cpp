@@ -14,11 +14,6 @@ constexpr int BytesPerPixel = 4;
 constexpr int HeadlessMaxTextureSize = 4096; // pixels: what every GLES2 device of the game's era takes
 constexpr unsigned MaxChannel = 255;
 
-bool hasGLContext()
-{
-    return SDL_GL_GetCurrentContext() != nullptr;
-}
-
 GLint glFilter(Texture2D::Filter filter)
 {
     return filter == Texture2D::Filter::Nearest ? GL_NEAREST : GL_LINEAR;
@@ -69,7 +64,7 @@ Texture2D* Texture2D::createWithFile(std::string_view path)
 Texture2D::~Texture2D()
 {
     // Only in the context that made it: the name may mean another texture in a later one.
-    if (_name != 0 && SDL_GL_GetCurrentContext() == _context) {
+    if (_name != 0 && currentGLContext() == _context) {
         glDeleteTextures(1, &_name);
     }
 }
@@ -106,7 +101,7 @@ bool Texture2D::initWithPixels(
         return true;
     }
     glGenTextures(1, &_name);
-    _context = SDL_GL_GetCurrentContext();
+    _context = currentGLContext();
     glBindTexture(GL_TEXTURE_2D, _name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, upload);
@@ -180,7 +175,7 @@ bool Texture2D::initEmpty(int width, int height)
         return true;
     }
     glGenTextures(1, &_name);
-    _context = SDL_GL_GetCurrentContext();
+    _context = currentGLContext();
     glBindTexture(GL_TEXTURE_2D, _name);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     applyParams();
