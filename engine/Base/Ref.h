@@ -131,4 +131,17 @@ template<class T, class... Args> T* createAutoreleased(Args&&... args)
     return object;
 }
 
+// `createAutoreleased` for objects whose initialisers have names of their own: null when `init`
+// fails (the object is then destroyed once).
+template<class T, class Init> T* createWith(Init&& init)
+{
+    auto* object = new T();
+    if (!init(*object)) {
+        object->release();
+        return nullptr;
+    }
+    object->autorelease();
+    return object;
+}
+
 } // namespace eng

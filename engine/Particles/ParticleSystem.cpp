@@ -1,7 +1,7 @@
 #include "Particles/ParticleSystem.h"
 
 #include "Base/Random.h"
-#include "Render/Create.h"
+#include "Base/Ref.h"
 
 #include <algorithm>
 #include <cmath>

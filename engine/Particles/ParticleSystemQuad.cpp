@@ -1,6 +1,6 @@
 #include "Particles/ParticleSystemQuad.h"
 
-#include "Render/Create.h"
+#include "Base/Ref.h"
 #include "Render/GLProgram.h"
 #include "Render/SpriteFrame.h"
 #include "Render/Texture2D.h"

@@ -1,6 +1,6 @@
 #include "Render/ClippingNode.h"
 
-#include "Render/Create.h"
+#include "Base/Ref.h"
 #include "Render/GLProgram.h"
 #include "Render/Renderer.h"
 

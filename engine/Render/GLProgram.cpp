@@ -1,8 +1,9 @@
 #include "Render/GLProgram.h"
 
+#include "Base/Ref.h"
 #include "Base/Report.h"
 #include "Files/FileUtils.h"
-#include "Render/Create.h"
+#include "Render/GLContext.h"
 #include "Render/Texture2D.h"
 
 #include <GLES2/gl2.h>

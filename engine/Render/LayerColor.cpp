@@ -1,6 +1,6 @@
 #include "Render/LayerColor.h"
 
-#include "Render/Create.h"
+#include "Base/Ref.h"
 #include "Scene/Director.h"
 
 #include <cmath>

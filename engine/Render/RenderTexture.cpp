@@ -1,7 +1,8 @@
 #include "Render/RenderTexture.h"
 
+#include "Base/Ref.h"
 #include "Base/Report.h"
-#include "Render/Create.h"
+#include "Render/GLContext.h"
 #include "Render/GLRenderer.h"
 #include "Render/ScreenCapture.h"
 #include "Render/Sprite.h"

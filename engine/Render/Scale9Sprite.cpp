@@ -1,7 +1,7 @@
 #include "Render/Scale9Sprite.h"
 
+#include "Base/Ref.h"
 #include "Base/Report.h"
-#include "Render/Create.h"
 #include "Render/GLProgram.h"
 #include "Render/SpriteFrame.h"
 #include "Render/SpriteFrameCache.h"

@@ -1,6 +1,6 @@
 #include "Render/SpriteFrame.h"
 
-#include "Render/Create.h"
+#include "Base/Ref.h"
 #include "Render/Texture2D.h"
 
 namespace eng {

@@ -1,7 +1,8 @@
 #include "Render/Texture2D.h"
 
+#include "Base/Ref.h"
 #include "Base/Report.h"
-#include "Render/Create.h"
+#include "Render/GLContext.h"
 
 #include <GLES2/gl2.h>
 #include <SDL.h>

@@ -1,11 +1,11 @@
 #include "Widgets/Button.h"
 
 #include "Actions/IntervalActions.h"
+#include "Base/Ref.h"
 #include "Render/Scale9Sprite.h"
 #include "Render/SpriteFrame.h"
 #include "Render/Texture2D.h"
 #include "Text/Label.h"
-#include "Widgets/Creation.h"
 
 namespace eng::ui {
 namespace {
@@ -30,7 +30,7 @@ Button* Button::create()
 Button* Button::create(
     std::string_view normal, std::string_view pressed, std::string_view disabled, TextureResType type)
 {
-    return detail::createWith<Button>(
+    return createWith<Button>(
         [&](Button& button) { return button.initWithTextures(normal, pressed, disabled, type); });
 }
 

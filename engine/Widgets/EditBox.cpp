@@ -1,8 +1,8 @@
 #include "Widgets/EditBox.h"
 
+#include "Base/Ref.h"
 #include "Render/Scale9Sprite.h"
 #include "Text/Label.h"
-#include "Widgets/Creation.h"
 #include "Widgets/ScissorClip.h"
 #include "Widgets/TextEditing.h"
 #include "Widgets/WidgetImage.h"
@@ -20,7 +20,7 @@ EditBox::EditBox() = default;
 
 EditBox* EditBox::create(Size size, std::string_view background, TextureResType type)
 {
-    return detail::createWith<EditBox>(
+    return createWith<EditBox>(
         [&](EditBox& box) { return box.initWithSizeAndBackground(size, background, type); });
 }
 

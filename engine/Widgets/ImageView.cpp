@@ -1,7 +1,7 @@
 #include "Widgets/ImageView.h"
 
+#include "Base/Ref.h"
 #include "Render/Scale9Sprite.h"
-#include "Widgets/Creation.h"
 
 namespace eng::ui {
 namespace {
@@ -20,7 +20,7 @@ ImageView* ImageView::create()
 
 ImageView* ImageView::create(std::string_view image, TextureResType type)
 {
-    return detail::createWith<ImageView>([&](ImageView& view) { return view.initWithImage(image, type); });
+    return createWith<ImageView>([&](ImageView& view) { return view.initWithImage(image, type); });
 }
 
 bool ImageView::init()

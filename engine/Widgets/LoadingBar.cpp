@@ -1,8 +1,8 @@
 #include "Widgets/LoadingBar.h"
 
+#include "Base/Ref.h"
 #include "Render/Renderer.h"
 #include "Render/Scale9Sprite.h"
-#include "Widgets/Creation.h"
 #include "Widgets/ScissorClip.h"
 
 #include <algorithm>
@@ -19,8 +19,7 @@ LoadingBar* LoadingBar::create()
 
 LoadingBar* LoadingBar::create(std::string_view image, TextureResType type, float percent)
 {
-    return detail::createWith<LoadingBar>(
-        [&](LoadingBar& bar) { return bar.initWithImage(image, type, percent); });
+    return createWith<LoadingBar>([&](LoadingBar& bar) { return bar.initWithImage(image, type, percent); });
 }
 
 bool LoadingBar::init()

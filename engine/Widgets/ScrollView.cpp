@@ -1,7 +1,7 @@
 #include "Widgets/ScrollView.h"
 
+#include "Base/Ref.h"
 #include "Widgets/CameraPick.h"
-#include "Widgets/Creation.h"
 #include "Widgets/ScissorClip.h"
 
 #include "Input/EventDispatcher.h"
@@ -40,7 +40,7 @@ class ContainerMove : public ActionInterval {
 public:
     static ContainerMove* make(float seconds, Vec2 to, std::function<void()> finished)
     {
-        return ui::detail::createWith<ContainerMove>(
+        return createWith<ContainerMove>(
             [&](ContainerMove& move) { return move.initWithMove(seconds, to, std::move(finished)); });
     }
     bool initWithMove(float seconds, Vec2 to, std::function<void()> finished)
@@ -83,7 +83,7 @@ ScrollView* ScrollView::create()
 
 ScrollView* ScrollView::create(Size viewSize, Node* container)
 {
-    return ui::detail::createWith<ScrollView>(
+    return createWith<ScrollView>(
         [&](ScrollView& view) { return view.initWithViewSize(viewSize, container); });
 }
 

@@ -1,7 +1,7 @@
 #include "Widgets/Text.h"
 
+#include "Base/Ref.h"
 #include "Text/Label.h"
-#include "Widgets/Creation.h"
 #include "Widgets/TextEditing.h"
 
 namespace eng::ui {
@@ -21,7 +21,7 @@ Text* Text::create()
 
 Text* Text::create(std::string_view text, std::string_view font, float fontSize)
 {
-    return detail::createWith<Text>([&](Text& widget) { return widget.initWithText(text, font, fontSize); });
+    return createWith<Text>([&](Text& widget) { return widget.initWithText(text, font, fontSize); });
 }
 
 bool Text::init()

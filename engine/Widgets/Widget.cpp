@@ -1,7 +1,7 @@
 #include "Widgets/Widget.h"
 
+#include "Base/Ref.h"
 #include "Widgets/CameraPick.h"
-#include "Widgets/Creation.h"
 
 #include "Input/EventDispatcher.h"
 #include "Input/EventListener.h"
@@ -25,7 +25,7 @@ EventDispatcher& dispatcher()
 
 LayoutParameter* LayoutParameter::create(Type type)
 {
-    return detail::createWith<LayoutParameter>([type](LayoutParameter& p) { return p.initWithType(type); });
+    return createWith<LayoutParameter>([type](LayoutParameter& p) { return p.initWithType(type); });
 }
 
 LayoutParameter* LayoutParameter::clone() const

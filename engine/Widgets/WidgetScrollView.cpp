@@ -1,10 +1,10 @@
 #include "Widgets/WidgetScrollView.h"
 
+#include "Base/Ref.h"
 #include "Input/Touch.h"
 #include "Render/DrawNode.h"
 #include "Scene/Scene.h"
 #include "Widgets/CameraPick.h"
-#include "Widgets/Creation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,7 +25,7 @@ ScrollViewBar::~ScrollViewBar() = default;
 
 ScrollViewBar* ScrollViewBar::create(bool vertical)
 {
-    return detail::createWith<ScrollViewBar>(
+    return createWith<ScrollViewBar>(
         [vertical](ScrollViewBar& bar) { return bar.initWithDirection(vertical); });
 }
 

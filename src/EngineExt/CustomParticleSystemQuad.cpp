@@ -23,13 +23,8 @@ std::uint8_t toByte(float channel)
 
 CustomParticleSystemQuad* CustomParticleSystemQuad::createWithTotalParticles(int count)
 {
-    auto* system = new CustomParticleSystemQuad();
-    if (!system->initWithTotalParticles(count)) {
-        system->release();
-        return nullptr;
-    }
-    system->autorelease();
-    return system;
+    return eng::createWith<CustomParticleSystemQuad>(
+        [&](CustomParticleSystemQuad& system) { return system.initWithTotalParticles(count); });
 }
 
 bool CustomParticleSystemQuad::initWithTotalParticles(int count)

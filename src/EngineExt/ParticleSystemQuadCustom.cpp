@@ -17,13 +17,8 @@ constexpr float PushScale = 2;
 
 ParticleSystemQuadCustom* ParticleSystemQuadCustom::create(std::string_view file)
 {
-    auto* system = new ParticleSystemQuadCustom();
-    if (!system->initWithFile(file)) {
-        system->release();
-        return nullptr;
-    }
-    system->autorelease();
-    return system;
+    return eng::createWith<ParticleSystemQuadCustom>(
+        [&](ParticleSystemQuadCustom& system) { return system.initWithFile(file); });
 }
 
 ParticleSystemQuadCustom* ParticleSystemQuadCustom::createCustom(std::string_view file)

@@ -3,8 +3,8 @@
 #include "Actions/CompositeActions.h"
 #include "Actions/InstantActions.h"
 #include "Actions/IntervalActions.h"
+#include "Base/Ref.h"
 #include "Input/Touch.h"
-#include "Widgets/Creation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,13 +31,13 @@ ScrollPageLoopVerticalView::~ScrollPageLoopVerticalView()
 
 ScrollPageLoopVerticalView* ScrollPageLoopVerticalView::create(eng::Size viewSize, eng::Node* container)
 {
-    return eng::ui::detail::createWith<ScrollPageLoopVerticalView>(
+    return eng::createWith<ScrollPageLoopVerticalView>(
         [&](ScrollPageLoopVerticalView& view) { return view.initPaged(viewSize, container); });
 }
 
 ScrollPageLoopVerticalView* ScrollPageLoopVerticalView::create()
 {
-    return eng::ui::detail::createWith<ScrollPageLoopVerticalView>(
+    return eng::createWith<ScrollPageLoopVerticalView>(
         [](ScrollPageLoopVerticalView& view) { return view.initPaged(); });
 }
 

@@ -1,6 +1,6 @@
 #include "EngineExt/ScrollPageLoopView.h"
 
-#include "Widgets/Creation.h"
+#include "Base/Ref.h"
 
 namespace kz2 {
 
@@ -11,14 +11,13 @@ ScrollPageLoopView::ScrollPageLoopView()
 
 ScrollPageLoopView* ScrollPageLoopView::create(eng::Size viewSize, eng::Node* container)
 {
-    return eng::ui::detail::createWith<ScrollPageLoopView>(
+    return eng::createWith<ScrollPageLoopView>(
         [&](ScrollPageLoopView& view) { return view.initPaged(viewSize, container); });
 }
 
 ScrollPageLoopView* ScrollPageLoopView::create()
 {
-    return eng::ui::detail::createWith<ScrollPageLoopView>(
-        [](ScrollPageLoopView& view) { return view.initPaged(); });
+    return eng::createWith<ScrollPageLoopView>([](ScrollPageLoopView& view) { return view.initPaged(); });
 }
 
 bool ScrollPageLoopView::wrapOffset(eng::Vec2& offset)

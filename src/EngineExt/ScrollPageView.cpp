@@ -1,7 +1,7 @@
 #include "EngineExt/ScrollPageView.h"
 
+#include "Base/Ref.h"
 #include "Core/Globals.h"
-#include "Widgets/Creation.h"
 
 #include <cmath>
 
@@ -23,13 +23,13 @@ ScrollPageView::ScrollPageView()
 
 ScrollPageView* ScrollPageView::create(eng::Size viewSize, eng::Node* container)
 {
-    return eng::ui::detail::createWith<ScrollPageView>(
+    return eng::createWith<ScrollPageView>(
         [&](ScrollPageView& view) { return view.initPaged(viewSize, container); });
 }
 
 ScrollPageView* ScrollPageView::create()
 {
-    return eng::ui::detail::createWith<ScrollPageView>([](ScrollPageView& view) { return view.initPaged(); });
+    return eng::createWith<ScrollPageView>([](ScrollPageView& view) { return view.initPaged(); });
 }
 
 float ScrollPageView::tapDeltaLimit() const

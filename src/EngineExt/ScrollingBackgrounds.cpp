@@ -37,13 +37,7 @@ void repeatTexture(eng::Texture2D* texture)
 
 template<class T> T* createBackground(std::string_view imageFile)
 {
-    auto* node = new T();
-    if (!node->initWithBackground(imageFile)) {
-        node->release();
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return eng::createWith<T>([&](T& node) { return node.initWithBackground(imageFile); });
 }
 
 eng::Sprite* anchoredSprite(std::string_view file, eng::Vec2 anchor, eng::Vec2 position)
@@ -216,13 +210,8 @@ bool ScrollableTearSprite::scrollBy(float offset)
 
 ScrollableBackgroundNode* ScrollableBackgroundNode::create(eng::Node* source, float scale)
 {
-    auto* node = new ScrollableBackgroundNode();
-    if (!node->initWithSource(source, scale)) {
-        node->release();
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return eng::createWith<ScrollableBackgroundNode>(
+        [&](ScrollableBackgroundNode& node) { return node.initWithSource(source, scale); });
 }
 
 bool ScrollableBackgroundNode::initWithSource(eng::Node* source, float scale)

@@ -2,10 +2,10 @@
 
 #include "Actions/CompositeActions.h"
 #include "Actions/IntervalActions.h"
+#include "Base/Ref.h"
 #include "Render/GLProgram.h"
 #include "Render/Scale9Sprite.h"
 #include "Render/Sprite.h"
-#include "Widgets/Creation.h"
 
 namespace kz2 {
 namespace {
@@ -22,8 +22,7 @@ CharButton::~CharButton() = default;
 
 CharButton* CharButton::create(eng::Sprite* sprite)
 {
-    return eng::ui::detail::createWith<CharButton>(
-        [&](CharButton& button) { return button.initWithSprite(sprite); });
+    return eng::createWith<CharButton>([&](CharButton& button) { return button.initWithSprite(sprite); });
 }
 
 bool CharButton::initWithSprite(eng::Sprite* sprite)
@@ -73,7 +72,7 @@ GLProgramButton::~GLProgramButton() = default;
 GLProgramButton* GLProgramButton::create(eng::GLProgram* program, std::string_view normal,
     std::string_view pressed, std::string_view disabled, eng::ui::TextureResType type)
 {
-    GLProgramButton* button = eng::ui::detail::createWith<GLProgramButton>([&](GLProgramButton& made) {
+    GLProgramButton* button = eng::createWith<GLProgramButton>([&](GLProgramButton& made) {
         return program && made.initWithTextures(normal, pressed, disabled, type);
     });
     if (!button) {

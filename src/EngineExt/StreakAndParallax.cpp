@@ -28,13 +28,9 @@ eng::Color3B blend(eng::Color3B from, eng::Color3B to, float t)
 MotionStreakCustom* MotionStreakCustom::create(
     float fade, float minSegment, float stroke, eng::Color3B color, eng::Texture2D* texture)
 {
-    auto* streak = new MotionStreakCustom();
-    if (!streak->initCustom(fade, minSegment, stroke, color, texture)) {
-        streak->release();
-        return nullptr;
-    }
-    streak->autorelease();
-    return streak;
+    return eng::createWith<MotionStreakCustom>([&](MotionStreakCustom& streak) {
+        return streak.initCustom(fade, minSegment, stroke, color, texture);
+    });
 }
 
 MotionStreakCustom* MotionStreakCustom::create(

@@ -1,6 +1,6 @@
 #include "EngineExt/TextWidgets.h"
 
-#include "Widgets/Creation.h"
+#include "Base/Ref.h"
 
 #include <algorithm>
 
@@ -67,7 +67,7 @@ LayeredText* LayeredText::create(eng::ui::Text* source)
     if (!source) {
         return nullptr;
     }
-    auto* text = eng::ui::detail::createWith<LayeredText>([&](LayeredText& made) {
+    auto* text = eng::createWith<LayeredText>([&](LayeredText& made) {
         return made.initWithText(source->getString(), source->getFontName(), source->getFontSize());
     });
     if (text) {

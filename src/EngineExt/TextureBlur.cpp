@@ -144,13 +144,7 @@ eng::Sprite* TextureBlur::create(eng::Texture2D* texture, int radius, int step)
 
 FadeLayer* FadeLayer::create(float duration)
 {
-    auto* layer = new FadeLayer();
-    if (!layer->initWithDuration(duration)) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return eng::createWith<FadeLayer>([&](FadeLayer& layer) { return layer.initWithDuration(duration); });
 }
 
 bool FadeLayer::initWithDuration(float duration)

@@ -1,11 +1,11 @@
 #include "EngineExt/ZibbetSpriteNode.h"
 
+#include "Base/Ref.h"
 #include "Base/Report.h"
 #include "Core/Globals.h"
 #include "Platform/AudioManager.h"
 #include "Render/SpriteFrame.h"
 #include "Render/SpriteFrameCache.h"
-#include "Widgets/Creation.h"
 
 namespace kz2 {
 namespace {
@@ -48,7 +48,7 @@ ZibbetSpriteNode::~ZibbetSpriteNode() = default;
 
 ZibbetSpriteNode* ZibbetSpriteNode::create(const std::string& restSuit, const std::string& jumpSuit)
 {
-    return eng::ui::detail::createWith<ZibbetSpriteNode>(
+    return eng::createWith<ZibbetSpriteNode>(
         [&](ZibbetSpriteNode& node) { return node.initWithSuits(restSuit, jumpSuit); });
 }
 

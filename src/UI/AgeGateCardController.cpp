@@ -79,13 +79,8 @@ AgeGateCardController* AgeGateCardController::create()
 
 AgeGateCardController* AgeGateCardController::createForClockYear(std::int32_t clockYearNow)
 {
-    auto* card = new AgeGateCardController();
-    if (!card->initWithClockYear(clockYearNow)) {
-        card->release();
-        return nullptr;
-    }
-    card->autorelease();
-    return card;
+    return eng::createWith<AgeGateCardController>(
+        [&](AgeGateCardController& card) { return card.initWithClockYear(clockYearNow); });
 }
 
 bool AgeGateCardController::init()

@@ -407,15 +407,14 @@ void LeaderboardList::buildEntryRow(const GlobalHighScore& entry, std::size_t in
     const float middle = textHeight / 2 + TextRise;
     scoreText->setPosition({total, middle});
     if (own) {
-        indexText->retain();
+        // Each text is held while it moves, or leaving its parent would free it.
+        const eng::RefPtr<eng::Node> heldIndex(indexText);
         indexText->removeFromParentAndCleanup(false);
         nameText->addChild(indexText);
-        indexText->release();
         indexText->setPosition({0, middle});
-        nameText->retain();
+        const eng::RefPtr<eng::Node> heldName(nameText);
         nameText->removeFromParentAndCleanup(false);
         scoreText->addChild(nameText);
-        nameText->release();
         scoreText->setCascadeOpacityEnabled(true);
         removeScoreName();
         _scoreName = createScoreNameWithTouch(nameText);
