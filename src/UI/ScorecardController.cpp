@@ -43,7 +43,6 @@ constexpr const char* ScoreFont = "fonts/display_extrabold_digits.ttf";
 constexpr const char* BestScoreSound = "audio-ogg/new-high-score.ogg";
 constexpr const char* BestScoreFrame = "best-score-notification.png";
 constexpr float DamperInterval = 1.0f / 30.0f; // seconds
-constexpr unsigned RepeatForever = 0xFFFFFFFEu;
 constexpr float ScoreThreshold = 14.0f; // points of width change that the damper follows
 constexpr float HighScoreThreshold = 4.0f;
 constexpr std::size_t MaxSamples = 8;
@@ -233,7 +232,7 @@ void ScorecardController::prepare(eng::Node* layer)
     eng::Scheduler* scheduler = eng::Director::getInstance()->getScheduler();
     scheduler->unschedule(this, DamperKey);
     scheduler->schedule(
-        this, DamperKey, [this](float) { tickDamper(); }, DamperInterval, RepeatForever, 0.0f);
+        this, DamperKey, [this](float) { tickDamper(); }, DamperInterval, eng::RepeatForever, 0.0f);
 }
 
 void ScorecardController::tickDamper()
