@@ -173,7 +173,7 @@ void BackgroundScrollerComponent::transiteTo(std::int32_t state, float seconds, 
     if (!_nodesFound || state < 0 || state > static_cast<std::int32_t>(BackgroundState::DetailsAndGrid)) {
         return;
     }
-    auto* callBack = eng::CallFunc::create([callback] {
+    auto* callBack = eng::CallFunc::create([callback = std::move(callback)] {
         if (callback) {
             callback();
         }

@@ -52,7 +52,6 @@ constexpr float DragWidth = 480.0f; // points of drag for a full tilt
 constexpr float MaxDragTilt = 0.9f;
 constexpr std::int32_t AdsOn = 2;
 constexpr int TouchListenerPriority = 2;
-constexpr float ReturnAfterAdSeconds = 0.5f;
 
 void resetTilt()
 {

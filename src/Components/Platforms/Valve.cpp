@@ -29,7 +29,6 @@ namespace {
 constexpr const char* SpraySound = "audio-ogg/water-spray-1.ogg";
 constexpr float SprayFadeSeconds = 0.3f;
 constexpr float LeakFrameSeconds = 0.07f;
-constexpr unsigned LeakLoops = 100000;
 constexpr float EndLeakFrameSeconds = 0.1f;
 
 constexpr float LeverTurn = 90; // degrees
