@@ -163,7 +163,7 @@ private:
         other.clear();
     }
 
-    alignas(T) unsigned char _inPlace[sizeof(T) * N];
+    alignas(T) unsigned char _inPlace[sizeof(T) * N]; // NOLINT(bugprone-sizeof-expression): pointers included
     T* _data = inPlace();
     size_type _size = 0;
     size_type _capacity = N;

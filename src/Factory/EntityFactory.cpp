@@ -89,7 +89,7 @@ void EntityFactory::setCreationObserver(CreationObserver observer)
     creationObserver() = std::move(observer);
 }
 
-void EntityFactory::addEffectsToMap(std::string themeKey, EffectsCreator creator)
+void EntityFactory::addEffectsToMap(std::string_view themeKey, EffectsCreator creator)
 {
     effectsMap()[keyOf(themeKey)] = std::move(creator);
 }

@@ -33,7 +33,7 @@ public:
     static void prepareFactory();
     // The last registration of a name wins.
     static void addEntryToMap(std::string name, std::string iconPath, Recipe creator);
-    static void addEffectsToMap(std::string themeKey, EffectsCreator creator);
+    static void addEffectsToMap(std::string_view themeKey, EffectsCreator creator);
 
     // A new entity from the recipe registered under the name hash; the invalid id, reported, when
     // no recipe carries it. Keys above 32 bits never match.
