@@ -41,7 +41,8 @@ int platformGap(const GapTuning& tuning, float jumpHeight, int randomPart, bool 
     const int gap = most < std::trunc(drawn) ? static_cast<int>(most) : static_cast<int>(drawn);
     if (objectsSafe) {
         const float safe = std::ceil(jumpHeight * tuning.maxSafeAreaDistanceCoeff) * HalfScale;
-        return safe > static_cast<float>(gap / 2) ? static_cast<int>(safe) : gap / 2;
+        const int halfGap = gap / 2; // whole points, rounded down
+        return safe > static_cast<float>(halfGap) ? static_cast<int>(safe) : halfGap;
     }
     const float broken = std::ceil(jumpHeight * tuning.maxBrokenDistanceCoeff) * HalfScale;
     if (topIsBroken && broken < static_cast<float>(gap)) {
