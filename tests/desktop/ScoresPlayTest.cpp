@@ -95,8 +95,9 @@ std::string hostilePage(const std::string& target)
     for (int i = 0; i < Entries; ++i) {
         const std::string name = i == 7 ? std::string(200000, 'w') : names[i % 4];
         const std::string number = i % 3 == 0 ? "-99999999999" : i % 3 == 1 ? "4294967296" : "12abc";
-        body += (i > 0 ? "," : "")
-            + (markers ? name + "`" + number + "`" + number : number + "`" + name + "`" + number);
+        const std::string& first = markers ? name : number;
+        const std::string& second = markers ? number : name;
+        body.append(i > 0 ? "," : "").append(first).append("`").append(second).append("`").append(number);
     }
     return body + (markers ? "|kz2sme|" : "|kz2hse|");
 }

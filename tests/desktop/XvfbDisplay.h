@@ -28,7 +28,7 @@ inline std::filesystem::path findProgram(const std::string& name)
     std::string rest = path ? path : "";
     while (!rest.empty()) {
         const std::size_t colon = rest.find(':');
-        const std::filesystem::path candidate = std::filesystem::path(rest.substr(0, colon)) / name;
+        std::filesystem::path candidate = std::filesystem::path(rest.substr(0, colon)) / name;
         if (::access(candidate.c_str(), X_OK) == 0) {
             return candidate;
         }

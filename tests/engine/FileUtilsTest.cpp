@@ -218,7 +218,7 @@ TEST_F(FileUtilsTest, WorkerThreadsReadWhileTheMainThreadWrites)
 // Tests that ctest runs side by side each save into a folder of their own, never the player's.
 TEST(OwnDataFolder, EachTestProcessSavesIntoAFreshFolderOfItsOwn)
 {
-    const std::filesystem::path folder = kz2::test::ownDataFolder();
+    const std::filesystem::path& folder = kz2::test::ownDataFolder();
     EXPECT_EQ(FileUtils::getInstance().getWritablePath(), folder.string() + "/");
     EXPECT_TRUE(std::filesystem::is_directory(folder));
     EXPECT_EQ(folder.parent_path(), std::filesystem::temp_directory_path());
