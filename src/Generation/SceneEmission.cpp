@@ -77,13 +77,8 @@ constexpr eng::Vec2 ShieldOnPlatform {60.0f, 28.0f}; // points in the platform's
 
 // Keys that scene files spell as the game's own names for settings whose first names are lost.
 namespace ExtraKey {
-inline constexpr const char* RopeLength = "ropeLength";
 inline constexpr const char* CopterTriggerDistance = "mcTriggerDistance";
 inline constexpr const char* LoopUseAction = "loopUseAction";
-inline constexpr const char* EatScreenPercent = "eatScreenPercent";
-inline constexpr const char* PropellerSpeed = "propellerSpeed";
-inline constexpr const char* PropellerBobSpeed = "propellerBobSpeed";
-inline constexpr const char* PropellerBobHeight = "propellerBobHeight";
 inline constexpr const char* ShieldOnPlatform = "shieldOnPlatform";
 } // namespace ExtraKey
 
