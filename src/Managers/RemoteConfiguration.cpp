@@ -64,8 +64,9 @@ bool applyDocument(std::string_view document, AdConfiguration& values)
     if (root.HasParseError() || !root.IsObject()) {
         return false;
     }
-    const auto ads = root.FindMember("ads");
-    if (ads == root.MemberEnd() || !ads->value.IsArray()) {
+    const rapidjson::Value& top = root;
+    const auto ads = top.FindMember("ads");
+    if (ads == top.MemberEnd() || !ads->value.IsArray()) {
         return true;
     }
     for (const rapidjson::Value& object : ads->value.GetArray()) {
