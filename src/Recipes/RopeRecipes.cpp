@@ -47,7 +47,8 @@ eng::Vec2 ropeDirection(float angle)
 
 float ropeSegmentCentre(std::int32_t index, std::int32_t length)
 {
-    return static_cast<float>(length / 2 + index * length);
+    const std::int32_t half = length / 2; // whole points, rounded down
+    return static_cast<float>(half + index * length);
 }
 
 RopeSegments createRopeWithAngle(const char* frameName, std::int32_t count, std::int32_t length,

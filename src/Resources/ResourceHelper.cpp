@@ -106,7 +106,7 @@ eng::Sprite* getSpriteForTheme(const char* frameName)
     return frame == nullptr ? nullptr : eng::Sprite::createWithSpriteFrame(frame);
 }
 
-std::string getAudioFile(std::string soundName)
+std::string getAudioFile(const std::string& soundName)
 {
     return "audio-ogg/" + soundName + ".ogg";
 }
@@ -134,7 +134,7 @@ void loadSpriteSheetToCache(std::string sheetName)
     }
 }
 
-void unloadSpriteSheetFromCache(std::string sheetName)
+void unloadSpriteSheetFromCache(const std::string& sheetName)
 {
     const SheetPaths paths = sheetPaths(sheetName);
     if (paths.image.empty()) {

@@ -21,9 +21,9 @@ bool containsSpriteFrameForTheme(const char* frameName, bool alsoPrevious);
 // Null when no candidate is held.
 eng::Sprite* getSpriteForTheme(const char* frameName);
 
-std::string getAudioFile(std::string soundName);
+std::string getAudioFile(const std::string& soundName);
 void loadSpriteSheetToCache(std::string sheetName);
-void unloadSpriteSheetFromCache(std::string sheetName);
+void unloadSpriteSheetFromCache(const std::string& sheetName);
 
 const std::string& currentThemeFolder();
 const std::string& previousThemeFolder();

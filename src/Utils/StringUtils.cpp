@@ -15,7 +15,6 @@ namespace {
 
 constexpr std::size_t FormatBufferBytes = 102400;
 constexpr int DecimalBase = 10;
-constexpr int HexBase = 16;
 constexpr int NibbleBits = 4;
 constexpr unsigned NibbleMask = 0xF;
 constexpr std::int64_t FirstVersionPieceWeight = 1000000;
@@ -138,12 +137,11 @@ std::string substituteNumber(std::string_view text, std::int64_t number)
     bool placed = false;
     for (std::size_t at = 0; at < text.size(); ++at) {
         const char next = at + 1 < text.size() ? text[at + 1] : '\0';
-        if (text[at] != '%' || next == '\0') {
-            out += text[at];
-        } else if (next == '%') {
+        const bool sign = text[at] == '%';
+        if (sign && next == '%') {
             out += '%';
             ++at;
-        } else if (!placed && (next == 'd' || next == 'i')) {
+        } else if (sign && !placed && (next == 'd' || next == 'i')) {
             out += longToStr(number);
             placed = true;
             ++at;
