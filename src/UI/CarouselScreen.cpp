@@ -54,7 +54,6 @@ constexpr const char* ShineScene = "unlock-shine";
 constexpr const char* SparklesScene = "unlock-sparkles";
 constexpr const char* LockedScene = "level-locked";
 constexpr const char* SheetList = "res/character-select.plist";
-constexpr const char* SheetImage = "res/character-select.png";
 constexpr const char* SuitFrameFormat = "characterselect/suits/{}/{}.png";
 constexpr const char* SuitPagesKey = "suitsVSelectorMap";
 constexpr const char* AnimationTimerKey = "CharacterSelectAnimationTimer";

@@ -325,8 +325,11 @@ void LiveNotificationsManager::handleStandardNotification(MsgPostLiveNotificatio
     }
 }
 
+// The holder comes by value: erasing its list entry below may drop the last other hold on it.
+// NOLINTBEGIN(performance-unnecessary-value-param)
 void LiveNotificationsManager::callbackAfterDelay(
     eng::RefPtr<eng::Node> holder, std::uint64_t id, float width)
+// NOLINTEND(performance-unnecessary-value-param)
 {
     if (holder->getTag() == ReplacedTag) {
         holder->setTag(FreshTag);
