@@ -165,7 +165,7 @@ TEST_F(ButtonEnhTest, OverlaysSitOnTheirLooksWithTheirColours)
     button->setButtonOverlays(first, mark());
     EXPECT_EQ(first->getParent(), button->getRendererNormal());
     EXPECT_EQ(first->getAnchorPoint(), Vec2(0, 0));
-    EXPECT_EQ(first->getColor(), eng::Color3B(255, 0, 0));
+    EXPECT_EQ(first->getColor(), (eng::Color3B {255, 0, 0}));
     EXPECT_EQ(first->getOpacity(), 200);
 
     eng::Sprite* pressed = mark();
@@ -179,7 +179,7 @@ TEST_F(ButtonEnhTest, OverlaysSitOnTheirLooksWithTheirColours)
 
     button->setButtonOverlayColors({0, 255, 0, 100}, {0, 255, 0, 100}, 0.1f);
     frames(12);
-    EXPECT_EQ(first->getColor(), eng::Color3B(0, 255, 0));
+    EXPECT_EQ(first->getColor(), (eng::Color3B {0, 255, 0}));
     EXPECT_EQ(first->getOpacity(), 100);
 }
 
@@ -191,7 +191,7 @@ TEST_F(ButtonEnhTest, WithOverlayOpacityOffTheButtonsOpacityReachesTheOverlays)
     button->setOverlayOpacityDisabled(true);
     button->setButtonOverlayColors({10, 20, 30, 40}, {10, 20, 30, 40}, 0.1f);
     frames(12);
-    EXPECT_EQ(overlay->getColor(), eng::Color3B(10, 20, 30));
+    EXPECT_EQ(overlay->getColor(), (eng::Color3B {10, 20, 30}));
     EXPECT_EQ(overlay->getOpacity(), 255) << "only the tint changes";
     button->setOpacity(100);
     EXPECT_EQ(overlay->getDisplayedOpacity(), 100);

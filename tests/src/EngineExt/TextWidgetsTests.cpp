@@ -34,7 +34,7 @@ TEST_F(TextWidgetsTest, UnderlinesEachLineWithItsOwnThicknessAndColour)
         for (std::size_t i = 0; i < 3; ++i) {
             EXPECT_FLOAT_EQ(lines[i].from.y - bottom, static_cast<float>(2 - i) * h + (strike ? h / 2 : 0));
             EXPECT_EQ(lines[i].radius, 2.5f);
-            EXPECT_EQ(lines[i].color, eng::Color4B(100, 100, 100, 255));
+            EXPECT_EQ(lines[i].color, (eng::Color4B {100, 100, 100, 255}));
             EXPECT_FLOAT_EQ(lines[i].to.x - lines[i].from.x, label->getLineWidth(static_cast<int>(i)));
         }
         EXPECT_GT(lines[1].to.x - lines[1].from.x, lines[0].to.x - lines[0].from.x);
@@ -72,7 +72,7 @@ TEST_F(TextWidgetsTest, LayeredTextLiesOnItsGreyedSourceAndFollowsIt)
     EXPECT_EQ(front->getBackLayer(), source);
     EXPECT_EQ(front->getString(), "Level 3");
     EXPECT_EQ(front->getFontSize(), 30);
-    EXPECT_EQ(front->getTextColor(), eng::Color4B(255, 130, 56, 255));
+    EXPECT_EQ(front->getTextColor(), (eng::Color4B {255, 130, 56, 255}));
     EXPECT_EQ(front->getTextHorizontalAlignment(), eng::TextHAlignment::Right);
     EXPECT_EQ(source->getTextColor(), LayeredText::DefaultBackLayerColor);
     EXPECT_EQ(front->getAnchorPoint(), Vec2(0, 0));
@@ -87,7 +87,7 @@ TEST_F(TextWidgetsTest, LayeredTextLiesOnItsGreyedSourceAndFollowsIt)
     EXPECT_EQ(source->getPosition(), Vec2(300, 400));
 
     front->setBackLayerOpacity(0);
-    EXPECT_EQ(source->getTextColor(), eng::Color4B(166, 166, 166, 0)) << "hidden, still grey";
+    EXPECT_EQ(source->getTextColor(), (eng::Color4B {166, 166, 166, 0})) << "hidden, still grey";
     front->setBackLayerOpacity(255);
     EXPECT_EQ(source->getTextColor(), LayeredText::DefaultBackLayerColor);
 }
