@@ -17,8 +17,8 @@ LAYERS = ("engine", "src", "desktop")
 # What each layer may include from the tree, itself among it.
 MAY_INCLUDE = {"engine": {"engine"}, "src": {"engine", "src"}, "desktop": {"engine", "src", "desktop"}}
 FOUNDATION = {"Core", "Utils", "Storage", "Platform", "Resources", "EngineExt"}
-# Headers that the build writes: the shape names from the content, the host's version.
-GENERATED = {"src": {"kz2/ShapeNames.h"}, "desktop": {"Version.h"}}
+# Headers that the build writes: the shape names from the content; a layer's own `NAME.in` files.
+GENERATED = {"src": {"kz2/ShapeNames.h"}}
 # Libraries that the engine wraps: the game sees them only through it.
 ENGINE_LIBRARIES = ("SDL", "GLES2/", "GLES3/", "GL/", "EGL/", "KHR/", "curl/", "openssl/", "pugixml", "ft2build")
 # Libraries of the game alone.
@@ -62,7 +62,7 @@ def _library_breach(layer, path, name):
 def _tree_breach(root, layer, path, name):
     target = _resolve(root, path, name)
     if target is None:
-        if name in GENERATED.get(layer, ()):
+        if name in GENERATED.get(layer, ()) or (root / layer / f"{name}.in").is_file():
             return None
         return "names no header of the tree"
     owner = _owner(root, target)
@@ -106,6 +106,7 @@ class LayeringTest(unittest.TestCase):
             "src/Game/Run.h": "",
             "desktop/Host.h": "",
             "tools/sim/Sim.h": "",
+            "desktop/Version.h.in": "",
         }
         cases = {
             "engine includes the game": ("engine/Scene/Node.cpp", '"Core/System.h"'),
@@ -123,6 +124,7 @@ class LayeringTest(unittest.TestCase):
             "host includes the game": ("desktop/Window.cpp", '"Game/Run.h"'),
             "engine source includes the window library": ("engine/Base/ApplicationSdl.cpp", "<SDL.h>"),
             "generated shape names": ("src/Game/Run.cpp", '"kz2/ShapeNames.h"'),
+            "configured header": ("desktop/Launch.cpp", '"Version.h"'),
             "same folder": ("src/Game/Run.cpp", '"Run.h"'),
         }
         for expected, table in ((1, cases), (0, allowed)):
