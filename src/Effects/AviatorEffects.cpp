@@ -52,7 +52,7 @@ void AviatorEffects::handleMessage(Message& message)
 {
     switch (usualSuitStep(message, ThemeKey, _state)) {
     case SuitStep::Enter:
-        enter();
+        enter(suitChangeSeconds(message));
         break;
     case SuitStep::Leave:
         leave();
@@ -62,12 +62,12 @@ void AviatorEffects::handleMessage(Message& message)
     }
 }
 
-void AviatorEffects::enter()
+void AviatorEffects::enter(float seconds)
 {
     _state = ThemeState::Entering;
-    transitBackground({}, _callbacks.guard([this] { _state = ThemeState::Active; }));
+    transitBackground({}, seconds, _callbacks.guard([this] { _state = ThemeState::Active; }));
     startThemeMusic(WindLoop, WindVolume);
-    _backdrop.show();
+    _backdrop.show(seconds);
 }
 
 void AviatorEffects::leave()

@@ -31,7 +31,7 @@ public:
     eng::Node* backdrop() const { return _backdrop.node(); }
 
 private:
-    void enter();
+    void enter(float seconds);
     void leave();
 
     ThemeState _state = ThemeState::Idle;

@@ -62,7 +62,7 @@ void HeadphonesEffects::handleMessage(Message& message)
     switch (readSuitCall(message, ThemeKey)) {
     case SuitCall::OwnKey:
         if (_state == ThemeState::Idle) {
-            enter();
+            enter(suitChangeSeconds(message));
         }
         break;
     case SuitCall::OtherKey:
@@ -75,16 +75,16 @@ void HeadphonesEffects::handleMessage(Message& message)
     }
 }
 
-void HeadphonesEffects::enter()
+void HeadphonesEffects::enter(float seconds)
 {
     _state = ThemeState::Entering;
     if (auto* notes = createComponent<MusicNotesComponent>(_heroId)) {
         notes->setOffsetPosition(NotesOffset);
         notes->awake();
     }
-    transitBackground({});
+    transitBackground({}, seconds);
     startThemeMusic(MusicLoop, 1.0f);
-    _backdrop.show();
+    _backdrop.show(seconds);
 }
 
 void HeadphonesEffects::leave()

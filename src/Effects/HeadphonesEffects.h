@@ -27,7 +27,7 @@ public:
     eng::Node* backdrop() const { return _backdrop.node(); }
 
 private:
-    void enter();
+    void enter(float seconds);
     void leave();
 
     ThemeState _state = ThemeState::Idle;

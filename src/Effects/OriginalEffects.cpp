@@ -10,7 +10,7 @@ void OriginalEffects::handleMessage(Message& message)
     case SuitCall::OwnKey:
         if (_state == State::Idle) {
             _state = State::Entered;
-            transitBackground({});
+            transitBackground({}, suitChangeSeconds(message));
         }
         break;
     case SuitCall::OtherKey:

@@ -73,7 +73,7 @@ void RainyEffects::handleMessage(Message& message)
 {
     switch (usualSuitStep(message, ThemeKey, _state)) {
     case SuitStep::Enter:
-        enter();
+        enter(suitChangeSeconds(message));
         break;
     case SuitStep::Leave:
         leave();
@@ -83,21 +83,23 @@ void RainyEffects::handleMessage(Message& message)
     }
 }
 
-void RainyEffects::enter()
+void RainyEffects::enter(float seconds)
 {
     _state = ThemeState::Entering;
     startThemeMusic(RainSound, RainVolume);
     _fadeTime = 0;
+    _fadeSeconds = seconds;
     if (!_rainParticles) {
         makeRain();
     }
-    transitBackground(Overcast);
-    _overlay.fadeIn(Globals::SuitTransitionTime, _callbacks.guard([this] { rainArrived(); }));
+    transitBackground(Overcast, seconds);
+    _overlay.fadeIn(seconds, _callbacks.guard([this] { rainArrived(); }));
 }
 
 void RainyEffects::leave()
 {
     _fadeTime = 0;
+    _fadeSeconds = Globals::SuitTransitionTime;
     _state = ThemeState::Leaving;
     RaindropSplashBehaviorComponent::setSplashEnabled(false);
     _overlay.fadeOut(Globals::SuitTransitionTime, _callbacks.guard([this] { rainGone(); }));
@@ -127,6 +129,10 @@ void RainyEffects::rainArrived()
 {
     _state = ThemeState::Active;
     RaindropSplashBehaviorComponent::setSplashEnabled(true);
+    // The frames of the fade may end short of it, and a run that opens in the rain has none.
+    if (_rainParticles) {
+        _rainParticles->setOpacity(static_cast<std::uint8_t>(FullOpacity));
+    }
 }
 
 void RainyEffects::rainGone()
@@ -143,8 +149,7 @@ void RainyEffects::moveWithOffset(float offset)
     if (_state == ThemeState::Entering || _state == ThemeState::Leaving) {
         _fadeTime += CoreTime::deltaTime;
         if (_rainParticles) {
-            _rainParticles->setOpacity(
-                fadeOpacity(_fadeTime, Globals::SuitTransitionTime, _state == ThemeState::Entering));
+            _rainParticles->setOpacity(fadeOpacity(_fadeTime, _fadeSeconds, _state == ThemeState::Entering));
         }
     }
     // The rain keeps still while it fades in, and never climbs back with the camera.

@@ -28,7 +28,7 @@ public:
     ParticleSystemQuadCustom* rain() const { return _rainParticles; }
 
 private:
-    void enter();
+    void enter(float seconds);
     void leave();
     void makeRain();
     void rainArrived();
@@ -36,6 +36,7 @@ private:
     void splashTrampoline(EntityId trampoline);
 
     float _fadeTime = 0; // seconds since the current entering or leaving began
+    float _fadeSeconds = 0; // that the current entering or leaving lasts
     ThemeState _state = ThemeState::Idle;
     eng::RefPtr<eng::Layer> _rainLayer;
     eng::RefPtr<eng::Node> _frontLayer;

@@ -81,6 +81,12 @@ SuitStep usualSuitStep(const Message& message, std::string_view ownKey, ThemeSta
     return SuitStep::None;
 }
 
+float suitChangeSeconds(const Message& message)
+{
+    const auto* suit = message.as<MsgTranstionSuit>();
+    return suit != nullptr && !suit->animated ? 0.0f : Globals::SuitTransitionTime;
+}
+
 eng::RefPtr<eng::Node> fetchLayer(SceneLayerIndex index, LayerQuery how)
 {
     MsgGetNode query(Msg_Get_Layer_Node, static_cast<std::int32_t>(index));
@@ -94,7 +100,7 @@ eng::RefPtr<eng::Node> fetchLayer(SceneLayerIndex index, LayerQuery how)
     return eng::RefPtr<eng::Node>(query.node);
 }
 
-bool transitBackground(const BackgroundLook& look, std::function<void()> done)
+bool transitBackground(const BackgroundLook& look, float seconds, std::function<void()> done)
 {
     MsgGetComponent scroller(Msg_Get_Background_Scroller);
     sendMessage(scroller);
@@ -102,8 +108,7 @@ bool transitBackground(const BackgroundLook& look, std::function<void()> done)
     if (background == nullptr) {
         return false;
     }
-    background->transiteTo(
-        look.state, Globals::SuitTransitionTime, look.colour, look.gridThreshold, std::move(done));
+    background->transiteTo(look.state, seconds, look.colour, look.gridThreshold, std::move(done));
     return true;
 }
 
@@ -207,7 +212,7 @@ void ThemeOverlay::release()
     _pieces.clear();
 }
 
-void ThemeBackdrop::show()
+void ThemeBackdrop::show(float seconds)
 {
     if (!_sprite) {
         const eng::RefPtr<eng::Node> backLayer = fetchLayer(SceneLayerIndex::Background);
@@ -221,7 +226,7 @@ void ThemeBackdrop::show()
         _overlay.add(
             sprite, backLayer.get(), BackdropZOrder, FullOpacity, ThemeOverlay::AfterFadeOut::StayHidden);
     }
-    _overlay.fadeIn(Globals::SuitTransitionTime, {});
+    _overlay.fadeIn(seconds, {});
 }
 
 void ThemeBackdrop::hide()

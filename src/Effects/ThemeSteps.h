@@ -39,6 +39,10 @@ SuitCall readSuitCall(const Message& message, std::string_view ownKey);
 enum class SuitStep { None, Enter, Leave };
 SuitStep usualSuitStep(const Message& message, std::string_view ownKey, ThemeState state);
 
+// How long a suit change takes the world's look: the suit change time, or none when the scene puts on
+// its world as it loads (the change is not animated), so that each run opens in its world's look.
+float suitChangeSeconds(const Message& message);
+
 // A layer of the game scene (`SceneLayerIndex::Background` is the back layer, `WorldFront` the front
 // one), held for as long as the theme keeps the reference; null outside a game scene. From `awake` the
 // active scene is asked directly, later the question is broadcast.
@@ -52,9 +56,9 @@ struct BackgroundLook {
     eng::Color4B colour {255, 255, 255, 255};
     float gridThreshold = 0.0f;
 };
-// Starts the background's transition over the suit change time; false, and `done` never runs, when
-// the scene has no background scroller.
-bool transitBackground(const BackgroundLook& look, std::function<void()> done = {});
+// Starts the background's transition over `seconds`; false, and `done` never runs, when the scene has
+// no background scroller.
+bool transitBackground(const BackgroundLook& look, float seconds, std::function<void()> done = {});
 
 // A looping background sound made and handed to the scene; the invalid id when nothing was made.
 EntityId startThemeMusic(const char* soundName, float volume);
@@ -119,7 +123,7 @@ public:
     {
     }
 
-    void show();
+    void show(float seconds);
     void hide();
     // Only a backdrop on screen drifts.
     void moveWithOffset(float offset);

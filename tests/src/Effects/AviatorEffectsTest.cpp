@@ -173,6 +173,18 @@ TEST_F(AviatorTest, ItsSkyLiesOverThePaperWhileItIsOnAndDriftsSlowerThanTheWorld
     EXPECT_EQ(aviator().backdrop(), sky) << "made once";
 }
 
+TEST_F(AviatorTest, ARunThatOpensInTheWorldShowsItsSkyAtOnce)
+{
+    MsgTranstionSuit loading;
+    loading.suit = {AviatorEffects::ThemeKey, AviatorEffects::ThemeKey, AviatorEffects::ThemeKey};
+    loading.animated = false;
+    themes->handleMessage(loading);
+    held = themes->getActiveEffect();
+    play(2.0f / 60);
+    EXPECT_EQ(aviator().state(), ThemeState::Active);
+    EXPECT_EQ(aviator().backdrop()->getOpacity(), 255);
+}
+
 TEST_F(AviatorTest, ComingBackWhileLeavingKeepsItOn)
 {
     enterAviator();

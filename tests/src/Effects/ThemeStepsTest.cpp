@@ -182,7 +182,7 @@ TEST_F(ThemeStepsStageTest, AnOverlayFadesInOverItsLayersAndOutOffThemCallingBac
 TEST_F(ThemeStepsStageTest, WithoutAGameSceneTheBackgroundAndTheLayersAreLeftAlone)
 {
     bool called = false;
-    EXPECT_FALSE(transitBackground({}, [&] { called = true; }));
+    EXPECT_FALSE(transitBackground({}, 1.0f, [&] { called = true; }));
     EXPECT_FALSE(called);
     EXPECT_EQ(fetchLayer(SceneLayerIndex::Background).get(), nullptr);
     EXPECT_EQ(fetchLayer(SceneLayerIndex::WorldFront, LayerQuery::AskScene).get(), nullptr);

@@ -166,6 +166,19 @@ TEST_F(WeatherThemeTest, TheRainFadesInWithItsLoopThenSplashesStartAndItFallsWit
     rainy.destruct();
 }
 
+TEST_F(WeatherThemeTest, ARunThatOpensInTheRainHasItsRainAtOnce)
+{
+    RainyEffects rainy;
+    rainy.awake();
+    suit(rainy, "rainy", true);
+    // The scene's actions step before it hands the theme its climb.
+    play(Frame);
+    EXPECT_EQ(rainy.state(), RainyState::Active);
+    EXPECT_EQ(opacityOf(rainy.rain()), 255);
+    EXPECT_TRUE(RaindropSplashBehaviorComponent::isSplashEnabled());
+    rainy.destruct();
+}
+
 TEST_F(WeatherThemeTest, LeavingWhileTheRainComesInFadesItOutAtOnceAndTakesItAway)
 {
     RainyEffects rainy;
