@@ -118,7 +118,10 @@ void CharacterLevelBar::assignAssets(eng::Node* holder, CharacterSelectionScreen
         caption->setTextHorizontalAlignment(eng::TextHAlignment::Center);
         caption->setTextColor({0, 0, 0, 255});
         caption->setPosition(LevelUpPosition);
+        // Made texts draw through an inner label, which fades with them only when they pass it on.
+        caption->setCascadeOpacityEnabled(true);
         _levelUpText = LayeredText::create(caption);
+        _levelUpText->setCascadeOpacityEnabled(true);
         _levelUpText->setLayeredFontSize(LevelUpFontSize);
         _bar->addChild(caption);
 
@@ -370,13 +373,15 @@ void CharacterLevelBar::setOpacity(unsigned opacity)
 {
     const auto value = static_cast<std::uint8_t>(std::min(opacity, 255u));
     for (eng::Node* node : {static_cast<eng::Node*>(_backBar), static_cast<eng::Node*>(_progressBar),
-             _numberDivider, static_cast<eng::Node*>(_lockIcon), static_cast<eng::Node*>(_levelUpText)}) {
+             _numberDivider, static_cast<eng::Node*>(_lockIcon)}) {
         if (node != nullptr) {
             node->setOpacity(value);
         }
     }
-    if (_levelUpText != nullptr && _levelUpText->getBackLayer() != nullptr) {
-        _levelUpText->getBackLayer()->setOpacity(value);
+    // The words fade through their back layer, which passes it on to the layer above.
+    if (_levelUpText != nullptr) {
+        eng::ui::Text* back = _levelUpText->getBackLayer();
+        (back != nullptr ? static_cast<eng::Node*>(back) : _levelUpText)->setOpacity(value);
     }
 }
 

@@ -65,6 +65,7 @@ public:
     eng::ui::Text* getLeftNumber() const { return _leftNumber; }
     eng::ui::Text* getRightNumber() const { return _rightNumber; }
     eng::Sprite* getLockIcon() const { return _lockIcon; }
+    LayeredText* getLevelUpText() const { return _levelUpText; }
     eng::Node* getBar() const { return _bar; }
 
 private:

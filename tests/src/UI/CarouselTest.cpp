@@ -7,6 +7,7 @@
 #include "Effects/Effects.h"
 #include "EngineExt/NodeHelpers.h"
 #include "EngineExt/ScrollPageView.h"
+#include "EngineExt/TextWidgets.h"
 #include "Factory/EntityFactory.h"
 #include "Game/SceneMessages.h"
 #include "Generation/GeneratorValuesManager.h"
@@ -564,6 +565,20 @@ TEST_F(Carousel, AGameWithoutLevelsShowsABarWithNothingToFill)
     EXPECT_GE(bar.getRequiredPoints(), 1);
     EXPECT_FALSE(bar.getLockIcon()->isVisible());
     EXPECT_TRUE(std::isfinite(bar.getBarPercent()));
+}
+
+TEST_F(Carousel, TheLevelUpWordsFadeWithTheirBar)
+{
+    show();
+    CharacterLevelBar& bar = screen->getLevelBar();
+    LayeredText* words = bar.getLevelUpText();
+    ASSERT_NE(words, nullptr);
+    ASSERT_NE(words->getBackLayer(), nullptr);
+    for (const std::uint8_t opacity : {0, 128, 255}) {
+        bar.setOpacity(opacity);
+        EXPECT_EQ(words->getBackLayer()->getVirtualRenderer()->getDisplayedOpacity(), opacity);
+        EXPECT_EQ(words->getVirtualRenderer()->getDisplayedOpacity(), opacity);
+    }
 }
 
 TEST_F(Carousel, ThePulledMaskMonsterReactsOnceAndTheCarouselSpringsBack)
