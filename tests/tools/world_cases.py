@@ -49,6 +49,8 @@ class EveryWorld(unittest.TestCase):
     def test_the_worlds_are_offered_in_level_order_from_the_first(self):
         worlds = offered()
         self.assertEqual(worlds[0], "original", "a new player's world comes first")
+        # The flying world's suits are named apart from its theme: it is known by its package.
+        self.assertIn("pilot", worlds)
         self.assertEqual(len(worlds), len(set(worlds)))
 
     def test_each_offered_world_plays_from_a_cold_start_and_leaves_the_game_whole(self):
