@@ -53,7 +53,7 @@ void DiscoPlatformBehaviorComponent::awake()
 void DiscoPlatformBehaviorComponent::destruct()
 {
     if (_sprite) {
-        _sprite->stopActionByTag(ActionTag);
+        _sprite->stopActionByTag(discoActionTag);
     }
     _sprite = nullptr;
 }
@@ -63,7 +63,7 @@ void DiscoPlatformBehaviorComponent::handleMessage(Message& message)
     if (message.id != Msg_Jumped_On || !_sprite) {
         return;
     }
-    _sprite->stopActionByTag(ActionTag);
+    _sprite->stopActionByTag(discoActionTag);
     runDiscoAnimation();
 }
 
@@ -75,7 +75,7 @@ void DiscoPlatformBehaviorComponent::delayDiscoAnimation()
     const float wait = LeastWaitSeconds + WaitSpreadSeconds * eng::randomReal(0.0f, 1.0f);
     eng::Action* action = eng::Sequence::create({eng::DelayTime::create(wait),
         eng::CallFunc::create(componentCallback(*this, &DiscoPlatformBehaviorComponent::runDiscoAnimation))});
-    action->setTag(ActionTag);
+    action->setTag(discoActionTag);
     _sprite->runAction(action);
 }
 
@@ -98,7 +98,7 @@ void DiscoPlatformBehaviorComponent::runDiscoAnimation()
     steps.push_back(eng::CallFunc::create(
         componentCallback(*this, &DiscoPlatformBehaviorComponent::delayDiscoAnimation)));
     eng::Action* action = eng::Sequence::create(steps);
-    action->setTag(ActionTag);
+    action->setTag(discoActionTag);
     _sprite->runAction(action);
 }
 

@@ -15,7 +15,7 @@ namespace kz2 {
 class DiscoPlatformBehaviorComponent
     : public ComponentType<DiscoPlatformBehaviorComponent, "DiscoPlatformBehaviorComponent"> {
 public:
-    static constexpr int ActionTag = 100015; // the wait or the flashes running on the sprite
+    static constexpr int discoActionTag = 100015; // the wait or the flashes running on the sprite
     static constexpr int StyleCount = 3;
 
     static eng::Color3B styleColour(std::int32_t style);

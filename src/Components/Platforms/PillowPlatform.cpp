@@ -17,7 +17,7 @@ namespace {
 
 constexpr int FirstSquashFrame = 2; // 01 is the resting frame the recipe shows
 constexpr float SquashFrameSeconds = 1.0f / 60.0f;
-constexpr const char* PillowSounds[]
+constexpr const char* pillowPlatformAudio[]
     = {"platform/pl_pillow_1", "platform/pl_pillow_2", "platform/pl_pillow_3"};
 
 } // namespace
@@ -45,16 +45,16 @@ void PillowPlatformComponent::handleMessage(Message& message)
         return;
     }
     eng::Sprite* sprite = entitySprite(_owner);
-    if (sprite == nullptr || sprite->getActionByTag(AnimationTag) != nullptr) {
+    if (sprite == nullptr || sprite->getActionByTag(pillowAnimationTag) != nullptr) {
         return;
     }
     if (_animate) {
         eng::Action* squash = _animate->clone();
-        squash->setTag(AnimationTag);
+        squash->setTag(pillowAnimationTag);
         sprite->runAction(squash);
     }
-    const int last = static_cast<int>(std::size(PillowSounds)) - 1;
-    playSoundFile(resourceHelper::getAudioFile(PillowSounds[eng::randomInt(0, last)]));
+    const int last = static_cast<int>(std::size(pillowPlatformAudio)) - 1;
+    playSoundFile(resourceHelper::getAudioFile(pillowPlatformAudio[eng::randomInt(0, last)]));
 }
 
 } // namespace kz2

@@ -13,7 +13,7 @@ namespace kz2 {
 // unless the last squash still runs. The recipes mark the platform as having its own landing sound.
 class PillowPlatformComponent : public ComponentType<PillowPlatformComponent, "PillowPlatformComponent"> {
 public:
-    static constexpr int AnimationTag = 20002; // the running squash
+    static constexpr int pillowAnimationTag = 20002; // the running squash
 
     void awake() override;
     void destruct() override;

@@ -82,7 +82,7 @@ TEST_F(ThemedSurfacesTest, ADiscoPlatformFlashesOnItsOwnAndAtOnceWhenLandedOn)
     const eng::Color3B rest = disco->getStartColor();
     const eng::Color3B flash = disco->getFlashColor();
     eng::Sprite* sprite = spriteOf(id);
-    ASSERT_NE(sprite->getActionByTag(DiscoPlatformBehaviorComponent::ActionTag), nullptr) << "waiting";
+    ASSERT_NE(sprite->getActionByTag(DiscoPlatformBehaviorComponent::discoActionTag), nullptr) << "waiting";
 
     // Left alone it flashes within its longest wait.
     bool flashed = false;
@@ -105,12 +105,12 @@ TEST_F(ThemedSurfacesTest, ADiscoPlatformFlashesOnItsOwnAndAtOnceWhenLandedOn)
     stepActions(0.06f);
     EXPECT_EQ(sprite->getColor(), flash);
     EXPECT_TRUE(restsWithin(1.25f));
-    EXPECT_NE(sprite->getActionByTag(DiscoPlatformBehaviorComponent::ActionTag), nullptr);
+    EXPECT_NE(sprite->getActionByTag(DiscoPlatformBehaviorComponent::discoActionTag), nullptr);
 
     // Gone from its entity, its pending steps do nothing.
     disco->destruct();
     land(id);
-    EXPECT_EQ(sprite->getActionByTag(DiscoPlatformBehaviorComponent::ActionTag), nullptr);
+    EXPECT_EQ(sprite->getActionByTag(DiscoPlatformBehaviorComponent::discoActionTag), nullptr);
 }
 
 TEST_F(ThemedSurfacesTest, ADiscoPlatformWithoutArtOrLeftToLandingsStaysStillUntilLandedOn)
@@ -126,13 +126,13 @@ TEST_F(ThemedSurfacesTest, ADiscoPlatformWithoutArtOrLeftToLandingsStaysStillUnt
     disco->assignStartColor({10, 20, 30});
     disco->awake();
     EXPECT_EQ(spriteOf(id)->getSpriteFrame(), frame("platforms/static-platform.png"));
-    EXPECT_EQ(spriteOf(id)->getActionByTag(DiscoPlatformBehaviorComponent::ActionTag), nullptr);
+    EXPECT_EQ(spriteOf(id)->getActionByTag(DiscoPlatformBehaviorComponent::discoActionTag), nullptr);
     land(id);
     stepActions(0.06f);
     EXPECT_EQ(spriteOf(id)->getColor(), disco->getFlashColor());
     stepActions(1.3f);
     EXPECT_EQ(spriteOf(id)->getColor(), (eng::Color3B {10, 20, 30}));
-    EXPECT_EQ(spriteOf(id)->getActionByTag(DiscoPlatformBehaviorComponent::ActionTag), nullptr);
+    EXPECT_EQ(spriteOf(id)->getActionByTag(DiscoPlatformBehaviorComponent::discoActionTag), nullptr);
 }
 
 TEST_F(ThemedSurfacesTest, TheLampGlowsFromTheStartAndTheFirstLandingSwitchesItOnForGood)
@@ -174,17 +174,18 @@ TEST_F(ThemedSurfacesTest, APillowSquashesOncePerLandingAndIgnoresLandingsWhileI
     eng::Sprite* sprite = spriteOf(id);
 
     land(id);
-    eng::Action* squash = sprite->getActionByTag(PillowPlatformComponent::AnimationTag);
+    eng::Action* squash = sprite->getActionByTag(PillowPlatformComponent::pillowAnimationTag);
     ASSERT_NE(squash, nullptr);
     EXPECT_NEAR(static_cast<eng::Animate*>(squash)->getDuration(), 23.0f / 60.0f, 1e-4f);
     stepActions(0.2f);
     land(id);
-    EXPECT_EQ(sprite->getActionByTag(PillowPlatformComponent::AnimationTag), squash) << "still the first";
+    EXPECT_EQ(sprite->getActionByTag(PillowPlatformComponent::pillowAnimationTag), squash)
+        << "still the first";
     stepActions(0.2f);
-    EXPECT_EQ(sprite->getActionByTag(PillowPlatformComponent::AnimationTag), nullptr);
+    EXPECT_EQ(sprite->getActionByTag(PillowPlatformComponent::pillowAnimationTag), nullptr);
     EXPECT_EQ(sprite->getSpriteFrame(), frame("platforms/pillow/pillow-24.png"));
     land(id);
-    EXPECT_NE(sprite->getActionByTag(PillowPlatformComponent::AnimationTag), nullptr);
+    EXPECT_NE(sprite->getActionByTag(PillowPlatformComponent::pillowAnimationTag), nullptr);
 }
 
 } // namespace
