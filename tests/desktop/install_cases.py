@@ -1,6 +1,7 @@
-"""The installed game: `cmake --install` into a scratch prefix lays out the program, its content, the
-menu entry and the icon, and the installed program starts from another folder and ends cleanly.
-Run by ctest with KZ2_BUILD naming the build folder."""
+"""The installed game: `cmake --install` into a player's ~/.local, as the readme has it, lays out the
+program, its content, the menu entry and the icon, and the installed program starts from another
+folder, keeps its saves apart from its content and ends cleanly. Run by ctest with KZ2_BUILD naming
+the build folder."""
 
 import os
 import shutil
@@ -18,6 +19,7 @@ ICON_SIZES = (32, 48, 64, 128, 256)
 START_SECONDS = 60  # for the first frames under the sanitizers on a loaded machine
 RUN_SECONDS = 8  # of play after the first save folder appears
 EXIT_SECONDS = 30
+SAVE_FILES = {"UserDefaults.plist", "kzchar-user.evm", "kzchar-inv.evm", "running.lock"}
 
 
 @unittest.skipUnless(BUILD, "needs KZ2_BUILD")
@@ -26,7 +28,8 @@ class InstalledGame(unittest.TestCase):
     def setUpClass(cls):
         cls.scratch = tempfile.TemporaryDirectory(prefix="kz2-install-")
         cls.root = Path(cls.scratch.name)
-        cls.prefix = cls.root / "prefix"
+        cls.home = cls.root / "home"
+        cls.prefix = cls.home / ".local"
         done = subprocess.run(["cmake", "--install", BUILD, "--prefix", str(cls.prefix)], capture_output=True,
                               text=True, timeout=300, check=False)
         cls.installed = done.returncode == 0
@@ -42,8 +45,8 @@ class InstalledGame(unittest.TestCase):
     def test_the_tree_holds_the_program_its_content_the_menu_entry_and_the_icon(self):
         share = self.prefix / "share"
         self.assertTrue(os.access(self.prefix / "bin" / "kz2", os.X_OK))
-        self.assertTrue((share / "kz2" / "res").is_dir(), "the content")
-        self.assertTrue((share / "kz2" / "pages" / "your-data.html").is_file(), "the local data page")
+        self.assertTrue((share / "games" / "kz2" / "res").is_dir(), "the content")
+        self.assertTrue((share / "games" / "kz2" / "pages" / "your-data.html").is_file(), "the local data page")
         self.assertFalse((self.prefix / "assets").exists(), "nothing lands beside bin")
         icons = share / "icons" / "hicolor"
         self.assertTrue((icons / "scalable" / "apps" / "kz2.svg").is_file())
@@ -66,10 +69,11 @@ class InstalledGame(unittest.TestCase):
 
     def test_the_installed_program_plays_from_another_folder_and_saves_on_sigterm(self):
         elsewhere = self.root / "elsewhere"
-        data = self.root / "home" / ".local" / "share" / "kz2"
+        data = self.home / ".local" / "share" / "kz2"
+        self.assertFalse(data.exists(), "the install leaves the save folder to the game")
         elsewhere.mkdir()
         environment = {key: value for key, value in os.environ.items() if not key.startswith("KZ2_")}
-        environment.update({"HOME": str(self.root / "home"), "XDG_DATA_HOME": str(data.parent),
+        environment.update({"HOME": str(self.home), "XDG_DATA_HOME": str(data.parent),
                             "XDG_CONFIG_HOME": str(self.root / "config"), "SDL_VIDEODRIVER": "offscreen",
                             "SDL_AUDIODRIVER": "dummy",
                             # The GL driver keeps allocations to the end that the leak checker cannot read.
@@ -89,6 +93,8 @@ class InstalledGame(unittest.TestCase):
         self.assertEqual(reports, [], "no content is missing")
         self.assertEqual(game.returncode, 0, errors)
         self.assertTrue((data / "UserDefaults.plist").is_file(), "the saves went to the data folder")
+        # Deleting the save folder starts a new player, so it must hold nothing of the game itself.
+        self.assertLessEqual({entry.name for entry in data.iterdir()}, SAVE_FILES)
         self.assertEqual(list(elsewhere.iterdir()), [], "nothing is written where it was started")
 
 
