@@ -361,7 +361,11 @@ void CharacterSelectionScreenController::scrollViewDidStop(ScrollPageBase* view)
     for (CharacterDescScroll& entry : _entries) {
         if (entry.suitsView != nullptr && entry.suitsView == view) {
             entry.suitsView->inputEnabled = true;
-            selectSuit(entry);
+            // A column still turning when the carousel moved on stops under another entry: the
+            // centred entry keeps its own suit, or a start would play a suit it does not show.
+            if (entry.carouselIndex == _selectedIndex) {
+                selectSuit(entry);
+            }
         }
         _suitPageByCategory[entry.category]
             = entry.suitsView != nullptr ? entry.suitsView->getCurrentPage() : 0;

@@ -385,6 +385,28 @@ TEST_F(Carousel, ATapPlaysTheOwnedCharacterAndAStartIsRefusedForALockedOne)
     EXPECT_EQ(screen->getLevelLockedNode()->getParent(), nullptr) << "the shake ends and the lock returns";
 }
 
+TEST_F(Carousel, ASuitColumnThatStopsAfterTheCarouselMovedOnLeavesTheCentredEntrySelected)
+{
+    // The second level is a world of two suits, in a column of their own.
+    EntityFactory::addEffectsToMap("headphones", createEffect<Effects>);
+    ResourceLibrary::prepareLibrary(); // the worlds' packages
+    show({{"a1", character(1, 0, "a1")}, {"headphones", character(2, 100, "headphones", "headphones")},
+        {"disco", character(2, 100, "disco", "headphones")}});
+    send(Msg_Controller_Right);
+    step(120);
+    ASSERT_EQ(screen->getSelectedIndex(), 1);
+    // The column turns to its next suit, and the carousel leaves for the first level before the
+    // column has come to rest.
+    send(Msg_Controller_Next_Item);
+    send(Msg_Controller_Left);
+    step(120);
+    ASSERT_EQ(screen->getSelectedIndex(), 0);
+    EXPECT_EQ(screen->getSelectedSuitName(), "a1");
+    send(Msg_Controller_Start);
+    EXPECT_EQ(standIn->count(Msg_Start_Play_Session), 1) << "the first level is open";
+    EXPECT_EQ(UserSettings::getInstance().getStringForKey(CharactersManager::SelectedCharacterKey), "a1");
+}
+
 TEST_F(Carousel, StartDuringAFillThatOpensALevelWaitsAndTheUnlockPlaysThrough)
 {
     show(fourLevels(), {0, 90});
