@@ -4,6 +4,7 @@
 // KZ2_GAP_HEIGHT (points a world) climbs higher than the default.
 #include "GenerationFixture.h"
 
+#include "Components/Boosters/LiftReach.h"
 #include "Components/Player/PlayerInputComponents.h"
 #include "Effects/Effects.h"
 #include "Effects/EffectsSystem.h"
@@ -23,6 +24,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <set>
 #include <string>
 #include <vector>
@@ -128,6 +130,19 @@ bool usable(std::int32_t type)
     }
 }
 
+// The worn flying boosters' lifts, as their components start them; the coast after is left out.
+constexpr int JetpackFuelFrames = 180; // reference frames
+constexpr float JetpackStartSpeed = 18.0f, JetpackTopSpeed = 35.0f; // points a reference frame
+constexpr float JetpackAcceleration = 0.34f; // points a reference frame squared
+constexpr int PropellerHatFuelFrames = 200; // reference frames
+// The hat's own speeds; the hero rises at half of them.
+constexpr float PropellerHatStartSpeed = 2.0f, PropellerHatAcceleration = 0.09f;
+
+float climbOf(const std::vector<float>& speeds)
+{
+    return std::accumulate(speeds.begin(), speeds.end(), 0.0f);
+}
+
 // Points above its platform that a booster carries the hero; 0 for none.
 float liftOf(std::int32_t type)
 {
@@ -136,6 +151,13 @@ float liftOf(std::int32_t type)
         return findMaxDistanceForJumpOffset(Globals::SpringJumpOffset);
     case EntityType::Trampoline:
         return findMaxDistanceForJumpOffset(Globals::TrampolineJumpOffset);
+    case EntityType::JetpackBonus:
+        return climbOf(
+            jetpackLiftSpeeds(JetpackFuelFrames, JetpackStartSpeed, JetpackAcceleration, JetpackTopSpeed));
+    case EntityType::PropellerHatBonus:
+        return HalfScale
+            * climbOf(propellerLiftSpeeds(
+                PropellerHatFuelFrames, PropellerHatStartSpeed, PropellerHatAcceleration));
     default:
         return 0.0f;
     }
@@ -311,29 +333,45 @@ protected:
         scene.evaluateActiveEntities();
     }
 
-    // The platforms and boosters among `made`, and the boosters on them.
+    // The platforms and boosters among `made`, and the boosters on them. A booster that the
+    // generator puts on the newest platform a step later is made with its platform as parent, and
+    // counts at its platform's place.
     void collect(const std::vector<EntityId>& made, std::vector<Step>& steps)
     {
         for (EntityId id : made) {
-            if (Entity::isValid(Entity::getParent(id)) || !counted.insert(id.value()).second) {
+            const EntityId parent = Entity::getParent(id);
+            if (Entity::isValid(parent)) {
+                collectBooster(id, parent, steps);
                 continue;
             }
-            const float height = world->getScrolledHeight() + nodePosition(id).y;
-            const float x = nodePosition(id).x;
+            if (!counted.insert(id.value()).second) {
+                continue;
+            }
             ++seen[typeOf(id)];
             if (isPlatform(id) && usable(typeOf(id))) {
-                steps.push_back({height, x, 0.0f, typeOf(id)});
+                steps.push_back({heightOf(id), nodePosition(id).x, 0.0f, typeOf(id)});
             } else if (liftOf(typeOf(id)) > 0.0f) {
-                steps.push_back({height, x, liftOf(typeOf(id)), typeOf(id)});
+                steps.push_back({heightOf(id), nodePosition(id).x, liftOf(typeOf(id)), typeOf(id)});
             }
             for (EntityId child : Entity::getChildren(id)) {
-                ++seen[typeOf(child)];
-                if (liftOf(typeOf(child)) > 0.0f) {
-                    steps.push_back({height, x, liftOf(typeOf(child)), typeOf(child)});
-                }
+                collectBooster(child, id, steps);
             }
         }
     }
+
+    void collectBooster(EntityId booster, EntityId platform, std::vector<Step>& steps)
+    {
+        if (!counted.insert(booster.value()).second) {
+            return;
+        }
+        ++seen[typeOf(booster)];
+        if (liftOf(typeOf(booster)) > 0.0f) {
+            steps.push_back(
+                {heightOf(platform), nodePosition(platform).x, liftOf(typeOf(booster)), typeOf(booster)});
+        }
+    }
+
+    float heightOf(EntityId id) const { return world->getScrolledHeight() + nodePosition(id).y; }
 
     EffectsSystem themes;
     ThemeFirst creator {themes};
@@ -388,6 +426,21 @@ TEST_F(PlatformGapTest, EveryOfferedWorldClimbsWithinAJumpOrABooster)
             std::printf("%s seed %llu: %zu steps;%s\n", character.c_str(),
                 static_cast<unsigned long long>(seed), steps.size(), types.c_str());
         }
+    }
+}
+
+// Climbs where a booster covers a step that is more than a jump: in the first, a spring put on a
+// moving platform after the platform itself; in the second, a propeller hat.
+TEST_F(PlatformGapTest, BoostersPutOnAPlatformLaterOrFlyingCoverTheStepsAboveIt)
+{
+    struct Climb {
+        const char* character;
+        std::uint64_t seed;
+        float height; // points, a little above the step
+    };
+    for (const Climb& climbed : {Climb {"disco", 1, 141200.0f}, Climb {"original", 1, 190000.0f}}) {
+        const std::vector<Step> steps = climb(climbed.character, climbed.seed, climbed.height);
+        EXPECT_TRUE(findGaps(steps, jump).empty()) << climbed.character;
     }
 }
 
