@@ -120,6 +120,8 @@ void BlizzardEffects::enter(bool sceneLoading)
         _overlay.add(_stormLayer.get(), fetchLayer(SceneLayerIndex::WorldFront).get(), 0, StormOpacity);
         _overlay.add(_tintLayer.get(), fetchLayer(SceneLayerIndex::Background).get(), 0, TintOpacity);
     }
+    // Unlike a world's look, the storm blows in even when a scene loads in it: it rises from calm
+    // over its schedule, and the platforms dealt while it fades in are snowed already.
     _overlay.fadeIn(Globals::SuitTransitionTime, _callbacks.guard([this] { _state = State::Active; }));
 }
 

@@ -375,6 +375,15 @@ struct Pictures {
     }
 };
 
+// Loads the world's sheet and puts its folders before the default world's; answers the sheet's image.
+const eng::Texture2D* wearWorld(const std::string& theme)
+{
+    resourceHelper::loadSpriteSheetToCache(theme);
+    resourceHelper::setThemeFolder(theme);
+    return eng::TextureCache::getInstance()->getTextureForKey(
+        eng::FileUtils::getInstance().fullPathForFilename("res/" + theme + ".png"));
+}
+
 // Each monster that a world can deal, as it shows in that world: the registry builds it under the
 // world's folders, and every picture it shows must be one of the world's own.
 class WorldDress : public test::RecipeTest, public ::testing::WithParamInterface<World> { };
@@ -383,10 +392,7 @@ TEST_P(WorldDress, EveryMonsterThatTheWorldDealsWearsItsDress)
 {
     const std::string& theme = GetParam().theme;
     ASSERT_NE(theme, DefaultTheme);
-    resourceHelper::loadSpriteSheetToCache(theme);
-    resourceHelper::setThemeFolder(theme);
-    const eng::Texture2D* sheet = eng::TextureCache::getInstance()->getTextureForKey(
-        eng::FileUtils::getInstance().fullPathForFilename("res/" + theme + ".png"));
+    const eng::Texture2D* sheet = wearWorld(theme);
     ASSERT_NE(sheet, nullptr);
     int monsters = 0;
     for (const std::string& name : objectsDealtIn(theme)) {
@@ -402,6 +408,26 @@ TEST_P(WorldDress, EveryMonsterThatTheWorldDealsWearsItsDress)
         }
     }
     EXPECT_GT(monsters, 0) << "no monster in the world's scenes";
+}
+
+// The platforms that the generator deals, in the worlds that trim all of them: every picture that
+// they show, the broken halves' too, is one of the world's own.
+class WorldTrim : public test::RecipeTest { };
+
+TEST_F(WorldTrim, TheGeneratedPlatformsOfTheRainyAndFlyingWorldsShowOnlyTheirArt)
+{
+    const std::vector<std::string> generated {"static", "moving", "broken"};
+    for (const std::string& theme : std::vector<std::string> {"rainy", "aviator"}) {
+        const eng::Texture2D* sheet = wearWorld(theme);
+        ASSERT_NE(sheet, nullptr) << theme;
+        for (const std::string& name : generated) {
+            Pictures pictures {sheet, theme + "/"};
+            pictures.collect(Entity::getTransform(EntityFactory::createObject(name.c_str()))->getNode());
+            EXPECT_GT(pictures.shown, 0) << theme << " " << name;
+            EXPECT_TRUE(pictures.undressed.empty())
+                << theme << " " << name << " shows " << ::testing::PrintToString(pictures.undressed);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Worlds, WorldUnlock, ::testing::ValuesIn(laterWorlds()), rowName);
