@@ -1,25 +1,31 @@
+#include "../../engine/RenderTestSupport.h"
 #include "Audio/AudioEngine.h"
 #include "Core/Entity.h"
 #include "Core/Globals.h"
 #include "Core/Vocabulary/ActionTags.h"
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/PropertyKeys.h"
+#include "EngineExt/ScrollPageLoopVerticalView.h"
 #include "EngineExt/ScrollPageView.h"
 #include "Factory/EntityFactory.h"
 #include "Files/FileUtils.h"
 #include "Managers/CharactersManager.h"
+#include "Render/RenderTexture.h"
 #include "Render/Sprite.h"
 #include "Render/SpriteFrame.h"
 #include "Render/TextureCache.h"
 #include "Resources/ResourceHelper.h"
 #include "Resources/ResourceLibrary.h"
 #include "Resources/SceneFileCache.h"
+#include "Scene/Director.h"
 #include "Scene/Node.h"
+#include "Scene/Scene.h"
 #include "Storage/EncryptedValueMap.h"
 #include "Timeline/Timeline.h"
 #include "UI/Carousel.h"
 #include "UI/GameOverMenuController.h"
 #include "UI/UserInterfaceManager.h"
+#include "Widgets/Text.h"
 
 #include "../Factory/RecipeFixture.h"
 #include "GameTestSupport.h"
@@ -28,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -428,6 +435,94 @@ TEST_F(WorldTrim, TheGeneratedPlatformsOfTheRainyAndFlyingWorldsShowOnlyTheirArt
                 << theme << " " << name << " shows " << ::testing::PrintToString(pictures.undressed);
         }
     }
+}
+
+// Where a node and those below it draw, as a mask over the screen: one flag a pixel, bottom row first.
+std::vector<bool> drawnMask(eng::Node* node)
+{
+    const eng::Size screen = eng::Director::getInstance()->getVisibleSize();
+    const int width = static_cast<int>(screen.width);
+    const int height = static_cast<int>(screen.height);
+    eng::RefPtr<eng::RenderTexture> target(eng::RenderTexture::create(width, height));
+    target->beginWithClear(0, 0, 0, 0);
+    target->visitNode(node);
+    target->end();
+    const std::vector<std::uint8_t> pixels = target->readPixels();
+    std::vector<bool> mask(pixels.size() / 4);
+    for (std::size_t i = 0; i < mask.size(); ++i) {
+        mask[i] = pixels[i * 4 + 3] != 0;
+    }
+    return mask;
+}
+
+// Points between the nearest drawn pixels of two masks, up to `reach`; `reach` + 1 when farther.
+int gapBetween(const std::vector<bool>& a, const std::vector<bool>& b, int width, int reach)
+{
+    const int height = static_cast<int>(a.size()) / width;
+    int nearest = reach + 1;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (!a[static_cast<std::size_t>(y * width + x)]) {
+                continue;
+            }
+            for (int dy = -reach; dy <= reach; ++dy) {
+                for (int dx = -reach; dx <= reach; ++dx) {
+                    const int bx = x + dx;
+                    const int by = y + dy;
+                    if (bx >= 0 && by >= 0 && bx < width && by < height
+                        && b[static_cast<std::size_t>(by * width + bx)]) {
+                        nearest = std::min(nearest, std::max(std::abs(dx), std::abs(dy)));
+                    }
+                }
+            }
+        }
+    }
+    return nearest;
+}
+
+// The carousel of the whole game, turned to each world in turn: from the moment an entry comes to
+// rest until its zoom has settled, its level number keeps clear of the picture it shows (its
+// costume, or the suit column with the suit it rests on).
+class CarouselEntries : public wholegame::WholeGame { };
+
+TEST_F(CarouselEntries, EveryLevelNumberStandsClearOfItsEntrysPicture)
+{
+    constexpr int LeastGap = 8; // points of paper between the number and the picture
+    constexpr int LookEvery = 15; // frames
+    // Textures made before the drawing context would draw nothing.
+    if (!eng::test::GLContext::get().ok()) {
+        GTEST_SKIP() << "no drawing context";
+    }
+    boot();
+    endRun();
+    runFor(MenuSettleFrames);
+    const int width = static_cast<int>(eng::Director::getInstance()->getVisibleSize().width);
+    CharacterSelectionScreenController* screen = carousel();
+    int checked = 0;
+    for (CharacterDescScroll& entry : screen->getEntries()) {
+        if (entry.levelNumberText == nullptr || entry.level < 1) {
+            continue; // the creature at the far left has no level
+        }
+        while (screen->getSelectedIndex() != entry.carouselIndex && !HasFatalFailure()) {
+            Message press(screen->getSelectedIndex() < entry.carouselIndex ? Msg_Controller_Right
+                                                                           : Msg_Controller_Left);
+            sendMessage(press);
+            runUntil([&] { return !screen->getCarousel()->isAnimatedActionActive(); }, "a still carousel");
+        }
+        eng::Node* picture
+            = entry.suitsView != nullptr ? static_cast<eng::Node*>(entry.suitsView) : entry.costumeNode;
+        ASSERT_NE(picture, nullptr) << entry.category;
+        int gap = LeastGap + 1;
+        for (int frame = 0; frame < SettleFrames; frame += LookEvery) {
+            runFor(LookEvery);
+            gap = std::min(
+                gap, gapBetween(drawnMask(entry.levelNumberText), drawnMask(picture), width, LeastGap));
+        }
+        EXPECT_GE(gap, LeastGap) << entry.category << ": the level number comes within " << gap
+                                 << " points of the picture";
+        ++checked;
+    }
+    EXPECT_GE(checked, static_cast<int>(offeredWorlds().size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Worlds, WorldUnlock, ::testing::ValuesIn(laterWorlds()), rowName);
