@@ -72,7 +72,8 @@ TEST_F(PickUpGeneratorTest, ClassicBonusesComeOnlyAboveTheirHeightOnFreeHosts)
     const auto made = placements(bonuses, DesiredObjectType::ClassicBonus, 5000, 400);
     EXPECT_GT(made.count(EntityType::Spring), 0u);
     EXPECT_GT(made.count(EntityType::Trampoline), 0u);
-    EXPECT_NEAR(made.at(EntityType::Spring) + made.at(EntityType::Trampoline), 400 * 10 / 101, 15);
+    EXPECT_NEAR(made.at(EntityType::Spring) + made.at(EntityType::Trampoline), 400 * 10.0 / 101, 15)
+        << "about ten hosts in 101 carry a spring or a trampoline";
     EXPECT_TRUE(placements(bonuses, DesiredObjectType::Spring, 5000, 20).empty())
         << "answers its own type only";
 

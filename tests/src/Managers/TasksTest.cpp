@@ -92,7 +92,7 @@ using TaskFactoryTest = TasksTest;
 TEST_F(TaskFactoryTest, EachTypeMakesItsKindUnlessThePlatformIsExcluded)
 {
     TaskFactory factory;
-    const auto make = [&factory](eng::ValueMap entry) { return factory.createTaskOfType("t", entry); };
+    const auto make = [&factory](const eng::ValueMap& entry) { return factory.createTaskOfType("t", entry); };
     EXPECT_TRUE(dynamic_cast<ObjectArrivalMission*>(make({{"type", "object-arrival"}}).get()));
     EXPECT_TRUE(dynamic_cast<CompleteTaskMission*>(make({{"type", "complete-task"}}).get()));
     EXPECT_TRUE(dynamic_cast<CustomActionMission*>(make({{"type", "custom-action"}}).get()));

@@ -65,8 +65,9 @@ TEST_F(RecipeTest, ARopesSegmentsLieAlongItsAngleAndHingeWhereConsecutiveOnesMee
         EXPECT_EQ(rope.firstSegment.resolve() != nullptr, c.count >= 1);
         EXPECT_EQ(rope.lastSegment.resolve() != nullptr, c.count >= 2);
         const float sign = c.angle == 0 ? -1.0f : 1.0f;
+        const std::int32_t half = c.length / 2; // whole points, rounded down
         for (std::int32_t i = 0; i < c.count; ++i) {
-            const float centre = static_cast<float>(c.length / 2 + i * c.length);
+            const float centre = static_cast<float>(half + i * c.length);
             expectNear({bodies[i]->GetPosition().x * 32, bodies[i]->GetPosition().y * 32}, {0, sign * centre},
                 1e-3f);
             EXPECT_EQ(jointsOf(bodies[i]).size(), static_cast<std::size_t>((i > 0) + (i + 1 < c.count)));

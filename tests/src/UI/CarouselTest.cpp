@@ -235,7 +235,7 @@ protected:
     }
 
     // A screen over `records` with `points` stored for the levels, shown and come to rest.
-    void show(eng::ValueMap records = fourLevels(), eng::ValueVector points = {})
+    void show(eng::ValueMap records = fourLevels(), const eng::ValueVector& points = {})
     {
         UserSettings::getInstance().setValueVectorForKey(CharactersManager::LevelsScoresKey, points);
         CharactersManager::getInstance().loadFromRecords(std::move(records), "carousel test");

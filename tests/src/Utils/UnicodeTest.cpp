@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace kz2 {
@@ -47,7 +48,7 @@ TEST(LowerCaseTest, StopsAtTheEndOfTextWithinASequence)
         char buffer[16] = {};
         std::strcpy(buffer, cut);
         const std::size_t end = std::strlen(buffer);
-        std::memcpy(buffer + end + 1, "\xD0\x90Q", 3);
+        std::copy_n("\xD0\x90Q", 3, buffer + end + 1);
         lowerCaseUtf8InPlace(buffer);
         EXPECT_EQ(std::string(buffer + end + 1, 3), "\xD0\x90Q");
         EXPECT_EQ(std::string(buffer), cut);
