@@ -128,6 +128,7 @@ private:
 
 // Gives a component class its type id (the hash of its name) and its QueryInterface in one line:
 //     class LampComponent : public ComponentType<LampComponent, "LampComponent", BehaviorComponent> { ... };
+// The few classes that others know by another id name it last, from the vocabulary's `FixedTypeId`.
 template<std::size_t N> struct TypeName {
     char text[N] {};
     constexpr TypeName(const char (&name)[N])
@@ -138,9 +139,10 @@ template<std::size_t N> struct TypeName {
     }
 };
 
-template<class Self, TypeName Name, class Base = Component> class ComponentType : public Base {
+template<class Self, TypeName Name, class Base = Component, std::uint32_t Id = constexpr_sdbm(Name.text)>
+class ComponentType : public Base {
 public:
-    static constexpr std::uint32_t TypeId = constexpr_sdbm(Name.text);
+    static constexpr std::uint32_t TypeId = Id;
 
     std::uint32_t getTypeId() const override { return TypeId; }
     Component* QueryInterface(std::uint32_t typeId) override

@@ -18,6 +18,7 @@
 #include "Core/NotificationCenter.h"
 #include "Core/Physics/CollisionSystem.h"
 #include "Core/Vocabulary/EntityKinds.h"
+#include "Core/Vocabulary/NameHashes.h"
 #include "Core/Vocabulary/PropertyKeys.h"
 #include "Generation/GenerationMessages.h"
 #include "Managers/CharactersManager.h"
@@ -57,24 +58,24 @@ constexpr float DetachSideAcceleration = 0.05f; // half-scale points per referen
 constexpr std::int32_t KillingBlow = -10000; // health points
 
 struct SuitPlace {
-    std::uint32_t suit; // name hash; some suits are known only by it
+    std::uint32_t suit; // name hash
     float x;
     float y; // for variant 1
     float y2; // for variant 2
 };
 const SuitPlace SuitPlaces[] = {
     {constexpr_sdbm("aviator"), 0, 44, 44},
-    {0xb4c7de6bu, 0, 53, 53},
+    {UnlistedSuit::A, 0, 53, 53},
     {constexpr_sdbm("sleepy"), 0, 46, 56},
     {constexpr_sdbm("space"), 0, 54, 54},
     {constexpr_sdbm("headphones"), 0, 43, 43},
-    {0x06ebbb0au, -7, 54, 54},
-    {0xd3b7bb92u, 0, 48, 48},
+    {UnlistedSuit::B, -7, 54, 54},
+    {UnlistedSuit::C, 0, 48, 48},
     {constexpr_sdbm("desert"), 0, 42, 33},
-    {0xe5f40516u, 0, 52, 52},
-    {0x3ebcbf79u, 0, 48, 56},
+    {UnlistedSuit::D, 0, 52, 52},
+    {UnlistedSuit::E, 0, 48, 56},
     {constexpr_sdbm("rainy"), 0, 54, 54},
-    {0x5e956e86u, 0, 42, 33},
+    {UnlistedSuit::F, 0, 42, 33},
 };
 constexpr eng::Vec2 DefaultPlace {0, 37};
 

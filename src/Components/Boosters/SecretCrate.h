@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Component.h"
+#include "Core/Vocabulary/NameHashes.h"
 
 #include <cstdint>
 #include <functional>
@@ -16,16 +17,10 @@ using RewardRecipe = std::function<EntityId(EntityId host)>;
 
 // A crate standing on a platform: stomped, shot or fallen into, it puffs open and shows the reward
 // that its recipe's function makes. A crate whose platform leaves first opens no more.
-class SecretCrateBehaviorComponent : public Component {
+class SecretCrateBehaviorComponent
+    : public ComponentType<SecretCrateBehaviorComponent, "SecretCrateBehaviorComponent", Component,
+          FixedTypeId::SecretCrate> {
 public:
-    // The id that the landing rules look the crate up by; not the hash of the class's name.
-    static constexpr std::uint32_t TypeId = 0x9321180c;
-    std::uint32_t getTypeId() const override { return TypeId; }
-    Component* QueryInterface(std::uint32_t typeId) override
-    {
-        return typeId == TypeId ? this : Component::QueryInterface(typeId);
-    }
-
     void prepare(EntityId host, RewardRecipe reward);
     bool isUnlocked() const { return !locked; }
     void unlockBox();

@@ -2,6 +2,7 @@
 
 #include "Core/Component.h"
 #include "Core/EntityId.h"
+#include "Core/Vocabulary/NameHashes.h"
 #include "Math/Geometry.h"
 
 #include <cstdint>
@@ -27,17 +28,10 @@ private:
 };
 
 // Turns a monster's sprite so that it always faces the hero.
-class FaceToPlayerBehaviorComponent : public BehaviorComponent {
+class FaceToPlayerBehaviorComponent
+    : public ComponentType<FaceToPlayerBehaviorComponent, "FaceToPlayerBehaviorComponent", BehaviorComponent,
+          FixedTypeId::FaceToPlayer> {
 public:
-    // Scene files and saved lookups know this component by this id, not by its name's hash.
-    static constexpr std::uint32_t TypeId = 0xe630ee40u;
-
-    std::uint32_t getTypeId() const override { return TypeId; }
-    Component* QueryInterface(std::uint32_t typeId) override
-    {
-        return typeId == TypeId ? this : BehaviorComponent::QueryInterface(typeId);
-    }
-
     void awake() override;
     void performBehavior();
     bool isFacingLeft() const { return isFlipped; }
