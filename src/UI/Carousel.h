@@ -77,6 +77,15 @@ struct CostumeParam {
 // The class is one piece that calls itself in all directions; its files split it by what each does:
 // construction and showing, the carousel's layout and scroll callbacks, the selection and its
 // messages, the filling and unlocks, and the shorter animations.
+// The level bar's filling, as the rest of the screen sees it.
+enum class LevelFilling {
+    Idle,
+    UnlockAhead, // the last run's coins will open the next level: the touches wait for the show
+    Stars, // stars are flying and the level stays closed
+    StarsToUnlock, // stars are flying and will open the level
+    UnlockPlaying,
+};
+
 class CharacterSelectionScreenController : public MessageHandler,
                                            public eng::ScrollViewDelegate,
                                            public ScrollPageViewDelegate {
@@ -180,8 +189,7 @@ public:
     float getSelectorZoom() const { return _selectorZoom; }
     float getSelectedScale() const { return _selectedScale; }
     float getTransitionTimer() const { return _transitionTimer; }
-    int getLevelFillingState() const { return _levelFillingState; }
-    void setLevelFillingState(int state) { _levelFillingState = state; }
+    LevelFilling getLevelFillingState() const { return _levelFillingState; }
     int getPendingLevelPoints() const { return _pendingLevelPoints; }
     bool areTouchesEnabled() const { return _touchesEnabled; }
     bool isIntroRunning() const { return _introRunning; }
@@ -196,13 +204,22 @@ public:
 
 private:
     // Construction.
+    bool takePanel();
+    void placePanelParts(float margin);
+    void fitPanelToScreen(float margin);
+    void buildCarouselView(float margin);
+    void buildTouchWidget();
+    void restoreSuitPages();
     void generateCharacterNodes();
     CharacterDescScroll generateCharacterNodeDefinition(
         int index, const std::string& category, const std::vector<std::string>& suits);
     void buildSuitsView(CharacterDescScroll& entry, eng::Node* costumeParent);
     void readEntryLevel(CharacterDescScroll& entry);
     void buildLeaderboardTabs(float margin);
+    void turnSuitsToStoredPages();
     void showEntriesFrom(int selection, float delay);
+    void runShowSequence(float delay);
+    void resetShowState();
     void showSequenceReachedCentre(int selection);
     void onShown();
     void detachTouchWidget();
@@ -231,6 +248,9 @@ private:
     // Filling and unlocks.
     CharacterDescScroll* nextUnlockEntry();
     void restoreLockScale(CharacterDescScroll* entry);
+    void prepareUnlockOf(CharacterDescScroll* unlock);
+    eng::FiniteTimeAction* starsAction(int current, int filled);
+    eng::FiniteTimeAction* countdownAction(int lockIndex, int current, int coins, int filled);
     void stopSuitsOfSelection();
     eng::FiniteTimeAction* lockPop(CharacterDescScroll* entry, bool announce);
     eng::FiniteTimeAction* costumePulse(CharacterDescScroll* entry);
@@ -276,7 +296,7 @@ private:
     bool _paused = false;
     float _selectedScale = 1.0f;
     float _unselectedScale = 0.8f;
-    int _levelFillingState = 0;
+    LevelFilling _levelFillingState = LevelFilling::Idle;
     eng::Color4B _categoryTextColor {255, 255, 255, 255};
     eng::Vec2 _panelBasePosition;
     int _pendingLevelPoints = 0;

@@ -110,15 +110,45 @@ void CharacterSelectionScreenController::playFillingLevelBar(int coins)
     const int points = static_cast<int>(std::min<std::int64_t>(coins, std::int64_t {required} - current));
     const int filled = characters.reachedLevel == characters.maxLevel ? 0 : points;
     if (filled <= 0) {
-        _levelFillingState = 0;
+        _levelFillingState = LevelFilling::Idle;
     } else {
-        _levelFillingState = static_cast<std::int64_t>(current) + coins < required ? 2 : 3;
+        _levelFillingState = static_cast<std::int64_t>(current) + coins < required
+            ? LevelFilling::Stars
+            : LevelFilling::StarsToUnlock;
     }
 
     // A level whose characters a word or gem set opened already announces no unlock: the touches
     // held for one come back.
     const bool announces = !characters.isLevelOwned(level + 1);
     CharacterDescScroll* unlock = announces ? nextUnlockEntry() : nullptr;
+    prepareUnlockOf(unlock);
+
+    _levelBar.pointsToAdd = filled;
+    _levelBar.percentPerPoint = FullPercent / static_cast<float>(std::max(required, 1));
+    if (filled <= 0) {
+        if (_levelFillingState == LevelFilling::Idle) {
+            onStopLevelFilling();
+        }
+        return;
+    }
+    _levelBar.fillingFinished = false;
+    _levelBar.allStarsLaunched = false;
+
+    eng::FiniteTimeAction* stars = starsAction(current, filled);
+    eng::FiniteTimeAction* countdown
+        = countdownAction(unlock != nullptr ? unlock->carouselIndex : NoEntry, current, coins, filled);
+    if (_levelFillingState != LevelFilling::Idle) {
+        playSound(StarsSound);
+    }
+    eng::Action* filling = eng::Sequence::create(
+        {eng::Spawn::create({stars, countdown}), eng::DelayTime::create(FillingTailSeconds)});
+    filling->setTag(carouselFillingActionTag);
+    _panelNode->runAction(filling);
+}
+
+// Sparkles on the lock that the filling will open; with none to open, the touches held for it come back.
+void CharacterSelectionScreenController::prepareUnlockOf(CharacterDescScroll* unlock)
+{
     if (_unlockSparklesNode) {
         _unlockSparklesNode->removeFromParentAndCleanup(true);
     }
@@ -132,28 +162,21 @@ void CharacterSelectionScreenController::playFillingLevelBar(int coins)
                 sparkles->gotoFrameAndPlay(0, false);
             }
         }
-        if (_levelFillingState == 3) {
+        if (_levelFillingState == LevelFilling::StarsToUnlock) {
             setTouchesEnabled(false);
         }
-    } else if (_levelFillingState == 3) {
+    } else if (_levelFillingState == LevelFilling::StarsToUnlock) {
         // Nothing unlocks, so the touches that were held for the unlock come back.
-        _levelFillingState = 2;
+        _levelFillingState = LevelFilling::Stars;
         if (_panelNode->getParent() != nullptr) {
             setTouchesEnabled(true);
         }
     }
+}
 
-    _levelBar.pointsToAdd = filled;
-    _levelBar.percentPerPoint = FullPercent / static_cast<float>(std::max(required, 1));
-    if (filled <= 0) {
-        if (_levelFillingState == 0) {
-            onStopLevelFilling();
-        }
-        return;
-    }
-    _levelBar.fillingFinished = false;
-    _levelBar.allStarsLaunched = false;
-
+// A star a point, spread over a second, each raising the bar's count by one.
+eng::FiniteTimeAction* CharacterSelectionScreenController::starsAction(int current, int filled)
+{
     std::vector<eng::FiniteTimeAction*> stars;
     const float gap = 1.0f / static_cast<float>(filled);
     for (int i = 1; i <= filled; ++i) {
@@ -167,11 +190,16 @@ void CharacterSelectionScreenController::playFillingLevelBar(int coins)
         _levelBar.allStarsLaunched = true;
         _levelBar.finishIfLanded();
     }));
+    return eng::Sequence::create(stars);
+}
 
-    const int lockIndex = unlock != nullptr ? unlock->carouselIndex : NoEntry;
+// The coins label counting down while the lock that the filling opens swells and settles.
+eng::FiniteTimeAction* CharacterSelectionScreenController::countdownAction(
+    int lockIndex, int current, int coins, int filled)
+{
     const float swell = _unselectedScale;
-    eng::FiniteTimeAction* countdown = eng::EaseCubicInOut::create(eng::ActionFloat::create(CountdownSeconds,
-        static_cast<float>(current), static_cast<float>(current + filled) + CountdownOvershoot,
+    return eng::EaseCubicInOut::create(eng::ActionFloat::create(CountdownSeconds, static_cast<float>(current),
+        static_cast<float>(current + filled) + CountdownOvershoot,
         [this, lockIndex, swell, current, coins, filled](float v) {
             const float done = v - static_cast<float>(current);
             if (CharacterDescScroll* entry = entryWithIndex(lockIndex); entry && entry->lockNode) {
@@ -186,14 +214,6 @@ void CharacterSelectionScreenController::playFillingLevelBar(int coins)
             const float left = static_cast<float>(coins) * (1.0f - done / static_cast<float>(filled));
             setCoinsLabel(std::max(0, static_cast<int>(left + 0.5f)));
         }));
-    if (_levelFillingState != 0) {
-        playSound(StarsSound);
-    }
-    eng::Action* filling
-        = eng::Sequence::create({eng::Spawn::create({eng::Sequence::create(stars), countdown}),
-            eng::DelayTime::create(FillingTailSeconds)});
-    filling->setTag(carouselFillingActionTag);
-    _panelNode->runAction(filling);
 }
 
 void CharacterSelectionScreenController::restoreLockScale(CharacterDescScroll* entry)
@@ -211,10 +231,10 @@ void CharacterSelectionScreenController::restoreLockScale(CharacterDescScroll* e
 
 void CharacterSelectionScreenController::stopFillingLevelBar()
 {
-    if (_levelFillingState != 2) {
+    if (_levelFillingState != LevelFilling::Stars) {
         return;
     }
-    _levelFillingState = 0;
+    _levelFillingState = LevelFilling::Idle;
     restoreLockScale(nextUnlockEntry());
     _panelNode->stopActionByTag(carouselFillingActionTag);
     _levelBar.breakUpdatingProcess();
@@ -225,7 +245,7 @@ void CharacterSelectionScreenController::stopFillingLevelBar()
 
 bool CharacterSelectionScreenController::checkFillingLevelBar()
 {
-    if (_levelFillingState == 0 && _pendingLevelPoints > 0) {
+    if (_levelFillingState == LevelFilling::Idle && _pendingLevelPoints > 0) {
         startFillingLevelBar();
     }
     stopFillingLevelBar();
@@ -234,7 +254,7 @@ bool CharacterSelectionScreenController::checkFillingLevelBar()
 
 void CharacterSelectionScreenController::onStopLevelFilling()
 {
-    _levelFillingState = 0;
+    _levelFillingState = LevelFilling::Idle;
     broadcast(Msg_Level_Bar_Stopped);
 }
 
@@ -258,7 +278,7 @@ void CharacterSelectionScreenController::playUnlockAnimation(CharacterDescScroll
     }
     stopSuitsOfSelection();
     setTouchesEnabled(false);
-    _levelFillingState = 4;
+    _levelFillingState = LevelFilling::UnlockPlaying;
     const int index = entry->carouselIndex;
     const std::string category = entry->category;
     eng::Node* container = _carousel->getContainer();
@@ -298,7 +318,7 @@ void CharacterSelectionScreenController::playUnlockAnimationBySku(CharacterDescS
     }
     stopSuitsOfSelection();
     setTouchesEnabled(false);
-    _levelFillingState = 4;
+    _levelFillingState = LevelFilling::UnlockPlaying;
     eng::Action* show
         = eng::Sequence::create({eng::Spawn::create({lockPop(entry, false), costumePulse(entry)}),
             eng::DelayTime::create(AfterPopSeconds), eng::DelayTime::create(BeforeThemeSeconds)});
@@ -363,7 +383,7 @@ void CharacterSelectionScreenController::onShineEnded(int index)
         shine->removeFromParentAndCleanup(true);
     }
     setTouchesEnabled(true);
-    _levelFillingState = 0;
+    _levelFillingState = LevelFilling::Idle;
 }
 
 eng::FiniteTimeAction* CharacterSelectionScreenController::costumePulse(CharacterDescScroll* entry)

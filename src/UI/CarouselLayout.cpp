@@ -323,7 +323,7 @@ void CharacterSelectionScreenController::scrollViewDidScroll(eng::ScrollView* vi
     if (!_introRunning) {
         processItemsInSelectionList(!_selectionSoundMuted);
     }
-    if (_levelFillingState == 2) {
+    if (_levelFillingState == LevelFilling::Stars) {
         stopFillingLevelBar();
     }
     if (_selectorDelegate != nullptr) {

@@ -58,7 +58,6 @@ constexpr float StarSecondArmLift = 110.0f;
 constexpr int StarArcLeast = 100; // points, the random reach of the second arm
 constexpr int StarArcMost = 150;
 constexpr float StarFlightJitter = 0.2f; // seconds, spread evenly around the flight time
-constexpr int UnlockPlayingState = 4; // the owner's filling state while an unlock plays
 constexpr float BumpScale = 1.1f;
 constexpr float BumpSeconds = 0.05f;
 constexpr float StarNumberGap = 17.0f; // points between the required number and its icon's middle
@@ -313,7 +312,7 @@ void CharacterLevelBar::handOverPoints()
     // A level opened with no unlock to show, its world not being on the carousel: the bar moves on
     // to the next level at once. An unlock that plays moves it when it turns to the opened entry.
     if (characters.fillingLevel != level
-        && (_owner == nullptr || _owner->getLevelFillingState() != UnlockPlayingState)) {
+        && (_owner == nullptr || _owner->getLevelFillingState() != LevelFilling::UnlockPlaying)) {
         const int shown = _shownLevel;
         _shownLevel = -1;
         assignPlayerLevel(shown);

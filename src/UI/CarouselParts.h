@@ -4,11 +4,15 @@
 #include "Core/NotificationCenter.h"
 #include "EngineExt/NodeHelpers.h"
 #include "Platform/AudioManager.h"
+#include "Scene/Director.h"
 
 #include <cstdint>
 
 // Small helpers that the character screen's files share.
 namespace kz2::carousel {
+
+// The scheduler key of the wait for a chosen world's resources.
+inline constexpr const char* ResourcesTimerKey = "CheckResourcesLoadedTimer";
 
 // Plays a menu sound once, at its own pitch and level.
 inline void playSound(const char* path)
@@ -30,6 +34,16 @@ inline void broadcast(std::int32_t id)
 {
     Message message(id);
     sendMessage(message);
+}
+
+inline eng::Size visibleSize()
+{
+    return eng::Director::getInstance()->getVisibleSize();
+}
+
+inline eng::Scheduler* scheduler()
+{
+    return eng::Director::getInstance()->getScheduler();
 }
 
 // The first node of that name and kind below `root`; null for none or a null root.

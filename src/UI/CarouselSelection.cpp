@@ -36,7 +36,6 @@ namespace {
 
 constexpr float Loading = std::numeric_limits<float>::max(); // the countdown while a world loads
 constexpr float TimerStep = 0.1f; // seconds
-constexpr const char* ResourcesTimerKey = "CheckResourcesLoadedTimer";
 constexpr const char* TransitionSound = "audio-ogg/ui/ui_platforms_transition_v2.ogg";
 constexpr const char* OutfitSound = "audio-ogg/ui/ui_changing_outfit_v2.ogg";
 constexpr const char* ErrorSound = "audio-ogg/error.ogg";
@@ -64,11 +63,6 @@ constexpr float AxisThreshold = 0.45f;
 constexpr float ControllerPageSpeed = 280.0f; // points a second
 constexpr float ControllerBumpSpeed = 560.0f;
 constexpr float ControllerSuitSpeed = 360.0f;
-
-eng::Scheduler* scheduler()
-{
-    return eng::Director::getInstance()->getScheduler();
-}
 
 bool isControllerMenuMessage(std::int32_t id)
 {
@@ -282,7 +276,7 @@ void CharacterSelectionScreenController::startPlaySession()
     if (std::abs(offsetForIndex(_selectedIndex) - _carousel->getContentOffset().x) >= RestTolerance) {
         return;
     }
-    if (_levelFillingState == 2) {
+    if (_levelFillingState == LevelFilling::Stars) {
         stopFillingLevelBar();
     } else if (_pendingLevelPoints > 0) {
         startFillingLevelBar();
@@ -413,7 +407,7 @@ void CharacterSelectionScreenController::gameFinished()
     } else if (static_cast<std::int64_t>(collected) + _pendingLevelPoints >= needed
         && !characters.isLevelOwned(_pendingPointsLevel + 1)) {
         setTouchesEnabled(false);
-        _levelFillingState = 1;
+        _levelFillingState = LevelFilling::UnlockAhead;
     }
 }
 
@@ -439,7 +433,9 @@ void CharacterSelectionScreenController::unlockBySku(const std::string& sku, boo
 
 bool CharacterSelectionScreenController::holdsTouchesForUnlock() const
 {
-    return _levelFillingState == 1 || _levelFillingState == 3 || _levelFillingState == 4;
+    return _levelFillingState == LevelFilling::UnlockAhead
+        || _levelFillingState == LevelFilling::StarsToUnlock
+        || _levelFillingState == LevelFilling::UnlockPlaying;
 }
 
 bool CharacterSelectionScreenController::isUnlockShowRunning() const

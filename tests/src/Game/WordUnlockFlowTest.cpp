@@ -181,7 +181,7 @@ TEST_F(WordUnlockFlow, AWordCollectedOverTwoRunsOpensItsCharacterAtOnceAndAfterA
     EXPECT_EQ(heard.count(Msg_Level_Unlocked), 1) << "the suit that the word did not open";
     EXPECT_TRUE(test::gameOverMenuOnScreen());
     EXPECT_TRUE(carousel->areTouchesEnabled());
-    EXPECT_EQ(carousel->getLevelFillingState(), 0) << "the fill has ended";
+    EXPECT_EQ(carousel->getLevelFillingState(), LevelFilling::Idle) << "the fill has ended";
     EXPECT_EQ(CharactersManager::getInstance().fillingLevel, 2);
 
     // A restart: the files as they are on disk, and a new game that loads them.

@@ -411,7 +411,7 @@ TEST_F(Carousel, StartDuringAFillThatOpensALevelWaitsAndTheUnlockPlaysThrough)
 {
     show(fourLevels(), {0, 90});
     finishRun(30);
-    EXPECT_EQ(screen->getLevelFillingState(), 1);
+    EXPECT_EQ(screen->getLevelFillingState(), LevelFilling::UnlockAhead);
     EXPECT_FALSE(screen->areTouchesEnabled());
     send(Msg_Controller_Start);
     send(Msg_Controller_Right);
@@ -419,7 +419,7 @@ TEST_F(Carousel, StartDuringAFillThatOpensALevelWaitsAndTheUnlockPlaysThrough)
     EXPECT_EQ(screen->getPendingLevelPoints(), 30);
 
     send(Msg_Start_Filling_Level_Bar);
-    EXPECT_EQ(screen->getLevelFillingState(), 3);
+    EXPECT_EQ(screen->getLevelFillingState(), LevelFilling::StarsToUnlock);
     send(Msg_Controller_Start);
     EXPECT_EQ(standIn->count(Msg_Start_Play_Session), 0);
     step(60 * 8);
@@ -429,7 +429,7 @@ TEST_F(Carousel, StartDuringAFillThatOpensALevelWaitsAndTheUnlockPlaysThrough)
     EXPECT_EQ(standIn->count(Msg_Character_Level_Unlocked), 1);
     EXPECT_EQ(standIn->count(Msg_Show_Game_Over_Menu), 1);
     EXPECT_TRUE(screen->getEntries()[2].unlocked);
-    EXPECT_EQ(screen->getLevelFillingState(), 0);
+    EXPECT_EQ(screen->getLevelFillingState(), LevelFilling::Idle);
     EXPECT_TRUE(screen->areTouchesEnabled());
     EXPECT_EQ(standIn->coinsShown, 0);
     EXPECT_EQ(UserSettings::getInstance().getIntegerForKey("coins", -1), 0);
@@ -446,7 +446,7 @@ TEST_F(Carousel, StartDuringTheUnlockShowWaitsAndThenPlaysTheUnlockedEntry)
     ASSERT_EQ(standIn->count(Msg_Character_Level_Unlocked), 1);
     // The filling's end has already set the state back to idle, but the show still runs: its
     // scroll must not be raced by a start from the entry it leaves.
-    EXPECT_EQ(screen->getLevelFillingState(), 0);
+    EXPECT_EQ(screen->getLevelFillingState(), LevelFilling::Idle);
     // Presses through the bar's glow and the scroll, which end about 1.9 s into the show.
     for (int frame = 0; frame < 110; frame += 10) {
         send(Msg_Controller_Start);
@@ -472,7 +472,7 @@ TEST_F(Carousel, FillingCountsTheReachedLevelWhileAnotherIsBrowsed)
     ASSERT_EQ(CharactersManager::getInstance().playerLevel, 4);
     finishRun(30);
     send(Msg_Start_Filling_Level_Bar);
-    EXPECT_EQ(screen->getLevelFillingState(), 2);
+    EXPECT_EQ(screen->getLevelFillingState(), LevelFilling::Stars);
     step(60 * 4);
     EXPECT_EQ(CharactersManager::getInstance().getCurrentLevelPoints(1), 70);
     EXPECT_EQ(leftNumber(), "70 ");
@@ -488,7 +488,7 @@ TEST_F(Carousel, ABrokenOffFillShowsTheFilledLevelsPointsOnce)
     step(10);
     // Scrolling cuts the filling short: the rest of the points are booked at once.
     screen->getCarousel()->setContentOffset({offsetForIndex(1), 0.0f}, false);
-    EXPECT_EQ(screen->getLevelFillingState(), 0);
+    EXPECT_EQ(screen->getLevelFillingState(), LevelFilling::Idle);
     EXPECT_EQ(leftNumber(), "70 ");
     EXPECT_EQ(screen->getLevelBar().getFlyingStarCount(), 0u);
     step(60 * 3);
@@ -526,7 +526,7 @@ TEST_F(Carousel, OffersOnlyBuiltWorldsAndALevelOfAnotherStillOpensWithoutAnUnloc
     // Coins across the first level's threshold open the second level all the same.
     finishRun(30);
     send(Msg_Start_Filling_Level_Bar);
-    EXPECT_EQ(screen->getLevelFillingState(), 2) << "nothing on the carousel unlocks";
+    EXPECT_EQ(screen->getLevelFillingState(), LevelFilling::Stars) << "nothing on the carousel unlocks";
     EXPECT_TRUE(screen->areTouchesEnabled());
     step(60 * 8);
     CharactersManager& characters = CharactersManager::getInstance();
@@ -535,7 +535,7 @@ TEST_F(Carousel, OffersOnlyBuiltWorldsAndALevelOfAnotherStillOpensWithoutAnUnloc
     EXPECT_EQ(characters.getCurrentLevelPoints(1), 100);
     EXPECT_EQ(standIn->count(Msg_Character_Level_Unlocked), 1);
     EXPECT_EQ(standIn->count(Msg_Show_Game_Over_Menu), 1) << "the menu held back for the unlock comes in";
-    EXPECT_EQ(screen->getLevelFillingState(), 0);
+    EXPECT_EQ(screen->getLevelFillingState(), LevelFilling::Idle);
     EXPECT_TRUE(screen->areTouchesEnabled());
     EXPECT_FALSE(entries[2].unlocked);
     EXPECT_EQ(screen->getSelectedIndex(), 0);
