@@ -144,6 +144,14 @@ void UserInterfaceManager::forward(Message& message)
 
 void UserInterfaceManager::actOnMessage(Message& message)
 {
+    if (!actOnRunMessage(message)) {
+        actOnMenuMessage(message);
+    }
+}
+
+// What a run tells the score card and the bottom band; false for any other message.
+bool UserInterfaceManager::actOnRunMessage(Message& message)
+{
     switch (message.id) {
     case Msg_Game_Scene_Loaded:
         if (_scorecard) {
@@ -180,38 +188,30 @@ void UserInterfaceManager::actOnMessage(Message& message)
             _bottomBand->hide(HideSeconds);
         }
         break;
-    case Msg_Show_Main_Menu:
-        if (_bottomBand) {
-            _bottomBand->hide(HideSeconds);
-        }
-        if (_gameOverMenu) {
-            _gameOverMenu->setVisible(true);
-            _endGameCards->setVisible(true);
-            _scorecard->revealScorecard(RevealSeconds);
-        }
-        if (_optionsScreen) {
-            _optionsScreen->removeFromParent();
-        }
-        if (_characterScreen && !_characterScreen->isMovingActionActive()) {
-            _characterScreen->addToParentWithDelayAndSelection(layerNode(SceneLayerIndex::OverFade), 0.0f,
-                _characterScreen->getSelectedIndex(), InterfaceCamera);
-        }
-        if (AudioManager* audio = AudioManager::getInstance()) {
-            audio->playEffect(MenuSound, false, 1.0f, 0.0f, 1.0f);
+    case Msg_Set_Rank_Text:
+        if (const auto* rank = message.as<MsgPlatformText>(); rank != nullptr && _scorecard) {
+            _scorecard->setRank(rank->text);
         }
         break;
+    case Msg_Set_Rank_By_Score:
+        if (const auto* rank = message.as<MsgWithInt>(); rank != nullptr && _scorecard) {
+            _scorecard->setRankByScore(rank->value);
+        }
+        break;
+    default:
+        return false;
+    }
+    return true;
+}
+
+void UserInterfaceManager::actOnMenuMessage(Message& message)
+{
+    switch (message.id) {
+    case Msg_Show_Main_Menu:
+        showMainMenu();
+        break;
     case Msg_Hide_Main_Menu:
-        if (_characterScreen) {
-            _characterScreen->removeFromParent();
-        }
-        if (_gameOverMenu) {
-            _gameOverMenu->setVisible(false);
-            _endGameCards->setVisible(false);
-            _scorecard->hideScorecardAnimated(HideSeconds);
-        }
-        if (_optionsScreen) {
-            _optionsScreen->addToParent(layerNode(SceneLayerIndex::OverFade));
-        }
+        hideMainMenu();
         break;
     case Msg_Show_Game_Over_Menu:
         if (_gameOverMenu) {
@@ -258,18 +258,45 @@ void UserInterfaceManager::actOnMessage(Message& message)
             _gameOverMenu->updateScoresButton();
         }
         break;
-    case Msg_Set_Rank_Text:
-        if (const auto* rank = message.as<MsgPlatformText>(); rank != nullptr && _scorecard) {
-            _scorecard->setRank(rank->text);
-        }
-        break;
-    case Msg_Set_Rank_By_Score:
-        if (const auto* rank = message.as<MsgWithInt>(); rank != nullptr && _scorecard) {
-            _scorecard->setRankByScore(rank->value);
-        }
-        break;
     default:
         break;
+    }
+}
+
+void UserInterfaceManager::showMainMenu()
+{
+    if (_bottomBand) {
+        _bottomBand->hide(HideSeconds);
+    }
+    if (_gameOverMenu) {
+        _gameOverMenu->setVisible(true);
+        _endGameCards->setVisible(true);
+        _scorecard->revealScorecard(RevealSeconds);
+    }
+    if (_optionsScreen) {
+        _optionsScreen->removeFromParent();
+    }
+    if (_characterScreen && !_characterScreen->isMovingActionActive()) {
+        _characterScreen->addToParentWithDelayAndSelection(layerNode(SceneLayerIndex::OverFade), 0.0f,
+            _characterScreen->getSelectedIndex(), InterfaceCamera);
+    }
+    if (AudioManager* audio = AudioManager::getInstance()) {
+        audio->playEffect(MenuSound, false, 1.0f, 0.0f, 1.0f);
+    }
+}
+
+void UserInterfaceManager::hideMainMenu()
+{
+    if (_characterScreen) {
+        _characterScreen->removeFromParent();
+    }
+    if (_gameOverMenu) {
+        _gameOverMenu->setVisible(false);
+        _endGameCards->setVisible(false);
+        _scorecard->hideScorecardAnimated(HideSeconds);
+    }
+    if (_optionsScreen) {
+        _optionsScreen->addToParent(layerNode(SceneLayerIndex::OverFade));
     }
 }
 

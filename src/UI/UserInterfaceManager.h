@@ -68,6 +68,10 @@ public:
 private:
     UserInterfaceManager();
     void actOnMessage(Message& message);
+    bool actOnRunMessage(Message& message);
+    void actOnMenuMessage(Message& message);
+    void showMainMenu();
+    void hideMainMenu();
     void forward(Message& message);
     void playSessionStarted();
     void addGold(std::int32_t amount);
