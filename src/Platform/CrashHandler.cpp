@@ -314,66 +314,95 @@ void fillContext(md::ContextAmd64& context, const ucontext_t& uc)
 #endif
 }
 
+constexpr std::uint32_t StreamCount = 7;
+constexpr std::uint32_t CountBytes = 4; // the 32-bit count that opens a list stream
+constexpr std::uint32_t SignatureBytes = sizeof(md::CodeViewElfSignature); // before a module's build id
+
+// Where each part of the dump lies, from the start of the file.
+struct DumpLayout {
+    std::uint64_t stackLow = 0;
+    std::uint32_t stackSize = 0;
+    std::uint32_t directoryRva = 0;
+    std::uint32_t systemRva = 0;
+    std::uint32_t csdRva = 0;
+    std::uint32_t exceptionRva = 0;
+    std::uint32_t threadsRva = 0;
+    std::uint32_t contextRva = 0;
+    std::uint32_t stackRva = 0;
+    std::uint32_t memoryRva = 0;
+    std::uint32_t modulesRva = 0;
+    std::uint32_t namesRva = 0; // the modules' names and build ids
+    std::uint32_t mapsRva = 0;
+    std::uint32_t mapsSize = 0;
+    std::uint32_t statusRva = 0;
+    std::uint32_t statusSize = 0;
+};
+
 // The layout: header, directory, system info, exception, threads, context, stack, memory list,
 // modules with their names and build ids, memory map, process status.
-bool writeDump(int fd, const State& state, int signal, const siginfo_t& info, const md::ContextAmd64& context)
+DumpLayout layOutDump(const State& state, const md::ContextAmd64& context)
 {
-    constexpr std::uint32_t StreamCount = 7;
-    const std::uint64_t stackLow = context.rsp - StackBelowPointer < state.stackStart
-        ? state.stackStart
-        : context.rsp - StackBelowPointer;
+    DumpLayout at;
+    at.stackLow = context.rsp - StackBelowPointer < state.stackStart ? state.stackStart
+                                                                     : context.rsp - StackBelowPointer;
     const std::uint64_t stackHigh
         = context.rsp + StackBytesKept > state.stackEnd ? state.stackEnd : context.rsp + StackBytesKept;
-    const auto stackSize = static_cast<std::uint32_t>(stackHigh > stackLow ? stackHigh - stackLow : 0);
-    const auto threadId = static_cast<std::uint32_t>(syscall(SYS_gettid));
-
-    const std::uint32_t directoryRva = sizeof(md::Header);
-    const std::uint32_t systemRva = aligned(directoryRva + StreamCount * sizeof(md::Directory));
-    const std::uint32_t csdRva = systemRva + sizeof(md::SystemInfo);
-    const std::uint32_t exceptionRva = aligned(csdRva + stringBytes(0));
-    const std::uint32_t threadsRva = aligned(exceptionRva + sizeof(md::ExceptionRecord));
-    const std::uint32_t contextRva = aligned(threadsRva + 4 + sizeof(md::Thread));
-    const std::uint32_t stackRva = aligned(contextRva + sizeof(md::ContextAmd64));
-    const std::uint32_t memoryRva = aligned(stackRva + stackSize);
-    const std::uint32_t modulesRva = aligned(memoryRva + 4 + sizeof(md::MemoryDescriptor));
-    std::uint32_t extraRva
-        = aligned(modulesRva + 4 + static_cast<std::uint32_t>(state.moduleCount * sizeof(md::Module)));
-    std::uint32_t mapsRva = extraRva;
+    at.stackSize = static_cast<std::uint32_t>(stackHigh > at.stackLow ? stackHigh - at.stackLow : 0);
+    at.directoryRva = sizeof(md::Header);
+    at.systemRva = aligned(at.directoryRva + StreamCount * sizeof(md::Directory));
+    at.csdRva = at.systemRva + sizeof(md::SystemInfo);
+    at.exceptionRva = aligned(at.csdRva + stringBytes(0));
+    at.threadsRva = aligned(at.exceptionRva + sizeof(md::ExceptionRecord));
+    at.contextRva = aligned(at.threadsRva + CountBytes + sizeof(md::Thread));
+    at.stackRva = aligned(at.contextRva + sizeof(md::ContextAmd64));
+    at.memoryRva = aligned(at.stackRva + at.stackSize);
+    at.modulesRva = aligned(at.memoryRva + CountBytes + sizeof(md::MemoryDescriptor));
+    at.namesRva = aligned(
+        at.modulesRva + CountBytes + static_cast<std::uint32_t>(state.moduleCount * sizeof(md::Module)));
+    at.mapsRva = at.namesRva;
     for (std::size_t i = 0; i < state.moduleCount; ++i) {
-        mapsRva = aligned(mapsRva + stringBytes(state.modules[i].pathLength));
-        mapsRva = aligned(mapsRva + 4 + static_cast<std::uint32_t>(state.modules[i].buildIdLength));
+        at.mapsRva = aligned(at.mapsRva + stringBytes(state.modules[i].pathLength));
+        at.mapsRva = aligned(
+            at.mapsRva + SignatureBytes + static_cast<std::uint32_t>(state.modules[i].buildIdLength));
     }
-    const auto mapsSize = static_cast<std::uint32_t>(state.mapsLength);
-    const std::uint32_t statusRva = aligned(mapsRva + mapsSize);
-    const auto statusSize = static_cast<std::uint32_t>(state.statusLength);
+    at.mapsSize = static_cast<std::uint32_t>(state.mapsLength);
+    at.statusRva = aligned(at.mapsRva + at.mapsSize);
+    at.statusSize = static_cast<std::uint32_t>(state.statusLength);
+    return at;
+}
 
-    DumpWriter out(fd);
+void writeHeaderAndDirectory(DumpWriter& out, const DumpLayout& at, const State& state)
+{
     md::Header header {};
     header.signature = md::Signature;
     header.version = md::Version;
     header.streamCount = StreamCount;
-    header.streamDirectoryRva = directoryRva;
+    header.streamDirectoryRva = at.directoryRva;
     header.timeDateStamp = static_cast<std::uint32_t>(time(nullptr));
     out.record(header);
 
     const md::Directory directory[StreamCount] {
-        {md::SystemInfoStream, {sizeof(md::SystemInfo), systemRva}},
-        {md::ExceptionStream, {sizeof(md::ExceptionRecord), exceptionRva}},
-        {md::ThreadListStream, {4 + sizeof(md::Thread), threadsRva}},
-        {md::MemoryListStream, {4 + sizeof(md::MemoryDescriptor), memoryRva}},
+        {md::SystemInfoStream, {sizeof(md::SystemInfo), at.systemRva}},
+        {md::ExceptionStream, {sizeof(md::ExceptionRecord), at.exceptionRva}},
+        {md::ThreadListStream, {CountBytes + sizeof(md::Thread), at.threadsRva}},
+        {md::MemoryListStream, {CountBytes + sizeof(md::MemoryDescriptor), at.memoryRva}},
         {md::ModuleListStream,
-            {static_cast<std::uint32_t>(4 + state.moduleCount * sizeof(md::Module)), modulesRva}},
-        {md::LinuxMapsStream, {mapsSize, mapsRva}},
-        {md::LinuxProcStatusStream, {statusSize, statusRva}},
+            {static_cast<std::uint32_t>(CountBytes + state.moduleCount * sizeof(md::Module)), at.modulesRva}},
+        {md::LinuxMapsStream, {at.mapsSize, at.mapsRva}},
+        {md::LinuxProcStatusStream, {at.statusSize, at.statusRva}},
     };
     out.bytes(directory, sizeof(directory));
     out.pad();
+}
 
+void writeSystemAndException(
+    DumpWriter& out, const DumpLayout& at, std::uint32_t threadId, int signal, const siginfo_t& info)
+{
     md::SystemInfo system {};
     system.processorArchitecture = md::ArchitectureAmd64;
     system.processorCount = static_cast<std::uint8_t>(sysconf(_SC_NPROCESSORS_ONLN));
     system.platformId = md::PlatformLinux;
-    system.csdVersionRva = csdRva;
+    system.csdVersionRva = at.csdRva;
     out.record(system);
     writeString(out, "", 0);
     out.pad();
@@ -383,27 +412,35 @@ bool writeDump(int fd, const State& state, int signal, const siginfo_t& info, co
     exception.exception.code = static_cast<std::uint32_t>(signal);
     exception.exception.flags = static_cast<std::uint32_t>(info.si_code);
     exception.exception.address = reinterpret_cast<std::uint64_t>(info.si_addr);
-    exception.threadContext = {sizeof(md::ContextAmd64), contextRva};
+    exception.threadContext = {sizeof(md::ContextAmd64), at.contextRva};
     out.record(exception);
     out.pad();
+}
 
+// The one thread that crashed, its context and its stack, and the memory list that holds the stack.
+void writeThread(
+    DumpWriter& out, const DumpLayout& at, std::uint32_t threadId, const md::ContextAmd64& context)
+{
     md::Thread thread {};
     thread.threadId = threadId;
-    thread.stack = {stackLow, {stackSize, stackRva}};
-    thread.context = {sizeof(md::ContextAmd64), contextRva};
+    thread.stack = {at.stackLow, {at.stackSize, at.stackRva}};
+    thread.context = {sizeof(md::ContextAmd64), at.contextRva};
     out.record(std::uint32_t {1});
     out.record(thread);
     out.pad();
     out.record(context);
     out.pad();
-    out.bytes(reinterpret_cast<const void*>(stackLow), stackSize);
+    out.bytes(reinterpret_cast<const void*>(at.stackLow), at.stackSize);
     out.pad();
     out.record(std::uint32_t {1});
     out.record(thread.stack);
     out.pad();
+}
 
+void writeModules(DumpWriter& out, const DumpLayout& at, const State& state)
+{
     out.record(static_cast<std::uint32_t>(state.moduleCount));
-    std::uint32_t nameRva = extraRva;
+    std::uint32_t nameRva = at.namesRva;
     for (std::size_t i = 0; i < state.moduleCount; ++i) {
         const ModuleSpan& span = state.modules[i];
         md::Module module {};
@@ -411,8 +448,8 @@ bool writeDump(int fd, const State& state, int signal, const siginfo_t& info, co
         module.sizeOfImage = static_cast<std::uint32_t>(span.end - span.base);
         module.moduleNameRva = nameRva;
         const std::uint32_t cvRva = aligned(nameRva + stringBytes(span.pathLength));
-        module.cvRecord = {static_cast<std::uint32_t>(4 + span.buildIdLength), cvRva};
-        nameRva = aligned(cvRva + 4 + static_cast<std::uint32_t>(span.buildIdLength));
+        module.cvRecord = {static_cast<std::uint32_t>(SignatureBytes + span.buildIdLength), cvRva};
+        nameRva = aligned(cvRva + SignatureBytes + static_cast<std::uint32_t>(span.buildIdLength));
         out.record(module);
     }
     out.pad();
@@ -424,10 +461,21 @@ bool writeDump(int fd, const State& state, int signal, const siginfo_t& info, co
         out.bytes(span.buildId, span.buildIdLength);
         out.pad();
     }
+}
+
+bool writeDump(int fd, const State& state, int signal, const siginfo_t& info, const md::ContextAmd64& context)
+{
+    const DumpLayout at = layOutDump(state, context);
+    const auto threadId = static_cast<std::uint32_t>(syscall(SYS_gettid));
+    DumpWriter out(fd);
+    writeHeaderAndDirectory(out, at, state);
+    writeSystemAndException(out, at, threadId, signal, info);
+    writeThread(out, at, threadId, context);
+    writeModules(out, at, state);
     out.bytes(state.maps, state.mapsLength);
     out.pad();
     out.bytes(state.status, state.statusLength);
-    return out.ok() && out.offset() == statusRva + statusSize;
+    return out.ok() && out.offset() == at.statusRva + at.statusSize;
 }
 
 int openDumpFile(State& state)
