@@ -83,6 +83,8 @@ private:
     void fillStep();
     void finishFill();
     void buildEntryRow(const GlobalHighScore& entry, std::size_t index);
+    float fillEntryTexts(eng::Node* label, const GlobalHighScore& entry);
+    void slideLabelIn(eng::Node* label, float textsWidth, float rowHeight, std::size_t index);
     void buildGapRows();
     void addRowNode(eng::Node* row);
     void listViewCallback(eng::Ref* sender, eng::ui::ScrollView::EventType type);
