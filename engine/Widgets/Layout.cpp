@@ -73,9 +73,7 @@ bool Layout::init()
 
 void Layout::addChild(Node* child, int localZOrder, int tag)
 {
-    if (auto* widget = dynamic_cast<Widget*>(child)) {
-        supplyLayoutParameter(*widget);
-    }
+    supplyLayoutParameter(child, childParameterType(_layoutType));
     Widget::addChild(child, localZOrder, tag);
     _layoutDirty = true;
 }
@@ -92,15 +90,29 @@ void Layout::removeAllChildren(bool cleanup)
     _layoutDirty = true;
 }
 
-void Layout::supplyLayoutParameter(Widget& child) const
+LayoutParameter::Type childParameterType(Layout::Type type)
 {
-    LayoutParameter* parameter = child.getLayoutParameter();
-    if ((_layoutType == Type::Vertical || _layoutType == Type::Horizontal)
-        && (!parameter || parameter->getLayoutType() != LayoutParameter::Type::Linear)) {
-        child.setLayoutParameter(LayoutParameter::create(LayoutParameter::Type::Linear));
-    } else if (_layoutType == Type::Relative
-        && (!parameter || parameter->getLayoutType() != LayoutParameter::Type::Relative)) {
-        child.setLayoutParameter(LayoutParameter::create(LayoutParameter::Type::Relative));
+    switch (type) {
+    case Layout::Type::Vertical:
+    case Layout::Type::Horizontal:
+        return LayoutParameter::Type::Linear;
+    case Layout::Type::Relative:
+        return LayoutParameter::Type::Relative;
+    case Layout::Type::Absolute:
+        break;
+    }
+    return LayoutParameter::Type::None;
+}
+
+void supplyLayoutParameter(Node* child, LayoutParameter::Type type)
+{
+    auto* widget = dynamic_cast<Widget*>(child);
+    if (widget == nullptr || type == LayoutParameter::Type::None) {
+        return;
+    }
+    const LayoutParameter* parameter = widget->getLayoutParameter();
+    if (parameter == nullptr || parameter->getLayoutType() != type) {
+        widget->setLayoutParameter(LayoutParameter::create(type));
     }
 }
 
@@ -108,9 +120,7 @@ void Layout::setLayoutType(Type type)
 {
     _layoutType = type;
     for (Node* child : getChildren()) {
-        if (auto* widget = dynamic_cast<Widget*>(child)) {
-            supplyLayoutParameter(*widget);
-        }
+        supplyLayoutParameter(child, childParameterType(type));
     }
     _layoutDirty = true;
 }

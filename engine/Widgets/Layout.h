@@ -85,8 +85,6 @@ protected:
     void onSizeChanged() override;
     Widget* createCloneInstance() const override;
     void copySpecialProperties(const Widget* model) override;
-    // Gives a widget child the layout parameter that this layout type arranges by.
-    void supplyLayoutParameter(Widget& child) const;
 
 private:
     void applyBackground();
@@ -104,5 +102,11 @@ private:
     bool _clippingEnabled = false;
     ClippingType _clippingType = ClippingType::Scissor;
 };
+
+// The parameter kind that a layout of this type arranges its children by: linear for a column or a
+// row, relative for relative placement, none where they stay as they are put.
+LayoutParameter::Type childParameterType(Layout::Type type);
+// Gives a widget child a parameter of that kind, unless it has one already.
+void supplyLayoutParameter(Node* child, LayoutParameter::Type type);
 
 } // namespace eng::ui

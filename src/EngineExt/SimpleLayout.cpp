@@ -44,9 +44,7 @@ void SimpleLayout::addChild(eng::Node* child, int localZOrder, int tag)
     if (!child || child->getParent() || child == this) {
         return;
     }
-    if (auto* widget = dynamic_cast<Widget*>(child)) {
-        supplyLayoutParameter(*widget);
-    }
+    eng::ui::supplyLayoutParameter(child, childParameterType());
     child->setGlobalZOrder(getGlobalZOrder());
     Widget::addChild(child, localZOrder, tag);
     _layoutDirty = true;
@@ -81,25 +79,21 @@ void SimpleLayout::setGlobalZOrder(float z)
     }
 }
 
-void SimpleLayout::supplyLayoutParameter(Widget& child) const
+// The two layouts number their types alike, so the engine's rule serves both.
+LayoutParameter::Type SimpleLayout::childParameterType() const
 {
-    LayoutParameter* parameter = child.getLayoutParameter();
-    if ((_layoutType == Type::VERTICAL || _layoutType == Type::HORIZONTAL)
-        && (!parameter || parameter->getLayoutType() != LayoutParameter::Type::Linear)) {
-        child.setLayoutParameter(LayoutParameter::create(LayoutParameter::Type::Linear));
-    } else if (_layoutType == Type::RELATIVE
-        && (!parameter || parameter->getLayoutType() != LayoutParameter::Type::Relative)) {
-        child.setLayoutParameter(LayoutParameter::create(LayoutParameter::Type::Relative));
-    }
+    static_assert(static_cast<int>(Type::VERTICAL) == static_cast<int>(eng::ui::Layout::Type::Vertical)
+        && static_cast<int>(Type::HORIZONTAL) == static_cast<int>(eng::ui::Layout::Type::Horizontal)
+        && static_cast<int>(Type::RELATIVE) == static_cast<int>(eng::ui::Layout::Type::Relative)
+        && static_cast<int>(Type::ABSOLUTE) == static_cast<int>(eng::ui::Layout::Type::Absolute));
+    return eng::ui::childParameterType(static_cast<eng::ui::Layout::Type>(_layoutType));
 }
 
 void SimpleLayout::setLayoutType(Type type)
 {
     _layoutType = type;
     for (eng::Node* child : getChildren()) {
-        if (auto* widget = dynamic_cast<Widget*>(child)) {
-            supplyLayoutParameter(*widget);
-        }
+        eng::ui::supplyLayoutParameter(child, childParameterType());
     }
     _layoutDirty = true;
 }

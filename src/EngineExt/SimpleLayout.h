@@ -120,7 +120,7 @@ protected:
     void copySpecialProperties(const eng::ui::Widget* model) override;
 
 private:
-    void supplyLayoutParameter(eng::ui::Widget& child) const;
+    eng::ui::LayoutParameter::Type childParameterType() const;
     void removeBackGroundColorLayers();
     void addBackGroundColorLayer();
     void fitBackGroundImage();
