@@ -1,5 +1,6 @@
 #include "Options.h"
 
+#include "CommandLine.h"
 #include "Version.h"
 
 #include <CLI/App.hpp>
@@ -55,24 +56,9 @@ OptionsResult parseOptions(std::span<const char* const> arguments)
         = app.add_option("--settings", settingsFile, "Settings file (default $XDG_CONFIG_HOME/kz2/settings)");
     app.add_flag("--fullscreen", result.options.fullscreen, "Start in full screen (F11 toggles)");
 
-    std::vector<std::string> reversed;
-    for (std::size_t i = arguments.size(); i > 1; --i) {
-        reversed.emplace_back(arguments[i - 1] != nullptr ? arguments[i - 1] : "");
-    }
-    try {
-        app.parse(reversed);
-    } catch (const CLI::CallForHelp&) {
-        result.run = false;
-        result.text = app.help();
-        return result;
-    } catch (const CLI::CallForVersion&) {
-        result.run = false;
-        result.text = fmt::format("kz2 {}\n", VersionText);
-        return result;
-    } catch (const CLI::ParseError& error) {
-        result.run = false;
-        result.exitCode = UsageExitCode;
-        result.text = fmt::format("kz2: {}\n", describe(error));
+    static_cast<CommandLineEnd&>(result)
+        = parseCommandLine(app, arguments, VersionText, UsageExitCode, describe);
+    if (!result.run) {
         return result;
     }
     if (*dataOption) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CommandLine.h"
+
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -16,13 +18,8 @@ struct Options {
     bool fullscreen = false;
 };
 
-// `run` false means the program stops with `exitCode` after printing `text` (help and version go
-// to standard output, errors to standard error as one line).
-struct OptionsResult {
+struct OptionsResult : CommandLineEnd {
     Options options;
-    bool run = true;
-    int exitCode = 0;
-    std::string text;
 };
 
 inline constexpr int UsageExitCode = 2;

@@ -1,5 +1,7 @@
 #include "SimOptions.h"
 
+#include "CommandLine.h"
+
 #include <CLI/App.hpp>
 #include <CLI/Config.hpp>
 #include <CLI/Formatter.hpp>
@@ -10,6 +12,15 @@
 #include <vector>
 
 namespace kz2::sim {
+namespace {
+
+std::string describe(const CLI::ParseError& error)
+{
+    const std::string what = error.what();
+    return fmt::format("{} (see --help)", what.substr(0, what.find('\n')));
+}
+
+} // namespace
 
 SimOptionsResult parseSimOptions(std::span<const char* const> arguments)
 {
@@ -42,21 +53,9 @@ SimOptionsResult parseSimOptions(std::span<const char* const> arguments)
     app.add_flag("--list-worlds", options.listWorlds,
         "Print the worlds that the character screen offers, in level order, and stop");
 
-    std::vector<std::string> reversed;
-    for (std::size_t i = arguments.size(); i > 1; --i) {
-        reversed.emplace_back(arguments[i - 1] != nullptr ? arguments[i - 1] : "");
-    }
-    try {
-        app.parse(reversed);
-    } catch (const CLI::CallForHelp&) {
-        result.run = false;
-        result.text = app.help();
-        return result;
-    } catch (const CLI::ParseError& error) {
-        result.run = false;
-        result.exitCode = SimUsageExitCode;
-        std::string what = error.what();
-        result.text = fmt::format("kz2-sim: {} (see --help)\n", what.substr(0, what.find('\n')));
+    static_cast<desktop::CommandLineEnd&>(result)
+        = desktop::parseCommandLine(app, arguments, {}, SimUsageExitCode, describe);
+    if (!result.run) {
         return result;
     }
     if (*dataOption) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "CommandLine.h"
 #include <cstdint>
+
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -26,12 +28,8 @@ struct SimOptions {
     bool listWorlds = false;
 };
 
-// `run` false means the program stops with `exitCode` after printing `text`.
-struct SimOptionsResult {
+struct SimOptionsResult : desktop::CommandLineEnd {
     SimOptions options;
-    bool run = true;
-    int exitCode = 0;
-    std::string text;
 };
 
 inline constexpr int SimUsageExitCode = 2;
