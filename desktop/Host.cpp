@@ -56,10 +56,7 @@ struct Host::Graphics {
 
 std::unique_ptr<Host> Host::create(const WindowConfig& config, eng::Application& app, std::string& error)
 {
-    app.initGLContextAttrs();
-    WindowConfig withAttrs = config;
-    withAttrs.attrs = eng::Application::getGLContextAttrs();
-    auto window = Window::open(withAttrs, error);
+    auto window = Window::open(config, error);
     if (!window) {
         return nullptr;
     }

@@ -4,7 +4,6 @@ namespace eng {
 namespace {
 
 Application* current = nullptr;
-GLContextAttrs contextAttrs;
 
 } // namespace
 
@@ -23,16 +22,6 @@ Application::~Application()
 Application* Application::getInstance()
 {
     return current;
-}
-
-void Application::setGLContextAttrs(const GLContextAttrs& attrs)
-{
-    contextAttrs = attrs;
-}
-
-GLContextAttrs Application::getGLContextAttrs()
-{
-    return contextAttrs;
 }
 
 } // namespace eng

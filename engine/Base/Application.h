@@ -4,7 +4,7 @@
 
 namespace eng {
 
-// What the game asks of the drawing surface; the host reads it before it makes the context.
+// The drawing surface that the host asks for when it makes the context.
 struct GLContextAttrs {
     int redBits = 8;
     int greenBits = 8;
@@ -25,11 +25,6 @@ public:
 
     // The object made last, or null before one is made.
     static Application* getInstance();
-
-    // Before the context exists: the game sets the attributes it wants.
-    virtual void initGLContextAttrs() { }
-    static void setGLContextAttrs(const GLContextAttrs& attrs);
-    static GLContextAttrs getGLContextAttrs();
 
     // False stops the host.
     virtual bool applicationDidFinishLaunching() = 0;

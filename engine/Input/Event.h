@@ -2,16 +2,12 @@
 
 #include <string>
 #include <utility>
-#include <vector>
 
 namespace eng {
 
 class Controller;
-class Node;
-class Touch;
 
-// What a listener callback is handed besides its own arguments. A callback may stop the event:
-// no later listener receives it.
+// What a listener callback is handed besides its own arguments.
 class Event {
 public:
     enum class Type { Touch, Controller, Custom };
@@ -23,34 +19,19 @@ public:
     virtual ~Event() = default;
 
     Type getType() const { return _type; }
-    void stopPropagation() { _stopped = true; }
-    bool isStopped() const { return _stopped; }
-    // The node of the scene-graph listener being called, or null for a fixed-priority one.
-    Node* getCurrentTarget() const { return _currentTarget; }
-    void setCurrentTarget(Node* target) { _currentTarget = target; }
 
 private:
     Type _type;
-    bool _stopped = false;
-    Node* _currentTarget = nullptr;
 };
 
 class EventTouch : public Event {
 public:
     enum class EventCode { Began, Moved, Ended, Cancelled };
 
-    EventTouch(EventCode code, std::vector<Touch*> touches)
+    EventTouch()
         : Event(Type::Touch)
-        , _code(code)
-        , _touches(std::move(touches))
     {
     }
-    EventCode getEventCode() const { return _code; }
-    const std::vector<Touch*>& getTouches() const { return _touches; }
-
-private:
-    EventCode _code;
-    std::vector<Touch*> _touches;
 };
 
 class EventController : public Event {

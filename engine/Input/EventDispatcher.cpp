@@ -319,7 +319,6 @@ void EventDispatcher::State::dispatchOneByOne(
                 continue;
             }
             bool claimed = hasClaimed(listener);
-            event.setCurrentTarget(node);
             if (code == EventTouch::EventCode::Began) {
                 if (listener.onTouchBegan && listener.onTouchBegan(touch, &event)
                     && listener.isRegistered()) {
@@ -334,7 +333,7 @@ void EventDispatcher::State::dispatchOneByOne(
                     callback(touch, &event);
                 }
             }
-            if ((claimed && listener.isSwallowTouches()) || event.isStopped()) {
+            if (claimed && listener.isSwallowTouches()) {
                 swallowed = true;
                 break;
             }
@@ -346,7 +345,7 @@ void EventDispatcher::State::dispatchOneByOne(
 void EventDispatcher::State::dispatchAllAtOnce(
     EventTouch::EventCode code, const std::vector<Touch*>& touches, EventTouch& event)
 {
-    if (touches.empty() || event.isStopped()) {
+    if (touches.empty()) {
         return;
     }
     for (const auto& held : ordered(EventListener::Type::TouchAllAtOnce)) {
@@ -355,16 +354,12 @@ void EventDispatcher::State::dispatchAllAtOnce(
         if (!canReceive(listener) || (node && !isShownWithAncestors(node))) {
             continue;
         }
-        event.setCurrentTarget(node);
         auto& callback = code == EventTouch::EventCode::Began ? listener.onTouchesBegan
             : code == EventTouch::EventCode::Moved            ? listener.onTouchesMoved
             : code == EventTouch::EventCode::Ended            ? listener.onTouchesEnded
                                                               : listener.onTouchesCancelled;
         if (callback) {
             callback(touches, &event);
-        }
-        if (event.isStopped()) {
-            return;
         }
     }
 }
@@ -504,7 +499,7 @@ void EventDispatcher::dispatchTouches(TouchPhase phase, const std::vector<TouchP
         touches.push_back(touch.get());
     }
     if (s.touchesEnabled) {
-        EventTouch event(eventCodeOf(phase), touches);
+        EventTouch event;
         ++s.dispatchDepth;
         s.dispatchOneByOne(eventCodeOf(phase), touches, event);
         s.dispatchAllAtOnce(eventCodeOf(phase), touches, event);
@@ -530,7 +525,6 @@ void EventDispatcher::dispatchEvent(Event& event)
         if (!canReceive(listener)) {
             continue;
         }
-        event.setCurrentTarget(listener.getAssociatedNode());
         auto& e = static_cast<EventController&>(event);
         Controller* controller = e.getController();
         switch (e.getControllerEventType()) {
@@ -551,9 +545,6 @@ void EventDispatcher::dispatchEvent(Event& event)
             }
             break;
         }
-        if (event.isStopped()) {
-            break;
-        }
     }
     --s.dispatchDepth;
     s.compactIfIdle();
@@ -569,11 +560,7 @@ void EventDispatcher::dispatchCustomEvent(const std::string& eventName, void* us
         if (!canReceive(listener) || listener.getEventName() != eventName || !listener.onEvent) {
             continue;
         }
-        event.setCurrentTarget(listener.getAssociatedNode());
         listener.onEvent(&event);
-        if (event.isStopped()) {
-            break;
-        }
     }
     --s.dispatchDepth;
     s.compactIfIdle();

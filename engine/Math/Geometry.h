@@ -94,7 +94,6 @@ struct Rect {
     constexpr float minY() const { return origin.y; }
     constexpr float maxX() const { return origin.x + size.width; }
     constexpr float maxY() const { return origin.y + size.height; }
-    constexpr float midX() const { return origin.x + size.width / 2; }
     constexpr float midY() const { return origin.y + size.height / 2; }
     constexpr bool contains(Vec2 p) const
     {
@@ -205,10 +204,6 @@ inline Rect AffineTransform::applyToRect(const Rect& r) const
 constexpr float degreesToRadians(float degrees)
 {
     return degrees * 0.017453292519943295f;
-}
-constexpr float radiansToDegrees(float radians)
-{
-    return radians * 57.29577951308232f;
 }
 
 } // namespace eng

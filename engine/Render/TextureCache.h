@@ -28,8 +28,6 @@ public:
     Texture2D* getTextureForKey(std::string_view key) const;
     void removeTextureForKey(std::string_view key);
     void removeAllTextures();
-    // Waits for the workers (tests, shutdown).
-    void waitForQuit();
 
 private:
     TextureCache() = default;

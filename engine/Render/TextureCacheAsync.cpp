@@ -138,11 +138,4 @@ void TextureCache::finishAsync(const std::string& path, const Texture2D::Image& 
     }
 }
 
-void TextureCache::waitForQuit()
-{
-    if (_async) {
-        _async->stop();
-    }
-}
-
 } // namespace eng

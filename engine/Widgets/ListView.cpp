@@ -117,18 +117,6 @@ void ListView::removeChild(Node* child, bool cleanup)
     _itemsDirty = true;
 }
 
-void ListView::removeItem(std::size_t index)
-{
-    forgetRemovedItems();
-    if (index >= _items.size()) {
-        return;
-    }
-    RefPtr<Widget> item = _items[index];
-    _items.erase(_items.begin() + static_cast<std::ptrdiff_t>(index));
-    ScrollView::removeChild(item.get(), true);
-    _itemsDirty = true;
-}
-
 void ListView::removeAllItems()
 {
     _items.clear();

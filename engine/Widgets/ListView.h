@@ -21,7 +21,6 @@ public:
     void insertDefaultItem(std::size_t index);
     void pushBackCustomItem(Widget* item);
     void insertCustomItem(Widget* item, std::size_t index);
-    void removeItem(std::size_t index);
     void removeAllItems();
     // Items taken out of the list from outside (removed from their parent) are forgotten.
     std::vector<Widget*> getItems() const;

@@ -21,7 +21,7 @@ namespace {
 
 constexpr float BounceSeconds = 0.15f; // an animated offset of `setContentOffset`
 constexpr int MaxTouches = 2;
-float screenDotsPerInch = 160.0f;
+constexpr float ScreenDotsPerInch = 160.0f;
 
 EventDispatcher& dispatcher()
 {
@@ -317,14 +317,7 @@ float ScrollView::pointsToInches(float points)
     if (design.width > 0 && design.height > 0 && frame.width > 0 && frame.height > 0) {
         pixelsPerPoint = (frame.width / design.width + frame.height / design.height) / 2;
     }
-    return points * pixelsPerPoint / screenDotsPerInch;
-}
-
-void ScrollView::setScreenDotsPerInch(float dotsPerInch)
-{
-    if (dotsPerInch > 0) {
-        screenDotsPerInch = dotsPerInch;
-    }
+    return points * pixelsPerPoint / ScreenDotsPerInch;
 }
 
 Vec2 ScrollView::touchInWorld(const Touch* touch) const

@@ -91,8 +91,6 @@ public:
     static constexpr float MoveInches = 7.0f / 160.0f;
     // Converts on-screen points to inches with the frame's pixels per design point.
     static float pointsToInches(float points);
-    // Screen density used by that conversion; the host sets it when it knows better.
-    static void setScreenDotsPerInch(float dotsPerInch);
 
     ScrollView() = default;
 

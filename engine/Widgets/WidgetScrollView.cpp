@@ -62,12 +62,6 @@ void ScrollViewBar::setWidth(float width)
     redraw();
 }
 
-void ScrollViewBar::setBarColor(Color3B color)
-{
-    _color = color;
-    redraw();
-}
-
 void ScrollViewBar::setPositionFromCorner(Vec2 offset)
 {
     _fromCorner = offset;

@@ -29,7 +29,6 @@ public:
     bool isAutoHideEnabled() const { return _autoHide; }
     void setWidth(float width);
     float getWidth() const { return _width; }
-    void setBarColor(Color3B color);
     // From the corner of the view the bar runs along: its right (vertical) or bottom edge.
     void setPositionFromCorner(Vec2 offset);
 

@@ -131,7 +131,6 @@ protected:
         settings.online.signingText = "saltsalt1234";
         settings.online.configurationKey = "0123456789abcdef";
         app = createApplication(settings);
-        app->initGLContextAttrs();
         peer = std::make_unique<desktop::DesktopPeer>(
             desktop::DesktopPeer::Config {
                 .versionName = "0.0.0", .versionCode = 0, .hasScoreServer = true, .processorCores = 1},

@@ -36,7 +36,6 @@ std::unique_ptr<Shots> Shots::open(
     config.width = static_cast<int>(frame.width);
     config.height = static_cast<int>(frame.height);
     config.hidden = true;
-    config.attrs = eng::Application::getGLContextAttrs();
     auto window = desktop::Window::open(config, error);
     if (!window) {
         return nullptr;

@@ -472,7 +472,6 @@ int play(const SimOptions& options, std::optional<Character> wearing, Allocation
         const auto launchStart = std::chrono::steady_clock::now();
         const auto launchCpu = processCpuTime();
         auto app = kz2::createApplication({});
-        app->initGLContextAttrs();
         std::unique_ptr<Shots> shots;
         if (options.shotsDir) {
             std::string error;
