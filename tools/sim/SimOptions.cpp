@@ -1,7 +1,5 @@
 #include "SimOptions.h"
 
-#include "CommandLine.h"
-
 #include <CLI/App.hpp>
 #include <CLI/Config.hpp>
 #include <CLI/Formatter.hpp>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CommandLine.h"
+#include "Options.h"
 #include <cstdint>
 
 #include <filesystem>
