@@ -95,6 +95,8 @@ public:
     void OnUpdate_RunInteractiveSceneState();
 
 private:
+    void actOnSceneMessage(Message& message);
+    bool actOnAdMessage(Message& message);
     void pause();
     void resumeFromPause();
     void resume();

@@ -38,6 +38,21 @@ void setEffectsPaused(bool paused)
 
 void GameFSM::handleMessage(Message& message)
 {
+    if (!actOnAdMessage(message)) {
+        actOnSceneMessage(message);
+    }
+    // The ad bookkeeping counts runs and ads from the broadcasts that pass here.
+    AdsManager::getInstance().handleMessage(message);
+    ConfigurationManager::getInstance().handleMessage(message);
+    if (_currentScene) {
+        _currentScene->handleMessage(message);
+    } else if (_loadingScene) {
+        _loadingScene->handleMessage(message);
+    }
+}
+
+void GameFSM::actOnSceneMessage(Message& message)
+{
     switch (message.id) {
     case Msg_Initial_Scene_Ready:
         if (const auto* ready = message.as<MsgWithScene>()) {
@@ -56,6 +71,28 @@ void GameFSM::handleMessage(Message& message)
     case Msg_New_Game_Scene:
         openScene(GameSceneMode::Gameplay, MoveToTransitionSceneState);
         break;
+    case Msg_Open_Game_Scene:
+        if (const auto* open = message.as<MsgWithInt>()) {
+            openScene(static_cast<GameSceneMode>(open->value), MoveDirectlyToNextSceneState);
+        }
+        break;
+    case Msg_Controller_Tap:
+        if (const auto* tap = message.as<MsgControllerTap>()) {
+            CoreTouchEvent touch;
+            touch.location = tap->location;
+            queueTouch(touch);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+// The ads' start-up and each ad's coming and going, which pause the game around it; false for any
+// other message.
+bool GameFSM::actOnAdMessage(Message& message)
+{
+    switch (message.id) {
     case Msg_Device_Performance_Known:
         broadcast(Globals::AdsEnabled != 0 ? Msg_Start_Ads_Initialization : Msg_Ads_Initialization_Completed);
         break;
@@ -87,29 +124,10 @@ void GameFSM::handleMessage(Message& message)
             sendMessage(open);
         }
         break;
-    case Msg_Open_Game_Scene:
-        if (const auto* open = message.as<MsgWithInt>()) {
-            openScene(static_cast<GameSceneMode>(open->value), MoveDirectlyToNextSceneState);
-        }
-        break;
-    case Msg_Controller_Tap:
-        if (const auto* tap = message.as<MsgControllerTap>()) {
-            CoreTouchEvent touch;
-            touch.location = tap->location;
-            queueTouch(touch);
-        }
-        break;
     default:
-        break;
+        return false;
     }
-    // The ad bookkeeping counts runs and ads from the broadcasts that pass here.
-    AdsManager::getInstance().handleMessage(message);
-    ConfigurationManager::getInstance().handleMessage(message);
-    if (_currentScene) {
-        _currentScene->handleMessage(message);
-    } else if (_loadingScene) {
-        _loadingScene->handleMessage(message);
-    }
+    return true;
 }
 
 void GameFSM::initialSceneReady(Scene* loading)

@@ -110,6 +110,7 @@ private:
     void handleSceneMessage(Message& message);
     bool handleEntityMessage(Message& message);
     bool handleSwitchMessage(Message& message);
+    bool handleRunMessage(Message& message);
     void handleQuery(Message& message);
     void themeSwitchRequested(const MsgSceneThemeSwitch& names);
 

@@ -50,7 +50,7 @@ void GameScene::handleMessage(Message& message)
 
 void GameScene::handleSceneMessage(Message& message)
 {
-    if (handleEntityMessage(message) || handleSwitchMessage(message)) {
+    if (handleEntityMessage(message) || handleSwitchMessage(message) || handleRunMessage(message)) {
         return;
     }
     switch (message.id) {
@@ -59,18 +59,6 @@ void GameScene::handleSceneMessage(Message& message)
         break;
     case Msg_Restart_Game:
         broadcast(Msg_New_Game_Scene);
-        break;
-    case Msg_Nearby_Sound_Source:
-        if (const auto* source = message.as<MsgNearbySoundSource>()) {
-            _nearbyLoops.sourceChanged(source->entityClass, source->delta, getSceneNode());
-        }
-        break;
-    case Msg_Player_Lost:
-        if (_sceneMode == GameSceneMode::Gameplay) {
-            gameDidFinish();
-            postGameFinishProcedure();
-        }
-        sendMessage(_playerId, message);
         break;
     case Msg_Show_End_Game:
         _runEnd.showEndGame();
@@ -88,6 +76,35 @@ void GameScene::handleSceneMessage(Message& message)
             run->function();
         }
         break;
+    case Msg_Interactive_Scene_Started:
+        _layers.setInteractiveCameraMasks();
+        break;
+    case Msg_Transition_Started:
+        getSceneNode()->setCameraMask(static_cast<std::uint16_t>(eng::CameraFlag::Default), true);
+        break;
+    default:
+        handleQuery(message);
+        break;
+    }
+}
+
+// A run's events: the hero lost or caught, his spring shoes, a goal, a sound source nearby; false
+// for any other message.
+bool GameScene::handleRunMessage(Message& message)
+{
+    switch (message.id) {
+    case Msg_Nearby_Sound_Source:
+        if (const auto* source = message.as<MsgNearbySoundSource>()) {
+            _nearbyLoops.sourceChanged(source->entityClass, source->delta, getSceneNode());
+        }
+        break;
+    case Msg_Player_Lost:
+        if (_sceneMode == GameSceneMode::Gameplay) {
+            gameDidFinish();
+            postGameFinishProcedure();
+        }
+        sendMessage(_playerId, message);
+        break;
     case Msg_Give_Spring_Shoes:
         if (sceneRecipes().createSpringShoes) {
             sceneRecipes().createSpringShoes(_playerId);
@@ -101,20 +118,14 @@ void GameScene::handleSceneMessage(Message& message)
     case Msg_Player_Caught:
         stopGameplaySpecificSounds();
         break;
-    case Msg_Interactive_Scene_Started:
-        _layers.setInteractiveCameraMasks();
-        break;
-    case Msg_Transition_Started:
-        getSceneNode()->setCameraMask(static_cast<std::uint16_t>(eng::CameraFlag::Default), true);
-        break;
     case Msg_Goal_Scored:
         // The scene owns the award's timer, so that a scene that goes takes it along.
         _goalCounter.goalScored(this);
         break;
     default:
-        handleQuery(message);
-        break;
+        return false;
     }
+    return true;
 }
 
 bool GameScene::handleEntityMessage(Message& message)

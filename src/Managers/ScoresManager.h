@@ -91,6 +91,7 @@ public:
     LeaderboardList& getLeaderboard() { return _leaderboard; }
 
 private:
+    bool actOnLeaderboardMessage(Message& message);
     ScoresManager();
     void loadIdentity();
     void recordRun(const Message& message);

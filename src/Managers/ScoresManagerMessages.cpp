@@ -37,6 +37,9 @@ void broadcast(std::int32_t id)
 
 void ScoresManager::handleMessage(Message& message)
 {
+    if (actOnLeaderboardMessage(message)) {
+        return;
+    }
     switch (message.id) {
     case Msg_Game_Finished:
         _inRun = false;
@@ -45,26 +48,6 @@ void ScoresManager::handleMessage(Message& message)
         _inRun = true;
         if (static_cast<std::int32_t>(TuningHook::valueForKey(ScoresActivityKey)) >= MarkersActive) {
             getHighScoresFromServer2(ScoresToday);
-        }
-        break;
-    case Msg_Show_Main_Menu:
-    case Msg_Hide_Main_Menu:
-        _leaderboard.setTouchEnabled(message.id == Msg_Show_Main_Menu);
-        break;
-    case Msg_Show_Leaderboard_In_World:
-        showLeaderboardInWorld();
-        break;
-    case Msg_Leaderboard_Shown:
-        _leaderboard.removeScoreName();
-        break;
-    case Msg_Scene_Theme_Switch:
-        if (const auto* theme = message.as<MsgSceneThemeSwitch>()) {
-            _leaderboard.colorifyUIComponentsForTheme(theme->newName);
-        }
-        break;
-    case Msg_Controller_Scroll:
-        if (const auto* scroll = message.as<MsgWithFloat>()) {
-            _leaderboard.scrollByController(scroll->value);
         }
         break;
     case Msg_Scores_Received:
@@ -232,6 +215,36 @@ void ScoresManager::takePlatformId(const Message& message)
     UserSettings& settings = UserSettings::getInstance();
     settings.setStringForKey(PlayerIdKey, _playerId);
     settings.synchronize();
+}
+
+// What the menus and the world ask of the leaderboard's view; false for any other message.
+bool ScoresManager::actOnLeaderboardMessage(Message& message)
+{
+    switch (message.id) {
+    case Msg_Show_Main_Menu:
+    case Msg_Hide_Main_Menu:
+        _leaderboard.setTouchEnabled(message.id == Msg_Show_Main_Menu);
+        break;
+    case Msg_Show_Leaderboard_In_World:
+        showLeaderboardInWorld();
+        break;
+    case Msg_Leaderboard_Shown:
+        _leaderboard.removeScoreName();
+        break;
+    case Msg_Scene_Theme_Switch:
+        if (const auto* theme = message.as<MsgSceneThemeSwitch>()) {
+            _leaderboard.colorifyUIComponentsForTheme(theme->newName);
+        }
+        break;
+    case Msg_Controller_Scroll:
+        if (const auto* scroll = message.as<MsgWithFloat>()) {
+            _leaderboard.scrollByController(scroll->value);
+        }
+        break;
+    default:
+        return false;
+    }
+    return true;
 }
 
 } // namespace kz2

@@ -235,6 +235,9 @@ private:
     void carouselTouchEnded(int touchedPage, eng::Vec2 point);
     void turnSuitsPage(ScrollPageLoopVerticalView* list, int step, float speed, bool shortMove);
     // Messages.
+    void actOnScreenMessage(Message& message);
+    bool actOnController(Message& message);
+    void buttonClicked(const std::string& name);
     void gameFinished();
     void unlockBySku(const std::string& sku, bool levelUp);
     void storeSelection();

@@ -307,6 +307,13 @@ void CharacterSelectionScreenController::handleMessage(Message& message)
     if (isControllerMenuMessage(message.id) && (holdsTouchesForUnlock() || isUnlockShowRunning())) {
         return;
     }
+    if (!actOnController(message)) {
+        actOnScreenMessage(message);
+    }
+}
+
+void CharacterSelectionScreenController::actOnScreenMessage(Message& message)
+{
     switch (message.id) {
     case Msg_Pause:
         _paused = true;
@@ -320,19 +327,7 @@ void CharacterSelectionScreenController::handleMessage(Message& message)
     case Msg_Button_Clicked:
         if (const auto* click = message.as<MsgButtonClicked>()) {
             if (const eng::Node* node = click->senderNode()) {
-                const std::string& name = node->getName();
-                if (name == "ButtonLB_Today") {
-                    processLeaderboardButtonAction(TodayScores);
-                } else if (name == "ButtonLB_All") {
-                    processLeaderboardButtonAction(AllTimeScores);
-                } else if (name == "LockButton") {
-                    playSound(ErrorSound);
-                } else if (name == "EditorButton") {
-                    if (isCharacterOwned(_selectedSuitName)) {
-                        storeSelection();
-                    }
-                    broadcast(Msg_New_Game_Scene);
-                }
+                buttonClicked(node->getName());
             }
         }
         break;
@@ -363,6 +358,32 @@ void CharacterSelectionScreenController::handleMessage(Message& message)
     case Msg_Theme_Switch_Started:
         hideLeaderboardUIControls(TabsSwitchOutSeconds);
         break;
+    default:
+        break;
+    }
+}
+
+void CharacterSelectionScreenController::buttonClicked(const std::string& name)
+{
+    if (name == "ButtonLB_Today") {
+        processLeaderboardButtonAction(TodayScores);
+    } else if (name == "ButtonLB_All") {
+        processLeaderboardButtonAction(AllTimeScores);
+    } else if (name == "LockButton") {
+        playSound(ErrorSound);
+    } else if (name == "EditorButton") {
+        if (isCharacterOwned(_selectedSuitName)) {
+            storeSelection();
+        }
+        broadcast(Msg_New_Game_Scene);
+    }
+}
+
+// A controller's moves through the carousel, its suits and the leaderboard's tabs; false for any
+// other message.
+bool CharacterSelectionScreenController::actOnController(Message& message)
+{
+    switch (message.id) {
     case Msg_Controller_Start:
         startPlaySession();
         break;
@@ -388,8 +409,9 @@ void CharacterSelectionScreenController::handleMessage(Message& message)
         }
         break;
     default:
-        break;
+        return false;
     }
+    return true;
 }
 
 void CharacterSelectionScreenController::gameFinished()

@@ -131,16 +131,18 @@ void ScorecardController::loadAssets()
     MsgPlatformInt notch(Msg_Device_Get_TopNotchHeight);
     sendMessage(notch);
     _topNotchHeight = notch.value;
-    const float c = Globals::DeviceScreenCoefficient;
-    _uiScale = BaseUiScale + (UiScaleStep - UiScaleStep * c);
-    const float k = WideLabelScale + (1.0f - WideLabelScale) * c;
-    const float w = eng::Director::getInstance()->getVisibleSize().width;
-
+    _uiScale = BaseUiScale + (UiScaleStep - UiScaleStep * Globals::DeviceScreenCoefficient);
     _root = SceneFileCache::getInstance().createNode(CardScene);
     if (!_root) {
         return;
     }
     _root->setCascadeOpacityEnabled(true);
+    findParts();
+    fitPartsToScreen();
+}
+
+void ScorecardController::findParts()
+{
     eng::Node* root = _root.get();
     _scoreLabel = findNamed<eng::ui::Text>("ScoreLabel", root);
     _highScoreLabel = findNamed<eng::ui::Text>("HighScoreLabel", root);
@@ -155,7 +157,13 @@ void ScorecardController::loadAssets()
     _coinsOval = findFirstNodeWithName("Oval", root);
     _highScoreOval = findFirstNodeWithName("HighScoreOval", root);
     _barTop = findFirstNodeWithName("barTop", root);
+}
 
+void ScorecardController::fitPartsToScreen()
+{
+    const float c = Globals::DeviceScreenCoefficient;
+    const float k = WideLabelScale + (1.0f - WideLabelScale) * c;
+    const float w = eng::Director::getInstance()->getVisibleSize().width;
     for (eng::ui::Text* label : {_scoreLabel, _highScoreLabel}) {
         if (label != nullptr) {
             label->setAnchorPoint({0.0f, 0.5f});

@@ -59,6 +59,8 @@ public:
     void tickDamper();
 
 private:
+    void findParts();
+    void fitPartsToScreen();
     void onPauseButtonClickEvent();
     void recentre(eng::ui::Text* label, std::int32_t value, bool force, std::int32_t& firstDigit,
         std::vector<float>& samples);

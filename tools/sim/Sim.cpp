@@ -438,7 +438,7 @@ std::unique_ptr<Shots> openShots(const SimOptions& options, eng::Size frame, std
     return shots;
 }
 
-int play(const SimOptions& options, std::optional<Character> wearing, AllocationCounter allocations)
+void dressPlayer(const SimOptions& options, std::optional<Character> wearing)
 {
     if (!options.dataDir) {
         preparePlayedProfile();
@@ -451,6 +451,24 @@ int play(const SimOptions& options, std::optional<Character> wearing, Allocation
     if (wearing) {
         wearCharacter(*wearing);
     }
+}
+
+// Prints the report as the last line and answers the exit code that it calls for.
+int finishReport(const SimReport& report)
+{
+    std::fputs((toJson(report) + "\n").c_str(), stdout);
+    if (!report.stall.empty()) {
+        return fail(StallExitCode, "stalled: " + report.stall);
+    }
+    if (report.contentReports > 0) {
+        return fail(ContentExitCode, fmt::format("{} content reports", report.contentReports));
+    }
+    return 0;
+}
+
+int play(const SimOptions& options, std::optional<Character> wearing, AllocationCounter allocations)
+{
+    dressPlayer(options, std::move(wearing));
 
     SimReport report;
     const eng::ReportSink previousSink = eng::setReportSink([&report](std::string_view text) {
@@ -512,14 +530,7 @@ int play(const SimOptions& options, std::optional<Character> wearing, Allocation
     setSecondsClock(nullptr);
     report.peakRssMiB = peakRssMiB();
     eng::setReportSink(previousSink);
-    std::fputs((toJson(report) + "\n").c_str(), stdout);
-    if (!report.stall.empty()) {
-        return fail(StallExitCode, "stalled: " + report.stall);
-    }
-    if (report.contentReports > 0) {
-        return fail(ContentExitCode, fmt::format("{} content reports", report.contentReports));
-    }
-    return 0;
+    return finishReport(report);
 }
 
 } // namespace
