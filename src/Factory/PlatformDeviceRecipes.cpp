@@ -141,9 +141,13 @@ EntityId createStaticSpikesPlatform()
     if (eng::Sprite* sprite = platform.sprite()) {
         sprite->setColor(SpikesTint);
     }
-    eng::Sprite* spikes = platform.themedChild("platforms/spikes/spikes.png", SideAnchor, {0, 28}, -1);
-    platform.themedChild("platforms/spikes/holes.png", SideAnchor, {0, 30}, -2);
-    platform.themedChild("platforms/spikes/holes-cut.png", SideAnchor, {0, 30}, 1);
+    constexpr eng::Vec2 SpikesPlace {0, 28}, HolesPlace {0, 30}; // points in the platform sprite
+    // The spikes rise between the holes behind them and the cut edge of the holes in front.
+    constexpr int SpikesZ = -1, HolesZ = -2, HolesCutZ = 1;
+    eng::Sprite* spikes
+        = platform.themedChild("platforms/spikes/spikes.png", SideAnchor, SpikesPlace, SpikesZ);
+    platform.themedChild("platforms/spikes/holes.png", SideAnchor, HolesPlace, HolesZ);
+    platform.themedChild("platforms/spikes/holes-cut.png", SideAnchor, HolesPlace, HolesCutZ);
     platform.scrollable();
     platform.attach<SpikesPlatformBehaviorComponent>()->setSpikesSprite(spikes);
     platform.visibilityFromShape(shapes::spikesPlatformShape);

@@ -261,15 +261,18 @@ std::uint32_t aligned(std::uint32_t offset)
     return (offset + Alignment - 1) / Alignment * Alignment;
 }
 
+// A string of the format: its byte length, then UTF-16 units (the paths are taken as Latin-1) and
+// a terminating unit.
+constexpr std::size_t UnitBytes = sizeof(std::uint16_t);
+
 std::uint32_t stringBytes(std::size_t length)
 {
-    return static_cast<std::uint32_t>(4 + 2 * length + 2);
+    return static_cast<std::uint32_t>(sizeof(std::uint32_t) + UnitBytes * length + UnitBytes);
 }
 
-// A string of the format: its byte length, then UTF-16 units (the paths are taken as Latin-1).
 void writeString(DumpWriter& out, const char* text, std::size_t length)
 {
-    out.record(static_cast<std::uint32_t>(2 * length));
+    out.record(static_cast<std::uint32_t>(UnitBytes * length));
     for (std::size_t i = 0; i < length; ++i) {
         out.record(static_cast<std::uint16_t>(static_cast<unsigned char>(text[i])));
     }

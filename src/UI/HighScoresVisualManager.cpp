@@ -81,23 +81,30 @@ bool inGameplay()
 
 } // namespace
 
+// Labels thin out as the player grows used to them: from a first run to the hundredth, then over
+// the next `RunsToFewest` runs.
 std::int32_t getMaxAvailableLabels(std::int32_t runs)
 {
+    constexpr float FirstRuns = 7, HundredthRun = 4, Fewest = 2; // labels at the most
     const auto n = static_cast<float>(runs);
-    return runs <= RunsForFewerLabels ? rounded(7 - 3 * n / 100)
-                                      : rounded(4 - 2 * clamp01((n - RunsForFewerLabels) / RunsToFewest));
+    return runs <= RunsForFewerLabels
+        ? rounded(FirstRuns - (FirstRuns - HundredthRun) * n / RunsForFewerLabels)
+        : rounded(HundredthRun - (HundredthRun - Fewest) * clamp01((n - RunsForFewerLabels) / RunsToFewest));
 }
 
 std::int32_t getLabelProbability(std::int32_t runs)
 {
+    constexpr float FirstRuns = 4, HundredthRun = 3, Fewest = 1; // the chance of a label
     const auto n = static_cast<float>(runs);
-    return runs <= RunsForFewerLabels ? rounded(4 - n / 100)
-                                      : rounded(3 - 2 * clamp01((n - RunsForFewerLabels) / RunsToFewest));
+    return runs <= RunsForFewerLabels
+        ? rounded(FirstRuns - (FirstRuns - HundredthRun) * n / RunsForFewerLabels)
+        : rounded(HundredthRun - (HundredthRun - Fewest) * clamp01((n - RunsForFewerLabels) / RunsToFewest));
 }
 
 std::int32_t getOnlineLabelProbability(std::int32_t runs)
 {
-    return rounded(20 + 20 * clamp01(static_cast<float>(runs) / RunsToFewest));
+    constexpr float FirstRuns = 20, Most = 40; // percent
+    return rounded(FirstRuns + (Most - FirstRuns) * clamp01(static_cast<float>(runs) / RunsToFewest));
 }
 
 HighScoresVisualManager::HighScoresVisualManager()

@@ -48,6 +48,8 @@ constexpr std::uint8_t ScrollBarOpacity = 120;
 constexpr float SlideOutSeconds = 0.25f;
 constexpr float NameFontSize = 30, SystemNameFontSize = 22; // points at scale 1
 constexpr float LabelFontSize = 30; // points
+// Where a new label's texts first stand, in points; each entry lays them out again.
+constexpr eng::Vec2 IndexTextPlace {-60, 14}, NameTextPlace {60, 14}, ScoreTextPlace {132, 14};
 constexpr eng::Size NameShadowOffset {0.5f, -0.5f};
 constexpr int PlaceholderRows = 12;
 constexpr eng::Color3B PlaceholderEven {255, 230, 163}, PlaceholderOdd {255, 242, 202};
@@ -144,9 +146,9 @@ eng::Node* createHighScoreLabelNode()
     root->addChild(line);
     eng::Node* texts = eng::Node::create();
     texts->setName("TextNode");
-    texts->addChild(rowText("TextIndex", {-60, 14}));
-    texts->addChild(rowText("TextName", {60, 14}));
-    texts->addChild(rowText("TextScore", {132, 14}));
+    texts->addChild(rowText("TextIndex", IndexTextPlace));
+    texts->addChild(rowText("TextName", NameTextPlace));
+    texts->addChild(rowText("TextScore", ScoreTextPlace));
     texts->setCascadeOpacityEnabled(true);
     root->addChild(texts);
     root->setCascadeOpacityEnabled(true);
