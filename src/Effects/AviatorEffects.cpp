@@ -50,16 +50,8 @@ void AviatorEffects::moveWithOffset(float offset)
 
 void AviatorEffects::handleMessage(Message& message)
 {
-    switch (usualSuitStep(message, ThemeKey, _state)) {
-    case SuitStep::Enter:
-        enter(suitChangeSeconds(message));
-        break;
-    case SuitStep::Leave:
-        leave();
-        break;
-    case SuitStep::None:
-        break;
-    }
+    followUsualSuitStep(
+        message, ThemeKey, _state, [this](float seconds) { enter(seconds); }, [this] { leave(); });
 }
 
 void AviatorEffects::enter(float seconds)

@@ -71,16 +71,8 @@ void RainyEffects::destruct()
 
 void RainyEffects::handleMessage(Message& message)
 {
-    switch (usualSuitStep(message, ThemeKey, _state)) {
-    case SuitStep::Enter:
-        enter(suitChangeSeconds(message));
-        break;
-    case SuitStep::Leave:
-        leave();
-        break;
-    case SuitStep::None:
-        break;
-    }
+    followUsualSuitStep(
+        message, ThemeKey, _state, [this](float seconds) { enter(seconds); }, [this] { leave(); });
 }
 
 void RainyEffects::enter(float seconds)

@@ -43,6 +43,23 @@ SuitStep usualSuitStep(const Message& message, std::string_view ownKey, ThemeSta
 // its world as it loads (the change is not animated), so that each run opens in its world's look.
 float suitChangeSeconds(const Message& message);
 
+// Enters or leaves as the usual rule asks: `enter` is handed the change's seconds.
+template<class Enter, class Leave>
+void followUsualSuitStep(
+    const Message& message, std::string_view ownKey, ThemeState state, Enter enter, Leave leave)
+{
+    switch (usualSuitStep(message, ownKey, state)) {
+    case SuitStep::Enter:
+        enter(suitChangeSeconds(message));
+        break;
+    case SuitStep::Leave:
+        leave();
+        break;
+    case SuitStep::None:
+        break;
+    }
+}
+
 // A layer of the game scene (`SceneLayerIndex::Background` is the back layer, `WorldFront` the front
 // one), held for as long as the theme keeps the reference; null outside a game scene. From `awake` the
 // active scene is asked directly, later the question is broadcast.
