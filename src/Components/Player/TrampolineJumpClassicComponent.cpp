@@ -55,19 +55,20 @@ void setCameraOffset(std::int32_t offset)
 
 float flipAcceleration(std::int32_t k)
 {
-    if (k >= 60) {
-        return -0.61f;
+    // Each row holds from its reference frame of the flip on, latest first: the turn's step changes
+    // by `acceleration` degrees each frame. Before the earliest row the turn takes its first push.
+    struct Phase {
+        std::int32_t fromFrame;
+        float acceleration;
+    };
+    constexpr Phase Phases[] = {{60, -0.61f}, {40, 0.0f}, {17, 0.46f}, {9, 0.0f}};
+    constexpr float FirstPush = -0.25f;
+    for (const Phase& phase : Phases) {
+        if (k >= phase.fromFrame) {
+            return phase.acceleration;
+        }
     }
-    if (k >= 40) {
-        return 0.0f;
-    }
-    if (k >= 17) {
-        return 0.46f;
-    }
-    if (k >= 9) {
-        return 0.0f;
-    }
-    return -0.25f;
+    return FirstPush;
 }
 
 FlipProfile FlipProfile::start(bool movingRight)
