@@ -12,6 +12,7 @@
 #include "Widgets/Text.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace kz2 {
@@ -25,6 +26,24 @@ constexpr const char* SuitCardScene = "genericsuitcard";
 constexpr const char* SuitFramePrefix = "characterselect/suits/";
 constexpr float SuitCardPriority = 0.5f;
 
+// Where the cards of each mix of large and small ones stand, as shares of the screen's height, top
+// first; a column holds one large card at the most.
+struct CardColumn {
+    int large;
+    int small;
+    float largeY;
+    std::array<float, 4> smallY;
+};
+constexpr CardColumn CardColumns[] = {
+    {1, 0, 0.53f, {}},
+    {0, 1, 0.0f, {0.53f}},
+    {1, 1, 0.54f, {0.38f}},
+    {0, 2, 0.0f, {0.53f, 0.38f}},
+    {1, 2, 0.54f, {0.38f, 0.23f}},
+    {0, 3, 0.0f, {0.68f, 0.53f, 0.38f}},
+    {0, 4, 0.0f, {0.69f, 0.54f, 0.39f, 0.24f}},
+};
+
 } // namespace
 
 EndGameCardManager::Layout& EndGameCardManager::addLayout(int large, int small)
@@ -37,25 +56,14 @@ EndGameCardManager::Layout& EndGameCardManager::addLayout(int large, int small)
 
 void EndGameCardManager::loadAssets()
 {
-    addLayout(1, 0).addLargeCard({0.0f, 0.53f});
-    addLayout(0, 1).addSmallCard({0.0f, 0.53f});
-    Layout& mixed = addLayout(1, 1);
-    mixed.addLargeCard({0.0f, 0.54f});
-    mixed.addSmallCard({0.0f, 0.38f});
-    Layout& twoSmall = addLayout(0, 2);
-    twoSmall.addSmallCard({0.0f, 0.53f});
-    twoSmall.addSmallCard({0.0f, 0.38f});
-    Layout& largeTwoSmall = addLayout(1, 2);
-    largeTwoSmall.addLargeCard({0.0f, 0.54f});
-    largeTwoSmall.addSmallCard({0.0f, 0.38f});
-    largeTwoSmall.addSmallCard({0.0f, 0.23f});
-    Layout& threeSmall = addLayout(0, 3);
-    for (float y : {0.68f, 0.53f, 0.38f}) {
-        threeSmall.addSmallCard({0.0f, y});
-    }
-    Layout& fourSmall = addLayout(0, 4);
-    for (float y : {0.69f, 0.54f, 0.39f, 0.24f}) {
-        fourSmall.addSmallCard({0.0f, y});
+    for (const CardColumn& column : CardColumns) {
+        Layout& layout = addLayout(column.large, column.small);
+        if (column.large > 0) {
+            layout.addLargeCard({0.0f, column.largeY});
+        }
+        for (int i = 0; i < column.small; ++i) {
+            layout.addSmallCard({0.0f, column.smallY[static_cast<std::size_t>(i)]});
+        }
     }
 }
 
