@@ -58,6 +58,10 @@ def figures(long_run, drawn, minutes):
     played = long_run.get("minutes", [])
     if len(played) >= minutes:
         first, late = played[0], played[minutes - 1]
+        # Each world costs its own: two minutes of different worlds say nothing of drift.
+        if first.get("world") != late.get("world"):
+            row(f"world of minute 1 and minute {minutes}", f"{first.get('world')} / {late.get('world')}",
+                "the same", False)
         ratio = late["logicMicros"] / first["logicMicros"] if first["logicMicros"] > 0 else None
         growth = late["residentMiB"] - first["residentMiB"]
         row(f"median logic, minute {minutes} / minute 1",

@@ -72,6 +72,9 @@ void FrameCosts::add(const FrameCost& frame)
     }
     followPlayAgain(frame, work);
     (frame.inRun ? _minuteRunLogic : _minuteOtherLogic).push_back(frame.logicCpu.count());
+    if (frame.inRun) {
+        _minuteWorld = frame.world;
+    }
     if (++_frames % MinuteFrames == 0) {
         closeMinute();
     }
@@ -102,7 +105,7 @@ void FrameCosts::closeMinute()
     const double sum = static_cast<double>(std::accumulate(logic.begin(), logic.end(), std::int64_t {0}));
     const double mean = sum / NanosPerMicro / static_cast<double>(logic.size());
     const double median = static_cast<double>(percentiles(logic).p50) / NanosPerMicro;
-    _minutes.push_back({median, mean, played, residentMiB()});
+    _minutes.push_back({median, mean, played, residentMiB(), played ? _minuteWorld : std::string()});
     _minuteRunLogic.clear();
     _minuteOtherLogic.clear();
 }

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace kz2::sim {
@@ -21,6 +23,7 @@ struct FrameCost {
     bool interactive = false; // the scene takes input
     bool runOver = false; // the last run has ended
     std::int32_t runs = 0; // runs started so far
+    std::string_view world; // the world that the carousel shows or the run wears
 };
 
 // Gathers the frames' costs for the report: logic and allocations of every frame, draw calls while
@@ -65,6 +68,7 @@ private:
     // The logic's processor time in this minute's frames in a run and in the others, in nanoseconds.
     std::vector<std::int64_t> _minuteRunLogic;
     std::vector<std::int64_t> _minuteOtherLogic;
+    std::string _minuteWorld;
     std::vector<MinuteCost> _minutes;
     // A play again runs from the frame that leaves the ended run's menu to the new run's first input.
     bool _inEndedMenu = false;

@@ -9,6 +9,8 @@
 #include <optional>
 #include <random>
 #include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace kz2::sim {
@@ -148,13 +150,16 @@ std::vector<Landing> landingsIn(
 
 // Asks for a run from any shown menu, a while after it appeared, and again until one starts. A
 // player who leaves the character carousel on a locked character can be made to step it back
-// toward the first one, which is always open, between two asks.
+// toward the first one, which is always open, between two asks. A player who keeps to a world
+// steps the carousel back in place of an ask while it shows a later world: an unlock turns it to
+// the world that the new level opened, which lies after the ones already open.
 class RunStarter {
 public:
     enum class Carousel { Leave, StepBack };
 
-    explicit RunStarter(Carousel carousel = Carousel::Leave)
+    explicit RunStarter(Carousel carousel = Carousel::Leave, std::string keptWorld = {})
         : _carousel(carousel)
+        , _keptWorld(std::move(keptWorld))
     {
     }
 
@@ -178,13 +183,18 @@ public:
         }
         const std::int64_t sinceAsk = (shown - MenuLookFrames) % RepeatAskFrames;
         if (sinceAsk == 0) {
-            input.press(Key::ButtonStart);
+            input.press(showsAnotherWorld(world) ? Key::DpadLeft : Key::ButtonStart);
         } else if (_carousel == Carousel::StepBack && sinceAsk == RepeatAskFrames / 2) {
             input.press(Key::DpadLeft);
         }
     }
 
 private:
+    bool showsAnotherWorld(const WorldView& world) const
+    {
+        return !_keptWorld.empty() && !world.shownWorld.empty() && world.shownWorld != _keptWorld;
+    }
+
     // A card waits for its answer: a look at it first, as it slides in, then a tap on its button,
     // and another while it stays.
     void answerCard(const WorldView& world, eng::Vec2 button, SimInput& input)
@@ -203,12 +213,18 @@ private:
     static constexpr std::int64_t CardRetapFrames = 45;
 
     Carousel _carousel;
+    std::string _keptWorld; // empty: whichever world the carousel shows
     std::optional<std::int64_t> _menuSince;
     std::optional<std::int64_t> _cardSince;
 };
 
 class IdlePlayer : public Player {
 public:
+    explicit IdlePlayer(std::string keptWorld)
+        : _starter(RunStarter::Carousel::Leave, std::move(keptWorld))
+    {
+    }
+
     void act(const WorldView& world, SimInput& input) override { _starter.act(world, input); }
 
 private:
@@ -219,6 +235,11 @@ private:
 // shoots the monsters above and whatever the caller placed.
 class ClimbPlayer : public Player {
 public:
+    explicit ClimbPlayer(std::string keptWorld)
+        : _starter(RunStarter::Carousel::Leave, std::move(keptWorld))
+    {
+    }
+
     void act(const WorldView& world, SimInput& input) override
     {
         _starter.act(world, input);
@@ -458,17 +479,17 @@ float riseLeft(float vy, float gravity)
     return vy > 0.0f && gravity > 0.0f ? vy * vy / (2.0f * gravity) : 0.0f;
 }
 
-std::unique_ptr<Player> makePlayer(PlayerKind kind, std::uint32_t seed)
+std::unique_ptr<Player> makePlayer(PlayerKind kind, std::uint32_t seed, const std::string& keptWorld)
 {
     switch (kind) {
     case PlayerKind::Climb:
-        return std::make_unique<ClimbPlayer>();
+        return std::make_unique<ClimbPlayer>(keptWorld);
     case PlayerKind::Monkey:
         return std::make_unique<MonkeyPlayer>(seed);
     case PlayerKind::Idle:
         break;
     }
-    return std::make_unique<IdlePlayer>();
+    return std::make_unique<IdlePlayer>(keptWorld);
 }
 
 } // namespace kz2::sim

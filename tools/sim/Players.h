@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <string>
 
 namespace kz2::sim {
 
@@ -24,8 +25,9 @@ public:
 inline constexpr std::int64_t MenuLookFrames = 90;
 
 // The seed drives the players' own choices with a source of their own, so that they never draw
-// from the game's.
-std::unique_ptr<Player> makePlayer(PlayerKind kind, std::uint32_t seed);
+// from the game's. The climber and the idle player keep to `keptWorld` (a category name) when one
+// is given, so that a long game stays in the world that it was asked for; the monkey goes anywhere.
+std::unique_ptr<Player> makePlayer(PlayerKind kind, std::uint32_t seed, const std::string& keptWorld = {});
 
 // Pure steering: the stick value that brings a hero at `heroX`, moving `velocityX` points a frame,
 // to `targetX` across a world of `worldWidth` points that wraps at its sides. The hero answers the

@@ -171,7 +171,7 @@ public:
     Session(const SimOptions& options, AllocationCounter allocations)
         : _options(options)
         , _allocations(allocations)
-        , _player(makePlayer(options.player, options.seed))
+        , _player(makePlayer(options.player, options.seed, options.character.value_or(std::string {})))
     {
     }
 
@@ -201,6 +201,7 @@ public:
         FrameCost cost;
         cost.loads = std::chrono::steady_clock::now() - loadsStart;
         cost.inRun = _world.inRun;
+        cost.world = _world.shownWorld;
         if (!_options.object.empty() && _world.inRun && index - _lastPlaced >= ObjectEveryFrames) {
             _lastPlaced = index;
             placeObject();
@@ -306,6 +307,9 @@ private:
         world.placed.clear();
         std::erase_if(_placed, [](EntityId id) { return !Entity::isValid(id); });
         world.cardButton = cardButtonOnScreen();
+        world.shownWorld
+            = ResourceLibrary::getCharacterDesc(CharactersManager::getInstance().getCurrentCharacterName())
+                  .category;
         Scene* scene = Globals::getActiveScene();
         const auto* gameScene = dynamic_cast<const GameScene*>(scene);
         const float scrolled = gameScene ? gameScene->getScrolled() : 0.0f;

@@ -107,9 +107,10 @@ std::string toJson(const SimReport& report)
         for (std::size_t i = 0; i < report.minutes.size(); ++i) {
             const MinuteCost& minute = report.minutes[i];
             json += fmt::format(
-                "{}{{\"logicMicros\":{:.1f},\"meanLogicMicros\":{:.1f},\"inRun\":{},\"residentMiB\":{:.1f}}}",
+                "{}{{\"logicMicros\":{:.1f},\"meanLogicMicros\":{:.1f},\"inRun\":{},\"residentMiB\":{:.1f}",
                 i == 0 ? "" : ",", minute.logicMicros, minute.meanLogicMicros, minute.inRun,
                 minute.residentMiB);
+            json += (minute.world.empty() ? std::string() : ",\"world\":" + quoted(minute.world)) + "}";
         }
         json += "],";
     }

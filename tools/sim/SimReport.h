@@ -16,12 +16,14 @@ struct Percentiles {
 Percentiles percentiles(std::vector<std::int64_t> samples);
 
 // One simulated minute: the median and mean processor time of the logic in its frames in a run (in
-// all its frames when it played none), and the resident memory at its end.
+// all its frames when it played none), the resident memory at its end, and the world that its last
+// run frame wore. Minutes compare only within one world: each costs differently.
 struct MinuteCost {
     double logicMicros = 0.0;
     double meanLogicMicros = 0.0;
     bool inRun = false;
     double residentMiB = 0.0;
+    std::string world; // empty when the minute played no run
 };
 
 // Work that the player waits for: its wall time, and the processor time of all threads meanwhile.

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace kz2::sim {
@@ -31,6 +32,8 @@ struct WorldView {
     std::vector<Thing> placed; // what the caller keeps placing in the hero's way, whatever its class
     // A first-start card (consent, age) on the screen: the middle of the button that answers it next.
     std::optional<eng::Vec2> cardButton;
+    // The world (category name) of the character that the carousel shows, or that the run wears.
+    std::string shownWorld;
 };
 
 } // namespace kz2::sim

@@ -1,10 +1,13 @@
 #include "Players.h"
 
 #include "Core/Vocabulary/EntityKinds.h"
+#include "Game/GameSceneMode.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <string>
 
 namespace kz2::sim {
 namespace {
@@ -102,6 +105,46 @@ TEST(SimClimb, AimsShotsThroughTheTouchAngle)
     EXPECT_NEAR(*touchToShoot(hero, {100.0f - right, 600.0f}), 320.0f - 30.0f / 0.11875f, 0.1f);
     EXPECT_FALSE(touchToShoot(hero, {400.0f, 500.0f})) << "wider than a shot turns";
     EXPECT_FALSE(touchToShoot(hero, {100.0f, 200.0f})) << "below the hero";
+}
+
+// The first button that the player presses on a menu that shows `shownWorld`.
+std::optional<eng::ControllerKey> firstPressOnMenu(Player& player, const std::string& shownWorld)
+{
+    constexpr std::int64_t LongestWait = 10 * MenuLookFrames;
+    WorldView menu;
+    menu.interactive = true;
+    menu.sceneMode = static_cast<std::int32_t>(GameSceneMode::GameOver);
+    menu.shownWorld = shownWorld;
+    for (menu.frame = 0; menu.frame < LongestWait; ++menu.frame) {
+        SimInput input;
+        player.act(menu, input);
+        if (!input.presses().empty()) {
+            return input.presses().front();
+        }
+    }
+    return std::nullopt;
+}
+
+TEST(SimClimb, StepsTheCarouselBackToItsWorldBeforeAskingForARun)
+{
+    using Key = eng::ControllerKey;
+    // An unlock turns the carousel to the world that opened; a player asked for a world keeps to it.
+    const struct {
+        PlayerKind player;
+        const char* kept;
+        const char* shown;
+        Key pressed;
+    } cases[] {
+        {PlayerKind::Climb, "original", "headphones", Key::DpadLeft},
+        {PlayerKind::Climb, "original", "original", Key::ButtonStart},
+        {PlayerKind::Climb, "", "headphones", Key::ButtonStart},
+        {PlayerKind::Idle, "rainy", "pilot", Key::DpadLeft},
+    };
+    for (const auto& each : cases) {
+        const auto player = makePlayer(each.player, 1, each.kept);
+        EXPECT_EQ(firstPressOnMenu(*player, each.shown), each.pressed)
+            << "keeping " << each.kept << ", shown " << each.shown;
+    }
 }
 
 } // namespace

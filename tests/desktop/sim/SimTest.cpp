@@ -155,15 +155,16 @@ TEST(SimReport, TheJsonLineHoldsEveryFieldAndTheHashAsText)
     report.logicCpuMicros = Percentiles {100, 700};
     report.startup = WorkMicros {420000, 250000};
     report.playAgain = {{30000, 20000}, {31000, 21000}};
-    report.minutes = {{20.5, 31.3, true, 44.0}, {21.0, 30.0, false, 44.5}};
+    report.minutes = {{20.5, 31.3, true, 44.0, "pilot"}, {21.0, 30.0, false, 44.5, ""}};
     const std::string measured = toJson(report);
+    // A minute that played no run names no world.
+    const char* minutes = "\"minutes\":[{\"logicMicros\":20.5,\"meanLogicMicros\":31.3,\"inRun\":true,"
+                          "\"residentMiB\":44.0,\"world\":\"pilot\"},{\"logicMicros\":21.0,"
+                          "\"meanLogicMicros\":30.0,\"inRun\":false,\"residentMiB\":44.5}]";
     for (const char* part :
         {"\"drawCalls\":{\"max\":17,\"runMax\":12}", "\"logicCpuMicros\":{\"p50\":100,\"p99\":700}",
             "\"startupMicros\":{\"wall\":420000,\"cpu\":250000}",
-            "\"playAgainMicros\":[{\"wall\":30000,\"cpu\":20000},{\"wall\":31000,\"cpu\":21000}]",
-            "\"minutes\":[{\"logicMicros\":20.5,\"meanLogicMicros\":31.3,\"inRun\":true,\"residentMiB\":44.0}"
-            ","
-            "{\"logicMicros\":21.0,\"meanLogicMicros\":30.0,\"inRun\":false,\"residentMiB\":44.5}]"}) {
+            "\"playAgainMicros\":[{\"wall\":30000,\"cpu\":20000},{\"wall\":31000,\"cpu\":21000}]", minutes}) {
         EXPECT_NE(measured.find(part), std::string::npos) << part << " in " << measured;
     }
     EXPECT_NE(drawn.find("\"stall\":\"a fall into the menu never ended\"}"), std::string::npos) << drawn;
@@ -231,6 +232,7 @@ TEST(SimCosts, EachMinuteTakesTheMedianOfItsRunFramesOrElseOfAllItsFrames)
         // The first minute plays a run in a third of its frames; the second plays none.
         cost.inRun = firstMinute && frame % 3 == 0;
         cost.logicCpu = cost.inRun ? 40us : firstMinute ? 10us : 7us;
+        cost.world = cost.inRun ? "rainy" : "original"; // the menu shows another world between runs
         costs.add(cost);
     }
     SimReport report;
@@ -238,7 +240,9 @@ TEST(SimCosts, EachMinuteTakesTheMedianOfItsRunFramesOrElseOfAllItsFrames)
     ASSERT_EQ(report.minutes.size(), 2U);
     EXPECT_TRUE(report.minutes[0].inRun);
     EXPECT_DOUBLE_EQ(report.minutes[0].logicMicros, 40.0);
+    EXPECT_EQ(report.minutes[0].world, "rainy") << "the world of the run, not of the menu";
     EXPECT_FALSE(report.minutes[1].inRun);
+    EXPECT_EQ(report.minutes[1].world, "");
     EXPECT_DOUBLE_EQ(report.minutes[1].logicMicros, 7.0);
     EXPECT_GT(report.minutes[1].residentMiB, 0.0);
 }
