@@ -3,6 +3,7 @@
 #include "DesktopPeer.h"
 #include "Host.h"
 #include "InstallLayout.h"
+#include "LargeBlocks.h"
 #include "SaveFolderLock.h"
 #include "Version.h"
 
@@ -135,6 +136,7 @@ kz2::LaunchSettings launchSettingsOf(const LaunchPlan& plan)
 
 int launch(std::span<char*> arguments)
 {
+    returnLargeBlocksWhenFreed();
     std::vector<const char*> words(arguments.begin(), arguments.end());
     auto parsed = parseOptions(words);
     if (!parsed.run) {

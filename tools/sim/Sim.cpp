@@ -10,6 +10,7 @@
 
 #include "DesktopPeer.h"
 #include "Host.h"
+#include "LargeBlocks.h"
 #include "Launch.h"
 #include "Letterbox.h"
 #include "SaveFolderLock.h"
@@ -541,6 +542,7 @@ int play(const SimOptions& options, std::optional<Character> wearing, Allocation
 
 int runSim(std::span<char*> arguments, AllocationCounter allocations)
 {
+    desktop::returnLargeBlocksWhenFreed();
     std::vector<const char*> words(arguments.begin(), arguments.end());
     const SimOptionsResult parsed = parseSimOptions(words);
     if (!parsed.run) {
