@@ -54,6 +54,7 @@ bool ScrollPageBase::onTouchBegan(eng::Touch* touch, eng::Event* event)
     }
     touchedPage = NoPage;
     bool shown = isVisible() && hasVisibleParents();
+    bool moveStopped = shown && slotMoveRunning();
     if (shown) {
         stopPreviousAnimatedAction();
     }
@@ -80,7 +81,13 @@ bool ScrollPageBase::onTouchBegan(eng::Touch* touch, eng::Event* event)
     }
     _touchStartPoint = _touchPoint;
     _moveHistory.clear();
-    return accepted || touchedPage != NoPage;
+    bool claimed = accepted || touchedPage != NoPage;
+    if (moveStopped && !claimed) {
+        // No end of this touch will come to snap the view: a move stopped by a touch elsewhere
+        // would leave it between two pages.
+        checkPositionForPage();
+    }
+    return claimed;
 }
 
 void ScrollPageBase::onTouchMoved(eng::Touch* touch, eng::Event* event)

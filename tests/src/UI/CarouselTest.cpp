@@ -385,6 +385,39 @@ TEST_F(Carousel, ATapPlaysTheOwnedCharacterAndAStartIsRefusedForALockedOne)
     EXPECT_EQ(screen->getLevelLockedNode()->getParent(), nullptr) << "the shake ends and the lock returns";
 }
 
+TEST_F(Carousel, ATapOutsideWhileItSlidesLetsItComeToRestOnTheNearestEntry)
+{
+    // A tap outside the carousel stops its slide; early on the first level is nearer, late the second.
+    struct Case {
+        int framesBeforeTap;
+        int restingIndex;
+    };
+    constexpr float OnEntry = 0.5f; // points
+    for (const Case& c : {Case {17, 0}, Case {25, 1}}) {
+        show();
+        send(Msg_Controller_Right);
+        step(c.framesBeforeTap);
+        // Half way between the two, so far off either that neither counts as resting.
+        const float sliding = screen->getCarousel()->getContentOffset().x;
+        ASSERT_GT(std::abs(sliding - offsetForIndex(0)), RestTolerance) << c.framesBeforeTap;
+        ASSERT_GT(std::abs(sliding - offsetForIndex(1)), RestTolerance) << c.framesBeforeTap;
+        tapScreen();
+        step(120);
+        EXPECT_EQ(screen->getSelectedIndex(), c.restingIndex) << c.framesBeforeTap;
+        EXPECT_NEAR(screen->getCarousel()->getContentOffset().x, offsetForIndex(c.restingIndex), OnEntry)
+            << c.framesBeforeTap;
+        EXPECT_FALSE(screen->getCarousel()->isAnimatedActionActive()) << c.framesBeforeTap;
+        // Start is answered: a run on the open level, the lock's shake on the closed one.
+        send(Msg_Controller_Start);
+        EXPECT_EQ(standIn->count(Msg_Start_Play_Session), c.restingIndex == 0 ? 1 : 0) << c.framesBeforeTap;
+        EXPECT_EQ(screen->getLevelLockedNode()->getParent() != nullptr, c.restingIndex == 1)
+            << c.framesBeforeTap;
+        center->unregisterHandler(screen.get());
+        screen.reset();
+        standIn->ids.clear();
+    }
+}
+
 TEST_F(Carousel, ASuitColumnThatStopsAfterTheCarouselMovedOnLeavesTheCentredEntrySelected)
 {
     // The second level is a world of two suits, in a column of their own.
