@@ -1,13 +1,16 @@
 #include "FramePacer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kz2::desktop {
 namespace {
 
 constexpr double FramePeriod = 1.0 / FramePacer::FramesPerSecond; // seconds
 constexpr double RefreshTolerance = 0.1; // fraction of a period that a 60 Hz display may differ by
-constexpr double ShortSwap = 0.8; // fraction of a period: a swap that came back sooner did not wait
+// Fraction of a period: a swap that came back sooner did not wait, even if its frame took nearly a
+// period to draw.
+constexpr double ShortSwap = 1 - RefreshTolerance;
 constexpr int ShortSwapsToGiveUp = 3; // in a row, before vsync is taken to be gone
 constexpr double MaxLag = 3 * FramePeriod; // seconds behind the deadline after which pacing restarts
 
@@ -23,10 +26,14 @@ FramePacer::Mode decidePacing(std::vector<double> swapIntervals)
     if (swapIntervals.empty()) {
         return FramePacer::Mode::Timer;
     }
-    auto middle = swapIntervals.begin() + static_cast<std::ptrdiff_t>(swapIntervals.size() / 2);
-    std::nth_element(swapIntervals.begin(), middle, swapIntervals.end());
-    double deviation = std::abs(*middle - FramePeriod) / FramePeriod;
-    return deviation <= RefreshTolerance ? FramePacer::Mode::Vsync : FramePacer::Mode::Timer;
+    std::sort(swapIntervals.begin(), swapIntervals.end());
+    double median = swapIntervals[swapIntervals.size() / 2];
+    double lowerQuartile = swapIntervals[swapIntervals.size() / 4];
+    // A swap that waits for the refresh never comes back much sooner than a period after the last
+    // one; frames that merely take about a period to draw (a busy software renderer) often do.
+    bool refreshPaced = std::abs(median - FramePeriod) <= RefreshTolerance * FramePeriod
+        && lowerQuartile >= (1 - RefreshTolerance) * FramePeriod;
+    return refreshPaced ? FramePacer::Mode::Vsync : FramePacer::Mode::Timer;
 }
 
 double measuredSeconds(FramePacer::Clock::time_point previous, FramePacer::Clock::time_point now)

@@ -38,7 +38,7 @@ private:
 };
 
 // Decides from the intervals between swap ends while vsync was asked for: vsync when the median is
-// a 60 Hz refresh, the timer otherwise.
+// a 60 Hz refresh and few swaps came back sooner than one, the timer otherwise.
 FramePacer::Mode decidePacing(std::vector<double> swapIntervals);
 
 // The frame time to report: wall time since the last frame began.

@@ -16,6 +16,8 @@ TEST(FramePacer, DecidesFromTheMedianSwapInterval)
     EXPECT_EQ(decidePacing({0.001, 0.0012, 0.0009}), Mode::Timer);
     EXPECT_EQ(decidePacing({1.0 / 30, 1.0 / 30}), Mode::Timer);
     EXPECT_EQ(decidePacing({}), Mode::Timer);
+    // A busy software renderer: the swap waits for nothing, and frames take about a period to draw.
+    EXPECT_EQ(decidePacing({0.0167, 0.0170, 0.0165, 0.0120, 0.0168, 0.0095, 0.0172, 0.0110}), Mode::Timer);
 }
 
 TEST(FramePacer, TimerSleepsToEvenDeadlines)
@@ -62,4 +64,24 @@ TEST(FramePacer, ProbesThenKeepsVsyncOnlyWhileTheSwapWaits)
         noVsync.frameDone(now);
     }
     EXPECT_EQ(noVsync.mode(), Mode::Timer);
+}
+
+TEST(FramePacer, LeavesVsyncWhenSwapsComeBackBeforeTheRefreshFromSlowFrames)
+{
+    auto now = Clock::time_point {} + 1s;
+    auto period = std::chrono::duration_cast<Clock::duration>(FramePacer::Seconds(1.0 / 60));
+    FramePacer pacer(true, now);
+    for (std::size_t i = 0; i < FramePacer::ProbeFrames; ++i) {
+        now += period;
+        pacer.frameDone(now);
+    }
+    ASSERT_EQ(pacer.mode(), Mode::Vsync);
+    // Frames of 14 ms, and no swap that waits: drawn unpaced at 71 a second unless the timer takes over.
+    for (int i = 0; i < 3; ++i) {
+        now += 14ms;
+        pacer.frameDone(now);
+    }
+    EXPECT_EQ(pacer.mode(), Mode::Timer);
+    now += 14ms;
+    EXPECT_GT(pacer.frameDone(now), now);
 }
