@@ -74,6 +74,7 @@ Host::Host(eng::Application& app, std::unique_ptr<Window> window)
     , _graphics(std::make_unique<Graphics>())
     , _pacer(_window->vsyncAccepted(), FramePacer::Clock::now())
     , _lastFrame(FramePacer::Clock::now())
+    , _frameLog(FrameLog::fromEnvironment())
 {
     // The keyboard and the pads reach the game through this host alone.
     eng::Controller::setBuiltInDiscoveryEnabled(false);
@@ -137,11 +138,19 @@ void Host::drawFrame()
     relayout();
     queueControllerEvents();
     auto start = FramePacer::Clock::now();
+    if (_frameLog) {
+        _frameLog->frameBegins(start);
+    }
     _graphics->beginFrame(_drawableSize, _letterbox);
     eng::Director::getInstance()->mainLoop(static_cast<float>(measuredSeconds(_lastFrame, start)));
     _lastFrame = start;
     _window->swap();
-    std::this_thread::sleep_until(_pacer.frameDone(FramePacer::Clock::now()));
+    auto swapEnd = FramePacer::Clock::now();
+    auto wake = _pacer.frameDone(swapEnd);
+    if (_frameLog) {
+        _frameLog->frameDone(swapEnd, _pacer.mode());
+    }
+    std::this_thread::sleep_until(wake);
 }
 
 void Host::relayout()

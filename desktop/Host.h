@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ControllerHub.h"
+#include "FrameLog.h"
 #include "FramePacer.h"
 #include "Letterbox.h"
 #include "MouseTouch.h"
@@ -79,6 +80,7 @@ private:
     MouseTouch _mouse;
     FramePacer _pacer;
     FramePacer::Clock::time_point _lastFrame;
+    std::unique_ptr<FrameLog> _frameLog;
     eng::Size _frameSize;
     eng::Size _drawableSize;
     Letterbox _letterbox;
