@@ -89,6 +89,7 @@ PauseScreen::PauseScreen() = default;
 PauseScreen::~PauseScreen()
 {
     dropBlurNode();
+    uncoverLayers();
     if (_rootLayer) {
         _rootLayer->removeFromParent();
     }
@@ -175,6 +176,7 @@ void PauseScreen::addToScene(eng::Node* parent, std::uint16_t cameraMask)
     }
     // A picture left from a pause that ended some other way is replaced, not stacked.
     dropBlurNode();
+    uncoverLayers();
     const int radius
         = static_cast<int>(GeneratorValuesManager::getInstance().getValueForKey("pauseScreenBlurRadius"));
     eng::Sprite* screen = getScreenAsSprite();
@@ -195,6 +197,7 @@ void PauseScreen::addToScene(eng::Node* parent, std::uint16_t cameraMask)
     _rootLayer->removeFromParentAndCleanup(false);
     parent->addChild(_rootLayer.get());
     _rootLayer->setCameraMask(cameraMask, true);
+    coverLayers();
     colorifyUIComponentsForTheme(CharactersManager::getInstance().getCurrentCharacterCategoryName());
 }
 
@@ -209,6 +212,27 @@ void PauseScreen::colorifyUIComponentsForTheme(std::string_view theme)
         _overlay->setColor(tint.overlay);
         _overlay->setOpacity(overlayOpacity);
     }
+}
+
+void PauseScreen::coverLayers()
+{
+    // The screen's opaque base hides the layers in its picture; drawing them beneath it every
+    // paused frame would only cost fill.
+    for (SceneLayerIndex index : CapturedLayers) {
+        eng::Node* layer = getSceneLayerNode(index);
+        if (layer != nullptr && layer->isVisible()) {
+            layer->setVisible(false);
+            _coveredLayers.emplace_back(layer);
+        }
+    }
+}
+
+void PauseScreen::uncoverLayers()
+{
+    for (const eng::RefPtr<eng::Node>& layer : _coveredLayers) {
+        layer->setVisible(true);
+    }
+    _coveredLayers.clear();
 }
 
 void PauseScreen::dropBlurNode()
@@ -230,6 +254,7 @@ void PauseScreen::onResumeButtonClicked()
 void PauseScreen::removeFromParent()
 {
     dropBlurNode();
+    uncoverLayers();
     if (_rootLayer && _rootLayer->getParent() != nullptr) {
         _rootLayer->removeFromParentAndCleanup(false);
     }

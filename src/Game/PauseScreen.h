@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace eng {
 class Layer;
@@ -63,12 +64,17 @@ public:
 
 private:
     void dropBlurNode();
+    // Hides the game's layers that the picture shows, and shows again those it hid.
+    void coverLayers();
+    void uncoverLayers();
 
     eng::RefPtr<eng::ui::Button> _resumeButton;
     eng::RefPtr<eng::Sprite> _blurNode;
     eng::RefPtr<eng::LayerColor> _overlay;
     eng::RefPtr<eng::Layer> _rootLayer;
     eng::RefPtr<eng::Node> _background;
+    // Held so that a pause that outlives its scene still shows that scene's layers again.
+    std::vector<eng::RefPtr<eng::Node>> _coveredLayers;
 };
 
 } // namespace kz2

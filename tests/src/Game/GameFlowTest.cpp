@@ -23,12 +23,14 @@
 #include "Scene/Scene.h"
 #include "Utils/SceneQueries.h"
 
+#include "../../engine/RenderTestSupport.h"
 #include "GameTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -235,6 +237,77 @@ TEST_F(GameFlowTest, EachPauseShowsAFreshPictureAndEveryWayOfResumingTakesItAway
     EXPECT_FALSE(screen->isEnabled());
     EXPECT_EQ(second->getParent(), nullptr);
     EXPECT_EQ(blurPictures(sceneNode, *screen), 0);
+}
+
+TEST_F(GameFlowTest, ThePauseScreenLeavesTheRunUndrawnBeneathItAndEachResumeShowsItAgain)
+{
+    MsgWithInt open(Msg_Open_Game_Scene, static_cast<std::int32_t>(GameSceneMode::Gameplay));
+    sendMessage(open);
+    runUntilInteractive();
+    PauseScreen* screen = machine->getPauseScreen();
+    ASSERT_NE(screen, nullptr);
+    eng::Node* world = getSceneLayerNode(SceneLayerIndex::World);
+    eng::Node* fade = getSceneLayerNode(SceneLayerIndex::Fade);
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(fade, nullptr);
+    ASSERT_TRUE(world->isVisible());
+    // The screen hides only what it covers: the paused frame is the same with the layers drawn.
+    std::vector<eng::Node*> shown;
+    for (int index = 0; index <= static_cast<int>(SceneLayerIndex::Topmost); ++index) {
+        eng::Node* layer = getSceneLayerNode(static_cast<SceneLayerIndex>(index));
+        if (layer != nullptr && layer->isVisible()) {
+            shown.push_back(layer);
+        }
+    }
+    Message pause(Msg_Pause);
+    sendMessage(pause);
+    eng::Node* sceneNode = machine->getCurrentScene()->getSceneNode();
+    const auto frame = [sceneNode] {
+        eng::RenderTexture* target = eng::RenderTexture::create(640, 960);
+        target->beginWithClear(0, 0, 0, 0);
+        target->visitNode(sceneNode);
+        target->end();
+        return target->readPixels();
+    };
+    if (eng::test::GLContext::get().ok()) {
+        const std::vector<std::uint8_t> paused = frame();
+        std::vector<eng::Node*> hidden;
+        for (eng::Node* layer : shown) {
+            if (!layer->isVisible()) {
+                hidden.push_back(layer);
+                layer->setVisible(true);
+            }
+        }
+        EXPECT_FALSE(hidden.empty());
+        EXPECT_TRUE(frame() == paused) << "a hidden layer showed through the pause screen";
+        for (eng::Node* layer : hidden) {
+            layer->setVisible(false);
+        }
+    }
+    screen->onResumeButtonClicked();
+    for (eng::Node* layer : shown) {
+        EXPECT_TRUE(layer->isVisible());
+    }
+
+    // A layer that the run itself keeps hidden stays hidden after the pause.
+    fade->setVisible(false);
+    const std::function<void()> resumes[] = {
+        [] {
+            Message resume(Msg_Resume_From_Pause);
+            sendMessage(resume);
+        },
+        [screen] { screen->onResumeButtonClicked(); },
+    };
+    for (const auto& resume : resumes) {
+        sendMessage(pause);
+        ASSERT_TRUE(screen->isEnabled());
+        EXPECT_FALSE(world->isVisible());
+        resume();
+        EXPECT_FALSE(machine->isPaused());
+        EXPECT_TRUE(world->isVisible());
+        EXPECT_FALSE(fade->isVisible());
+    }
+    fade->setVisible(true);
 }
 
 TEST(PauseTintTest, OnlyTheSleepyThemeKeepsItsOwnPaperOpacity)
