@@ -73,6 +73,8 @@ void FrameLog::frameDone(FramePacer::Clock::time_point now, FramePacer::Mode mod
             microseconds(now - _began), static_cast<long long>(cpu * MicrosecondsPerSecond), modeName(mode))
             .c_str(),
         _file.get());
+    // Read while the game runs, and kept whole if it is killed.
+    std::fflush(_file.get());
 }
 
 } // namespace kz2::desktop
