@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <sched.h>
+#include <thread>
 
 namespace kz2 {
 namespace {
@@ -26,6 +27,7 @@ const std::string SceneFolder = "skeno/";
 const std::string SceneExtension = ".scene";
 const std::string SheetExtension = ".plist";
 const std::string ImageExtension = ".png";
+constexpr std::chrono::microseconds LoadPoll {100};
 
 void postToMain(std::function<void()> function)
 {
@@ -65,6 +67,21 @@ ThreadPool& ResourcePackage::getPoolInstance()
     // Never destroyed: workers may still be finishing abandoned loads at exit.
     static ThreadPool* s_sharedPool = new ThreadPool(poolWorkersForCores(ResourceHooks::queryCoreCount()));
     return *s_sharedPool;
+}
+
+bool ResourcePackage::finishLoads(std::chrono::nanoseconds patience)
+{
+    ThreadPool& pool = getPoolInstance();
+    eng::Scheduler* scheduler = eng::Director::getInstance()->getScheduler();
+    const auto giveUp = std::chrono::steady_clock::now() + patience;
+    while (!pool.isIdle()) {
+        if (std::chrono::steady_clock::now() >= giveUp) {
+            return false;
+        }
+        scheduler->runQueuedFunctions();
+        std::this_thread::sleep_for(LoadPoll);
+    }
+    return true;
 }
 
 void ResourcePackage::queue(std::function<Resource()> work)

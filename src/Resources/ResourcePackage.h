@@ -3,6 +3,7 @@
 #include "Render/Texture2D.h"
 #include "Resources/ThreadPool.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <future>
@@ -64,6 +65,11 @@ public:
     void difference(const ResourcePackage& other);
 
     static ThreadPool& getPoolInstance();
+    // For a caller that steps the clock itself, between two frames: waits until the pool has no
+    // load waiting or running, running the main thread's share of their work meanwhile, so that a
+    // load ends before the same frame however long the machine takes. False when the pool is still
+    // busy after `patience`: the next frame would then see the loads end by the wall clock.
+    static bool finishLoads(std::chrono::nanoseconds patience);
 
 private:
     void queue(std::function<Resource()> work);

@@ -26,7 +26,6 @@
 #include "Managers/ScoresManager.h"
 #include "Platform/PlatformMessageHandler.h"
 #include "Resources/ResourcePackage.h"
-#include "Resources/ThreadPool.h"
 #include "Scene/Director.h"
 #include "Scene/Scheduler.h"
 #include "UI/HighScoresVisualManager.h"
@@ -155,13 +154,7 @@ protected:
 
     void frame()
     {
-        ThreadPool& pool = ResourcePackage::getPoolInstance();
-        eng::Scheduler* scheduler = eng::Director::getInstance()->getScheduler();
-        const auto giveUp = std::chrono::steady_clock::now() + LoadWait;
-        while (!pool.isIdle() && std::chrono::steady_clock::now() < giveUp) {
-            scheduler->runQueuedFunctions();
-            std::this_thread::sleep_for(1ms);
-        }
+        EXPECT_TRUE(ResourcePackage::finishLoads(LoadWait)) << "the loaders were still busy";
         input.flush();
         if (shots) {
             shots->beginFrame();

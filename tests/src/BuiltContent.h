@@ -9,6 +9,8 @@
 #include "Scene/Director.h"
 #include "Scene/Scheduler.h"
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -71,14 +73,7 @@ inline void loadBuiltShapes()
 inline void finishLoads()
 {
     constexpr auto Patience = std::chrono::seconds(10);
-    constexpr auto Poll = std::chrono::microseconds(100);
-    ThreadPool& pool = ResourcePackage::getPoolInstance();
-    eng::Scheduler* scheduler = eng::Director::getInstance()->getScheduler();
-    const auto giveUp = std::chrono::steady_clock::now() + Patience;
-    while (!pool.isIdle() && std::chrono::steady_clock::now() < giveUp) {
-        scheduler->runQueuedFunctions();
-        std::this_thread::sleep_for(Poll);
-    }
+    EXPECT_TRUE(ResourcePackage::finishLoads(Patience)) << "the loaders were still busy";
 }
 
 } // namespace kz2::test

@@ -35,7 +35,6 @@
 #include "Platform/PlatformMessageHandler.h"
 #include "Resources/ResourceLibrary.h"
 #include "Resources/ResourcePackage.h"
-#include "Resources/ThreadPool.h"
 #include "Scene/Director.h"
 #include "Scene/Node.h"
 #include "Scene/Scene.h"
@@ -54,7 +53,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -67,8 +65,9 @@ constexpr eng::Size PhoneDrawable {720, 1280}; // pixels of the screen the game 
 constexpr eng::Size DesignSize {640, 960}; // points
 constexpr float HashQuantum = 8.0f; // hashed positions are whole eighths of a point
 constexpr double KibPerMib = 1024.0;
-constexpr std::chrono::seconds LoadWait {5}; // a frame's longest wait for the loaders; then it steps anyway
-constexpr std::chrono::microseconds LoadPoll {100};
+// A frame's longest wait for the loaders. Past it the run stops as stalled: a frame stepped while they
+// still work would see them finish at a moment that the machine's load chooses.
+constexpr std::chrono::seconds LoadWait {60};
 constexpr std::int64_t ObjectEveryFrames = 240; // how often the chosen object is placed again
 constexpr float ObjectAbove = 320.0f; // points above the hero
 // Every other placement lands on the hero itself, so that the object surely meets it.
@@ -198,7 +197,12 @@ public:
         }
         const auto loadsStart = std::chrono::steady_clock::now();
         const auto cpuStart = processCpuTime();
-        waitForLoads();
+        // The game loads on worker threads by the wall clock while this clock is stepped: each frame
+        // waits for the loads, so that a load always ends in the same frame and the seed repeats a run.
+        if (!ResourcePackage::finishLoads(LoadWait)) {
+            _stall = fmt::format("the loaders were still busy after {} s", LoadWait.count());
+            return;
+        }
         FrameCost cost;
         cost.loads = std::chrono::steady_clock::now() - loadsStart;
         cost.inRun = _world.inRun;
@@ -261,20 +265,6 @@ public:
     }
 
 private:
-    // The game loads on worker threads by the wall clock while this clock is stepped: each frame
-    // waits for the loads, so that a load always ends in the same frame and the seed repeats a run.
-    // The workers hand parts of their work to the main thread, which runs them meanwhile.
-    static void waitForLoads()
-    {
-        ThreadPool& pool = ResourcePackage::getPoolInstance();
-        eng::Scheduler* scheduler = eng::Director::getInstance()->getScheduler();
-        const auto giveUp = std::chrono::steady_clock::now() + LoadWait;
-        while (!pool.isIdle() && std::chrono::steady_clock::now() < giveUp) {
-            scheduler->runQueuedFunctions();
-            std::this_thread::sleep_for(LoadPoll);
-        }
-    }
-
     // The chosen object, a little above the hero, where its next jumps go, or on the hero; the
     // world layer is found from a platform already in it.
     void placeObject()

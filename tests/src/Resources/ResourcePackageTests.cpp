@@ -244,6 +244,41 @@ TEST_F(ResourcePackageTest, QueuedEntitiesAreMadeAtCompletionAndUnknownNamesLeav
     Entity::clear();
 }
 
+// A stepped clock's frame begins only once every load has ended, however slow the machine: a frame
+// that began while a loader still worked would see it end at a moment of the wall clock's choosing.
+TEST_F(ResourcePackageTest, FinishingTheLoadsWaitsForSlowLoadersAndTheirMainThreadShare)
+{
+    constexpr auto SlowLoad = std::chrono::milliseconds(300);
+    constexpr auto Patience = std::chrono::seconds(20);
+    ResourcePackage package("hero");
+    package.addSpriteSheet("hero");
+    package.addSceneFile("puff");
+    package.addUnmangedResource([&] {
+        std::this_thread::sleep_for(SlowLoad);
+        return ResourcePackage::Resource {ResourceKind::Unmanaged, "slow", {}};
+    });
+    ASSERT_TRUE(ResourcePackage::finishLoads(Patience));
+    EXPECT_TRUE(package.isPackageLoaded()) << "the next frame's poll finds every load ended";
+    EXPECT_EQ(package.getResources().size(), 3u);
+    EXPECT_NE(eng::SpriteFrameCache::getInstance()->findSpriteFrame("hero/b.png"), nullptr);
+
+    std::atomic<bool> release {false};
+    ResourcePackage stuck;
+    stuck.addUnmangedResource([&] {
+        while (!release) {
+            std::this_thread::yield();
+        }
+        return ResourcePackage::Resource {ResourceKind::Unmanaged, "stuck", {}};
+    });
+    EXPECT_FALSE(ResourcePackage::finishLoads(std::chrono::milliseconds(50)))
+        << "a loader that outlasts the patience is told of, not stepped past";
+    EXPECT_FALSE(stuck.isPackageLoaded());
+    release = true;
+    EXPECT_TRUE(ResourcePackage::finishLoads(Patience));
+    EXPECT_TRUE(stuck.isPackageLoaded());
+    package.unload();
+}
+
 TEST(ResourcePoolTest, HasTwoWorkersMoreThanTheCoresThePlatformReports)
 {
     EXPECT_EQ(poolWorkersForCores(4), 6u);
