@@ -35,6 +35,14 @@ def play(*arguments, assets=None):
     return done.returncode, report, done.stderr
 
 
+def play_with_hashes(*arguments):
+    """The report of a run given --hash-every, and the (frames, stateHash) pairs printed before it."""
+    done = subprocess.run([SIM, "--assets", ASSETS, *arguments], capture_output=True, text=True, timeout=600,
+                          check=False)
+    lines = [json.loads(line) for line in done.stdout.strip().splitlines() if line.startswith("{")]
+    return lines[-1], [(line["frames"], line["stateHash"]) for line in lines[:-1]]
+
+
 @unittest.skipUnless(SIM and ASSETS, "needs KZ2_SIM and KZ2_SIM_ASSETS")
 class SimPlayers(unittest.TestCase):
     def assertPlayed(self, code, report, errors, frames):
@@ -73,13 +81,18 @@ class SimPlayers(unittest.TestCase):
                 self.assertGreaterEqual(report["runs"], 1, "the consent and age cards were answered")
 
     def test_a_seed_repeats_its_run_and_another_seed_does_not(self):
-        arguments = ("--player", "climb", "--frames", "900")
-        _, first, _ = play(*arguments, "--seed", "5")
-        _, again, _ = play(*arguments, "--seed", "5")
-        _, other, _ = play(*arguments, "--seed", "6")
+        arguments = ("--player", "climb", "--frames", "900", "--hash-every", "300")
+        first, first_hashes = play_with_hashes(*arguments, "--seed", "5")
+        again, again_hashes = play_with_hashes(*arguments, "--seed", "5")
+        other, _ = play_with_hashes(*arguments, "--seed", "6")
         self.assertEqual(first["stateHash"], again["stateHash"])
         self.assertEqual(first["bestScore"], again["bestScore"])
         self.assertNotEqual(first["stateHash"], other["stateHash"])
+        # The hashes along the way fold as the report's does, so two runs can be compared frame by frame.
+        self.assertEqual([frames for frames, _ in first_hashes], [300, 600, 900])
+        self.assertEqual(first_hashes[-1][1], first["stateHash"])
+        self.assertEqual(first_hashes, again_hashes)
+        self.assertEqual(len({state for _, state in first_hashes}), 3)
 
     def test_missing_content_fails_the_run(self):
         _, whole, _ = play("--frames", "300")

@@ -243,6 +243,9 @@ public:
             _runCoins.push_back(CharactersManager::getInstance().getLastRunCoins());
         }
         foldState();
+        if (_options.hashEvery > 0 && steppedFrames % _options.hashEvery == 0) {
+            std::fputs((hashJson(steppedFrames, _hash) + "\n").c_str(), stdout);
+        }
     }
 
     GameWatch& watch() { return _watch; }

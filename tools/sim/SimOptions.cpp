@@ -44,6 +44,9 @@ SimOptionsResult parseSimOptions(std::span<const char* const> arguments)
     app.add_option("--every", options.shotEvery, "Frames between two pictures (with --shots)")
         ->check(CLI::PositiveNumber)
         ->needs(shotsOption);
+    app.add_option("--hash-every", options.hashEvery,
+           "Print the state hash so far every this many frames, to find where two runs part")
+        ->check(CLI::PositiveNumber);
     app.add_flag(
            "--draw-shapes", options.drawShapes, "Outline every physics shape in the pictures (with --shots)")
         ->needs(shotsOption);

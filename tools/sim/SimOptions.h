@@ -23,6 +23,7 @@ struct SimOptions {
     std::optional<std::string> character; // a world's category name ("original"); none: the game's default
     std::optional<std::filesystem::path> shotsDir; // none: nothing is drawn
     std::int64_t shotEvery = 60; // frames between two pictures
+    std::int64_t hashEvery = 0; // frames between two printed state hashes; 0: only the report's
     bool drawShapes = false; // the pictures show the physics shapes over the game
     bool listObjects = false;
     bool listWorlds = false;

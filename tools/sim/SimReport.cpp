@@ -64,6 +64,11 @@ std::uint64_t foldHash(std::uint64_t hash, std::int64_t value)
     return hash;
 }
 
+std::string hashJson(std::int64_t frames, std::uint64_t hash)
+{
+    return fmt::format("{{\"frames\":{},\"stateHash\":\"{:016x}\"}}", frames, hash);
+}
+
 std::string toJson(const SimReport& report)
 {
     std::string objects;

@@ -57,6 +57,9 @@ struct SimReport {
 // One line of JSON. The hash is written as 16 hex digits in a string: readers keep 53 bits of a number.
 std::string toJson(const SimReport& report);
 
+// One line of JSON for the state hash after `frames` frames, as the report writes it.
+std::string hashJson(std::int64_t frames, std::uint64_t hash);
+
 // FNV-1a over 64-bit words: the state hash folds only whole numbers, never float bits.
 constexpr std::uint64_t HashBasis = 0xcbf29ce484222325ULL;
 std::uint64_t foldHash(std::uint64_t hash, std::int64_t value);
