@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -24,7 +26,39 @@ constexpr int FirstMixChannels = 16;
 // A burst of short effects rarely needs more; beyond it a play is dropped.
 constexpr int MostMixChannels = 256;
 
+// The game swaps its menu's and its world's sounds at every scene change, so a file uncached now is
+// often loaded again within seconds. The latest uncached files stay decoded up to this many bytes of
+// samples (about a minute of stereo sound), oldest dropped first.
+constexpr std::size_t KeptUncachedBytes = 10 * 1024 * 1024;
+
 using Sound = std::shared_ptr<Mix_Chunk>;
+
+// What tells a file's versions apart: a kept sound is used again only while its file is unchanged.
+struct FileStamp {
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type written;
+
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp stampOf(const std::string& fullPath)
+{
+    std::error_code error;
+    FileStamp stamp;
+    stamp.size = std::filesystem::file_size(fullPath, error);
+    stamp.written = std::filesystem::last_write_time(fullPath, error);
+    return stamp;
+}
+
+struct Loaded {
+    Sound sound;
+    FileStamp stamp;
+};
+
+struct Kept {
+    std::string fullPath;
+    Loaded loaded;
+};
 
 struct Playing {
     int channel = -1;
@@ -38,7 +72,10 @@ struct Audio {
     bool device = false;
     int nextId = 1;
     float masterVolume = 1.0f;
-    std::unordered_map<std::string, Sound> cache;
+    std::unordered_map<std::string, Loaded> cache;
+    // Uncached files still decoded, oldest first, and the bytes of their samples.
+    std::vector<Kept> kept;
+    std::size_t keptBytes = 0;
     // Paths already reported as missing or unplayable, so that each is reported once.
     std::unordered_set<std::string> reported;
     std::map<int, Playing> playing;
@@ -109,6 +146,48 @@ void reportOnce(const std::string& path, std::string_view why)
     }
 }
 
+std::size_t sampleBytes(const Loaded& loaded)
+{
+    return loaded.sound ? loaded.sound->alen : 0;
+}
+
+void keep(std::string fullPath, Loaded loaded)
+{
+    auto& state = audio();
+    const std::size_t bytes = sampleBytes(loaded);
+    if (bytes > KeptUncachedBytes) {
+        return;
+    }
+    state.kept.push_back({std::move(fullPath), std::move(loaded)});
+    state.keptBytes += bytes;
+    std::size_t dropped = 0;
+    while (state.keptBytes > KeptUncachedBytes) {
+        state.keptBytes -= sampleBytes(state.kept[dropped++].loaded);
+    }
+    state.kept.erase(state.kept.begin(), state.kept.begin() + static_cast<std::ptrdiff_t>(dropped));
+}
+
+// The kept decoding of the file as it is now, taken out of the kept ones; null when there is none.
+Sound takeKept(const std::string& fullPath, const FileStamp& stamp)
+{
+    auto& state = audio();
+    auto found = std::find_if(
+        state.kept.begin(), state.kept.end(), [&](const Kept& kept) { return kept.fullPath == fullPath; });
+    if (found == state.kept.end()) {
+        return nullptr;
+    }
+    Sound sound = found->loaded.stamp == stamp ? found->loaded.sound : nullptr;
+    state.keptBytes -= sampleBytes(found->loaded);
+    state.kept.erase(found);
+    return sound;
+}
+
+void forgetKept()
+{
+    audio().kept.clear();
+    audio().keptBytes = 0;
+}
+
 // The cached sound of a file, loading it first; null when it cannot be played.
 Sound load(const std::string& path)
 {
@@ -119,15 +198,19 @@ Sound load(const std::string& path)
         return nullptr;
     }
     if (auto cached = state.cache.find(fullPath); cached != state.cache.end()) {
-        return cached->second;
+        return cached->second.sound;
     }
-    Mix_Chunk* chunk = Mix_LoadWAV(fullPath.c_str());
-    if (!chunk) {
-        reportOnce(path, std::string("cannot load the sound: ") + Mix_GetError());
-        return nullptr;
+    const FileStamp stamp = stampOf(fullPath);
+    Sound sound = takeKept(fullPath, stamp);
+    if (!sound) {
+        Mix_Chunk* chunk = Mix_LoadWAV(fullPath.c_str());
+        if (!chunk) {
+            reportOnce(path, std::string("cannot load the sound: ") + Mix_GetError());
+            return nullptr;
+        }
+        sound = Sound(chunk, Mix_FreeChunk);
     }
-    Sound sound(chunk, Mix_FreeChunk);
-    state.cache.emplace(fullPath, sound);
+    state.cache.emplace(fullPath, Loaded {sound, stamp});
     return sound;
 }
 
@@ -294,7 +377,12 @@ void AudioEngine::uncache(const std::string& path)
     auto& state = audio();
     state.reported.erase(path);
     auto fullPath = FileUtils::getInstance().fullPathForFilename(path);
-    state.cache.erase(fullPath.empty() ? path : fullPath);
+    auto cached = state.cache.find(fullPath.empty() ? path : fullPath);
+    if (cached == state.cache.end()) {
+        return;
+    }
+    keep(cached->first, std::move(cached->second));
+    state.cache.erase(cached);
 }
 
 bool AudioEngine::isCached(const std::string& path)
@@ -306,7 +394,17 @@ bool AudioEngine::isCached(const std::string& path)
 void AudioEngine::uncacheAll()
 {
     audio().cache.clear();
+    forgetKept();
     audio().reported.clear();
+}
+
+std::size_t AudioEngine::decodedBytes()
+{
+    std::size_t bytes = audio().keptBytes;
+    for (const auto& [path, loaded] : audio().cache) {
+        bytes += sampleBytes(loaded);
+    }
+    return bytes;
 }
 
 bool AudioEngine::hasDevice()
@@ -322,12 +420,14 @@ void AudioEngine::end()
         Mix_HaltChannel(-1);
         state.playing.clear();
         state.cache.clear();
+        forgetKept();
         Mix_CloseAudio();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     state.playing.clear();
     state.cache.clear();
+    forgetKept();
     state.reported.clear();
     state.opened = false;
     state.device = false;

@@ -7,7 +7,9 @@
 namespace eng {
 
 // Sound effects. Files load on first use (or `preload`) and stay cached until `uncache`; a sound
-// that is playing when its file is uncached plays to its end. Each play gets a new id, counting
+// that is playing when its file is uncached plays to its end. The latest uncached files stay
+// decoded within a bounded number of bytes, so loading one again while its file is unchanged
+// costs no decoding; `uncacheAll` and `end` free them too. Each play gets a new id, counting
 // from 1 and never reused; calls with an unknown or finished id do nothing.
 //
 // The sound device opens on first use. When it cannot be opened the game runs on in silence: every
@@ -48,6 +50,8 @@ public:
     // Whether the file is loaded and kept for the next play.
     static bool isCached(const std::string& path);
     static void uncacheAll();
+    // Bytes of decoded samples held: of cached files and of those kept after uncaching.
+    static std::size_t decodedBytes();
 
     // Whether a real sound device is open (false in silence). Opens it on first call.
     static bool hasDevice();

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -130,6 +131,55 @@ TEST_F(AudioEngineTest, UncachingKeepsAPlayingSoundAlive)
     AudioEngine::stop(looped);
     AudioEngine::uncache(shortSound);
     EXPECT_TRUE(waitForState(again, State::Error));
+}
+
+TEST_F(AudioEngineTest, UncachedFilesStayDecodedWithinABoundWhileTheirFilesAreUnchanged)
+{
+    auto makeSound = [](const std::string& path, double seconds, int hertz) {
+        std::string command = "sox -q -n " + path + " synth " + std::to_string(seconds) + " sine "
+            + std::to_string(hertz) + " 2>/dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    };
+    AudioEngine::uncacheAll();
+    ASSERT_EQ(AudioEngine::decodedBytes(), 0u);
+    const std::string swapped = *folder / "swapped.ogg";
+    makeSound(swapped, 0.2, 330);
+    AudioEngine::preload(swapped);
+    const std::size_t once = AudioEngine::decodedBytes();
+    ASSERT_GT(once, 0u);
+    AudioEngine::uncache(swapped);
+    EXPECT_FALSE(AudioEngine::isCached(swapped));
+    EXPECT_EQ(AudioEngine::decodedBytes(), once) << "kept decoded after uncaching";
+    {
+        // Spoiled in place with its size and time kept: only the kept samples can load it now.
+        const auto written = std::filesystem::last_write_time(swapped);
+        const auto size = std::filesystem::file_size(swapped);
+        std::ofstream(swapped, std::ios::binary) << std::string(size, 'x');
+        std::filesystem::last_write_time(swapped, written);
+    }
+    bool loaded = false;
+    AudioEngine::preload(swapped, [&](bool worked) { loaded = worked; });
+    EXPECT_TRUE(loaded) << "loaded again from what was kept";
+    EXPECT_EQ(AudioEngine::decodedBytes(), once);
+
+    AudioEngine::uncache(swapped);
+    makeSound(swapped, 0.4, 330);
+    AudioEngine::preload(swapped);
+    EXPECT_GT(AudioEngine::decodedBytes(), once) << "a changed file is decoded afresh";
+    EXPECT_LT(AudioEngine::decodedBytes(), 3 * once) << "and its old samples are gone";
+
+    // Long sounds do not all stay once uncached.
+    std::size_t mostHeld = AudioEngine::decodedBytes();
+    for (int hertz : {220, 440, 660}) {
+        const std::string longSound = *folder / ("long" + std::to_string(hertz) + ".ogg");
+        makeSound(longSound, 30, hertz);
+        AudioEngine::preload(longSound);
+        mostHeld = AudioEngine::decodedBytes();
+        AudioEngine::uncache(longSound);
+    }
+    EXPECT_LT(AudioEngine::decodedBytes(), mostHeld);
+    AudioEngine::uncacheAll();
+    EXPECT_EQ(AudioEngine::decodedBytes(), 0u);
 }
 
 TEST_F(AudioEngineTest, BadAndMissingFilesAreReportedOnce)
