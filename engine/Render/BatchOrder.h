@@ -32,10 +32,13 @@ struct BatchItem {
     BlendFunc blend;
     bool barrier = false;
     BatchBox box;
+    // The scissor that its quads need, only compared.
+    std::size_t clip = 0;
 
     bool sharesState(const BatchItem& other) const
     {
-        return texture == other.texture && programState == other.programState && blend == other.blend;
+        return texture == other.texture && programState == other.programState && blend == other.blend
+            && clip == other.clip;
     }
 };
 

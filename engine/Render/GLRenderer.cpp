@@ -2,6 +2,7 @@
 
 #include "Base/Report.h"
 #include "Render/BatchOrder.h"
+#include "Render/ClipBox.h"
 #include "Render/GLProgram.h"
 #include "Render/Texture2D.h"
 
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <cstddef>
 #include <deque>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -26,6 +28,7 @@ constexpr float DepthRange = 1024.0f; // points either side of z = 0 that the pr
 constexpr std::uint8_t WhiteTexel[4] = {255, 255, 255, 255};
 // Until the host says otherwise: the game's design width at a 2:3 screen, one point a pixel.
 constexpr Size DefaultDesignSize {640, 960};
+constexpr std::size_t NoClip = static_cast<std::size_t>(-1);
 
 struct Target {
     unsigned framebuffer = 0;
@@ -36,6 +39,11 @@ struct Target {
     glm::mat4 projection {1.0f};
 };
 
+PixelBox areaOf(const Target& target)
+{
+    return {target.x, target.y, target.width, target.height};
+}
+
 struct Command {
     float globalZ = 0;
     bool custom = false;
@@ -44,6 +52,7 @@ struct Command {
     BlendFunc blend;
     std::size_t first = 0; // quad index in the pass's vertices, or the custom function's index
     std::size_t count = 0;
+    std::size_t clip = NoClip; // the pass's clip whose scissor it needs
 };
 
 struct Pass {
@@ -53,6 +62,8 @@ struct Pass {
     std::vector<QuadVertex> vertices;
     std::vector<std::function<void()>> functions;
     std::vector<QuadVertex> upload; // the quads in drawing order
+    std::vector<ClipBox> clips;
+    std::vector<std::size_t> openClips; // indices into `clips`, innermost last
     std::uint64_t serial = 0;
 };
 
@@ -115,6 +126,15 @@ struct GLRenderer::State {
     void bindBuffers(const Pass& pass);
     void drawBatch(const Pass& pass, const Command& batch, const glm::mat4& mvp);
     void flush(Pass& pass, const glm::mat4& mvp);
+    // What a flush found in force and which clip's scissor it has set since.
+    struct ScissorInForce {
+        std::size_t clip = NoClip;
+        bool enabled = false; // before the first clip: GL's and the renderer's own
+        GLint box[4] = {};
+        bool rendererEnabled = false;
+        Rect rendererBox;
+    };
+    void useClip(const Pass& pass, std::size_t clip, ScissorInForce& inForce);
     // Moves quads of one state together where nothing between overlaps them, and lays the pass's
     // quads out in drawing order; false (nothing done) when the quads are in it as submitted.
     bool regroup(Pass& pass, bool inSubmissionOrder);
@@ -265,6 +285,28 @@ void GLRenderer::beginCameraPass(std::uint16_t cameraFlag, const AffineTransform
     pass.vertices.clear();
     pass.functions.clear();
     pass.upload.clear();
+    pass.clips.clear();
+    pass.openClips.clear();
+}
+
+void GLRenderer::pushClip(const Rect& worldBox)
+{
+    Pass* pass = _state->open();
+    if (!pass) {
+        return;
+    }
+    const ClipBox* enclosing = pass->openClips.empty() ? nullptr : &pass->clips[pass->openClips.back()];
+    ClipBox clip = makeClipBox(areaOf(_state->target()), viewProjection(), worldBox, enclosing);
+    pass->openClips.push_back(pass->clips.size());
+    pass->clips.push_back(clip);
+}
+
+void GLRenderer::popClip()
+{
+    Pass* pass = _state->open();
+    if (pass && !pass->openClips.empty()) {
+        pass->openClips.pop_back();
+    }
 }
 
 void GLRenderer::addQuads(const QuadCommand& command)
@@ -290,6 +332,21 @@ void GLRenderer::addQuads(const QuadCommand& command)
         pass.vertices.push_back(transformed(quad.tr, t));
         pass.vertices.push_back(transformed(quad.br, t));
     }
+    if (!pass.openClips.empty()) {
+        Command& added = pass.commands.back();
+        const std::optional<std::size_t> kept = cutQuadsToClip(
+            {pass.vertices.data() + added.first * VerticesPerQuad, added.count * VerticesPerQuad},
+            pass.clips[pass.openClips.back()]);
+        if (kept) {
+            added.count = *kept;
+            pass.vertices.resize((added.first + added.count) * VerticesPerQuad);
+        } else {
+            added.clip = pass.openClips.back(); // drawn whole under the clip's scissor
+        }
+        if (added.count == 0) {
+            pass.commands.pop_back();
+        }
+    }
 }
 
 void GLRenderer::addCustomCommand(const CustomCommand& command)
@@ -303,6 +360,7 @@ void GLRenderer::addCustomCommand(const CustomCommand& command)
     out.globalZ = command.globalZ;
     out.custom = true;
     out.first = pass.functions.size();
+    out.clip = pass.openClips.empty() ? NoClip : pass.openClips.back();
     pass.functions.push_back(command.function);
     pass.commands.push_back(out);
 }
@@ -355,20 +413,8 @@ bool GLRenderer::isScissorEnabled() const
 void GLRenderer::setScissorRect(const Rect& worldPoints)
 {
     _state->scissor = worldPoints;
-    const Target& target = _state->target();
-    glm::mat4 toClip = viewProjection();
-    auto toPixels = [&](Vec2 p) {
-        glm::vec4 clip = toClip * glm::vec4(p.x, p.y, 0, 1);
-        return Vec2 {(clip.x + 1) * 0.5f * static_cast<float>(target.width),
-            (clip.y + 1) * 0.5f * static_cast<float>(target.height)};
-    };
-    Vec2 a = toPixels(worldPoints.origin);
-    Vec2 b = toPixels({worldPoints.maxX(), worldPoints.maxY()});
-    auto x0 = static_cast<GLint>(std::floor(std::min(a.x, b.x) + 0.5f));
-    auto y0 = static_cast<GLint>(std::floor(std::min(a.y, b.y) + 0.5f));
-    auto x1 = static_cast<GLint>(std::floor(std::max(a.x, b.x) + 0.5f));
-    auto y1 = static_cast<GLint>(std::floor(std::max(a.y, b.y) + 0.5f));
-    glScissor(target.x + x0, target.y + y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
+    const PixelBox pixels = scissorPixels(areaOf(_state->target()), viewProjection(), worldPoints);
+    glScissor(pixels.x, pixels.y, pixels.width, pixels.height);
 }
 
 Rect GLRenderer::scissorRect() const
@@ -469,6 +515,44 @@ void GLRenderer::State::drawBatch(const Pass& pass, const Command& batch, const 
     }
 }
 
+void GLRenderer::State::useClip(const Pass& pass, std::size_t clip, ScissorInForce& inForce)
+{
+    if (clip == inForce.clip) {
+        return;
+    }
+    if (inForce.clip == NoClip) {
+        inForce.enabled = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
+        glGetIntegerv(GL_SCISSOR_BOX, inForce.box);
+        inForce.rendererEnabled = scissorEnabled;
+        inForce.rendererBox = scissor;
+    }
+    inForce.clip = clip;
+    if (clip == NoClip) {
+        if (inForce.enabled) {
+            glEnable(GL_SCISSOR_TEST);
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glScissor(inForce.box[0], inForce.box[1], inForce.box[2], inForce.box[3]);
+        scissorEnabled = inForce.rendererEnabled;
+        scissor = inForce.rendererBox;
+        return;
+    }
+    PixelBox box = pass.clips[clip].pixels;
+    if (inForce.enabled) {
+        // Inside a scissor that was in force already.
+        const GLint x0 = std::max(box.x, inForce.box[0]);
+        const GLint y0 = std::max(box.y, inForce.box[1]);
+        const GLint x1 = std::min(box.x + box.width, inForce.box[0] + inForce.box[2]);
+        const GLint y1 = std::min(box.y + box.height, inForce.box[1] + inForce.box[3]);
+        box = {x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(box.x, box.y, box.width, box.height);
+    scissorEnabled = true;
+    scissor = pass.clips[clip].world;
+}
+
 void GLRenderer::State::flush(Pass& pass, const glm::mat4& mvp)
 {
     pass.serial = ++flushes;
@@ -476,8 +560,10 @@ void GLRenderer::State::flush(Pass& pass, const glm::mat4& mvp)
     stateValid = false;
     Command batch;
     bool pending = false;
+    ScissorInForce inForce;
     auto drawPending = [&] {
         if (pending) {
+            useClip(pass, batch.clip, inForce);
             drawBatch(pass, batch, mvp);
             pending = false;
         }
@@ -485,6 +571,7 @@ void GLRenderer::State::flush(Pass& pass, const glm::mat4& mvp)
     for (const Command& command : pass.commands) {
         if (command.custom) {
             drawPending();
+            useClip(pass, command.clip, inForce);
             // Client-side arrays need no buffer bound; the command may change anything.
             glBindBuffer(GL_ARRAY_BUFFER, 0);
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
@@ -495,7 +582,8 @@ void GLRenderer::State::flush(Pass& pass, const glm::mat4& mvp)
             continue;
         }
         bool joins = pending && command.texture == batch.texture && command.programState == batch.programState
-            && command.blend == batch.blend && command.first == batch.first + batch.count;
+            && command.blend == batch.blend && command.clip == batch.clip
+            && command.first == batch.first + batch.count;
         if (joins) {
             batch.count += command.count;
             continue;
@@ -505,6 +593,7 @@ void GLRenderer::State::flush(Pass& pass, const glm::mat4& mvp)
         pending = true;
     }
     drawPending();
+    useClip(pass, NoClip, inForce);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
@@ -513,7 +602,8 @@ bool GLRenderer::State::regroup(Pass& pass, bool inSubmissionOrder)
 {
     batchItems.clear();
     for (const Command& command : pass.commands) {
-        BatchItem item {command.texture, command.programState, command.blend, command.custom, {}};
+        BatchItem item {
+            command.texture, command.programState, command.blend, command.custom, {}, command.clip};
         if (!command.custom) {
             const QuadVertex* vertex = pass.vertices.data() + command.first * VerticesPerQuad;
             item.box = {vertex->x, vertex->y, vertex->x, vertex->y};

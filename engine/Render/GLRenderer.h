@@ -8,7 +8,8 @@ namespace eng {
 
 // The GLES2 back-end. Needs a current context when made and while used. Quads of one pass are
 // sorted stably by global z and merged into one draw call while texture, program state and
-// blending stay the same; custom commands run at their place between them.
+// blending stay the same; custom commands run at their place between them. Clipped quads are cut to
+// their clip's box where they can be, so that clips do not part batches.
 class GLRenderer : public Renderer {
 public:
     GLRenderer();
@@ -31,6 +32,8 @@ public:
     void endCameraPass() override;
     void addQuads(const QuadCommand& command) override;
     void addCustomCommand(const CustomCommand& command) override;
+    void pushClip(const Rect& worldBox) override;
+    void popClip() override;
 
     glm::mat4 viewProjection() const override;
     void setScissorEnabled(bool enabled) override;

@@ -92,6 +92,11 @@ public:
     virtual void addQuads(const QuadCommand& /*command*/) { }
     virtual void addCustomCommand(const CustomCommand& /*command*/) { }
 
+    // Quads and custom commands added until the matching `popClip` show only inside `worldBox` (world
+    // points of the current pass), cut to any clip pushed before.
+    virtual void pushClip(const Rect& /*worldBox*/) { }
+    virtual void popClip() { }
+
     // For custom commands while they run: world points to clip space for the current pass.
     virtual glm::mat4 viewProjection() const { return glm::mat4(1.0f); }
     // Scissor boxes are in world points of the current pass.

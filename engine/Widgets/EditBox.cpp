@@ -230,7 +230,7 @@ void EditBox::visit(Renderer& renderer)
         return;
     }
     Rect box = getNodeToWorldTransform().applyToRect(Rect({0, 0}, getContentSize()));
-    drawClippedToBox(renderer, box, getGlobalZOrder(), [&] { Widget::visit(renderer); });
+    drawClippedToBox(renderer, box, [&] { Widget::visit(renderer); });
 }
 
 } // namespace eng::ui

@@ -255,7 +255,7 @@ void Layout::visit(Renderer& renderer)
         Widget::visit(renderer);
         return;
     }
-    drawClippedToBox(renderer, getClippingRect(), getGlobalZOrder(), [&] { Widget::visit(renderer); });
+    drawClippedToBox(renderer, getClippingRect(), [&] { Widget::visit(renderer); });
 }
 
 Widget* Layout::createCloneInstance() const

@@ -95,7 +95,7 @@ void LoadingBar::visit(Renderer& renderer)
     image->setCameraMask(getCameraMask(), false);
     if (_percent > 0 && isVisitableByCamera(renderer)) {
         Rect shown = world.applyToRect(getShownRect());
-        drawClippedToBox(renderer, shown, getGlobalZOrder(), [&] {
+        drawClippedToBox(renderer, shown, [&] {
             image->updateDisplayedOpacity(getDisplayedOpacity());
             image->updateDisplayedColor(getDisplayedColor());
             image->draw(renderer, world * image->getNodeToParentTransform());

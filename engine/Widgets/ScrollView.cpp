@@ -500,7 +500,7 @@ void ScrollView::visit(Renderer& renderer)
         Node::visit(renderer);
         return;
     }
-    drawClippedToBox(renderer, getViewRect(), getGlobalZOrder(), [&] { Node::visit(renderer); });
+    drawClippedToBox(renderer, getViewRect(), [&] { Node::visit(renderer); });
 }
 
 } // namespace eng

@@ -350,7 +350,7 @@ void SimpleLayout::visit(eng::Renderer& renderer)
     if (_clippingType != ClippingType::SCISSOR) {
         return;
     }
-    eng::drawClippedToBox(renderer, getClippingRect(), getGlobalZOrder(), [&] { Widget::visit(renderer); });
+    eng::drawClippedToBox(renderer, getClippingRect(), [&] { Widget::visit(renderer); });
 }
 
 Widget* SimpleLayout::createCloneInstance() const

@@ -329,5 +329,101 @@ TEST_F(RenderNodesTest, ScissorBoxesAreWorldPointsSeenThroughTheCamera)
     EXPECT_EQ(renderer().scissorRect(), Rect(0, 0, 32, 128));
 }
 
+// 16 x 16 opaque texels of changing colour, sampled smoothly: any shift of the texture shows.
+Texture2D* colourRamp()
+{
+    constexpr int Side = 16;
+    constexpr int Step = 16; // colour levels from one texel to the next
+    std::vector<std::uint8_t> pixels;
+    for (int y = 0; y < Side; ++y) {
+        for (int x = 0; x < Side; ++x) {
+            pixels.insert(pixels.end(),
+                {static_cast<std::uint8_t>(x * Step), static_cast<std::uint8_t>(y * Step),
+                    static_cast<std::uint8_t>((x + y) * Step / 2), 255});
+        }
+    }
+    return Texture2D::createWithPixels(pixels.data(), Side, Side, true);
+}
+
+TEST_F(RenderNodesTest, ClippedQuadsDrawWhatTheScissorDrewAndShareADrawCall)
+{
+    RefPtr<Texture2D> ramp = colourRamp();
+    RefPtr<Node> root = Node::create();
+    struct Placed {
+        Vec2 position;
+        float scaleX;
+        float rotation;
+    };
+    // Straight, mirrored, turned a quarter (all cut on the processor) and turned 30 degrees (left to
+    // the scissor), each reaching over the clip's edges.
+    const Placed placed[] = {{{20.3f, 30.6f}, 2.7f, 0}, {{70.2f, 33.1f}, -2.1f, 0},
+        {{44.7f, 80.4f}, 2.3f, 90}, {{90.5f, 90.5f}, 2.0f, 30}};
+    for (const Placed& p : placed) {
+        Sprite* sprite = Sprite::createWithTexture(ramp);
+        sprite->setPosition(p.position);
+        sprite->setScaleX(p.scaleX);
+        sprite->setScaleY(1.9f);
+        sprite->setRotation(p.rotation);
+        root->addChild(sprite);
+    }
+    const AffineTransform view {1.25f, 0, 0, 1.25f, -7.3f, -4.9f};
+    const Rect outer(9.4f, 21.7f, 80.3f, 70.6f);
+    const Rect inner(3.2f, 27.9f, 75.1f, 81.0f);
+    const Rect both(9.4f, 27.9f, 68.9f, 64.4f);
+
+    // As it was drawn before: a scissor of both boxes set around the drawing.
+    renderer().clear({0, 0, 0, 1});
+    renderer().beginCameraPass(1, view);
+    renderer().addCustomCommand({0, [&] {
+                                     renderer().setScissorEnabled(true);
+                                     renderer().setScissorRect(both);
+                                 }});
+    root->visit(renderer());
+    renderer().addCustomCommand({0, [&] { renderer().setScissorEnabled(false); }});
+    renderer().endCameraPass();
+    Pixels scissored = Pixels::read(GLContext::Width, GLContext::Height);
+    scissored.save("clip-scissor");
+
+    renderer().clear({0, 0, 0, 1});
+    renderer().beginFrame();
+    renderer().beginCameraPass(1, view);
+    renderer().pushClip(outer);
+    renderer().pushClip(inner);
+    root->visit(renderer());
+    renderer().popClip();
+    renderer().popClip();
+    renderer().endCameraPass();
+    Pixels cut = Pixels::read(GLContext::Width, GLContext::Height);
+    cut.save("clip-cut");
+    EXPECT_TRUE(cut.rgba == scissored.rgba) << "the same pixels";
+    EXPECT_EQ(renderer().drawCallCount(), 2u)
+        << "the cut quads in one call, the turned one under its scissor";
+    EXPECT_FALSE(renderer().isScissorEnabled());
+
+    // Quads under clips side by side share a call, and the scissor is off for what follows.
+    renderer().clear({0, 0, 0, 1});
+    renderer().beginFrame();
+    renderer().beginCameraPass(1, AffineTransform::identity());
+    for (float left : {0.0f, 64.0f}) {
+        renderer().pushClip({left + 8, 8, 40, 40});
+        RefPtr<Sprite> page = Sprite::createWithTexture(ramp);
+        page->setPosition(left + 32, 32);
+        page->setScale(4);
+        page->visit(renderer());
+        renderer().popClip();
+    }
+    RefPtr<Sprite> after = Sprite::createWithTexture(ramp);
+    after->setPosition(20, 100);
+    after->visit(renderer());
+    renderer().endCameraPass();
+    Pixels pages = Pixels::read(GLContext::Width, GLContext::Height);
+    pages.save("clip-pages");
+    EXPECT_EQ(renderer().drawCallCount(), 1u);
+    EXPECT_TRUE(near(pages.at(4, 32), Black)) << "cut away";
+    EXPECT_FALSE(near(pages.at(12, 32), Black));
+    EXPECT_TRUE(near(pages.at(54, 32), Black)) << "between the clips";
+    EXPECT_FALSE(near(pages.at(20, 100), Black)) << "unclipped after the clips";
+}
+
 } // namespace
 } // namespace eng::test

@@ -31,24 +31,21 @@ SimpleLayout* layoutAt(Vec2 position, Size size)
     return layout;
 }
 
-// Counts the scissor boxes that the clipped draws ask for, in order.
+// Logs the clip box that each draw is asked for, in order.
 class ScissorLog : public eng::Renderer {
 public:
-    void addCustomCommand(const eng::CustomCommand& command) override { command.function(); }
     void addQuads(const eng::QuadCommand& /*command*/) override
     {
-        drawnWithScissor.push_back(_enabled ? _box : Rect());
+        drawnWithScissor.push_back(_clips.empty() ? Rect() : _clips.back());
     }
-    void setScissorEnabled(bool enabled) override { _enabled = enabled; }
-    bool isScissorEnabled() const override { return _enabled; }
-    void setScissorRect(const Rect& box) override { _box = box; }
-    Rect scissorRect() const override { return _box; }
+    void pushClip(const Rect& box) override { _clips.push_back(box); }
+    void popClip() override { _clips.pop_back(); }
+    bool isClipping() const { return !_clips.empty(); }
 
     std::vector<Rect> drawnWithScissor;
 
 private:
-    bool _enabled = false;
-    Rect _box;
+    std::vector<Rect> _clips;
 };
 
 TEST(SimpleLayout, StartsEmptyAndLeavesChildrenWhereTheyArePutUnderEveryType)
@@ -220,7 +217,7 @@ TEST(SimpleLayout, ClipsOnlyWithTheScissorAndDrawsNothingWithAnotherType)
     layout->visit(renderer);
     ASSERT_EQ(renderer.drawnWithScissor.size(), 1u);
     EXPECT_EQ(renderer.drawnWithScissor[0], Rect(10, 10, 50, 50));
-    EXPECT_FALSE(renderer.isScissorEnabled()) << "the scissor is off again after";
+    EXPECT_FALSE(renderer.isClipping()) << "the clip is off again after";
 
     layout->setClippingType(static_cast<SimpleLayout::ClippingType>(1));
     EXPECT_TRUE(layout->isClippingEnabled());
