@@ -52,24 +52,42 @@ void Scene::addChild(Node* child, int localZOrder, int tag)
     Node::addChild(child, localZOrder, tag);
 }
 
-std::vector<Camera*> Scene::getCameras() const
+namespace {
+
+// The scene's cameras in drawing order, held.
+void collectCameras(const Scene& scene, std::vector<RefPtr<Camera>>& cameras)
 {
-    std::vector<Camera*> cameras;
-    for (Node* child : getChildren()) {
+    // User cameras by flag (2, 4, 8), a user camera with the default flag after them.
+    auto rank = [](const Camera* camera) {
+        auto flag = static_cast<unsigned>(camera->getCameraFlag());
+        return flag == static_cast<unsigned>(CameraFlag::Default) ? 0x10000u : flag;
+    };
+    cameras.clear();
+    for (Node* child : scene.getChildren()) {
         if (auto* camera = dynamic_cast<Camera*>(child)) {
-            cameras.push_back(camera);
+            // Placed after those of its rank, which keeps the order of the child list among equals.
+            auto at = std::upper_bound(cameras.begin(), cameras.end(), rank(camera),
+                [&](unsigned value, const RefPtr<Camera>& placed) { return value < rank(placed.get()); });
+            cameras.emplace(at, camera);
         }
     }
-    // User cameras by flag (2, 4, 8), a user camera with the default flag after them.
-    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
-        auto rank = [](const Camera* camera) {
-            auto flag = static_cast<unsigned>(camera->getCameraFlag());
-            return flag == static_cast<unsigned>(CameraFlag::Default) ? 0x10000u : flag;
-        };
-        return rank(a) < rank(b);
-    });
-    if (_defaultCamera) {
-        cameras.push_back(_defaultCamera.get());
+    if (Camera* camera = scene.getDefaultCamera()) {
+        cameras.emplace_back(camera);
+    }
+}
+
+// Kept from frame to frame for its room; a scene rendered from inside a draw makes its own.
+std::vector<RefPtr<Camera>> frameCameras;
+
+} // namespace
+
+std::vector<Camera*> Scene::getCameras() const
+{
+    std::vector<RefPtr<Camera>> held;
+    collectCameras(*this, held);
+    std::vector<Camera*> cameras;
+    for (const auto& camera : held) {
+        cameras.push_back(camera.get());
     }
     return cameras;
 }
@@ -88,14 +106,14 @@ void Scene::render(Renderer& renderer, bool defaultCameraOnly)
         }
         return;
     }
-    // Cameras hold themselves for the frame: a draw may remove one.
-    std::vector<RefPtr<Camera>> cameras;
-    for (Camera* camera : getCameras()) {
-        cameras.emplace_back(camera);
-    }
+    // Cameras are held for the frame: a draw may remove one.
+    std::vector<RefPtr<Camera>> cameras = std::move(frameCameras);
+    collectCameras(*this, cameras);
     for (const auto& camera : cameras) {
         passFor(*camera);
     }
+    cameras.clear();
+    frameCameras = std::move(cameras);
 }
 
 } // namespace eng
