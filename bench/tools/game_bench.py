@@ -74,6 +74,9 @@ def figures(long_run, drawn, minutes):
     allocations = long_run.get("allocations", {}).get("p50")
     row("heap allocations, median frame", allocations, f"= {MEDIAN_ALLOCATIONS}",
         allocations == MEDIAN_ALLOCATIONS)
+    # Reported only: in a drawn frame the GL driver makes blocks of its own, which the game cannot avoid.
+    drawn_allocations = drawn.get("allocations", {}).get("p50")
+    row("heap allocations, median drawn frame", drawn_allocations, "", True)
     draw_calls = drawn.get("drawCalls", {})
     row("draw calls, most in a frame of a run", draw_calls.get("runMax"), f"<= {RUN_DRAW_CALLS}",
         draw_calls.get("runMax") is not None and draw_calls["runMax"] <= RUN_DRAW_CALLS)
