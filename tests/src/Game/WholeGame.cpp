@@ -21,12 +21,7 @@
 #include "UI/Carousel.h"
 #include "UI/UserInterfaceManager.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-// The sanitizer's own count of the bytes that the program holds; its header is not always installed.
-extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
-#else
-#include <malloc.h>
-#endif
+#include "HeapBytes.h"
 
 #include <set>
 #include <thread>
@@ -67,15 +62,6 @@ std::size_t nodesBelow(const eng::Node* node, const std::set<const eng::Node*>& 
         count += nodesBelow(child, skipped);
     }
     return count;
-}
-
-std::int64_t heapBytesInUse()
-{
-#if defined(__SANITIZE_ADDRESS__)
-    return static_cast<std::int64_t>(__sanitizer_get_current_allocated_bytes());
-#else
-    return static_cast<std::int64_t>(mallinfo2().uordblks);
-#endif
 }
 
 } // namespace
@@ -256,7 +242,7 @@ Holdings WholeGame::holdings() const
     held.entities = Entity::liveCount() - dealt.size();
     held.themes = scene()->effectsSystem().themeCount();
     eng::AutoreleasePool::instance().drain();
-    held.heapBytes = heapBytesInUse();
+    held.heapBytes = test::heapBytesInUse();
     return held;
 }
 
