@@ -2,6 +2,7 @@
 
 #include "Base/Report.h"
 #include "Input/Controller.h"
+#include "Input/DrawingOrder.h"
 #include "Input/Event.h"
 #include "Input/EventListener.h"
 #include "Input/Touch.h"
@@ -17,69 +18,6 @@
 namespace eng {
 
 namespace {
-
-// Where a scene-graph listener's node stands in drawing order; later means nearer the viewer.
-struct DrawPosition {
-    float globalZ = 0;
-    std::size_t rootRank = 0;
-    // From the root down: the node's place among what its parent draws, ending with its own slot.
-    std::vector<std::size_t> path;
-};
-
-bool isBehind(const Node* node)
-{
-    return node->getLocalZOrder() < 0;
-}
-
-// What `Node::visit` draws for a node, in order: inner children behind it, children behind it,
-// the node itself, then the remaining inner children and children. Returns the slot of `self`.
-std::size_t ownSlot(Node* parent)
-{
-    const auto& inner = parent->getProtectedChildren();
-    const auto& children = parent->getChildren();
-    return static_cast<std::size_t>(
-               std::partition_point(inner.begin(), inner.end(), isBehind) - inner.begin())
-        + static_cast<std::size_t>(
-            std::partition_point(children.begin(), children.end(), isBehind) - children.begin());
-}
-
-std::size_t slotOf(Node* parent, const Node* child)
-{
-    const auto& inner = parent->getProtectedChildren();
-    const auto& children = parent->getChildren();
-    auto innerBehind = static_cast<std::size_t>(
-        std::partition_point(inner.begin(), inner.end(), isBehind) - inner.begin());
-    auto childrenBehind = static_cast<std::size_t>(
-        std::partition_point(children.begin(), children.end(), isBehind) - children.begin());
-    if (auto at = std::find(inner.begin(), inner.end(), child); at != inner.end()) {
-        auto index = static_cast<std::size_t>(at - inner.begin());
-        return index < innerBehind ? index : innerBehind + childrenBehind + 1 + (index - innerBehind);
-    }
-    auto index
-        = static_cast<std::size_t>(std::find(children.begin(), children.end(), child) - children.begin());
-    return index < childrenBehind ? innerBehind + index
-                                  : inner.size() + childrenBehind + 1 + (index - childrenBehind);
-}
-
-// Costs the node's depth times its ancestors' widths, not a walk of the whole tree.
-void drawingPath(Node* node, std::vector<std::size_t>& path)
-{
-    node->sortAllChildren();
-    path.assign(1, ownSlot(node));
-    for (Node* child = node; Node* parent = child->getParent(); child = parent) {
-        parent->sortAllChildren();
-        path.push_back(slotOf(parent, child));
-    }
-    std::reverse(path.begin(), path.end());
-}
-
-Node* rootOf(Node* node)
-{
-    while (node->getParent()) {
-        node = node->getParent();
-    }
-    return node;
-}
 
 bool isShownWithAncestors(const Node* node)
 {
@@ -114,18 +52,6 @@ EventTouch::EventCode eventCodeOf(TouchPhase phase)
         break;
     }
     return EventTouch::EventCode::Cancelled;
-}
-
-// Drawn last is touched first: higher global z, then later in the tree.
-bool touchedBefore(const DrawPosition& p, const DrawPosition& q)
-{
-    if (p.globalZ != q.globalZ) {
-        return p.globalZ > q.globalZ;
-    }
-    if (p.rootRank != q.rootRank) {
-        return p.rootRank < q.rootRank;
-    }
-    return std::lexicographical_compare(q.path.begin(), q.path.end(), p.path.begin(), p.path.end());
 }
 
 // Where one ordering of listeners does its work. There is one for each ordering alive at once, so
@@ -270,14 +196,7 @@ OrderedListeners EventDispatcher::State::ordered(EventListener::Type type)
     if (graphUsed > 1) {
         for (std::size_t i = 0; i < graphUsed; ++i) {
             auto& [position, listener] = work.graph[i];
-            Node* node = listener->getAssociatedNode();
-            Node* root = rootOf(node);
-            auto rank = std::find(work.roots.begin(), work.roots.end(), root);
-            if (rank == work.roots.end()) {
-                rank = work.roots.insert(work.roots.end(), root);
-            }
-            position.rootRank = static_cast<std::size_t>(rank - work.roots.begin());
-            drawingPath(node, position.path);
+            locateInDrawingOrder(listener->getAssociatedNode(), work.roots, position);
         }
     }
     for (std::size_t i = 0; i < graphUsed; ++i) {
