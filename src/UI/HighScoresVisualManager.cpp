@@ -16,6 +16,7 @@
 #include "Managers/CharactersManager.h"
 #include "Platform/AnalyticsManager.h"
 #include "Scene/Director.h"
+#include "UI/ScoreLineColours.h"
 #include "Utils/Hash.h"
 #include "Utils/SceneQueries.h"
 #include "Utils/StringUtils.h"
@@ -45,7 +46,6 @@ constexpr float RunsToFewest = 500;
 constexpr float Rounding = 0.5f;
 constexpr eng::Color4B OwnText {255, 0, 0, 255};
 constexpr eng::Color4B OtherText {0, 0, 0, 255};
-const std::vector<eng::Color3B> DefaultLines {{191, 215, 218}, {154, 190, 168}, {133, 207, 201}};
 
 float clamp01(float value)
 {
@@ -130,7 +130,7 @@ void HighScoresVisualManager::colorifyUIComponentsForTheme(const std::string& th
         break;
     }
     if (_lineColours.empty()) {
-        _lineColours = DefaultLines;
+        _lineColours = defaultScoreLineColours();
     }
 }
 
@@ -281,8 +281,7 @@ bool HighScoresVisualManager::addHighScoreLabelToScreen(const GlobalHighScore* e
     if (entry == nullptr || _lineColours.empty()) {
         return false;
     }
-    const eng::Color3B line = _lineColours[static_cast<std::size_t>(
-        eng::randomInt(0, static_cast<int>(_lineColours.size()) - 1))];
+    const eng::Color3B line = pickScoreLineColour(_lineColours);
     const EntityId label = createHighScoreLabel(entry->name, line, _textColour, _shadowColour, true);
     eng::Node* node = getEntityRootNode(label);
     if (node == nullptr) {
@@ -327,8 +326,7 @@ bool HighScoresVisualManager::addHighScoreLabelToScreen(std::int32_t runs, Entit
 bool HighScoresVisualManager::addHighScoreLabelToScreen(
     std::int32_t runs, const std::string& name, EntityId platform)
 {
-    const eng::Color3B line = _lineColours[static_cast<std::size_t>(
-        eng::randomInt(0, static_cast<int>(_lineColours.size()) - 1))];
+    const eng::Color3B line = pickScoreLineColour(_lineColours);
     const EntityId label = createHighScoreLabel(name, line, _textColour, _shadowColour, true);
     eng::Node* node = getEntityRootNode(label);
     if (node == nullptr) {
@@ -361,8 +359,7 @@ void HighScoresVisualManager::updateHighScoreLabelOnScreen(
         text->setTextColor(own ? OwnText : OtherText);
     }
     if (eng::Node* line = findFirstNodeWithName("LabelLine", node); line && !_lineColours.empty()) {
-        line->setColor(_lineColours[static_cast<std::size_t>(
-            eng::randomInt(0, static_cast<int>(_lineColours.size()) - 1))]);
+        line->setColor(pickScoreLineColour(_lineColours));
     }
     node->setPosition({visibleSize().width + LabelInset, node->getPositionY()});
     slideIn(node, RankSlideDelay + RankSlideStep * static_cast<float>(rank));

@@ -17,6 +17,7 @@
 #include "Resources/SceneFileCache.h"
 #include "Scene/Director.h"
 #include "Scene/Scheduler.h"
+#include "UI/ScoreLineColours.h"
 #include "UI/ScoreNameText.h"
 #include "Utils/Hash.h"
 #include "Utils/SceneQueries.h"
@@ -55,7 +56,6 @@ constexpr int PlaceholderRows = 12;
 constexpr eng::Color3B PlaceholderEven {255, 230, 163}, PlaceholderOdd {255, 242, 202};
 constexpr const char* RowFont = "fonts/pogolarkbold_v2.ttf";
 constexpr const char* NameFontFile = "fonts/pogolarkbold_v3.ttf";
-const std::vector<eng::Color3B> DefaultLines {{191, 215, 218}, {154, 190, 168}, {133, 207, 201}};
 // The world's list fades its rows at the edges and shows its bar for a while; a card's plain list
 // does neither.
 SmoothListView* asSmooth(eng::ui::ListView* list)
@@ -71,13 +71,6 @@ float scaleFactor()
 eng::ui::Text* textNamed(const char* name, eng::Node* node)
 {
     return dynamic_cast<eng::ui::Text*>(findFirstNodeWithName(name, node));
-}
-
-eng::Color3B pickColour(const std::vector<eng::Color3B>& colours)
-{
-    return colours.empty()
-        ? DefaultLines.front()
-        : colours[static_cast<std::size_t>(eng::randomInt(0, static_cast<int>(colours.size()) - 1))];
 }
 
 float drawnWidth(const eng::Node* node)
@@ -129,7 +122,7 @@ LeaderboardColours leaderboardColoursForTheme(const std::string& theme)
     }
     for (auto* lines : {&colours.otherLines, &colours.ownLines}) {
         if (lines->empty()) {
-            *lines = DefaultLines;
+            *lines = defaultScoreLineColours();
         }
     }
     return colours;
@@ -292,7 +285,7 @@ float LeaderboardList::fillEntryTexts(eng::Node* label, const GlobalHighScore& e
     nameText->disableEffect();
     const bool gameFont = applyNameFont(nameText, name, gameNameFont(), systemNameFont());
     nameText->setScale(k);
-    line->setColor(pickColour(own ? _colours.ownLines : _colours.otherLines));
+    line->setColor(pickScoreLineColour(own ? _colours.ownLines : _colours.otherLines));
     line->setVisible(true);
     scoreText->setString(createStringWithFormat("  %d", entry.score));
     nameText->setString(name);
