@@ -4,6 +4,9 @@
 
 namespace kz2 {
 
+// The fall's curve, in order: up easing in, climbing, braking to rest, turning down, dropping out.
+enum class FallPhase { Rise, Climb, Brake, Turn, Drop };
+
 // The scripted fall at the end of a run: the hero rises, stops high on the screen and drops out
 // through the bottom while the world streams upward past it. It only computes; the game scene puts
 // the hero at the answered y and shifts the scrolled things by the negative world offset. Inside,
@@ -23,7 +26,7 @@ public:
     // At most one step, then the outputs placed between the last two steps by the frame time.
     bool update(float averageDeltaTime, Output& out);
 
-    int phase() const { return _phase; }
+    FallPhase phase() const { return _phase; }
     float fallSpeed() const { return _speed; }
     float halfScaleHeroY() const { return _heroY; }
     float stopHeight() const { return _stopHeight; }
@@ -42,7 +45,7 @@ private:
     float _heroY = 0.0f;
     float _stopHeight = 0.0f;
     bool _finished = false;
-    int _phase = 0;
+    FallPhase _phase = FallPhase::Rise;
     float _phaseDuration = 0.0f;
     float _phaseTime = 0.0f;
     float _phaseStartY = 0.0f;

@@ -127,7 +127,7 @@ TEST(FallToMenuTest, RisesToTheStopHeightThenFallsOutAndStaysFinished)
     run.out = run.fall.init(5.0f, -12.0f, VisibleHeight);
     float highest = 0.0f;
     int frames = 0;
-    int previousPhase = 0;
+    FallPhase previousPhase = FallPhase::Rise;
     while (!run.finished && frames < 2000) {
         run.finished = run.fall.update(FrameSeconds, run.out);
         ++frames;
@@ -138,7 +138,7 @@ TEST(FallToMenuTest, RisesToTheStopHeightThenFallsOutAndStaysFinished)
         EXPECT_LE(run.fall.fallSpeed(), -17.0f);
     }
     ASSERT_TRUE(run.finished);
-    EXPECT_EQ(run.fall.phase(), 4);
+    EXPECT_EQ(run.fall.phase(), FallPhase::Drop);
     EXPECT_LE(run.fall.halfScaleHeroY(), ClassicFallToMenuBehavior::EndHeight);
     // It comes to rest near the stop height (720 design points for a 960-point view).
     EXPECT_NEAR(highest, 720.0f, 40.0f);
