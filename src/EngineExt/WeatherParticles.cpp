@@ -23,9 +23,23 @@ constexpr float WindPerIntensity = 6; // points per frame at full strength
 constexpr float InitialShare = 0.4f; // of the particles alive after a reset
 constexpr int SoundCountdownFrames = 10;
 constexpr float EdgeMargin = 10; // points beyond the right edge where initial particles may start
+constexpr float FirstFromLevel = 2, FirstToLevel = 3; // the storm's first step after a reset
+constexpr float StepLevelLead = 0.5f; // levels added to a step's own before it sets the step's length
+// The lists that each mode draws from, which overlap: strong 0 to 2, moderate 2 to 5, light 5 to 7
+// (four draws over three lists give the last one two chances).
+constexpr int StrongSchedules = 3;
+constexpr int FirstModerateSchedule = 2, ModerateSchedules = 4;
+constexpr int FirstLightSchedule = 5, LightDraws = 4;
+constexpr int SwayStartDegrees = 360; // a particle's sway starts at a whole degree below this
+constexpr int FallSpeedSteps = 3; // particles fall at one of three speeds...
+constexpr float FallSpeedStep = 0.5f, SlowestFallSpeed = 0.5f; // ...0.5, 1 or 1.5 points per frame
+constexpr float StartScaleBase = 1, StartScaleSpread = 1; // the snow of a reset, 1 to 2 times the texture
+constexpr float StartHeightBase = 2, StartHeightSpread = 1; // screen heights above the bottom
+constexpr float CircleScaleBase = 1, CircleScaleSpread = 0.5f; // the snow blown in, 1 to 1.5 times
 constexpr int SwaySteps = 20; // sway rates run 0.40 to 1.40 in steps of 1/20
 constexpr float MinimumSwayRate = 0.4f; // degrees per frame
 constexpr float FullTurn = 360; // degrees
+constexpr float FullTurnRadians = 2 * std::numbers::pi_v<float>;
 constexpr float SwayAmplitude = 1.0f / 3; // points per frame
 constexpr float SnowArcStart = 57; // degrees
 constexpr float SnowArcCalm = 122 - SnowArcStart; // degrees of arc with no storm
@@ -38,10 +52,13 @@ constexpr float SandSpawnWidth = 320; // points upwind of the screen
 constexpr float SandSpawnHeight = 700; // points either side of the anchor
 constexpr float SandScaleJitter = 0.05f;
 constexpr float SandWaveRelax = 0.5f;
+constexpr float SandWavePeriods = 0.25f; // of a full wave across the screen's width
+constexpr float SandColourRoll = 100; // either side of 0: above 0 the grain is dark
 constexpr eng::Color4F DarkSand {0.276f, 0.241f, 0.092f, 1};
 constexpr eng::Color4F LightSand {0.543f, 0.435f, 0.169f, 1};
 constexpr const char* SnowTexture = "res/snow.png";
 constexpr const char* StormSound = "audio-ogg/blizzard.ogg";
+constexpr float StormSoundVolume = 1; // as it is started; it is silenced at once until the storm sets it
 
 float radians(float degrees)
 {
@@ -79,12 +96,11 @@ int WeatherSchedule::pick(int mode, int current)
     case Calm:
         return CalmSchedule;
     case Light:
-        // Four draws over the three light lists: the last draw takes the last list.
-        return std::min(5 + eng::randomInt(0, 3), LastSchedule);
+        return std::min(FirstLightSchedule + eng::randomInt(0, LightDraws - 1), LastSchedule);
     case Moderate:
-        return 2 + eng::randomInt(0, 3);
+        return FirstModerateSchedule + eng::randomInt(0, ModerateSchedules - 1);
     case Strong:
-        return eng::randomInt(0, 2);
+        return eng::randomInt(0, StrongSchedules - 1);
     default:
         return current;
     }
@@ -168,8 +184,8 @@ void WeatherParticles::resetSteps()
 {
     _stepCounter = 0;
     _schedule.reset();
-    _fromLevel = 2;
-    _toLevel = 3;
+    _fromLevel = FirstFromLevel;
+    _toLevel = FirstToLevel;
     _stepLength = FirstStepFrames;
     _halfWindForce = 0;
     _rise = IncreasingIntensityParametricFunc;
@@ -182,7 +198,7 @@ float WeatherParticles::stepSchedule()
         _stepCounter = 0;
         _fromLevel = _toLevel;
         _toLevel = static_cast<float>(_schedule.next(scheduleMode));
-        _stepLength = (_fromLevel + 0.5f) * FramesPerLevel;
+        _stepLength = (_fromLevel + StepLevelLead) * FramesPerLevel;
         _rise = _fromLevel == _toLevel ? FullIntensityParametricFunc : IncreasingIntensityParametricFunc;
         if (_fromLevel == 0 && _toLevel > 0) {
             _windDirection = drawWindDirection();
@@ -194,8 +210,9 @@ float WeatherParticles::stepSchedule()
 
 void WeatherParticles::randomizeSway(Record& record) const
 {
-    record.swayAngle = static_cast<float>(eng::randomInt(0, 359));
-    record.verticalSpeed = static_cast<float>(eng::randomInt(0, 2)) * 0.5f + 0.5f;
+    record.swayAngle = static_cast<float>(eng::randomInt(0, SwayStartDegrees - 1));
+    record.verticalSpeed
+        = static_cast<float>(eng::randomInt(0, FallSpeedSteps - 1)) * FallSpeedStep + SlowestFallSpeed;
     record.swayRate = static_cast<float>(eng::randomInt(0, SwaySteps)) / SwaySteps + MinimumSwayRate;
     record.spawnEdge = _windDirection > 0 ? 0 : _width;
 }
@@ -264,7 +281,7 @@ bool BlizzardParticles::prepare(int count)
         return false;
     }
     _initialCount = static_cast<int>(std::ceil(InitialShare * static_cast<float>(count)));
-    _soundId = eng::AudioEngine::play2d(StormSound, true, 1.0f);
+    _soundId = eng::AudioEngine::play2d(StormSound, true, StormSoundVolume);
     eng::AudioEngine::setVolume(_soundId, 0);
     return true;
 }
@@ -282,7 +299,7 @@ void BlizzardParticles::reset()
     resetPool();
     // A storm that was stopped starts its sound again, so that a storm blowing up anew is heard.
     if (_soundId == eng::AudioEngine::INVALID_AUDIO_ID) {
-        _soundId = eng::AudioEngine::play2d(StormSound, true, 1.0f);
+        _soundId = eng::AudioEngine::play2d(StormSound, true, StormSoundVolume);
     }
     eng::AudioEngine::setVolume(_soundId, 0);
     resetSteps();
@@ -294,10 +311,10 @@ void BlizzardParticles::reset()
             break;
         }
         randomizeSway(*record);
-        record->scale = 1 + eng::randomReal(0, 1);
+        record->scale = StartScaleBase + eng::randomReal(0, StartScaleSpread);
         record->color = {1, 1, 1, 1};
         record->x = eng::randomReal(0, 1) * (_width + EdgeMargin);
-        record->y = 2 * _height + eng::randomReal(0, 1) * _height;
+        record->y = StartHeightBase * _height + eng::randomReal(0, StartHeightSpread) * _height;
     }
     _soundCountdown = SoundCountdownFrames;
 }
@@ -338,12 +355,13 @@ void BlizzardParticles::spawnOnCircle()
         return;
     }
     randomizeSway(*record);
+    // Half the screen's diagonal: the circle passes just outside its corners.
     float radius = std::ceil(0.5f * std::sqrt(_width * _width + _height * _height));
     float reach = std::min(SnowArcGrowth * _intensity, 1.0f);
     float theta = radians(SnowArcStart + eng::randomReal(0, 1) * (reach * SnowArcStorm + SnowArcCalm));
     record->x = _width / 2 + std::cos(theta) * radius * _windDirection;
     record->y = _height / 2 + std::sin(theta) * radius;
-    record->scale = 1 + eng::randomReal(0, 1) * 0.5f;
+    record->scale = CircleScaleBase + eng::randomReal(0, 1) * CircleScaleSpread;
     record->color = {1, 1, 1, 1};
 }
 
@@ -355,7 +373,7 @@ bool SandStormParticles::prepare(const std::string& texturePath, int count)
 void SandStormParticles::colorAndScale(Record& record) const
 {
     record.scale = baseScale + eng::randomReal(-SandScaleJitter, SandScaleJitter);
-    eng::Color4F color = eng::randomReal(-100, 100) > 0 ? DarkSand : LightSand;
+    eng::Color4F color = eng::randomReal(-SandColourRoll, SandColourRoll) > 0 ? DarkSand : LightSand;
     color.a = alpha;
     record.color = color;
 }
@@ -398,7 +416,7 @@ void SandStormParticles::moveWithOffset(float dy)
         r.swayAngle = advanceSway(r.swayAngle, r.swayRate);
         r.x += drift * direction * fps + std::cos(radians(r.swayAngle)) * SwayAmplitude;
         float wave
-            = std::sin(0.5f * std::numbers::pi_v<float> * (r.y + scrollSum + r.x - _width / 2) / _width);
+            = std::sin(SandWavePeriods * FullTurnRadians * (r.y + scrollSum + r.x - _width / 2) / _width);
         r.verticalSpeed += SandWaveRelax * fps * (wave - r.verticalSpeed);
         r.y -= r.verticalSpeed * fps + dy;
     }
