@@ -171,28 +171,36 @@ GeneratedPath fixedManoeuvre(eng::Vec2 spawn, float width)
 {
     constexpr float EdgeArm = 100.0f, LoopArm = 70.0f; // points
     constexpr float Side = 100.0f, Exit = 250.0f, Below = 200.0f, ExitRise = 500.0f; // points
+    // Radians: the heading at the spawn point, 100 degrees below level on the left and 80 on the right.
+    constexpr float SpawnHeadingLeft = -1.7453293f, SpawnHeadingRight = -1.3962634f;
+    // Each point of the loop from the one before, for a copter that starts on the left (points).
+    constexpr eng::Vec2 UpPast {50, 200}, OverTheTop {100, 200}, Down {150, -100}, Back {-150, -100};
+    constexpr eng::Vec2 Across {-140, 100}, UpAgain {40, 240}, Away {95, 200};
+    // Degrees that the climbing headings lean off vertical, towards the far edge.
+    constexpr float Vertical = 90, UpPastLean = 15, AcrossLean = 5, UpAgainLean = 20, AwayLean = 40;
     const bool left = spawn.x < width / 2;
     const float s = left ? 1.0f : -1.0f;
+    const auto sided = [s](eng::Vec2 step) { return eng::Vec2 {step.x * s, step.y}; };
     PathBuilder builder;
     const float entryAngle = left ? -PiF : 0.0f;
     builder.add({left ? -Side : width + Side, spawn.y - Below}, entryAngle, {piMinus(entryAngle), entryAngle},
         {EdgeArm, EdgeArm});
-    builder.add(spawn, left ? -1.7453293f : -1.3962634f, EdgeArm);
-    const eng::Vec2 p2 = spawn + eng::Vec2 {50 * s, 200};
-    builder.add(p2, degreesBelowLevel(90 + 15 * s), EdgeArm);
+    builder.add(spawn, left ? SpawnHeadingLeft : SpawnHeadingRight, EdgeArm);
+    const eng::Vec2 p2 = spawn + sided(UpPast);
+    builder.add(p2, degreesBelowLevel(Vertical + UpPastLean * s), EdgeArm);
     const bool turnLeftSide = p2.x < width / 2;
-    const eng::Vec2 p3 = p2 + eng::Vec2 {100 * s, 200};
+    const eng::Vec2 p3 = p2 + sided(OverTheTop);
     builder.add(p3, turnLeftSide ? PiF : 2 * PiF, LoopArm);
-    const eng::Vec2 p4 = p3 + eng::Vec2 {150 * s, -100};
+    const eng::Vec2 p4 = p3 + sided(Down);
     builder.add(p4, PiF / 2, LoopArm);
-    const eng::Vec2 p5 = p4 + eng::Vec2 {-150 * s, -100};
+    const eng::Vec2 p5 = p4 + sided(Back);
     builder.add(p5, turnLeftSide ? 0.0f : PiF, LoopArm);
-    const eng::Vec2 p6 = p5 + eng::Vec2 {-140 * s, 100};
-    builder.add(p6, degreesBelowLevel(90 + 5 * s), LoopArm);
-    const eng::Vec2 p7 = p6 + eng::Vec2 {40 * s, 240};
-    builder.add(p7, degreesBelowLevel(90 + 20 * s), LoopArm);
-    const eng::Vec2 p8 = p7 + eng::Vec2 {95 * s, 200};
-    builder.add(p8, degreesBelowLevel(90 + 40 * s), LoopArm);
+    const eng::Vec2 p6 = p5 + sided(Across);
+    builder.add(p6, degreesBelowLevel(Vertical + AcrossLean * s), LoopArm);
+    const eng::Vec2 p7 = p6 + sided(UpAgain);
+    builder.add(p7, degreesBelowLevel(Vertical + UpAgainLean * s), LoopArm);
+    const eng::Vec2 p8 = p7 + sided(Away);
+    builder.add(p8, degreesBelowLevel(Vertical + AwayLean * s), LoopArm);
     builder.add({left ? width + Exit : -Exit, p7.y + ExitRise}, left ? -PiF : 0.0f, EdgeArm);
     return builder.finish();
 }
@@ -278,7 +286,9 @@ GeneratedPath generateObjectPath(eng::Vec2 spawn)
     path.points.push_back({left ? EntryLeft : EntryRight, spawn.y - Below});
     path.angles.push_back(left ? 0.0f : -PiF);
     path.points.push_back(spawn);
-    path.angles.push_back(left ? -1.6580628f : -1.4835298f);
+    // Radians: 95 degrees below level on the left, 85 on the right.
+    constexpr float SpawnHeadingLeft = -1.6580628f, SpawnHeadingRight = -1.4835298f;
+    path.angles.push_back(left ? SpawnHeadingLeft : SpawnHeadingRight);
     const eng::Vec2 leadIn {left ? spawn.x + LeadIn : spawn.x - LeadIn, spawn.y + Below};
     path.points.push_back(leadIn);
     path.angles.push_back(0.0f);

@@ -38,7 +38,13 @@ constexpr float DegreesToRadians = std::numbers::pi_v<float> / 180.0f;
 constexpr float MostLean = 0.15708f; // radians: 9 degrees
 constexpr float LevelEasing = 0.1f, LeanEasing = 0.2f;
 constexpr float SteerRate = 30.0f; // of the gap to the target per second of body speed
-constexpr float TorqueGain = 60.0f * 30.0f * 0.3f;
+// The torque that turns the body to its tilt, per radian of error and unit of inertia, tuned as three
+// factors: the frame rate, a response rate and a share of it.
+constexpr float TorqueFramesPerSecond = 60.0f, TorqueResponse = 30.0f, TorqueShare = 0.3f;
+constexpr float TorqueGain = TorqueFramesPerSecond * TorqueResponse * TorqueShare;
+constexpr double TiltLookAheadRate = 60.0; // frames a second: the tilt aims one frame ahead
+constexpr float HoverDistance = 1.0f; // points a frame below which the copter levels out
+constexpr float LeanPerPoint = 2.0f; // degrees of lean per point moved sideways in a frame
 constexpr int TouchCooldownTag = 2020;
 constexpr float TouchCooldownSeconds = 0.5f;
 constexpr eng::Vec2 TouchImpulse {0, 100};
@@ -46,6 +52,16 @@ constexpr float TouchSideForce = 500.0f;
 constexpr float TouchDamping = 8.5f;
 constexpr float CoinAngleJitter = 5.0f; // degrees either way
 constexpr float SideCoinSpeed = 0.9f; // of the middle coin's
+// The side force of the middle coin lies within this either way, and the outer coins' between these
+// two, all times the burst's side spread and about its side base.
+constexpr float MiddleCoinSide = 100.0f, OuterCoinSideLow = 200.0f, OuterCoinSideHigh = 300.0f;
+// A stomp flings the coins up and towards the screen's middle; written for a copter on the right.
+constexpr float StompAngle = 7.0f, StompSpread = 15.0f; // degrees from straight up, and between coins
+constexpr float StompSpeed = 120.0f, StompSideBase = -40.0f, StompSideSpread = 0.2f, StompDamping = 5.5f;
+// A shot flings them about the shot's line, wider and slower.
+constexpr float ShotSpread = 50.0f; // degrees between coins
+constexpr float ShotSpeed = 65.0f, ShotSideBase = 0.0f, ShotSideSpread = 1.0f, ShotDamping = 8.5f;
+constexpr float CoinTangentDegrees = 90.0f; // the side force acts across the impulse
 constexpr float AutoCollectDistance = 30.0f; // points above the hero
 constexpr const char* IdleClip = "idle";
 constexpr const char* BurstClip = "burst";
@@ -64,7 +80,7 @@ EntityId flingCoin(eng::Vec2 at, eng::Vec2 impulse, float sideForce, float dampi
     const EntityId coin = createSceneCoinCollectible(damping);
     if (auto* star = Entity::getComponent<MiniCopterStarCollectibleComponent>(coin)) {
         star->setImpulseVector(impulse);
-        star->setTangentVector(rotatedDegrees(impulse, 90.0f).normalized() * sideForce);
+        star->setTangentVector(rotatedDegrees(impulse, CoinTangentDegrees).normalized() * sideForce);
     }
     MsgWithEntity add(Msg_Add_Entity_To_Scene, coin);
     sendMessage(add);
@@ -186,10 +202,10 @@ void MiniCopterComponent::updatePosition(eng::Vec2 target)
     const float moved = target.distance(lastTarget);
     const eng::Vec2 held = teaseNode->getPosition();
     const float dx = held.x - lastTeaseNodePosition.x;
-    if (moved < 1.0f && moved < teaseNodeStep.length()) {
+    if (moved < HoverDistance && moved < teaseNodeStep.length()) {
         tiltAngle += (0.0f - tiltAngle) * (CoreTime::averageFpsFactor * LevelEasing);
     } else {
-        const float lean = std::clamp(2.0f * dx * DegreesToRadians, -MostLean, MostLean);
+        const float lean = std::clamp(LeanPerPoint * dx * DegreesToRadians, -MostLean, MostLean);
         tiltAngle += (-lean - tiltAngle) * (CoreTime::averageFpsFactor * LeanEasing);
     }
     teaseNodeStep = held - lastTeaseNodePosition;
@@ -208,7 +224,8 @@ void MiniCopterComponent::updatePosition(eng::Vec2 target)
             body->SetAwake(true);
         }
     }
-    double error = static_cast<double>(tiltAngle) - (body->GetAngle() + body->GetAngularVelocity() / 60.0);
+    double error = static_cast<double>(tiltAngle)
+        - (body->GetAngle() + body->GetAngularVelocity() / TiltLookAheadRate);
     while (error > Pi) {
         error -= 2 * Pi;
     }
@@ -272,8 +289,9 @@ void MiniCopterComponent::stomped()
     // The coins fly up and towards the screen's middle.
     const bool left = position().x < width / 2;
     const ComponentId self = getComponentId();
-    const std::vector<EntityId> coins = left ? generateCollectibles(-7, 15, 120, 40, 5.5f, 0.2f)
-                                             : generateCollectibles(7, 15, 120, -40, 5.5f, 0.2f);
+    const float side = left ? -1.0f : 1.0f;
+    const std::vector<EntityId> coins = generateCollectibles(
+        StompAngle * side, StompSpread, StompSpeed, StompSideBase * side, StompDamping, StompSideSpread);
     std::for_each(coins.begin(), coins.end(), armAutoCollect);
     playSoundFile(DeathSound);
     if (auto* live = ComponentAllocator<MiniCopterComponent>::get(self)) {
@@ -304,7 +322,7 @@ void MiniCopterComponent::shot(EntityId projectile)
     const eng::Vec2 d = position() - from;
     const float angle = std::clamp(std::atan2(d.y, d.x) / DegreesToRadians, -MostShotAngle, MostShotAngle);
     const ComponentId self = getComponentId();
-    generateCollectibles(angle, 50, 65, 0, 8.5f, 1);
+    generateCollectibles(angle, ShotSpread, ShotSpeed, ShotSideBase, ShotDamping, ShotSideSpread);
     if (auto* live = ComponentAllocator<MiniCopterComponent>::get(self)) {
         live->enableCatchedMode();
     }
@@ -326,11 +344,13 @@ std::vector<EntityId> MiniCopterComponent::generateCollectibles(
     };
     std::vector<EntityId> coins;
     eng::Vec2 v = rotatedDegrees({0, 1}, angle);
-    coins.push_back(flingCoin(at, v * speed, side(-100, 100), damping));
+    coins.push_back(flingCoin(at, v * speed, side(-MiddleCoinSide, MiddleCoinSide), damping));
     v = rotatedDegrees(v, spread / 2 + eng::randomReal(-CoinAngleJitter, CoinAngleJitter));
-    coins.push_back(flingCoin(at, v * (speed * SideCoinSpeed), side(200, 300), damping));
+    coins.push_back(
+        flingCoin(at, v * (speed * SideCoinSpeed), side(OuterCoinSideLow, OuterCoinSideHigh), damping));
     v = rotatedDegrees(v, eng::randomReal(-CoinAngleJitter, CoinAngleJitter) - spread);
-    coins.push_back(flingCoin(at, v * (speed * SideCoinSpeed), side(-300, -200), damping));
+    coins.push_back(
+        flingCoin(at, v * (speed * SideCoinSpeed), side(-OuterCoinSideHigh, -OuterCoinSideLow), damping));
     std::stable_sort(coins.begin(), coins.end(), [](EntityId a, EntityId b) {
         const eng::Node* na = entityNode(a);
         const eng::Node* nb = entityNode(b);
@@ -404,14 +424,20 @@ void MiniCopterComponent::scheduleNewTease()
 void MiniCopterComponent::startTeaseInfinityUp()
 {
     constexpr float Seconds = 2.4f, Rise = 50.0f, ArcSpeed = 120.0f; // s, points, points a second
+    // A figure of eight at the top of the rise: each arc's end and control points from where it
+    // starts, and where it starts from the rest point (points).
+    constexpr eng::BezierConfig FirstArc {{40, 5}, {0, -7.5f}, {40, 12.5f}};
+    constexpr eng::BezierConfig CrossingArc {{-80, 0}, {0, -5}, {-80, 5}};
+    constexpr eng::BezierConfig LastArc {{40, -5}, {0, -5}, {40, -10}};
+    constexpr eng::Vec2 CrossingFrom {40, -45}, LastFrom {-40, -45};
     if (!teaseNode) {
         return;
     }
     eng::Action* tease = eng::Sequence::create({
         eng::EaseBackIn::create(MoveByCustom::create(Seconds, {0, -Rise}, {0, 0})),
-        BezierByUniform::create(ArcSpeed, {{40, 5}, {0, -7.5f}, {40, 12.5f}}, {0, -Rise}),
-        BezierByUniform::create(ArcSpeed, {{-80, 0}, {0, -5}, {-80, 5}}, {40, -45}),
-        BezierByUniform::create(ArcSpeed, {{40, -5}, {0, -5}, {40, -10}}, {-40, -45}),
+        BezierByUniform::create(ArcSpeed, FirstArc, {0, -Rise}),
+        BezierByUniform::create(ArcSpeed, CrossingArc, CrossingFrom),
+        BezierByUniform::create(ArcSpeed, LastArc, LastFrom),
         eng::EaseBackOut::create(MoveByCustom::create(Seconds, {0, Rise}, {0, -Rise})),
         eng::CallFunc::create(componentCallback(*this, &MiniCopterComponent::setTeasing)),
     });

@@ -28,6 +28,8 @@ constexpr float PassingEasing = 0.25f;
 constexpr float SafeAreaMargin = 300.0f; // points above the flown height kept free
 constexpr float TrailMatch = 0.01f; // points
 constexpr float IdleTurnEasing = 0.15f, TeaseEasing = 0.01f;
+constexpr float StartSpeed = 5.0f; // points a frame, until the first segment sets the speed
+constexpr float IdleTurnSpacingShare = 0.5f; // of the segment's length between copters in a turn
 
 MiniCopterComponent* copterOf(EntityId copter)
 {
@@ -56,8 +58,10 @@ MiniCopterState copterStateFor(MiniCopterRootState state)
         return MiniCopterState::TeaseTurn;
     case MiniCopterRootState::MovingOut:
         return MiniCopterState::Leaving;
+    case MiniCopterRootState::Unnamed:
+        return MiniCopterState::Unnamed;
     default:
-        return static_cast<std::int32_t>(state) == 9 ? MiniCopterState::Unnamed : MiniCopterState::Idle;
+        return MiniCopterState::Idle;
     }
 }
 
@@ -112,7 +116,7 @@ void MiniCopterRootComponent::awake()
     rootNode = entityNode(_owner);
     hero = Globals::getPlayerEntityId();
     screenHeight = eng::Director::getInstance()->getVisibleSize().height;
-    speed = 5.0f;
+    speed = StartSpeed;
     if (!controlPoints.empty()) {
         placeAt(controlPoints.front());
     }
@@ -229,7 +233,7 @@ void MiniCopterRootComponent::processChildsSplineMove()
         float easing = 1.0f;
         switch (state) {
         case MiniCopterRootState::IdleTurn:
-            wanted = slot.teaseTurnSpacing > 0.0f ? segmentLength * 0.5f : 0.0f;
+            wanted = slot.teaseTurnSpacing > 0.0f ? segmentLength * IdleTurnSpacingShare : 0.0f;
             easing = IdleTurnEasing;
             break;
         case MiniCopterRootState::TeaseTurn:

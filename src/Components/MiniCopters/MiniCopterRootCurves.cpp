@@ -56,19 +56,22 @@ float cardinalLength(const CurveSegment& s, float tension)
     return cardinalSplineLength(s.p0, s.p1, s.p2, s.p3, tension, LengthStep);
 }
 
-// The tease crosses at an angle kept within a narrow band of its quadrant.
+// The tease crosses at an angle kept within a narrow band of its quadrant: radians about each
+// diagonal, a little over 2 degrees either way.
+struct AngleBand {
+    float low;
+    float high;
+};
+constexpr AngleBand UpLeftBand {2.318795f, 2.397531f}, UpRightBand {0.7479983f, 0.8267349f};
+constexpr AngleBand DownRightBand {-0.822798f, -0.7440614f}, DownLeftBand {-2.393594f, -2.314858f};
+
 float clampTeaseAngle(float a)
 {
-    if (a >= Pi / 2) {
-        return std::clamp(a, 2.318795f, 2.397531f);
-    }
-    if (a >= 0) {
-        return std::clamp(a, 0.7479983f, 0.8267349f);
-    }
-    if (a >= -Pi / 2) {
-        return std::clamp(a, -0.822798f, -0.7440614f);
-    }
-    return std::clamp(a, -2.393594f, -2.314858f);
+    const AngleBand band = a >= Pi / 2 ? UpLeftBand
+        : a >= 0                       ? UpRightBand
+        : a >= -Pi / 2                 ? DownRightBand
+                                       : DownLeftBand;
+    return std::clamp(a, band.low, band.high);
 }
 
 } // namespace

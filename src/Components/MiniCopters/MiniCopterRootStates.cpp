@@ -39,6 +39,7 @@ void MiniCopterRootComponent::stepState(eng::Vec2 p0, float heightAboveHero)
         return stepTeaseTurn(p0, distance);
     case State::MovingOut:
         return stepMovingOut(distance);
+    case State::Unnamed:
     case State::Finished:
         return;
     }

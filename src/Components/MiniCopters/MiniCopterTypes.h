@@ -55,6 +55,7 @@ enum class MiniCopterRootState : std::int32_t {
     IdleTurn = 6,
     EscapingHigh = 7,
     Escaping = 8,
+    Unnamed = 9, // no step of its own; its copters stand as the other unnamed state
     TeaseCurve = 10,
     TeaseTurn = 11,
     MovingOut = 12,
