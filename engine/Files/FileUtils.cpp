@@ -145,6 +145,7 @@ void FileUtils::setWritablePath(std::string path)
     }
     std::unique_lock lock(_mutex);
     _writablePath = std::move(path);
+    ++_writablePathChanges;
 }
 
 std::string FileUtils::getWritablePath() const

@@ -2,6 +2,7 @@
 
 #include "Files/Value.h"
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <shared_mutex>
@@ -35,6 +36,8 @@ public:
     // `~/.local/share/kz2/`).
     void setWritablePath(std::string path);
     std::string getWritablePath() const;
+    // Counts the changes of the writable path, so that what is kept there can follow it cheaply.
+    std::uint64_t writablePathChanges() const { return _writablePathChanges.load(); }
 
     // The path of the first existing regular file of that name, or empty.
     std::string fullPathForFilename(std::string_view filename) const;
@@ -67,6 +70,7 @@ private:
     std::string _assetRoot;
     std::vector<std::string> _searchPaths;
     std::string _writablePath;
+    std::atomic<std::uint64_t> _writablePathChanges = 0;
     mutable std::mutex _toldMutex;
     mutable std::vector<std::string> _toldFolders;
 };

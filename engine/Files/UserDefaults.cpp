@@ -29,7 +29,7 @@ bool exists(const std::string& path)
 
 UserDefaults& UserDefaults::getInstance()
 {
-    static UserDefaults instance(FileUtils::getInstance().getWritablePath() + StoreFileName);
+    static UserDefaults instance(AtWritablePath {});
     return instance;
 }
 
@@ -38,8 +38,29 @@ UserDefaults::UserDefaults(std::string filePath)
 {
 }
 
+UserDefaults::UserDefaults(AtWritablePath)
+    : _filePath(FileUtils::getInstance().getWritablePath() + StoreFileName)
+    , _followsWritablePath(true)
+    , _writablePathChange(FileUtils::getInstance().writablePathChanges())
+{
+}
+
+void UserDefaults::followWritablePath()
+{
+    const FileUtils& files = FileUtils::getInstance();
+    const std::uint64_t change = files.writablePathChanges();
+    if (!_followsWritablePath || change == _writablePathChange) {
+        return;
+    }
+    _writablePathChange = change;
+    _filePath = files.getWritablePath() + StoreFileName;
+    _values.clear();
+    _loaded = false;
+}
+
 void UserDefaults::loadOnce()
 {
+    followWritablePath();
     if (_loaded) {
         return;
     }

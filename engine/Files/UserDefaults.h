@@ -11,8 +11,9 @@
 namespace eng {
 
 // The engine's key-value store: one property list under the writable path, read on first use and
-// written only by `flush`. Getters convert leniently and answer the default for an absent key.
-// Texts keep their line feeds and blanks exactly.
+// written only by `flush`. When the writable path changes, the engine's store moves with it: what it
+// held and had not flushed is dropped, and the new folder's file is read on the next use. Getters convert
+// leniently and answer the default for an absent key. Texts keep their line feeds and blanks exactly.
 //
 // A file that is there but cannot be read is moved aside (to a name ending in ".unreadable") with a
 // report, so that the next flush does not destroy what may still be recovered by hand.
@@ -46,15 +47,21 @@ public:
     const std::string& filePath() const { return _filePath; }
 
 private:
+    struct AtWritablePath { };
+    explicit UserDefaults(AtWritablePath);
+
     // The stored value, or null when absent. Called with the lock held.
     const Value* find(std::string_view key);
     void store(std::string_view key, Value value);
     void loadOnce();
+    void followWritablePath();
     void setAside();
 
     std::mutex _mutex;
     std::string _filePath;
     bool _loaded = false;
+    bool _followsWritablePath = false;
+    std::uint64_t _writablePathChange = 0; // the change of the writable path that `_filePath` is at
     ValueMap _values;
 };
 

@@ -76,7 +76,21 @@ EncryptedValueMap::EncryptedValueMap(std::string fileName, SaveFiles& files)
     : _fileName(std::move(fileName))
     , _files(files)
     , _fullPath(files.folder() + _fileName)
+    , _writablePathChange(eng::FileUtils::getInstance().writablePathChanges())
 {
+    load();
+}
+
+void EncryptedValueMap::followWritablePath()
+{
+    const std::uint64_t change = eng::FileUtils::getInstance().writablePathChanges();
+    if (change == _writablePathChange) {
+        return;
+    }
+    _writablePathChange = change;
+    _fullPath = _files.folder() + _fileName;
+    _values.clear();
+    _seed = 0;
     load();
 }
 
@@ -305,12 +319,14 @@ void EncryptedValueMap::setLongInteger(const char* key, std::uint64_t value)
 UserSettings& UserSettings::getInstance()
 {
     static UserSettings settings {std::string(UserSettingsFile)};
+    settings.followWritablePath();
     return settings;
 }
 
 Inventory& Inventory::getInstance()
 {
     static Inventory inventory {std::string(InventoryFile)};
+    inventory.followWritablePath();
     return inventory;
 }
 

@@ -55,6 +55,11 @@ public:
     std::string tokenKey() const;
     std::string pendingTokenKey() const;
 
+protected:
+    // The game's own maps live in the engine's writable folder and move with it: when it has changed,
+    // what the map held and had not written is dropped and the new folder's file is read.
+    void followWritablePath();
+
 private:
     void load();
     // True when the file opened under the token; false leaves the map as it was.
@@ -67,6 +72,7 @@ private:
     std::string _fullPath;
     std::uint64_t _seed = 0;
     eng::ValueMap _values;
+    std::uint64_t _writablePathChange = 0; // the change of the writable path that `_fullPath` is at
 };
 
 class UserSettings : public EncryptedValueMap {

@@ -33,8 +33,8 @@ DiskSaveFiles::DiskSaveFiles(eng::UserDefaults& tokens, std::string folder)
 
 DiskSaveFiles& DiskSaveFiles::shared()
 {
-    static DiskSaveFiles files(
-        eng::UserDefaults::getInstance(), eng::FileUtils::getInstance().getWritablePath());
+    // No folder of its own: the saves follow the writable folder when it changes.
+    static DiskSaveFiles files(eng::UserDefaults::getInstance(), {});
     return files;
 }
 

@@ -1,6 +1,7 @@
 #include "Storage/EncryptedValueMap.h"
 
 #include "../../engine/FilesTestSupport.h"
+#include "Files/FileUtils.h"
 #include "Files/UserDefaults.h"
 #include "Storage/SaveFiles.h"
 
@@ -310,6 +311,33 @@ TEST_F(EncryptedValueMapTest, ASaveFolderThatCannotBeMadeIsToldOnceAndTheGameKee
     EXPECT_EQ(map.getIntegerForKey("level"), 5);
     ASSERT_EQ(reports.reports.size(), 1u) << "a missing save is no fault; the failed writes are told once";
     EXPECT_NE(reports.reports[0].find(save.folder / "file/kz2"), std::string::npos) << reports.reports[0];
+}
+
+// The game's stores follow the writable folder: after it changes they answer from the new folder's
+// files, and from the first folder's again once it is back, tokens and all.
+TEST_F(EncryptedValueMapTest, TheGamesStoresFollowTheWritableFolder)
+{
+    eng::FileUtils& files = eng::FileUtils::getInstance();
+    const std::string first = files.getWritablePath();
+    eng::UserDefaults::getInstance().setIntegerForKey("followRuns", 4);
+    eng::UserDefaults::getInstance().flush();
+    UserSettings::getInstance().setIntegerForKey("followLevel", 7);
+    ASSERT_TRUE(UserSettings::getInstance().synchronize());
+    Inventory::getInstance().setProductQuantityForProductWithId("sku.follow", 2);
+    ASSERT_TRUE(Inventory::getInstance().synchronize());
+
+    files.setWritablePath(save.folder.path + "/");
+    EXPECT_EQ(eng::UserDefaults::getInstance().getIntegerForKey("followRuns"), 0);
+    EXPECT_EQ(UserSettings::getInstance().getIntegerForKey("followLevel"), 0);
+    EXPECT_EQ(Inventory::getInstance().quantityOfAcquiredProductWithId("sku.follow"), 0);
+    UserSettings::getInstance().setIntegerForKey("followLevel", 1);
+    ASSERT_TRUE(UserSettings::getInstance().synchronize());
+
+    files.setWritablePath(first);
+    EXPECT_EQ(eng::UserDefaults::getInstance().getIntegerForKey("followRuns"), 4);
+    EXPECT_EQ(UserSettings::getInstance().getIntegerForKey("followLevel"), 7);
+    EXPECT_EQ(Inventory::getInstance().quantityOfAcquiredProductWithId("sku.follow"), 2);
+    EXPECT_TRUE(reports.reports.empty());
 }
 
 } // namespace
