@@ -108,7 +108,9 @@ protected:
         const char* assets = std::getenv("KZ2_TEST_ASSETS");
         auto& files = eng::FileUtils::getInstance();
         files.setAssetRoot(assets != nullptr ? assets : KZ2_GAME_ASSETS);
-        const std::filesystem::path folder = test::ownDataFolder() / "scores-play";
+        // Each test plays from saves of its own, not from those that an earlier one left.
+        const std::string testName = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        const std::filesystem::path folder = test::ownDataFolder() / ("scores-play-" + testName);
         std::filesystem::create_directories(folder);
         files.setWritablePath(folder.string() + "/");
         sim::preparePlayedProfile();
@@ -121,10 +123,7 @@ protected:
             ASSERT_NE(shots, nullptr) << error;
         }
         server = std::make_unique<LoopbackServer>();
-        server->answerBy(std::string_view(::testing::UnitTest::GetInstance()->current_test_info()->name())
-                             .starts_with("Hostile")
-                ? hostilePage
-                : serverPage);
+        server->answerBy(testName.starts_with("Hostile") ? hostilePage : serverPage);
         LaunchSettings settings;
         settings.online.serverUrl = server->url();
         settings.online.signingText = "saltsalt1234";
@@ -146,6 +145,8 @@ protected:
         }
         app->applicationDidEnterBackground();
         eng::Director::getInstance()->end();
+        // The director outlives the game: the next game in this process starts it as a launch finds it.
+        eng::Director::getInstance()->startAnimation();
         setPlatformPeer(nullptr);
         app.reset();
         shots.reset();

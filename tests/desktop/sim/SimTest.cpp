@@ -406,6 +406,8 @@ TEST(SimProfile, APreparedProfileIsPastTheFirstGamesAndOwnsItsCharacter)
     eng::FileUtils& files = eng::FileUtils::getInstance();
     const std::string writable = files.getWritablePath();
     files.setWritablePath(folder.path + "/");
+    // A launch starts with no suit given, whatever a game played earlier in this process wore.
+    Globals::ActiveCharacter.clear();
     // The tutorial world is for fewer games than this.
     const int tutorialGames = Globals::StartTutorialCount;
     AnalyticsManager* analytics = AnalyticsManager::getInstance();
