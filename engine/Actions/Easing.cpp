@@ -12,7 +12,7 @@ constexpr float Pi = std::numbers::pi_v<float>;
 constexpr float HalfPi = Pi / 2;
 constexpr float ExpoSteepness = 10; // doublings over the whole curve of the exponential and elastic curves
 constexpr float BackInOutScale = 1.525f; // the in-out back curve swings further than the plain ones
-constexpr float ElasticInOutPeriodScale = 1.5f;
+constexpr float ElasticInOutPeriodScale = 1.5f; // the in-out elastic curve swings slower than the others
 
 // The shared end rule: the curves are exact at 0 and 1 whatever their rounding in between.
 bool atEnd(float t)
@@ -36,7 +36,7 @@ struct BounceArc {
     float floor; // the value at its lowest point
 };
 constexpr float BounceSpan = 2.75f;
-constexpr float BounceCurvature = 7.5625f; // BounceSpan squared: the first arc spans 0 to 1
+constexpr float BounceCurvature = BounceSpan * BounceSpan; // the first arc spans 0 to 1
 constexpr BounceArc BounceArcs[] = {
     {1 / BounceSpan, 0, 0},
     {2 / BounceSpan, 1.5f / BounceSpan, 0.75f},
