@@ -1,6 +1,7 @@
 #include "Audio/AudioEngine.h"
 
 #include "Base/Report.h"
+#include "Files/FileStamp.h"
 #include "Files/FileUtils.h"
 
 #include <SDL.h>
@@ -8,8 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -32,23 +31,6 @@ constexpr int MostMixChannels = 256;
 constexpr std::size_t KeptUncachedBytes = 10 * 1024 * 1024;
 
 using Sound = std::shared_ptr<Mix_Chunk>;
-
-// What tells a file's versions apart: a kept sound is used again only while its file is unchanged.
-struct FileStamp {
-    std::uintmax_t size = 0;
-    std::filesystem::file_time_type written;
-
-    bool operator==(const FileStamp&) const = default;
-};
-
-FileStamp stampOf(const std::string& fullPath)
-{
-    std::error_code error;
-    FileStamp stamp;
-    stamp.size = std::filesystem::file_size(fullPath, error);
-    stamp.written = std::filesystem::last_write_time(fullPath, error);
-    return stamp;
-}
 
 struct Loaded {
     Sound sound;

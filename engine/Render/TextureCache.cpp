@@ -2,6 +2,7 @@
 
 #include "Base/Report.h"
 #include "Files/FileUtils.h"
+#include "Render/GLContext.h"
 #include "Render/Texture2D.h"
 
 #include <vector>
@@ -25,17 +26,35 @@ Texture2D* TextureCache::addImage(std::string_view path)
         reportf("{}: no such image", path);
         return nullptr;
     }
+    // Stamped before decoding: a file that changes meanwhile is decoded again at its next load.
+    const FileStamp stamp = stampOf(fullPath);
+    if (Texture2D* kept = takeReleased(fullPath, stamp)) {
+        return kept;
+    }
     Texture2D* texture = Texture2D::createWithFile(fullPath);
     if (texture) {
-        _textures.emplace(std::move(fullPath), texture);
+        _textures.emplace(std::move(fullPath), Held {texture, stamp, currentGLContext()});
     }
+    return texture;
+}
+
+Texture2D* TextureCache::takeReleased(const std::string& fullPath, const FileStamp& stamp)
+{
+    RefPtr<Texture2D> kept = _released.take(fullPath, stamp);
+    if (!kept) {
+        return nullptr;
+    }
+    // As a fresh decoding comes: its last holder may have changed its filtering or wrapping.
+    kept->setTexParameters({});
+    Texture2D* texture = kept.get();
+    _textures.emplace(fullPath, Held {std::move(kept), stamp, currentGLContext()});
     return texture;
 }
 
 void TextureCache::addTexture(Texture2D* texture, std::string_view key)
 {
     if (texture) {
-        _textures.insert_or_assign(std::string(key), RefPtr<Texture2D>(texture));
+        _textures.insert_or_assign(std::string(key), Held {RefPtr<Texture2D>(texture), std::nullopt});
     }
 }
 
@@ -55,20 +74,25 @@ auto TextureCache::find(std::string_view key) const -> Textures::const_iterator
 Texture2D* TextureCache::getTextureForKey(std::string_view key) const
 {
     auto found = find(key);
-    return found == _textures.end() ? nullptr : found->second.get();
+    return found == _textures.end() ? nullptr : found->second.texture.get();
 }
 
 void TextureCache::removeTextureForKey(std::string_view key)
 {
     auto found = find(key);
-    if (found != _textures.end()) {
-        _textures.erase(found);
+    if (found == _textures.end()) {
+        return;
     }
+    if (const Held& held = found->second; held.stamp) {
+        _released.keep(found->first, *held.stamp, held.context, held.texture);
+    }
+    _textures.erase(found);
 }
 
 void TextureCache::removeAllTextures()
 {
     _textures.clear();
+    _released.clear();
 }
 
 } // namespace eng

@@ -2,6 +2,7 @@
 
 #include "Base/Report.h"
 #include "Files/FileUtils.h"
+#include "Render/GLContext.h"
 #include "Render/Texture2D.h"
 #include "Scene/Director.h"
 #include "Scene/Scheduler.h"
@@ -64,35 +65,48 @@ struct TextureCache::AsyncState {
                 job = std::move(jobs.front());
                 jobs.pop_front();
             }
+            // Stamped before decoding: a file that changes meanwhile is decoded again at its next load.
+            const FileStamp stamp = stampOf(job.path);
             auto image = std::make_shared<Texture2D::Image>(Texture2D::decodeFile(job.path));
             Director::getInstance()->getScheduler()->performFunctionInMainThread(
-                [cache, path = std::move(job.path), image] { cache->finishAsync(path, *image); });
+                [cache, path = std::move(job.path), stamp, image] {
+                    cache->finishAsync(path, stamp, *image);
+                });
         }
     }
 };
 
-void TextureCache::addImageAsync(std::string_view path, LoadedCallback callback)
+namespace {
+
+// Answers that need no decoding still come as a later call on the main thread, like every other
+// completion: the caller may be a worker waiting for it.
+void callBackLater(Texture2D* texture, TextureCache::LoadedCallback callback)
 {
-    auto* scheduler = Director::getInstance()->getScheduler();
-    if (Texture2D* cached = getTextureForKey(path)) {
-        // Still a later call on the main thread, like every other completion.
-        RefPtr<Texture2D> keep(cached);
-        scheduler->performFunctionInMainThread([keep, callback = std::move(callback)] {
+    RefPtr<Texture2D> keep(texture);
+    Director::getInstance()->getScheduler()->performFunctionInMainThread(
+        [keep = std::move(keep), callback = std::move(callback)] {
             if (callback) {
                 callback(keep.get());
             }
         });
+}
+
+} // namespace
+
+void TextureCache::addImageAsync(std::string_view path, LoadedCallback callback)
+{
+    if (Texture2D* cached = getTextureForKey(path)) {
+        callBackLater(cached, std::move(callback));
         return;
     }
     std::string fullPath = FileUtils::getInstance().fullPathForFilename(path);
     if (fullPath.empty()) {
         reportf("{}: no such image", path);
-        // The caller may be a worker waiting for this answer: it still comes, a frame later.
-        scheduler->performFunctionInMainThread([callback = std::move(callback)] {
-            if (callback) {
-                callback(nullptr);
-            }
-        });
+        callBackLater(nullptr, std::move(callback));
+        return;
+    }
+    if (Texture2D* kept = takeReleased(fullPath, stampOf(fullPath))) {
+        callBackLater(kept, std::move(callback));
         return;
     }
     if (!_async) {
@@ -109,7 +123,7 @@ void TextureCache::addImageAsync(std::string_view path, LoadedCallback callback)
     }
 }
 
-void TextureCache::finishAsync(const std::string& path, const Texture2D::Image& image)
+void TextureCache::finishAsync(const std::string& path, const FileStamp& stamp, const Texture2D::Image& image)
 {
     std::vector<LoadedCallback> callbacks;
     if (_async) {
@@ -125,7 +139,7 @@ void TextureCache::finishAsync(const std::string& path, const Texture2D::Image& 
         auto* made = new Texture2D();
         if (made->initWithImage(image)) {
             made->setPath(path);
-            _textures.emplace(path, made);
+            _textures.emplace(path, Held {made, stamp, currentGLContext()});
             texture = made;
         }
         made->release();

@@ -1,5 +1,6 @@
 #include "RenderTestSupport.h"
 
+#include "Render/ReleasedTextures.h"
 #include "Render/Sprite.h"
 #include "Render/SpriteFrame.h"
 #include "Render/SpriteFrameCache.h"
@@ -47,6 +48,16 @@ protected:
     }
 
     void writeText(const std::string& name, const std::string& text) { std::ofstream(path(name)) << text; }
+
+    // Overwrites the file with garbage of its size and gives it back its time: only a texture kept
+    // from before can load it now.
+    void spoilKeepingStamp(const std::string& name)
+    {
+        const auto written = std::filesystem::last_write_time(path(name));
+        const auto size = std::filesystem::file_size(path(name));
+        std::ofstream(path(name), std::ios::binary) << std::string(size, 'x');
+        std::filesystem::last_write_time(path(name), written);
+    }
 
     static std::string frame(const std::string& name, int x, int y, int w, int h, bool rotated = false)
     {
@@ -249,6 +260,107 @@ TEST_F(RenderCacheTest, AsynchronousLoadsAlwaysCallBackOnTheMainThread)
     scheduler->runQueuedFunctions();
     ASSERT_EQ(answers.size(), 5u);
     EXPECT_EQ(answers.back().second, byName["first"]);
+}
+
+TEST_F(RenderCacheTest, ARemovedImageComesBackUndecodedWhileItsFileIsUnchanged)
+{
+    auto* textures = TextureCache::getInstance();
+    const std::string file = path("sheet.png");
+    writePng("sheet.png", 4, 4, {255, 0, 0, 255});
+    Texture2D* first = textures->addImage(file);
+    ASSERT_NE(first, nullptr);
+    const unsigned name = first->getName();
+    first->setAliasTexParameters();
+    textures->removeTextureForKey(file);
+    EXPECT_EQ(textures->getTextureForKey(file), nullptr) << "no longer in the cache";
+    EXPECT_EQ(textures->getReleasedTextures().count(), 1u);
+
+    spoilKeepingStamp("sheet.png");
+    RefPtr<Sprite> sprite = Sprite::create(file);
+    ASSERT_TRUE(sprite) << "loaded again from the kept texture";
+    EXPECT_EQ(sprite->getTexture()->getName(), name);
+    EXPECT_EQ(textures->getReleasedTextures().count(), 0u) << "taken out of the store";
+    GLint filter = 0;
+    glBindTexture(GL_TEXTURE_2D, name);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &filter);
+    EXPECT_EQ(filter, GL_LINEAR) << "filtered as a fresh load is";
+    sprite->setPosition(64, 64);
+    sprite->setScale(8);
+    EXPECT_TRUE(near(render(sprite).at(64, 64), {255, 0, 0, 255}));
+
+    // Asynchronous loads take it back as well.
+    textures->removeTextureForKey(file);
+    Texture2D* loaded = nullptr;
+    textures->addImageAsync(file, [&](Texture2D* texture) { loaded = texture; });
+    Director::getInstance()->getScheduler()->runQueuedFunctions();
+    ASSERT_NE(loaded, nullptr) << "answered without a decoding";
+    EXPECT_EQ(loaded->getName(), name);
+
+    // A file written again is decoded again, and its old picture is let go.
+    textures->removeTextureForKey(file);
+    writePng("sheet.png", 8, 4, {0, 0, 255, 255});
+    Texture2D* changed = textures->addImage(file);
+    ASSERT_NE(changed, nullptr);
+    EXPECT_EQ(changed->getPixelsWide(), 8);
+    EXPECT_EQ(textures->getReleasedTextures().count(), 0u);
+    sprite->setTexture(changed);
+    EXPECT_TRUE(near(render(sprite).at(64, 64), {0, 0, 255, 255}));
+
+    // Without the context that made it, a kept texture's name means nothing.
+    textures->removeTextureForKey(file);
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    SDL_GLContext context = SDL_GL_GetCurrentContext();
+    SDL_GL_MakeCurrent(window, nullptr);
+    Texture2D* headless = textures->addImage(file);
+    SDL_GL_MakeCurrent(window, context);
+    ASSERT_NE(headless, nullptr);
+    EXPECT_EQ(headless->getName(), 0u) << "decoded afresh without a context";
+}
+
+TEST_F(RenderCacheTest, ReleasedTexturesStayWithinTheirBoundOldestDroppedAndFreed)
+{
+    // Sheets of 8 MiB: three fill the store.
+    constexpr int Wide = 2048;
+    constexpr int High = 1024;
+    constexpr std::size_t SheetBytes = std::size_t {Wide} * High * 4;
+    static_assert(
+        3 * SheetBytes <= ReleasedTextures::BoundBytes && 4 * SheetBytes > ReleasedTextures::BoundBytes);
+    auto* textures = TextureCache::getInstance();
+    const std::vector<std::string> sheets = {"a.png", "b.png", "c.png", "d.png"};
+    AutoreleasePool::instance().drain();
+    const std::int64_t live = Ref::liveObjects();
+    for (const std::string& sheet : sheets) {
+        writePng(sheet, Wide, High);
+        ASSERT_NE(textures->addImage(path(sheet)), nullptr);
+    }
+    RefPtr<Texture2D> named
+        = Texture2D::createWithPixels(solid(4, 4, {255, 255, 255, 255}).data(), 4, 4, false);
+    textures->addTexture(named, "named");
+    named = nullptr;
+    AutoreleasePool::instance().drain();
+    EXPECT_EQ(Ref::liveObjects(), live + 5);
+
+    for (const std::string& sheet : sheets) {
+        textures->removeTextureForKey(path(sheet));
+        spoilKeepingStamp(sheet);
+    }
+    textures->removeTextureForKey("named");
+    EXPECT_EQ(textures->getReleasedTextures().count(), 3u);
+    EXPECT_EQ(textures->getReleasedTextures().bytes(), 3 * SheetBytes);
+    EXPECT_EQ(Ref::liveObjects(), live + 3) << "the oldest sheet and the named texture are freed";
+
+    expectReports();
+    EXPECT_EQ(textures->addImage(path("a.png")), nullptr) << "the oldest was dropped and must be decoded";
+    EXPECT_EQ(reports.size(), 1u);
+    for (const char* sheet : {"b.png", "c.png", "d.png"}) {
+        EXPECT_NE(textures->addImage(path(sheet)), nullptr) << sheet << " comes back";
+    }
+    for (const char* sheet : {"b.png", "c.png", "d.png"}) {
+        textures->removeTextureForKey(path(sheet));
+    }
+    textures->removeAllTextures();
+    EXPECT_EQ(textures->getReleasedTextures().count(), 0u);
+    EXPECT_EQ(Ref::liveObjects(), live) << "nothing kept once all are removed";
 }
 
 } // namespace

@@ -306,7 +306,8 @@ TEST_P(CarouselSwitches, TwoHundredQuickSwitchesToTheWorldBeforeLeaveNothingBehi
     EXPECT_EQ(after.entities, rested.entities) << "stray entities";
     EXPECT_EQ(after.themes, rested.themes);
     EXPECT_LT(after.heapBytes - rested.heapBytes, HeapGrowthLimit)
-        << "the heap grew from " << rested.heapBytes << " to " << after.heapBytes << " bytes";
+        << "the heap grew from " << rested.heapBytes << " to " << after.heapBytes << " bytes, with "
+        << rested.keptTextures << " and then " << after.keptTextures << " released textures kept";
     EXPECT_TRUE(test::gameOverMenuOnScreen());
     EXPECT_TRUE(carousel()->areTouchesEnabled());
 }

@@ -13,6 +13,7 @@
 #include "Generation/SceneLibrary.h"
 #include "Generation/SceneLookup.h"
 #include "Managers/CharactersManager.h"
+#include "Render/TextureCache.h"
 #include "Resources/ResourceLibrary.h"
 #include "Scene/Director.h"
 #include "Scene/Node.h"
@@ -241,6 +242,7 @@ Holdings WholeGame::holdings() const
     held.sounds = eng::AudioEngine::playingCount();
     held.entities = Entity::liveCount() - dealt.size();
     held.themes = scene()->effectsSystem().themeCount();
+    held.keptTextures = eng::TextureCache::getInstance()->getReleasedTextures().count();
     eng::AutoreleasePool::instance().drain();
     held.heapBytes = test::heapBytesInUse();
     return held;

@@ -47,6 +47,9 @@ struct Holdings {
     std::size_t sounds = 0;
     std::size_t entities = 0;
     std::size_t themes = 0;
+    // Released textures that the texture cache keeps for a later load, within its bound: without
+    // drawing each holds only its size, not its pixels.
+    std::size_t keptTextures = 0;
     std::int64_t heapBytes = 0;
 };
 
