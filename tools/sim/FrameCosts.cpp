@@ -55,9 +55,9 @@ std::chrono::nanoseconds threadCpuTime()
 void FrameCosts::add(const FrameCost& frame)
 {
     const Work work {frame.logic + frame.loads, frame.cpu};
-    _logicMicros.push_back(micros(frame.logic));
-    _logicCpuMicros.push_back(micros(frame.logicCpu));
-    _allocations.push_back(frame.allocations);
+    _logicMicros.add(micros(frame.logic));
+    _logicCpuMicros.add(micros(frame.logicCpu));
+    _allocations.add(frame.allocations);
     if (frame.drawCalls) {
         _drawCallsMax = std::max(_drawCallsMax.value_or(0), *frame.drawCalls);
         if (frame.inRun) {
@@ -112,9 +112,9 @@ void FrameCosts::closeMinute()
 
 void FrameCosts::fill(SimReport& report) const
 {
-    report.logicMicros = percentiles(_logicMicros);
-    report.logicCpuMicros = percentiles(_logicCpuMicros);
-    report.allocations = percentiles(_allocations);
+    report.logicMicros = _logicMicros.percentiles();
+    report.logicCpuMicros = _logicCpuMicros.percentiles();
+    report.allocations = _allocations.percentiles();
     report.drawCallsMax = _drawCallsMax;
     report.runDrawCallsMax = _runDrawCallsMax;
     if (_startup) {

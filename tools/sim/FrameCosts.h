@@ -57,9 +57,9 @@ private:
     void followPlayAgain(const FrameCost& frame, const Work& work);
 
     Work _launch;
-    std::vector<std::int64_t> _logicMicros;
-    std::vector<std::int64_t> _logicCpuMicros;
-    std::vector<std::int64_t> _allocations;
+    Tally _logicMicros;
+    Tally _logicCpuMicros;
+    Tally _allocations;
     std::optional<std::int64_t> _drawCallsMax;
     std::optional<std::int64_t> _runDrawCallsMax;
     std::int64_t _frames = 0;

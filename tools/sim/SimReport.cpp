@@ -54,6 +54,28 @@ Percentiles percentiles(std::vector<std::int64_t> samples)
     return {rank(0.5), rank(0.99)};
 }
 
+Percentiles Tally::percentiles() const
+{
+    if (_samples == 0) {
+        return {};
+    }
+    return {rank(0.5), rank(0.99)};
+}
+
+std::int64_t Tally::rank(double fraction) const
+{
+    const auto wanted = std::clamp<std::int64_t>(
+        static_cast<std::int64_t>(std::ceil(fraction * static_cast<double>(_samples))), 1, _samples);
+    std::int64_t seen = 0;
+    for (const auto& [value, count] : _counts) {
+        seen += count;
+        if (seen >= wanted) {
+            return value;
+        }
+    }
+    return _counts.rbegin()->first;
+}
+
 std::uint64_t foldHash(std::uint64_t hash, std::int64_t value)
 {
     auto bits = static_cast<std::uint64_t>(value);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,25 @@ struct Percentiles {
 
 // Nearest-rank percentiles of the samples; zeros for none.
 Percentiles percentiles(std::vector<std::int64_t> samples);
+
+// How often each value came, for the percentiles of a long run: its room grows with the distinct
+// values, not with the samples, so that a half hour of frames does not swell the memory it measures.
+class Tally {
+public:
+    void add(std::int64_t value)
+    {
+        ++_counts[value];
+        ++_samples;
+    }
+    // The same nearest ranks as percentiles() of every sample added.
+    Percentiles percentiles() const;
+
+private:
+    std::int64_t rank(double fraction) const;
+
+    std::map<std::int64_t, std::int64_t> _counts;
+    std::int64_t _samples = 0;
+};
 
 // One simulated minute: the median and mean processor time of the logic in its frames in a run (in
 // all its frames when it played none), the resident memory at its end, and the world that its last

@@ -124,6 +124,27 @@ TEST(SimReport, PercentilesTakeTheNearestRank)
     EXPECT_EQ(percentiles(hundred).p99, 99);
 }
 
+TEST(SimReport, ATallyTakesTheSameRanksAsTheSamples)
+{
+    const std::vector<std::vector<std::int64_t>> sampleSets {
+        {}, {7}, {3, 3, 3, 3}, {1, 2}, // the median of an even count is the lower one
+        {5, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5}, // repeats around the middle
+        {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+            0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+            0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40,
+            900}, // one slow frame in a hundred
+    };
+    for (const std::vector<std::int64_t>& samples : sampleSets) {
+        Tally tally;
+        for (std::int64_t value : samples) {
+            tally.add(value);
+        }
+        const Percentiles expected = percentiles(samples);
+        EXPECT_EQ(tally.percentiles().p50, expected.p50) << samples.size() << " samples";
+        EXPECT_EQ(tally.percentiles().p99, expected.p99) << samples.size() << " samples";
+    }
+}
+
 TEST(SimReport, TheJsonLineHoldsEveryFieldAndTheHashAsText)
 {
     SimReport report;
