@@ -11,6 +11,7 @@ import unittest
 from PIL import Image
 
 SIM = os.environ.get("KZ2_SIM", "")
+SANITIZED = os.environ.get("KZ2_SIM_SANITIZED", "0") == "1"
 ASSETS = os.environ.get("KZ2_SIM_ASSETS", "")
 CONTENT_EXIT = 3
 STALL_EXIT = 4
@@ -152,6 +153,19 @@ class SimPlayers(unittest.TestCase):
         self.assertNotIn("drawCalls", headless, "nothing is drawn without --shots")
         self.assertEqual(report["stateHash"], headless["stateHash"], "drawing changed the game")
         self.assertEqual(drawn["stateHash"], headless["stateHash"], "the outlines changed the game")
+
+    @unittest.skipIf(SANITIZED, "the sanitizer holds freed blocks back for its checks, so peaks tell nothing")
+    def test_drawn_frames_that_are_not_pictured_leave_no_memory_behind(self):
+        # The hidden window shows no frame; unfinished frames once kept the driver's buffers, some
+        # 0.45 MiB a frame.
+        peaks = []
+        with tempfile.TemporaryDirectory() as scratch:
+            for frames in (60, 240):
+                code, report, errors = play("--player", "climb", "--frames", str(frames),
+                                            "--shots", os.path.join(scratch, str(frames)), "--every", "100000")
+                self.assertPlayed(code, report, errors, frames)
+                peaks.append(report["peakRssMiB"])
+        self.assertLess(peaks[1] - peaks[0], 40, f"peak memory {peaks[0]} MiB after 60 frames, {peaks[1]} after 240")
 
 if __name__ == "__main__":
     unittest.main()

@@ -7,6 +7,7 @@
 #include "Render/ScreenCapture.h"
 #include "Scene/Director.h"
 
+#include <GLES2/gl2.h>
 #include <SDL.h>
 
 #include <fmt/format.h>
@@ -80,9 +81,16 @@ void Shots::beginFrame()
 void Shots::endFrame(std::int64_t frame)
 {
     _drawCalls = static_cast<std::int64_t>(_renderer->drawCallCount());
-    if (frame % _every != 0) {
-        return;
+    if (frame % _every == 0) {
+        writeShot(frame);
     }
+    // A hidden window never shows its frames, and the driver kept each unshown frame's queued work
+    // and buffers: hundreds of megabytes over a few thousand frames. So each frame ends here.
+    glFinish();
+}
+
+void Shots::writeShot(std::int64_t frame)
+{
     if (_overlay) {
         _overlay->draw(*_renderer);
     }

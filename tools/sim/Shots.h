@@ -43,6 +43,7 @@ public:
     int written() const { return _written; }
 
 private:
+    void writeShot(std::int64_t frame);
     Shots(std::unique_ptr<desktop::Window> window, std::filesystem::path folder, std::int64_t every,
         eng::Size frame);
 
