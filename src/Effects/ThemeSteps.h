@@ -5,8 +5,8 @@
 #include "Core/Entity.h"
 #include "Core/EntityId.h"
 #include "Core/Message.h"
+#include "Core/SceneMessages.h"
 #include "EngineExt/ScrollingBackgrounds.h"
-#include "Game/SceneMessages.h"
 #include "Math/Geometry.h"
 
 #include <cstdint>

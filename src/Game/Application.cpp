@@ -1,10 +1,10 @@
 #include "Game/Application.h"
 
 #include "Core/NotificationCenter.h"
+#include "Core/SceneMessages.h"
 #include "Factory/EntityFactory.h"
 #include "Game/GameFSM.h"
 #include "Game/LoadingScene.h"
-#include "Game/SceneMessages.h"
 #include "Platform/AudioManager.h"
 #include "Platform/PlatformExtension.h"
 #include "Platform/PlatformLog.h"

@@ -2,8 +2,8 @@
 
 #include "Core/CommonPayloads.h"
 #include "Core/NotificationCenter.h"
+#include "Core/SceneMessages.h"
 #include "EngineExt/AudioFade.h"
-#include "Game/SceneMessages.h"
 #include "Scene/Node.h"
 
 #include <algorithm>

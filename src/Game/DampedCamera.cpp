@@ -2,8 +2,8 @@
 
 #include "Core/Entity.h"
 #include "Core/Globals.h"
+#include "Core/SceneMessages.h"
 #include "Core/Vocabulary/PropertyKeys.h"
-#include "Game/SceneMessages.h"
 #include "Scene/Director.h"
 #include "Scene/Node.h"
 

@@ -1,8 +1,8 @@
 #include "Game/GameFSM.h"
 
 #include "Core/Scene.h"
+#include "Core/SceneMessages.h"
 #include "Game/PauseScreen.h"
-#include "Game/SceneMessages.h"
 #include "Game/WhatsNewScene.h"
 #include "Managers/AdsManager.h"
 #include "Managers/ConfigurationManager.h"

@@ -2,7 +2,7 @@
 
 #include "Base/Ref.h"
 #include "Core/EntityId.h"
-#include "Game/SceneMessages.h"
+#include "Core/SceneMessages.h"
 
 #include <cstdint>
 

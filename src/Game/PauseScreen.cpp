@@ -2,10 +2,10 @@
 
 #include "Base/Report.h"
 #include "Core/NotificationCenter.h"
+#include "Core/SceneMessages.h"
 #include "EngineExt/NodeHelpers.h"
 #include "EngineExt/ScrollingBackgrounds.h"
 #include "EngineExt/TextureBlur.h"
-#include "Game/SceneMessages.h"
 #include "Generation/GeneratorValuesManager.h"
 #include "Managers/CharactersManager.h"
 #include "Render/LayerColor.h"

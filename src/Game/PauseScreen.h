@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Base/Ref.h"
-#include "Game/SceneMessages.h"
+#include "Core/SceneMessages.h"
 #include "Math/Geometry.h"
 
 #include <cstdint>

@@ -3,9 +3,9 @@
 #include "Actions/IntervalActions.h"
 #include "Core/Entity.h"
 #include "Core/Globals.h"
+#include "Core/SceneMessages.h"
 #include "Core/Vocabulary/PropertyKeys.h"
 #include "Game/DampedCamera.h"
-#include "Game/SceneMessages.h"
 #include "Scene/Director.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/EntityId.h"
-#include "Game/SceneMessages.h"
+#include "Core/SceneMessages.h"
 
 #include <vector>
 

@@ -2,9 +2,9 @@
 #include "Core/Globals.h"
 #include "Core/NotificationCenter.h"
 #include "Core/Scene.h"
+#include "Core/SceneMessages.h"
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/PropertyKeys.h"
-#include "Game/SceneMessages.h"
 #include "Generation/ClassicWorldGenerator.h"
 #include "Generation/GenerationNodes.h"
 

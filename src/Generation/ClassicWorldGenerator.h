@@ -2,10 +2,10 @@
 
 #include "Components/MiniCopters/MiniCopterTypes.h"
 #include "Core/EntityId.h"
+#include "Core/GenerationMessages.h"
 #include "Core/MessageHandler.h"
 #include "Files/Value.h"
 #include "Generation/DifficultyGenerator.h"
-#include "Generation/GenerationMessages.h"
 #include "Generation/PlacementMath.h"
 #include "Generation/SceneEntityGenerator.h"
 #include "Generation/SceneLibrary.h"

@@ -2,12 +2,12 @@
 
 #include "Base/Random.h"
 #include "Core/Entity.h"
+#include "Core/GenerationMessages.h"
 #include "Core/Globals.h"
 #include "Core/NotificationCenter.h"
 #include "Core/Scene.h"
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/PropertyKeys.h"
-#include "Generation/GenerationMessages.h"
 #include "Generation/GenerationNodes.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Game/SceneMessages.h"
+#include "Core/SceneMessages.h"
 #include "Generation/CoinFormations.h"
 #include "Generation/SceneEntityGenerator.h"
 

@@ -2,9 +2,9 @@
 
 #include "Core/CommonPayloads.h"
 #include "Core/NotificationCenter.h"
+#include "Core/SceneMessages.h"
 #include "Core/TuningHook.h"
 #include "Game/GameSceneMode.h"
-#include "Game/SceneMessages.h"
 #include "Platform/PlatformMessages.h"
 #include "Storage/EncryptedValueMap.h"
 #include "Utils/SceneQueries.h"

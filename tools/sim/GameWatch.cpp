@@ -2,8 +2,8 @@
 
 #include "Core/CommonPayloads.h"
 #include "Core/Message.h"
+#include "Core/SceneMessages.h"
 #include "Core/Vocabulary/MessageIds.h"
-#include "Game/SceneMessages.h"
 
 #include <algorithm>
 

@@ -9,9 +9,9 @@
 #include "Core/MonoNodeComponent.h"
 #include "Core/NotificationCenter.h"
 #include "Core/Physics/CollisionSystem.h"
+#include "Core/SceneMessages.h"
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/PropertyKeys.h"
-#include "Game/SceneMessages.h"
 
 namespace kz2 {
 namespace {

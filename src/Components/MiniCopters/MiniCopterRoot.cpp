@@ -4,11 +4,11 @@
 #include "Components/Platforms/ObjectMotion.h"
 #include "Core/ComponentPool.h"
 #include "Core/Entity.h"
+#include "Core/GenerationMessages.h"
 #include "Core/Globals.h"
 #include "Core/NotificationCenter.h"
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/PropertyKeys.h"
-#include "Generation/GenerationMessages.h"
 #include "Managers/MiniCoptersManager.h"
 #include "Scene/Director.h"
 

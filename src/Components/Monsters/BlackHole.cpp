@@ -11,10 +11,10 @@
 #include "Core/NotificationCenter.h"
 #include "Core/Physics/CollisionSystem.h"
 #include "Core/Physics/PhysicsComponent.h"
+#include "Core/SceneMessages.h"
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/PropertyKeys.h"
 #include "EngineExt/NodeHelpers.h"
-#include "Game/SceneMessages.h"
 #include "Resources/SpriteComponent.h"
 
 #include <algorithm>

@@ -12,10 +12,10 @@
 #include "Core/Message.h"
 #include "Core/NotificationCenter.h"
 #include "Core/Physics/CollisionSystem.h"
+#include "Core/SceneMessages.h"
 #include "Core/Vocabulary/ActionTags.h"
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/PropertyKeys.h"
-#include "Game/SceneMessages.h"
 #include "kz2/ShapeNames.h"
 
 namespace kz2 {

@@ -13,10 +13,10 @@
 #include "Core/Entity.h"
 #include "Core/Globals.h"
 #include "Core/NotificationCenter.h"
+#include "Core/SceneMessages.h"
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/PropertyKeys.h"
 #include "Factory/SceneUtilityRecipes.h"
-#include "Game/SceneMessages.h"
 
 #include <cmath>
 

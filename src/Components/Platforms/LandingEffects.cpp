@@ -9,8 +9,8 @@
 #include "Core/Globals.h"
 #include "Core/Message.h"
 #include "Core/NotificationCenter.h"
+#include "Core/SceneMessages.h"
 #include "EngineExt/ParticleSystemQuadCustom.h"
-#include "Game/SceneMessages.h"
 #include "Utils/NodeFunctions.h"
 #include "Utils/Random.h"
 

@@ -3,7 +3,7 @@
 #include "Components/Platforms/ObjectMotion.h"
 #include "Core/Globals.h"
 #include "Core/Message.h"
-#include "Game/SceneMessages.h"
+#include "Core/SceneMessages.h"
 #include "Scene/Director.h"
 #include "Scene/Node.h"
 

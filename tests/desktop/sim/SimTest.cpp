@@ -9,11 +9,11 @@
 #include "Core/CommonPayloads.h"
 #include "Core/Globals.h"
 #include "Core/Message.h"
+#include "Core/SceneMessages.h"
 #include "Core/Vocabulary/MessageIds.h"
 #include "Files/FileUtils.h"
 #include "Files/UserDefaults.h"
 #include "Game/LoadingScene.h"
-#include "Game/SceneMessages.h"
 #include "Managers/CharactersManager.h"
 #include "Platform/AnalyticsManager.h"
 

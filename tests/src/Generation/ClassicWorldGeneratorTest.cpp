@@ -1,10 +1,10 @@
 #include "GenerationFixture.h"
 
+#include "Core/GenerationMessages.h"
 #include "Core/NotificationCenter.h"
+#include "Core/SceneMessages.h"
 #include "Files/UserDefaults.h"
 #include "Game/GameSceneMode.h"
-#include "Game/SceneMessages.h"
-#include "Generation/GenerationMessages.h"
 #include "Generation/SceneLookup.h"
 #include "Resources/ResourceLibrary.h"
 #include "Utils/SceneQueries.h"

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Core/GenerationMessages.h"
 #include "Core/NotificationCenter.h"
-#include "Game/SceneMessages.h"
-#include "Generation/GenerationMessages.h"
+#include "Core/SceneMessages.h"
 
 #include <vector>
 

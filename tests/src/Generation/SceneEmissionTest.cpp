@@ -2,9 +2,9 @@
 
 #include "Components/MiniCopters/MiniCopterSpawner.h"
 #include "Components/Platforms/MovingPlatforms.h"
+#include "Core/GenerationMessages.h"
 #include "Core/NotificationCenter.h"
 #include "Factory/Recipe.h"
-#include "Generation/GenerationMessages.h"
 #include "Resources/ResourceLibrary.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 
 #include "Core/Globals.h"
 #include "Core/NotificationCenter.h"
+#include "Core/SceneMessages.h"
 #include "EngineExt/NodeHelpers.h"
-#include "Game/SceneMessages.h"
 #include "Render/GLProgram.h"
 #include "Render/Sprite.h"
 #include "Render/SpriteFrameCache.h"

@@ -1,11 +1,11 @@
 #include "Components/Boosters/Helicopter.h"
 
 #include "Core/CommonPayloads.h"
+#include "Core/GenerationMessages.h"
 #include "Core/Physics/CollisionSystem.h"
 #include "Core/Physics/PhysicsShapeCache.h"
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/PropertyKeys.h"
-#include "Generation/GenerationMessages.h"
 #include "Resources/SpriteComponent.h"
 #include "kz2/ShapeNames.h"
 

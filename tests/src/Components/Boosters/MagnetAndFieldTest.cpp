@@ -5,9 +5,9 @@
 #include "Core/CommonPayloads.h"
 #include "Core/MonoNodeComponent.h"
 #include "Core/Physics/CollisionSystem.h"
+#include "Core/SceneMessages.h"
 #include "Core/Vocabulary/ActionTags.h"
 #include "Core/Vocabulary/EntityKinds.h"
-#include "Game/SceneMessages.h"
 #include "Resources/SpriteComponent.h"
 
 #include "../ObjectsFixture.h"

@@ -2,9 +2,9 @@
 #include "Components/Player/JumpBehaviorComponent.h"
 #include "Components/Player/PlayerStateComponent.h"
 #include "Core/MonoNodeComponent.h"
+#include "Core/SceneMessages.h"
 #include "EngineExt/NodeHelpers.h"
 #include "Factory/BoosterRecipes.h"
-#include "Game/SceneMessages.h"
 #include "Resources/ResourceHelper.h"
 #include "kz2/ShapeNames.h"
 

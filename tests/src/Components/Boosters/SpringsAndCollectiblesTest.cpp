@@ -1,10 +1,10 @@
 #include "Components/Boosters/SceneCollectibles.h"
 #include "Components/Boosters/SpringsAndTrampolines.h"
 #include "Components/Player/JumpModel.h"
+#include "Core/GenerationMessages.h"
 #include "Core/MonoNodeComponent.h"
 #include "Core/Physics/CollisionSystem.h"
 #include "Core/Vocabulary/EntityKinds.h"
-#include "Generation/GenerationMessages.h"
 #include "Resources/SpriteComponent.h"
 #include "Widgets/Text.h"
 

@@ -4,10 +4,10 @@
 #include "Components/MiniCopters/MiniCopter.h"
 #include "Components/MiniCopters/MiniCopterCollectibles.h"
 #include "Components/MiniCopters/MiniCopterRoot.h"
+#include "Core/GenerationMessages.h"
 #include "Core/Physics/CollisionSystem.h"
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Factory/MiniCopterRecipes.h"
-#include "Generation/GenerationMessages.h"
 #include "Managers/MiniCoptersManager.h"
 #include "Resources/ResourceHelper.h"
 

@@ -1,8 +1,8 @@
 #include "Components/Monsters/BlackHole.h"
 
 #include "Core/Physics/CollisionSystem.h"
+#include "Core/SceneMessages.h"
 #include "Core/Vocabulary/EntityKinds.h"
-#include "Game/SceneMessages.h"
 #include "Render/Sprite.h"
 #include "Resources/SpriteComponent.h"
 

@@ -3,9 +3,9 @@
 
 #include "Base/Random.h"
 #include "Core/Physics/CollisionSystem.h"
+#include "Core/SceneMessages.h"
 #include "Core/Vocabulary/ActionTags.h"
 #include "Core/Vocabulary/EntityKinds.h"
-#include "Game/SceneMessages.h"
 #include "Render/GLProgram.h"
 #include "Render/Sprite.h"
 #include "Resources/ResourceHelper.h"

@@ -1,8 +1,8 @@
 #include "Components/Monsters/Ufo.h"
 
 #include "Core/Physics/CollisionSystem.h"
+#include "Core/SceneMessages.h"
 #include "Core/Vocabulary/EntityKinds.h"
-#include "Game/SceneMessages.h"
 #include "Resources/SpriteComponent.h"
 #include "kz2/ShapeNames.h"
 

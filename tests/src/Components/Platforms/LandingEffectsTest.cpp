@@ -1,9 +1,9 @@
 #include "Components/Platforms/LandingEffects.h"
 
 #include "Core/CommonPayloads.h"
+#include "Core/SceneMessages.h"
 #include "Core/Vocabulary/EntityKinds.h"
 #include "EngineExt/ParticleSystemQuadCustom.h"
-#include "Game/SceneMessages.h"
 #include "support/OwnDataFolder.h"
 
 #include <filesystem>

@@ -1,5 +1,5 @@
 #include "Components/Platforms/MovingPlatforms.h"
-#include "Game/SceneMessages.h"
+#include "Core/SceneMessages.h"
 
 #include "../ObjectsFixture.h"
 

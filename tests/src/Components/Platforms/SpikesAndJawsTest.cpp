@@ -4,8 +4,8 @@
 
 #include "Core/CommonPayloads.h"
 #include "Core/Physics/CollisionSystem.h"
+#include "Core/SceneMessages.h"
 #include "Core/Vocabulary/EntityKinds.h"
-#include "Game/SceneMessages.h"
 #include "Render/Sprite.h"
 #include "Resources/SpriteComponent.h"
 #include "kz2/ShapeNames.h"

@@ -4,7 +4,7 @@
 #include "Components/Player/RotationJumpComponent.h"
 #include "Components/Player/TrampolineJumpClassicComponent.h"
 #include "Components/Player/ZibbetJumpAnimationComponent.h"
-#include "Game/SceneMessages.h"
+#include "Core/SceneMessages.h"
 #include "HeroTestSupport.h"
 
 #include <cmath>

@@ -23,7 +23,8 @@ class Scene;
 // `Msg_Score_Changed`, the scores type of `Msg_Switch_Scores_Type`, the offset of
 // `Msg_Set_Camera_Offset`), `MsgGameStats` and `MsgGetNode` (`Msg_Get_Layer_Node` with the layer
 // indices below, `Msg_Get_Shake_Node` with 0 for the world's camera and 1 for the interface's) are
-// read by the lower layers too and live with them.
+// in `CommonPayloads.h`. The components read and send these too, so they live down here with the
+// vocabulary.
 
 // One float after the id: the delay of `Msg_Return_To_Menu`/`Msg_Show_Scorecard`, the world offset of
 // `Msg_Fall_To_Menu_Started`.

@@ -1,4 +1,4 @@
-#include "Game/SceneMessages.h"
+#include "Core/SceneMessages.h"
 
 #include "Core/NotificationCenter.h"
 
