@@ -5,7 +5,7 @@
 #include "Core/Globals.h"
 #include "Core/MessageHandler.h"
 #include "Core/NotificationCenter.h"
-#include "Game/GameSceneMode.h"
+#include "Core/Vocabulary/GameSceneMode.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "Game/SafePlatformSearch.h"
+#include "Utils/SafePlatformSearch.h"
 
 #include "Base/Random.h"
 #include "Components/Platforms/ObjectMotion.h"

@@ -8,10 +8,10 @@
 #include "Core/Scene.h"
 #include "Core/SceneMessages.h"
 #include "Core/Vocabulary/EntityKinds.h"
+#include "Core/Vocabulary/GameSceneMode.h"
 #include "Core/Vocabulary/PropertyKeys.h"
 #include "Factory/EntityFactory.h"
 #include "Files/UserDefaults.h"
-#include "Game/GameSceneMode.h"
 #include "Generation/EntityFactoryInterface.h"
 #include "Generation/GenerationNodes.h"
 #include "Generation/GeneratorValuesManager.h"
@@ -22,6 +22,7 @@
 #include "Scene/Node.h"
 #include "Utils/Hash.h"
 #include "Utils/Random.h"
+#include "Utils/ReportOnce.h"
 #include "Utils/SceneQueries.h"
 
 #include <algorithm>

@@ -1,11 +1,9 @@
 #include "Generation/GenerationNodes.h"
 
-#include "Base/Report.h"
 #include "Generation/SceneLibrary.h"
 #include "Scene/Director.h"
 #include "Scene/Node.h"
-
-#include <set>
+#include "Utils/ReportOnce.h"
 
 namespace kz2 {
 
@@ -32,14 +30,6 @@ float globalFloat(std::uint32_t key)
 float visibleWidth()
 {
     return eng::Director::getInstance()->getVisibleSize().width;
-}
-
-void reportOnce(const std::string& text)
-{
-    static std::set<std::string> reported;
-    if (reported.insert(text).second) {
-        eng::report(text);
-    }
 }
 
 SceneLibrary* sceneLibrary()

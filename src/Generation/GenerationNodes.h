@@ -6,7 +6,6 @@
 #include "Math/Geometry.h"
 
 #include <cstdint>
-#include <string>
 
 namespace kz2 {
 
@@ -18,8 +17,6 @@ void placeNode(EntityId id, eng::Vec2 position);
 // A float of the game's global property bag.
 float globalFloat(std::uint32_t key);
 float visibleWidth();
-// Reports the text the first time it comes, so a fault met every frame is reported once.
-void reportOnce(const std::string& text);
 // The compiled prebuilt scenes; null, reported once, before they were loaded.
 SceneLibrary* sceneLibrary();
 

@@ -26,6 +26,7 @@
 #include "Managers/CharactersManager.h"
 #include "Managers/MiniCoptersManager.h"
 #include "Scene/Node.h"
+#include "Utils/ReportOnce.h"
 #include "Utils/StringUtils.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "Managers/CompleteTaskMission.h"
 
-#include "Managers/GameEvent.h"
+#include "Core/GameEvent.h"
 #include "Utils/StringUtils.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Core/CenterMembership.h"
+#include "Core/GameEvent.h"
 #include "Core/MessageHandler.h"
 #include "Files/Value.h"
-#include "Managers/GameEvent.h"
 
 #include <cstdint>
 #include <map>
@@ -102,8 +102,5 @@ private:
     std::int32_t _missionsVersion = 0;
     std::map<std::int32_t, std::int64_t> _counts;
 };
-
-// Hands an event with empty values straight to the manager.
-void reportGameEvent(GameEventCode code);
 
 } // namespace kz2

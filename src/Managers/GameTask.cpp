@@ -1,8 +1,8 @@
 #include "Managers/GameTask.h"
 
+#include "Core/GameEvent.h"
 #include "Core/NotificationCenter.h"
 #include "Managers/CharactersManager.h"
-#include "Managers/GameEvent.h"
 #include "Resources/ResourceHelper.h"
 #include "UI/LiveNotifications.h"
 #include "Utils/Hash.h"

@@ -1,4 +1,4 @@
-#include "Managers/GameEvent.h"
+#include "Core/GameEvent.h"
 #include "Managers/GameTask.h"
 
 namespace kz2 {

@@ -1,8 +1,8 @@
 #include "Managers/ObjectArrivalMission.h"
 
 #include "Core/Entity.h"
+#include "Core/GameEvent.h"
 #include "Core/Globals.h"
-#include "Managers/GameEvent.h"
 #include "Scene/Node.h"
 #include "Utils/StringUtils.h"
 

@@ -4,7 +4,7 @@
 #include "Core/NotificationCenter.h"
 #include "Core/SceneMessages.h"
 #include "Core/TuningHook.h"
-#include "Game/GameSceneMode.h"
+#include "Core/Vocabulary/GameSceneMode.h"
 #include "Platform/PlatformMessages.h"
 #include "Storage/EncryptedValueMap.h"
 #include "Utils/SceneQueries.h"

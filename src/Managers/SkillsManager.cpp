@@ -1,7 +1,7 @@
 #include "Managers/SkillsManager.h"
 
+#include "Core/GameEvent.h"
 #include "Files/FileUtils.h"
-#include "Managers/GameEvent.h"
 #include "Platform/PlatformMessages.h"
 #include "Utils/StringUtils.h"
 

@@ -18,7 +18,7 @@
 #include "Core/Vocabulary/PropertyKeys.h"
 #include "EngineExt/NodeHelpers.h"
 #include "EngineExt/PathActions.h"
-#include "Game/SafePlatformSearch.h"
+#include "Utils/SafePlatformSearch.h"
 #include "kz2/ShapeNames.h"
 
 #include <algorithm>

@@ -14,10 +14,10 @@
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/PropertyKeys.h"
 #include "EngineExt/NodeHelpers.h"
-#include "Generation/GenerationNodes.h"
 #include "Render/Sprite.h"
 #include "Render/SpriteFrameCache.h"
 #include "Timeline/Timeline.h"
+#include "Utils/ReportOnce.h"
 #include "Widgets/Text.h"
 
 #include <fmt/format.h>

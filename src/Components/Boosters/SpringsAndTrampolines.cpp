@@ -13,10 +13,10 @@
 #include "Core/NotificationCenter.h"
 #include "Core/Vocabulary/ActionTags.h"
 #include "EngineExt/NodeHelpers.h"
-#include "Generation/GenerationNodes.h"
 #include "Render/Sprite.h"
 #include "Resources/ResourceHelper.h"
 #include "Timeline/Timeline.h"
+#include "Utils/ReportOnce.h"
 
 namespace kz2 {
 namespace {

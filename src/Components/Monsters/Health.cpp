@@ -13,7 +13,6 @@
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/PropertyKeys.h"
 #include "EngineExt/NodeHelpers.h"
-#include "Generation/GenerationNodes.h"
 #include "Render/GLProgram.h"
 #include "Render/Sprite.h"
 #include "Render/SpriteFrame.h"
@@ -22,6 +21,7 @@
 #include "Resources/SceneFileCache.h"
 #include "Timeline/TimelineTrack.h"
 #include "Utils/NodeFunctions.h"
+#include "Utils/ReportOnce.h"
 
 #include <glm/vec4.hpp>
 

@@ -4,7 +4,7 @@
 #include "Components/Platforms/ObjectMotion.h"
 #include "Core/Globals.h"
 #include "Core/Message.h"
-#include "Game/GameSceneMode.h"
+#include "Core/Vocabulary/GameSceneMode.h"
 #include "Resources/SceneFileCache.h"
 #include "Scene/Director.h"
 #include "Utils/SceneQueries.h"

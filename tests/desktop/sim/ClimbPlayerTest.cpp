@@ -1,7 +1,7 @@
 #include "Players.h"
 
 #include "Core/Vocabulary/EntityKinds.h"
-#include "Game/GameSceneMode.h"
+#include "Core/Vocabulary/GameSceneMode.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "Managers/SkillsManager.h"
 
 #include "../BuiltContent.h"
+#include "Core/GameEvent.h"
 #include "Core/NotificationCenter.h"
-#include "Managers/GameEvent.h"
 #include "Platform/PlatformMessages.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "ScoreTestSupport.h"
 
 #include "Core/Vocabulary/EntityKinds.h"
+#include "Core/Vocabulary/GameSceneMode.h"
 #include "EngineExt/SmoothListView.h"
-#include "Game/GameSceneMode.h"
 #include "UI/HighScoresVisualManager.h"
 #include "UI/LeaderboardList.h"
 #include "Utils/SceneQueries.h"

@@ -38,4 +38,7 @@ struct MsgGameEventMessage : Payload<MsgGameEventMessage, "MsgGameEventMessage">
     bool is(GameEventCode eventCode) const { return code == static_cast<std::int32_t>(eventCode); }
 };
 
+// Hands an event with empty values straight to the game events manager, which defines it.
+void reportGameEvent(GameEventCode code);
+
 } // namespace kz2

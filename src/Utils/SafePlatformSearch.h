@@ -9,7 +9,8 @@ class Scene;
 
 // Searches of a scene for a platform, or a free point, where something can safely be aimed or put.
 // Safe platforms are the static, moving and looping ones. Each answers the invalid id, or the
-// point (0, 0), when nothing qualifies.
+// point (0, 0), when nothing qualifies. They are defined with the game scene, which knows how its
+// platforms move.
 
 // The most recently activated safe platform.
 EntityId findTopMostSafePlatform(const Scene& scene);
