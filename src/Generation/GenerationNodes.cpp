@@ -5,8 +5,6 @@
 #include "Scene/Director.h"
 #include "Scene/Node.h"
 
-#include <set>
-
 namespace kz2 {
 
 eng::Vec2 nodePosition(EntityId id)
@@ -32,14 +30,6 @@ float globalFloat(std::uint32_t key)
 float visibleWidth()
 {
     return eng::Director::getInstance()->getVisibleSize().width;
-}
-
-void reportOnce(const std::string& text)
-{
-    static std::set<std::string> reported;
-    if (reported.insert(text).second) {
-        eng::report(text);
-    }
 }
 
 SceneLibrary* sceneLibrary()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/Report.h"
 #include "Core/Entity.h"
 #include "Core/EntityId.h"
 #include "Core/Globals.h"
@@ -18,8 +19,8 @@ void placeNode(EntityId id, eng::Vec2 position);
 // A float of the game's global property bag.
 float globalFloat(std::uint32_t key);
 float visibleWidth();
-// Reports the text the first time it comes, so a fault met every frame is reported once.
-void reportOnce(const std::string& text);
+// A fault met every frame is reported once.
+using eng::reportOnce;
 // The compiled prebuilt scenes; null, reported once, before they were loaded.
 SceneLibrary* sceneLibrary();
 
