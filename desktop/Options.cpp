@@ -1,5 +1,6 @@
 #include "Options.h"
 
+#include "Paths.h"
 #include "Version.h"
 
 #include <CLI/App.hpp>
@@ -82,13 +83,13 @@ OptionsResult parseOptions(std::span<const char* const> arguments)
         return result;
     }
     if (*dataOption) {
-        result.options.dataDir = dataDir;
+        result.options.dataDir = fromWorkingFolder(dataDir);
     }
     if (*assetsOption) {
-        result.options.assetsDir = assetsDir;
+        result.options.assetsDir = fromWorkingFolder(assetsDir);
     }
     if (*settingsOption) {
-        result.options.settingsFile = settingsFile;
+        result.options.settingsFile = fromWorkingFolder(settingsFile);
     }
     return result;
 }

@@ -29,8 +29,8 @@ using DescribeMistake = std::string (*)(const CLI::ParseError& error);
 CommandLineEnd parseCommandLine(CLI::App& app, std::span<const char* const> arguments,
     std::string_view versionText, int usageExitCode, DescribeMistake describe);
 
-// What the command line asks for. Unset paths fall back to the settings file or the defaults
-// of the user's directories.
+// What the command line asks for, with every path made full from the working folder. Unset paths
+// fall back to the settings file or the defaults of the user's directories.
 struct Options {
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> assetsDir;

@@ -33,6 +33,13 @@ Environment processEnvironment()
     };
 }
 
+std::filesystem::path fromWorkingFolder(const std::filesystem::path& path)
+{
+    std::error_code error;
+    std::filesystem::path absolute = path.empty() ? path : std::filesystem::absolute(path, error);
+    return error ? path : absolute;
+}
+
 std::filesystem::path defaultDataDir(const Environment& environment)
 {
     auto base = baseDir(environment, "XDG_DATA_HOME", ".local/share");

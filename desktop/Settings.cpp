@@ -13,6 +13,8 @@ namespace {
 constexpr int MinWindowSide = 64; // screen points: below this nothing can be seen or clicked
 constexpr int MaxWindowSide = 16384; // screen points: past any display and any GL limit
 constexpr std::size_t MaxSettingsBytes = 64 * 1024; // a hand-written file is a few lines
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF"; // some editors start a UTF-8 file with it
+constexpr unsigned MaxPort = 65535;
 
 std::string_view trim(std::string_view text)
 {
@@ -77,11 +79,50 @@ std::optional<std::string> applyVolume(Settings& settings, std::string_view valu
     return std::nullopt;
 }
 
+// What is wrong with the host and port of a web address, or nothing: `[user@]host[:port]` between
+// the scheme and the path. A missing host or a port that no server can listen on would otherwise
+// only show as a game that never reaches its server.
+std::optional<std::string> authorityFault(std::string_view address)
+{
+    constexpr auto npos = std::string_view::npos;
+    std::string_view authority = address.substr(address.find("://") + 3);
+    authority = authority.substr(0, authority.find_first_of("/?#"));
+    if (auto at = authority.rfind('@'); at != npos) {
+        authority.remove_prefix(at + 1);
+    }
+    // A bracketed address holds colons of its own; one left open has no host.
+    std::size_t hostEnd = authority.find(':');
+    if (authority.starts_with('[')) {
+        const std::size_t close = authority.find(']');
+        hostEnd = close == npos ? 0 : close + 1;
+    }
+    const std::string_view host = authority.substr(0, hostEnd);
+    if (host.empty() || host == "[]") {
+        return "server must be an http:// or https:// address with a host";
+    }
+    // After the host: nothing, a bare ':' (the scheme's own port) or ':' and a port.
+    const std::string_view port
+        = hostEnd >= authority.size() ? std::string_view {} : authority.substr(hostEnd);
+    if (port.empty() || port == ":") {
+        return std::nullopt;
+    }
+    const auto number = port.front() == ':' ? parseNumber<unsigned>(port.substr(1)) : std::nullopt;
+    if (!number || *number == 0 || *number > MaxPort) {
+        return fmt::format("server port must be a number from 1 to {}", MaxPort);
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> applyServer(Settings& settings, std::string_view value)
 {
     bool web = value.starts_with("http://") || value.starts_with("https://");
     if (!value.empty() && (!web || value.find_first_of(" \t") != std::string_view::npos)) {
         return "server must be an http:// or https:// address";
+    }
+    if (!value.empty()) {
+        if (auto fault = authorityFault(value)) {
+            return fault;
+        }
     }
     settings.serverUrl = value;
     return std::nullopt;
@@ -149,6 +190,9 @@ std::string_view withoutComment(std::string_view line)
 SettingsResult parseSettings(std::string_view text, std::string_view fileName)
 {
     SettingsResult result;
+    if (text.starts_with(ByteOrderMark)) {
+        text.remove_prefix(ByteOrderMark.size());
+    }
     std::set<std::string, std::less<>> seen;
     int lineNumber = 0;
     while (!text.empty()) {

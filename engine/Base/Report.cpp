@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstdio>
 #include <mutex>
+#include <set>
+#include <string>
 #include <utility>
 
 namespace eng {
@@ -11,6 +13,14 @@ namespace {
 std::mutex sinkMutex;
 ReportSink sink;
 std::atomic<std::size_t> count {0};
+std::mutex reportedMutex;
+
+// Never destroyed: a worker thread may still report while the process exits.
+std::set<std::string, std::less<>>& reported()
+{
+    static auto* texts = new std::set<std::string, std::less<>>();
+    return *texts;
+}
 
 } // namespace
 
@@ -23,6 +33,17 @@ void report(std::string_view text)
         return;
     }
     std::fprintf(stderr, "kz2: %.*s\n", static_cast<int>(text.size()), text.data());
+}
+
+void reportOnce(std::string_view text)
+{
+    {
+        std::lock_guard lock(reportedMutex);
+        if (!reported().emplace(text).second) {
+            return;
+        }
+    }
+    report(text);
 }
 
 ReportSink setReportSink(ReportSink replacement)

@@ -31,6 +31,19 @@ std::string joined(const std::string& folder, std::string_view name)
     return withTrailingSlash(folder) + std::string(name);
 }
 
+// Full paths are handed back to the readers, which take a relative path under the asset root; so a
+// relative folder is resolved against the working folder once, when it is set.
+std::string absoluteFrom(std::string path)
+{
+    std::error_code error;
+    if (!path.empty() && path.front() != '/') {
+        if (auto absolute = std::filesystem::absolute(path, error); !error) {
+            path = absolute.string();
+        }
+    }
+    return path;
+}
+
 bool isRegularFile(const std::string& path)
 {
     struct stat status { };
@@ -94,19 +107,13 @@ FileUtils& FileUtils::getInstance()
 }
 
 FileUtils::FileUtils()
-    : _writablePath(defaultWritablePath())
+    : _writablePath(absoluteFrom(defaultWritablePath()))
 {
 }
 
 void FileUtils::setAssetRoot(std::string path)
 {
-    // Full paths are handed back to the readers, which would join a relative root to them again.
-    std::error_code error;
-    if (!path.empty() && path.front() != '/') {
-        if (auto absolute = std::filesystem::absolute(path, error); !error) {
-            path = absolute.string();
-        }
-    }
+    path = absoluteFrom(std::move(path));
     std::unique_lock lock(_mutex);
     _assetRoot = std::move(path);
 }
@@ -137,7 +144,7 @@ std::vector<std::string> FileUtils::getSearchPaths() const
 
 void FileUtils::setWritablePath(std::string path)
 {
-    path = withTrailingSlash(std::move(path));
+    path = withTrailingSlash(absoluteFrom(std::move(path)));
     std::error_code error;
     std::filesystem::create_directories(path, error);
     if (error) {

@@ -22,7 +22,8 @@ class FileUtils {
 public:
     static FileUtils& getInstance();
 
-    // Where the content builder's output lies; the host sets it from `--assets`.
+    // Where the content builder's output lies; the host sets it from `--assets`. A relative folder
+    // is taken from the working folder, as are relative writable paths.
     void setAssetRoot(std::string path);
     std::string getAssetRoot() const;
 

@@ -42,7 +42,7 @@ bool ParticleSystem::initWithFile(std::string_view file)
     auto& files = FileUtils::getInstance();
     auto path = files.fullPathForFilename(file);
     if (path.empty()) {
-        reportf("{}: no such particle file", file);
+        reportfOnce("{}: no such particle file", file);
         return false;
     }
     auto root = valueFromPropertyList(files.getStringFromFile(path), path);
@@ -85,7 +85,7 @@ bool ParticleSystem::initWithDictionary(const ValueMap& dictionary, std::string_
             _textureFileName = files.fullPathForFilename(name);
         }
         if (_textureFileName.empty()) {
-            reportf("{}: no such particle texture", name);
+            reportfOnce("{}: no such particle texture", name);
         }
     }
     return true;

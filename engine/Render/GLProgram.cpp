@@ -136,12 +136,15 @@ GLProgram* GLProgram::createWithFilenames(std::string_view vertexFile, std::stri
     auto& files = FileUtils::getInstance();
     for (std::string_view file : {vertexFile, fragmentFile}) {
         if (!files.isFileExist(file)) {
-            reportf("{}: no such shader", file);
+            reportfOnce("{}: no such shader", file);
             return nullptr;
         }
     }
-    return createWithByteArrays(
-        files.getStringFromFile(vertexFile), files.getStringFromFile(fragmentFile), fragmentFile);
+    const std::string vertexSource = files.getStringFromFile(vertexFile);
+    const std::string fragmentSource = files.getStringFromFile(fragmentFile);
+    return createWith<GLProgram>([&](GLProgram& program) {
+        return program.initWithStages({vertexSource, vertexFile}, {fragmentSource, fragmentFile});
+    });
 }
 
 GLProgram::~GLProgram()
@@ -155,11 +158,16 @@ GLProgram::~GLProgram()
 bool GLProgram::initWithByteArrays(
     std::string_view vertexSource, std::string_view fragmentSource, std::string_view source)
 {
+    return initWithStages({vertexSource, source}, {fragmentSource, source});
+}
+
+bool GLProgram::initWithStages(const Stage& vertexStage, const Stage& fragmentStage)
+{
     if (!hasGLContext()) {
         return true;
     }
-    GLuint vertex = compile(GL_VERTEX_SHADER, vertexSource, source);
-    GLuint fragment = vertex ? compile(GL_FRAGMENT_SHADER, fragmentSource, source) : 0;
+    GLuint vertex = compile(GL_VERTEX_SHADER, vertexStage.text, vertexStage.name);
+    GLuint fragment = vertex ? compile(GL_FRAGMENT_SHADER, fragmentStage.text, fragmentStage.name) : 0;
     if (!vertex || !fragment) {
         if (vertex) {
             glDeleteShader(vertex);
@@ -182,6 +190,7 @@ bool GLProgram::initWithByteArrays(
         glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
         std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
         glGetProgramInfoLog(program, length, nullptr, log.data());
+        const std::string_view source = fragmentStage.name.empty() ? vertexStage.name : fragmentStage.name;
         reportf("{}: the program does not link: {}", source.empty() ? "program" : source, log.c_str());
         glDeleteProgram(program);
         return false;

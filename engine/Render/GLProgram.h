@@ -54,6 +54,14 @@ protected:
     ~GLProgram() override;
 
 private:
+    // One shader's text and the name that its reports give: a file's own, so that a broken vertex
+    // shader is not blamed on the fragment shader beside it.
+    struct Stage {
+        std::string_view text;
+        std::string_view name;
+    };
+    bool initWithStages(const Stage& vertexStage, const Stage& fragmentStage);
+
     unsigned _program = 0;
     void* _context = nullptr; // the GL context that owns the name
     int _mvpLocation = -1;

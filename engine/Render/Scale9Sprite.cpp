@@ -76,7 +76,7 @@ Scale9Sprite* Scale9Sprite::createWithSpriteFrameName(std::string_view name, con
 {
     SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
     if (!frame) {
-        reportf("{}: no such sprite frame", name);
+        reportfOnce("{}: no such sprite frame", name);
         return nullptr;
     }
     return createWithSpriteFrame(frame, capInsets);

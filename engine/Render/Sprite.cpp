@@ -60,7 +60,7 @@ Sprite* Sprite::createWithSpriteFrameName(std::string_view name)
 {
     SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
     if (!frame) {
-        reportf("{}: no such sprite frame", name);
+        reportfOnce("{}: no such sprite frame", name);
         return nullptr;
     }
     return createWithSpriteFrame(frame);

@@ -95,7 +95,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(std::string_view plistPath)
 {
     std::string path = FileUtils::getInstance().fullPathForFilename(plistPath);
     if (path.empty()) {
-        reportf("{}: no such sprite sheet", plistPath);
+        reportfOnce("{}: no such sprite sheet", plistPath);
         return false;
     }
     std::string text = FileUtils::getInstance().getStringFromFile(path);

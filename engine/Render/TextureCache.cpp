@@ -23,7 +23,7 @@ Texture2D* TextureCache::addImage(std::string_view path)
     }
     std::string fullPath = FileUtils::getInstance().fullPathForFilename(path);
     if (fullPath.empty()) {
-        reportf("{}: no such image", path);
+        reportfOnce("{}: no such image", path);
         return nullptr;
     }
     // Stamped before decoding: a file that changes meanwhile is decoded again at its next load.

@@ -101,7 +101,7 @@ void TextureCache::addImageAsync(std::string_view path, LoadedCallback callback)
     }
     std::string fullPath = FileUtils::getInstance().fullPathForFilename(path);
     if (fullPath.empty()) {
-        reportf("{}: no such image", path);
+        reportfOnce("{}: no such image", path);
         callBackLater(nullptr, std::move(callback));
         return;
     }

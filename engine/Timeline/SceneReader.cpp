@@ -53,7 +53,7 @@ SpriteFrame* findFrame(const std::string& name, const Reading& reading)
         // Themes find the frame again by the name it was looked up by.
         frame->setName(name);
     } else {
-        reportf("{}: no sprite frame \"{}\"", reading.source, name);
+        reportfOnce("{}: no sprite frame \"{}\"", reading.source, name);
     }
     return frame;
 }
@@ -147,7 +147,7 @@ Node* makeNode(const Json& description, const Reading& reading)
         if (Node* particles = ParticleSystem::create(file)) {
             return particles;
         }
-        reportf("{}: particle file \"{}\" does not load", reading.source, file);
+        reportfOnce("{}: particle file \"{}\" does not load", reading.source, file);
         return Node::create();
     }
     if (type == "scene") {

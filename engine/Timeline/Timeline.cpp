@@ -365,7 +365,7 @@ void Timeline::showFrameKey(std::size_t trackIndex, Node* node, float frame)
     if (!spriteFrame) {
         if (std::find(_missingFrames.begin(), _missingFrames.end(), name) == _missingFrames.end()) {
             _missingFrames.push_back(name);
-            reportf("{}: timeline shows no sprite frame \"{}\" on node \"{}\"",
+            reportfOnce("{}: timeline shows no sprite frame \"{}\" on node \"{}\"",
                 _source.empty() ? "timeline" : _source, name, track.nodeId);
         }
     } else if (auto* sprite = dynamic_cast<Sprite*>(node)) {

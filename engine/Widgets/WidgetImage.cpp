@@ -17,7 +17,7 @@ SpriteFrame* loadWidgetFrame(std::string_view name, TextureResType type)
     if (type == TextureResType::Plist) {
         SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
         if (!frame) {
-            reportf("{}: no such sprite frame", name);
+            reportfOnce("{}: no such sprite frame", name);
         }
         return frame;
     }

@@ -21,7 +21,7 @@ eng::SpriteFrame* suitFrame(const std::string& suit)
     std::string name = SuitFolder + suit + ".png";
     eng::SpriteFrame* frame = eng::SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
     if (!frame) {
-        eng::reportf("{}: no such sprite frame for the card hero", name);
+        eng::reportfOnce("{}: no such sprite frame for the card hero", name);
     }
     return frame;
 }

@@ -22,7 +22,6 @@
 #include "Scene/Node.h"
 #include "Utils/Hash.h"
 #include "Utils/Random.h"
-#include "Utils/ReportOnce.h"
 #include "Utils/SceneQueries.h"
 
 #include <algorithm>
@@ -248,11 +247,11 @@ void ClassicWorldGenerator::tryStartScene(Scene& scene)
     // Without a scene to deal, or with one that has no objects, random generation goes on and the
     // next try waits for the threshold again.
     if (entry == nullptr) {
-        reportOnce("res/scenes.plist: no prebuilt scene to deal for this height");
+        eng::reportOnce("res/scenes.plist: no prebuilt scene to deal for this height");
     } else if (auto objects = entry->find("objects");
                objects == entry->end() || objects->second.asValueVector().empty()) {
         auto name = entry->find("name");
-        reportOnce(fmt::format("res/scenes.plist: scene \"{}\" has no objects",
+        eng::reportOnce(fmt::format("res/scenes.plist: scene \"{}\" has no objects",
             name == entry->end() ? "" : name->second.asString()));
         entry = nullptr;
     }

@@ -1,9 +1,9 @@
 #include "Generation/GenerationNodes.h"
 
+#include "Base/Report.h"
 #include "Generation/SceneLibrary.h"
 #include "Scene/Director.h"
 #include "Scene/Node.h"
-#include "Utils/ReportOnce.h"
 
 namespace kz2 {
 
@@ -36,7 +36,7 @@ SceneLibrary* sceneLibrary()
 {
     SceneLibrary* instance = SceneLibrary::getInstance();
     if (instance == nullptr) {
-        reportOnce("res/scenes.plist: the prebuilt scenes were not loaded; the world has no scenes");
+        eng::reportOnce("res/scenes.plist: the prebuilt scenes were not loaded; the world has no scenes");
     }
     return instance;
 }

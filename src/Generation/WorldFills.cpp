@@ -26,7 +26,6 @@
 #include "Managers/CharactersManager.h"
 #include "Managers/MiniCoptersManager.h"
 #include "Scene/Node.h"
-#include "Utils/ReportOnce.h"
 #include "Utils/StringUtils.h"
 
 #include <algorithm>
@@ -97,7 +96,7 @@ float verticalMultiplier()
     if (Globals::VerticalPositionMultiplier > 0.0f) {
         return Globals::VerticalPositionMultiplier;
     }
-    reportOnce(
+    eng::reportOnce(
         "world generation: the vertical position multiplier is not set; filled worlds keep their heights");
     return 1.0f;
 }
@@ -199,7 +198,7 @@ void ClassicWorldGenerator::fillWorldForStartTutorial(Scene& scene)
 {
     const eng::ValueMap* entry = tutorial.getNextScene();
     if (entry == nullptr) {
-        reportOnce("res/scenes.plist: no tutorial scene; the first run starts on a random world");
+        eng::reportOnce("res/scenes.plist: no tutorial scene; the first run starts on a random world");
         fillWorld(scene);
         return;
     }
@@ -284,7 +283,7 @@ void ClassicWorldGenerator::fillDesigned(Scene& scene, const eng::ValueMap* entr
 {
     setSceneGenerationState(Filling);
     if (!startFilledScene(entry)) {
-        reportOnce("res/scenes.plist: no scene for the menu or game-over world; it stays empty");
+        eng::reportOnce("res/scenes.plist: no scene for the menu or game-over world; it stays empty");
         setSceneGenerationState(Random);
         return;
     }
@@ -296,7 +295,7 @@ void ClassicWorldGenerator::fillDesigned(Scene& scene, const eng::ValueMap* entr
     while (!filled) {
         // A scene that ends below the top of the screen ends the fill with it.
         if (static_cast<std::size_t>(sceneObjectIndex) >= objectCount) {
-            reportOnce(fmt::format(
+            eng::reportOnce(fmt::format(
                 "res/scenes.plist: scene \"{}\" ends below the top of the screen", sceneName(currentScene)));
             break;
         }

@@ -24,6 +24,9 @@ constexpr std::size_t OwnLeaderboardFields = 4;
 constexpr std::size_t MarkerFields = 3;
 constexpr std::size_t ShortMarkerFields = 2;
 constexpr std::int32_t PlaceholderValue = -1; // rank and score of an empty leaderboard row
+// Rows the leaderboard holds at most, far more than anyone scrolls through; a longer reply keeps
+// its top and the player's own row after a gap.
+constexpr std::size_t MostLeaderboardRows = 100;
 constexpr const char* NoScoresText = "No scores available, looks like no one has played this level yet.";
 
 struct Frame {
@@ -57,6 +60,16 @@ std::vector<std::string> fieldsOf(std::string_view entry)
     std::vector<std::string> fields = splitStringToStringVector(entry, std::string_view(&FieldSeparator, 1));
     std::erase_if(fields, [](const std::string& field) { return field.empty(); });
     return fields;
+}
+
+// The last two rows of a full leaderboard make way for a gap and the player's own row.
+void keepOwnAfterGap(std::vector<GlobalHighScore>& scores, GlobalHighScore ownEntry)
+{
+    GlobalHighScore gap;
+    parseEntryInLeaderboard({}, gap);
+    scores.resize(MostLeaderboardRows - 2);
+    scores.push_back(std::move(gap));
+    scores.push_back(std::move(ownEntry));
 }
 
 ListReply failure(std::string text = {})
@@ -130,6 +143,7 @@ ListReply readListBody(ListKind kind, std::string_view body, const OwnRun& own)
         return failure();
     }
     ListReply reply {true, {}, {}};
+    std::optional<GlobalHighScore> ownBeyond;
     for (const std::string& entryText : splitStringToStringVector(remainder, EntrySeparator)) {
         GlobalHighScore entry;
         const std::vector<std::string> fields = fieldsOf(entryText);
@@ -140,11 +154,18 @@ ListReply readListBody(ListKind kind, std::string_view body, const OwnRun& own)
         }
         if (kind == ListKind::Markers) {
             entry.own = entry.score == own.score && entry.name == own.name;
+        } else if (reply.scores.size() == MostLeaderboardRows) {
+            if (entry.own && !ownBeyond) {
+                ownBeyond = std::move(entry);
+            }
+            continue;
         }
         reply.scores.push_back(std::move(entry));
     }
     if (kind == ListKind::Markers) {
         assignMarkerRanks(reply.scores);
+    } else if (ownBeyond && std::ranges::none_of(reply.scores, &GlobalHighScore::own)) {
+        keepOwnAfterGap(reply.scores, std::move(*ownBeyond));
     }
     return reply;
 }

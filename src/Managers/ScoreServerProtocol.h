@@ -94,6 +94,8 @@ struct Outcome {
 
 // A reply that no server gave fails with the default text, an error status with a text of its own,
 // and a body out of its frame with the default text again.
+// A leaderboard holds at most its first 100 rows; when the player's own row comes later, it takes
+// the last place after a gap.
 ListReply readListReply(ListKind kind, const Outcome& outcome, const OwnRun& own);
 ListReply readListBody(ListKind kind, std::string_view body, const OwnRun& own);
 

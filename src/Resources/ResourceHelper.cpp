@@ -8,7 +8,6 @@
 #include "Render/TextureCache.h"
 
 #include <array>
-#include <set>
 
 namespace kz2 {
 namespace {
@@ -18,7 +17,6 @@ constexpr std::string_view DefaultArtFolder = "original/";
 struct ThemeFolders {
     std::string current;
     std::string previous;
-    std::set<std::string, std::less<>> reportedMissing;
 };
 
 ThemeFolders& folders()
@@ -46,10 +44,8 @@ eng::SpriteFrame* firstHeld(const char* frameName)
 // A missing frame is the content's fault: say so once a name, not once a frame.
 void reportMissingFrame(const char* frameName)
 {
-    const std::string name = frameName == nullptr ? std::string() : std::string(frameName);
-    if (folders().reportedMissing.insert(name).second) {
-        eng::reportf("{}: no such sprite frame in the theme's folders", name);
-    }
+    eng::reportfOnce(
+        "{}: no such sprite frame in the theme's folders", frameName == nullptr ? "" : frameName);
 }
 
 struct SheetPaths {
@@ -120,12 +116,12 @@ void loadSpriteSheetToCache(std::string sheetName)
     }
     std::string text;
     if (paths.sheet.empty()) {
-        eng::reportf("res/{}.plist: no such sprite sheet", sheetName);
+        eng::reportfOnce("res/{}.plist: no such sprite sheet", sheetName);
     } else {
         text = eng::FileUtils::getInstance().getStringFromFile(paths.sheet);
     }
     if (paths.image.empty()) {
-        eng::reportf("res/{}.png: no such image", sheetName);
+        eng::reportfOnce("res/{}.png: no such image", sheetName);
         return;
     }
     eng::Texture2D* texture = textures->addImage(paths.image);

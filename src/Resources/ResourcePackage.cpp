@@ -110,7 +110,7 @@ void ResourcePackage::addSpriteSheet(const std::string& sheetName, const eng::Te
         if (eng::FileUtils::getInstance().isFileExist(sheetPath)) {
             text = eng::FileUtils::getInstance().getStringFromFile(sheetPath);
         } else {
-            eng::reportf("{}: no such sprite sheet", sheetPath);
+            eng::reportfOnce("{}: no such sprite sheet", sheetPath);
         }
         onMainThreadAndWait([&](const Done& done) {
             eng::TextureCache::getInstance()->addImageAsync(

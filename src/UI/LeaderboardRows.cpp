@@ -288,8 +288,14 @@ float LeaderboardList::fillEntryTexts(eng::Node* label, const GlobalHighScore& e
     line->setColor(pickScoreLineColour(own ? _colours.ownLines : _colours.otherLines));
     line->setVisible(true);
     scoreText->setString(createStringWithFormat("  %d", entry.score));
-    nameText->setString(name);
     indexText->setString(createStringWithFormat("%d. ", entry.rank));
+    if (own) {
+        nameText->setString(name);
+    } else {
+        // The texts end where the row's label comes to rest, so a name takes what the others leave.
+        const float room = _list->getContentSize().width - SlideMargin;
+        fitNameToWidth(nameText, name, room - drawnWidth(scoreText) - drawnWidth(indexText));
+    }
     for (eng::ui::Text* text : {indexText, nameText, scoreText}) {
         text->setTextColor(own ? _colours.ownText : _colours.otherText);
     }

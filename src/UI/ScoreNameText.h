@@ -2,6 +2,7 @@
 
 #include "Base/Ref.h"
 
+#include <string>
 #include <string_view>
 
 namespace eng {
@@ -26,6 +27,9 @@ inline constexpr const char* SystemFont = "sans-serif";
 bool isDrawableInGameFont(std::string_view text);
 // Gives the text the game's font or the fallback by the name; true for the game's font.
 bool applyNameFont(eng::ui::Text* text, std::string_view name, NameFont gameFont, NameFont fallback);
+// Shows the name whole when it fits `width` points as the text draws it, else as many of its first
+// characters as fit with "..." after them, so that a long name stays inside its row.
+void fitNameToWidth(eng::ui::Text* text, const std::string& name, float width);
 // The first text widget in the tree, the node before its children.
 eng::ui::Text* findFirstText(eng::Node* node);
 

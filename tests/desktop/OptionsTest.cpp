@@ -31,7 +31,8 @@ TEST(Options, TakesEveryOptionInEitherSpelling)
     ASSERT_TRUE(result.run) << result.text;
     EXPECT_EQ(result.options.dataDir, "/tmp/saves");
     EXPECT_EQ(result.options.assetsDir, "/opt/kz2/assets");
-    EXPECT_EQ(result.options.settingsFile, "my settings");
+    EXPECT_EQ(result.options.settingsFile, std::filesystem::current_path() / "my settings")
+        << "a relative path is taken from where the program started";
     EXPECT_TRUE(result.options.fullscreen);
 }
 

@@ -1,6 +1,7 @@
 #include "Settings.h"
 #include "Paths.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -20,6 +21,20 @@ TEST(Settings, ReadsEveryKeyAroundCommentsAndBlanks)
     EXPECT_TRUE(result.settings.fullscreen);
     EXPECT_FLOAT_EQ(result.settings.volume, 0.25f);
     EXPECT_EQ(result.settings.serverUrl, "https://scores.example/kz2");
+}
+
+TEST(Settings, TakesEveryServerAddressAndAFileThatStartsWithAByteOrderMark)
+{
+    for (const char* server : {"https://scores.example", "http://127.0.0.1:8080/kz2/", "http://[::1]:65535",
+             "https://player@scores.example:443/kz2?x=1#top", "http://localhost:/",
+             "http://scores.example?x"}) {
+        auto result = parseSettings(fmt::format("server = {}\n", server), "my.conf");
+        EXPECT_TRUE(result.ok()) << server << " gave " << result.error;
+        EXPECT_EQ(result.settings.serverUrl, server);
+    }
+    auto marked = parseSettings("\xEF\xBB\xBFwindow = 400x700\n", "my.conf");
+    EXPECT_TRUE(marked.ok()) << marked.error;
+    EXPECT_EQ(marked.settings.windowWidth, 400);
 }
 
 TEST(Settings, EmptyTextGivesDefaults)
@@ -49,6 +64,13 @@ TEST(Settings, MalformedLinesNameFileAndLine)
         {"volume = nan\n", "my.conf:1: volume must be"},
         {"volume = 0.5dB\n", "my.conf:1: volume must be"},
         {"server = file:///etc/passwd\n", "my.conf:1: server must be"},
+        {"server = http://\n", "my.conf:1: server must be an http:// or https:// address with a host"},
+        {"server = https://:8080/kz2\n",
+            "my.conf:1: server must be an http:// or https:// address with a host"},
+        {"server = http://[::1/\n", "my.conf:1: server must be an http:// or https:// address with a host"},
+        {"server = http://127.0.0.1:99999\n", "my.conf:1: server port must be a number from 1 to 65535"},
+        {"server = http://scores.example:0/\n", "my.conf:1: server port must be"},
+        {"server = http://scores.example:80x\n", "my.conf:1: server port must be"},
         {"terms = javascript:alert(1)\n", "my.conf:1: terms must be"},
         {"privacy = https://a.example/ x\n", "my.conf:1: privacy must be"},
         {"volume = 1\n\nvolume = 0\n", "my.conf:3: 'volume' is set twice"},

@@ -46,9 +46,10 @@ public:
     ~ChildProcess() { stop(); }
 
     // `environment` entries ("NAME=value") replace or join this process's own. `output` takes stdout
-    // and stderr when given. Open descriptors that are not close-on-exec are inherited.
+    // and stderr when given; `workingFolder`, when given, is where it starts. Open descriptors that are
+    // not close-on-exec are inherited.
     bool start(const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {},
-        const std::filesystem::path& output = {})
+        const std::filesystem::path& output = {}, const std::filesystem::path& workingFolder = {})
     {
         const auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
         std::vector<std::string> variables = environment;
@@ -67,6 +68,9 @@ public:
         if (!output.empty()) {
             posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        }
+        if (!workingFolder.empty()) {
+            posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
         }
         const int failed = posix_spawn(&_pid, argv[0], &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);

@@ -1,3 +1,4 @@
+#include "FilesTestSupport.h"
 #include "RenderTestSupport.h"
 
 #include "Render/GLProgram.h"
@@ -6,6 +7,7 @@
 #include "Render/SpriteFrame.h"
 #include "Render/Texture2D.h"
 
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -296,9 +298,20 @@ void main()
                   GLProgram::positionTextureColorVertexSource(), "void main() { oops }", "broken.fsh"),
         nullptr);
     EXPECT_EQ(GLProgram::createWithFilenames("no/such.vsh", "no/such.fsh"), nullptr);
-    ASSERT_EQ(reports.size(), 2u);
+    // A broken shader of a pair of files is told of under its own file's name.
+    TemporaryFolder folder;
+    std::ofstream(folder / "broken.vsh") << "void main() { oops }";
+    std::ofstream(folder / "broken-vertex.fsh") << Tint;
+    std::ofstream(folder / "fine.vsh") << GLProgram::positionTextureColorVertexSource();
+    EXPECT_EQ(GLProgram::createWithFilenames(folder / "broken.vsh", folder / "broken-vertex.fsh"), nullptr);
+    EXPECT_EQ(GLProgram::createWithFilenames(folder / "fine.vsh", folder / "broken.vsh"), nullptr);
+    ASSERT_EQ(reports.size(), 4u);
     EXPECT_NE(reports[0].find("broken.fsh"), std::string::npos);
     EXPECT_NE(reports[1].find("no/such"), std::string::npos);
+    EXPECT_EQ(reports[2].rfind(folder / "broken.vsh: the vertex shader does not compile", 0), 0u)
+        << reports[2];
+    EXPECT_EQ(reports[3].rfind(folder / "broken.vsh: the fragment shader does not compile", 0), 0u)
+        << reports[3];
 }
 
 TEST_F(RenderSpriteTest, WithoutAGLContextEverythingMeasuresItselfAndDrawsNothing)

@@ -110,6 +110,19 @@ class SimPlayers(unittest.TestCase):
         self.assertGreater(report["contentReports"], whole["contentReports"])
         self.assertIn(sheets[0], errors)
 
+    def test_a_missing_sheet_is_told_once_for_each_thing_that_it_lacks(self):
+        with tempfile.TemporaryDirectory() as scratch:
+            broken = os.path.join(scratch, "assets")
+            shutil.copytree(ASSETS, broken)
+            # The main world's sheet: the menu, each run and each game over ask for its frames again.
+            os.remove(os.path.join(broken, "res", "original.plist"))
+            code, report, errors = play("--player", "climb", "--frames", "3000", "--seed", "5", assets=broken)
+        self.assertEqual(code, CONTENT_EXIT, errors)
+        told = [line for line in errors.splitlines() if line.startswith("kz2-sim: report: ")]
+        self.assertIn("kz2-sim: report: res/original.plist: no such sprite sheet", told)
+        self.assertEqual(sorted({line for line in told if told.count(line) > 1}), [])
+        self.assertEqual(report["contentReports"], len(told))
+
     def test_lists_the_registered_objects_and_refuses_bad_options(self):
         listed = subprocess.run([SIM, "--list-objects"], capture_output=True, text=True, check=True)
         names = listed.stdout.split()

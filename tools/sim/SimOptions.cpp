@@ -1,5 +1,7 @@
 #include "SimOptions.h"
 
+#include "Paths.h"
+
 #include <CLI/App.hpp>
 #include <CLI/Config.hpp>
 #include <CLI/Formatter.hpp>
@@ -60,16 +62,16 @@ SimOptionsResult parseSimOptions(std::span<const char* const> arguments)
         return result;
     }
     if (*dataOption) {
-        options.dataDir = dataDir;
+        options.dataDir = desktop::fromWorkingFolder(dataDir);
     }
     if (*assetsOption) {
-        options.assetsDir = assetsDir;
+        options.assetsDir = desktop::fromWorkingFolder(assetsDir);
     }
     if (*characterOption) {
         options.character = character;
     }
     if (*shotsOption) {
-        options.shotsDir = shotsDir;
+        options.shotsDir = desktop::fromWorkingFolder(shotsDir);
     }
     return result;
 }

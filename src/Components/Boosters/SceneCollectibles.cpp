@@ -4,6 +4,7 @@
 #include "Actions/InstantActions.h"
 #include "Actions/IntervalActions.h"
 #include "Base/Random.h"
+#include "Base/Report.h"
 #include "Components/Platforms/ObjectSound.h"
 #include "Core/ComponentPool.h"
 #include "Core/Entity.h"
@@ -17,7 +18,6 @@
 #include "Render/Sprite.h"
 #include "Render/SpriteFrameCache.h"
 #include "Timeline/Timeline.h"
-#include "Utils/ReportOnce.h"
 #include "Widgets/Text.h"
 
 #include <fmt/format.h>
@@ -66,7 +66,7 @@ void ChasedCollectible::startWithItemNode(eng::Node* node, const char* nodeName)
         itemNode->setVisible(true);
     } else {
         // Nothing could ever show the item again, so it stays takeable instead of hiding for good.
-        reportOnce(fmt::format(
+        eng::reportOnce(fmt::format(
             "collectible: its scene has no node named \"{}\"; it neither blinks nor dodges", nodeName));
         visible = true;
         hidingChance = 0;

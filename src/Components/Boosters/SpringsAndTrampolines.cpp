@@ -4,6 +4,7 @@
 #include "Actions/CompositeActions.h"
 #include "Actions/InstantActions.h"
 #include "Base/Random.h"
+#include "Base/Report.h"
 #include "Components/Platforms/ObjectSound.h"
 #include "Components/Player/JumpModel.h"
 #include "Core/ComponentPool.h"
@@ -16,7 +17,6 @@
 #include "Render/Sprite.h"
 #include "Resources/ResourceHelper.h"
 #include "Timeline/Timeline.h"
-#include "Utils/ReportOnce.h"
 
 namespace kz2 {
 namespace {
@@ -48,7 +48,7 @@ void SpringBehaviorComponent::awake()
     eng::Node* root = getEntityRootNode(_owner);
     timeline = root ? dynamic_cast<eng::Timeline*>(root->getActionByTag(timelineActionTag)) : nullptr;
     if (!timeline) {
-        reportOnce("spring: its scene has no timeline; the spring bounces without springing up");
+        eng::reportOnce("spring: its scene has no timeline; the spring bounces without springing up");
     }
 }
 
@@ -72,7 +72,7 @@ void SpringBehaviorComponent::setBrokenSpring()
             spring->setSpriteFrame(frame);
         }
     } else {
-        reportOnce("spring: its scene has no sprite named \"Spring\"; the broken spring is not shown");
+        eng::reportOnce("spring: its scene has no sprite named \"Spring\"; the broken spring is not shown");
     }
     ready = false;
 }

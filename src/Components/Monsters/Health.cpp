@@ -21,7 +21,6 @@
 #include "Resources/SceneFileCache.h"
 #include "Timeline/TimelineTrack.h"
 #include "Utils/NodeFunctions.h"
-#include "Utils/ReportOnce.h"
 
 #include <glm/vec4.hpp>
 
@@ -125,7 +124,7 @@ void HealthComponent::showHitShader()
         programStateSaved = true;
     }
     if (!programStateSaved) {
-        reportOnce(
+        eng::reportOnce(
             "monster: a tinted hit found no \"Node_M\" or \"Node_Sk\" in its scene; the hit shows nothing");
     }
     referenceNode->runAction(eng::Sequence::create({eng::DelayTime::create(ShaderHitSeconds),

@@ -68,7 +68,7 @@ TEST(SimOptions, TakesThePlayersByNameAndRefusesOthers)
 
     auto drawn = parse({"--shots", "pictures", "--every", "30", "--character", "rainy", "--draw-shapes"});
     ASSERT_TRUE(drawn.run) << drawn.text;
-    EXPECT_EQ(drawn.options.shotsDir, std::filesystem::path("pictures"));
+    EXPECT_EQ(drawn.options.shotsDir, std::filesystem::current_path() / "pictures");
     EXPECT_EQ(drawn.options.shotEvery, 30);
     EXPECT_EQ(drawn.options.character, "rainy");
     EXPECT_TRUE(drawn.options.drawShapes);

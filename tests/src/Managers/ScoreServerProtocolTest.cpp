@@ -1,5 +1,6 @@
 #include "Managers/ScoreServerProtocol.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 namespace kz2 {
@@ -51,6 +52,31 @@ TEST(ScoreServerProtocol, ALeaderboardReadsItsEntriesAndMarksTheOwnOne)
     ASSERT_EQ(mixed.scores.size(), 2u);
     EXPECT_EQ(mixed.scores[0], (GlobalHighScore {"", -1, 0, -1, "1/1/2019", false}));
     EXPECT_EQ(mixed.scores[1].name, "c");
+}
+
+// What a reply of any length holds stays within what the board shows, the player's own row with it.
+TEST(ScoreServerProtocol, ALongLeaderboardKeepsItsTopRowsAndTheOwnRow)
+{
+    const auto body = [](int entries, int own) {
+        std::string text = "|kz2hsb|";
+        for (int rank = 1; rank <= entries; ++rank) {
+            text += fmt::format(
+                "{}{}`p{}`{}{}", rank == 1 ? "" : ",", rank, rank, 1000000 - rank, rank == own ? "`x" : "");
+        }
+        return text + "|kz2hse|";
+    };
+    const ListReply far = readListBody(ListKind::Leaderboard, body(100000, 99000), Nobody);
+    ASSERT_TRUE(far.ok);
+    ASSERT_EQ(far.scores.size(), 100u);
+    EXPECT_EQ(far.scores[97].rank, 98);
+    EXPECT_EQ(far.scores[98].rank, -1) << "a gap before the own row";
+    EXPECT_EQ(far.scores[99], (GlobalHighScore {"p99000", 1000000 - 99000, 0, 99000, "1/1/2019", true}));
+
+    const ListReply near = readListBody(ListKind::Leaderboard, body(150, 5), Nobody);
+    ASSERT_EQ(near.scores.size(), 100u);
+    EXPECT_TRUE(near.scores[4].own);
+    EXPECT_EQ(near.scores[99].rank, 100) << "no gap when the own row is among the top";
+    EXPECT_EQ(readListBody(ListKind::Leaderboard, body(100, 0), Nobody).scores.size(), 100u);
 }
 
 TEST(ScoreServerProtocol, ABodyOutOfItsFrameFails)

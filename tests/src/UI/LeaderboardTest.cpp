@@ -2,6 +2,7 @@
 
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/GameSceneMode.h"
+#include "EngineExt/NodeHelpers.h"
 #include "EngineExt/SmoothListView.h"
 #include "UI/HighScoresVisualManager.h"
 #include "UI/LeaderboardList.h"
@@ -9,6 +10,7 @@
 #include "Widgets/Text.h"
 
 #include <climits>
+#include <cmath>
 
 namespace kz2 {
 namespace {
@@ -113,6 +115,29 @@ TEST_F(Leaderboard, AGapBetweenRanksShowsThreeDotRowsUnderATallerRow)
         EXPECT_FLOAT_EQ(items[dot]->getContentSize().height, 47);
     }
     EXPECT_FLOAT_EQ(items[6]->getContentSize().height, 70) << "first row after a gap: 20 + 50";
+}
+
+TEST_F(Leaderboard, ALongNameIsCutToItsRowAndAShortOneStaysWhole)
+{
+    list().fillGlobalScoresToLeaderboard(
+        {entry(1, std::string(5000, 'w'), 900), entry(2, "bob", 800)}, "Ann");
+    fillFrames(10);
+    const std::vector<eng::ui::Widget*> items = list().getList()->getItems();
+    ASSERT_EQ(items.size(), 3u);
+    const auto text = [&](std::size_t row, const char* name) {
+        auto* found = dynamic_cast<eng::ui::Text*>(findFirstNodeWithName(name, items[row]));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    };
+    const auto width = [](const eng::ui::Text* shown) {
+        return shown->getContentSize().width * std::abs(shown->getScaleX());
+    };
+    const std::string cut = text(1, "TextName")->getString();
+    EXPECT_EQ(cut.rfind("www", 0), 0u);
+    EXPECT_TRUE(cut.ends_with("..."));
+    EXPECT_LE(width(text(1, "TextIndex")) + width(text(1, "TextName")) + width(text(1, "TextScore")),
+        list().getList()->getContentSize().width - 10);
+    EXPECT_EQ(text(2, "TextName")->getString(), "bob");
 }
 
 TEST_F(Leaderboard, ATabSwitchSlidesEveryRowOffTheListsSide)
