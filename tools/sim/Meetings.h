@@ -14,7 +14,8 @@ namespace kz2::sim {
 // the number of frames played in runs before it first came on the screen. A thing comes on the
 // screen in the first run frame after which its node is shown (itself and all its parents visible,
 // in the running scene) with its position inside the visible area; a scene comes on the screen with
-// the first of the objects made while it was laid out. Menu frames are not counted.
+// the first of the objects made while it was laid out. Only frames of play count: not those of a
+// menu, a scene change or the fall into the menu.
 class Meetings {
 public:
     // A made object; `scene` names the prebuilt scene being laid out, empty for none.

@@ -300,11 +300,12 @@ public:
     }
 
 private:
-    // What the frame put on the screen of a run that was still being played when it began.
+    // What the frame put on the screen of a run that was still being played when it began; the fall
+    // into the menu is no longer play.
     void lookAfterFrame()
     {
         const eng::Rect visible = visibleArea();
-        _meetings.look(_world.inRun, visible);
+        _meetings.look(_world.inRun && !_watch.falling(), visible);
         const eng::Node* hero = nodeOf(Globals::getPlayerEntityId());
         if (_world.inRun && hero != nullptr && hero->convertToWorldSpace({}).y > visible.maxY()) {
             ++_heroAboveView;

@@ -306,8 +306,11 @@ TEST(SimWatch, FallsAndCapturesMustEndInALostRun)
         ended.check(10);
         send(ended, c.start);
         EXPECT_EQ(runTo(ended, 11, 10 + c.limit / 2), "");
+        // Only the fall is no longer play; a caught hero may still be shot free.
+        EXPECT_EQ(ended.falling(), c.start == Msg_Fall_To_Menu_Started);
         send(ended, Msg_Player_Lost);
         EXPECT_TRUE(ended.runOver());
+        EXPECT_FALSE(ended.falling());
         EXPECT_EQ(runTo(ended, 11 + c.limit / 2, 10 + 2 * c.limit), "") << c.stall;
 
         if (c.start == Msg_Player_Caught) {
