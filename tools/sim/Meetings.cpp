@@ -1,6 +1,10 @@
 #include "Meetings.h"
 
 #include "Core/Entity.h"
+#include "Core/Globals.h"
+#include "Game/GameScene.h"
+#include "Game/GameSceneMode.h"
+#include "Generation/ClassicWorldGenerator.h"
 #include "Scene/Director.h"
 #include "Scene/Node.h"
 #include "Scene/Scene.h"
@@ -60,6 +64,21 @@ void Meetings::look(bool inRun, const eng::Rect& visible)
         }
         return true;
     });
+}
+
+// The name of the prebuilt scene that the run's world generator is laying out, or empty.
+std::string sceneBeingLaidOut()
+{
+    auto* scene = dynamic_cast<GameScene*>(Globals::getActiveScene());
+    if (scene == nullptr || scene->getSceneMode() != GameSceneMode::Gameplay) {
+        return {};
+    }
+    const ClassicWorldGenerator& generator = scene->worldGenerator();
+    const eng::ValueMap& laidOut = generator.getCurrentScene();
+    const auto name = laidOut.find("name");
+    return generator.getGenerationState() == ClassicWorldGenerator::SceneEmission && name != laidOut.end()
+        ? name->second.asString()
+        : std::string {};
 }
 
 } // namespace kz2::sim

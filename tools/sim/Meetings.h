@@ -42,4 +42,7 @@ private:
     std::int64_t _runFrames = 0;
 };
 
+// The name of the prebuilt scene that the run's world generator is laying out, or empty.
+std::string sceneBeingLaidOut();
+
 } // namespace kz2::sim

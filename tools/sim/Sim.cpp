@@ -31,7 +31,6 @@
 #include "Game/Application.h"
 #include "Game/GameScene.h"
 #include "Game/GameSceneMode.h"
-#include "Generation/ClassicWorldGenerator.h"
 #include "Input/Controller.h"
 #include "Managers/CharactersManager.h"
 #include "Platform/PlatformMessageHandler.h"
@@ -172,21 +171,6 @@ eng::Rect visibleArea()
 {
     const eng::Director* director = eng::Director::getInstance();
     return {director->getVisibleOrigin(), director->getVisibleSize()};
-}
-
-// The name of the prebuilt scene that the run's world generator is laying out, or empty.
-std::string sceneBeingLaidOut()
-{
-    auto* scene = dynamic_cast<GameScene*>(Globals::getActiveScene());
-    if (scene == nullptr || scene->getSceneMode() != GameSceneMode::Gameplay) {
-        return {};
-    }
-    const ClassicWorldGenerator& generator = scene->worldGenerator();
-    const eng::ValueMap& laidOut = generator.getCurrentScene();
-    const auto name = laidOut.find("name");
-    return generator.getGenerationState() == ClassicWorldGenerator::SceneEmission && name != laidOut.end()
-        ? name->second.asString()
-        : std::string {};
 }
 
 class Session {
