@@ -48,7 +48,7 @@ EntityId build(std::uint64_t key, std::string_view name)
     }
     const EntityId made = found->second.creator();
     if (made.isSet() && creationObserver()) {
-        creationObserver()(found->second.name);
+        creationObserver()(found->second.name, made);
     }
     return made;
 }

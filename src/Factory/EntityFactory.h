@@ -49,9 +49,9 @@ public:
     static std::vector<std::string> registeredNames();
     // Forgets every registration (tests).
     static void clear();
-    // Told the registered name of every object made through the registry; null for none. A
-    // headless game lists what it met with it.
-    using CreationObserver = std::function<void(const std::string& name)>;
+    // Told the registered name and the entity of every object made through the registry; null for
+    // none. A headless game lists what it met with it.
+    using CreationObserver = std::function<void(const std::string& name, EntityId made)>;
     static void setCreationObserver(CreationObserver observer);
 };
 

@@ -117,6 +117,8 @@ public:
     const std::vector<GenerateObstacle>& getObstacles() const { return obstacles; }
     const GapTuning& getGapTuning() const { return tuning; }
     std::int32_t getSceneSerial() const { return sceneSerial; }
+    // The prebuilt scene dealt last, which is being laid out while the state is `SceneEmission`.
+    const eng::ValueMap& getCurrentScene() const { return currentScene; }
 
 private:
     enum class ClassicRoutine { Mode, Plain };

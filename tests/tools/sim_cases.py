@@ -17,8 +17,8 @@ CONTENT_EXIT = 3
 STALL_EXIT = 4
 USAGE_EXIT = 2
 SOLID_OUTLINE = (0, 255, 0)
-FIELDS = {"frames", "runs", "bestScore", "stateHash", "contentReports", "objects", "firstSeen", "coins",
-          "logicMicros", "allocations", "peakRssMiB"}
+FIELDS = {"frames", "runs", "bestScore", "stateHash", "contentReports", "objects", "firstSeen", "firstMet",
+          "runFrames", "heroAboveViewFrames", "coins", "logicMicros", "allocations", "peakRssMiB"}
 
 
 def green_pixels(shot):
@@ -60,6 +60,11 @@ class SimPlayers(unittest.TestCase):
         self.assertEqual(set(report["firstSeen"]), set(report["objects"]))
         self.assertTrue(all(0 <= frame <= frames for frame in report["firstSeen"].values()))
         self.assertLessEqual(len(report["coins"]), report["runs"], "coins of finished runs only")
+        # Only what was made can be met, and only in the frames of a run.
+        self.assertLessEqual(report["runFrames"], frames)
+        self.assertLessEqual(set(report["firstMet"]["objects"]), set(report["objects"]))
+        met = [*report["firstMet"]["objects"].values(), *report["firstMet"]["scenes"].values()]
+        self.assertTrue(all(0 <= frame < report["runFrames"] for frame in met), report["firstMet"])
 
     def test_each_player_plays_runs_without_stalling(self):
         for player, frames, wearing in (("idle", 900, ["--character", "original"]), ("climb", 1500, []),
@@ -70,8 +75,17 @@ class SimPlayers(unittest.TestCase):
                 self.assertPlayed(code, report, errors, frames)
                 self.assertGreaterEqual(report["runs"], 1, "every player starts a run from the menu")
                 self.assertIn("static", report["objects"])
+                self.assertIn("static", report["firstMet"]["objects"], "a run shows its platforms")
         _, climbed, _ = play("--player", "climb", "--frames", "1500", "--seed", "3")
         self.assertGreater(climbed["bestScore"], 100, "the climber climbs")
+
+    def test_the_hero_stays_in_view_on_every_helicopter_ride(self):
+        # The helicopter is placed on the hero every eight seconds, so the idle hero rides it again
+        # and again; the camera must keep up with the ride's 60 points a frame.
+        code, report, errors = play("--object", "helicop", "--frames", "1800", "--seed", "1")
+        self.assertPlayed(code, report, errors, 1800)
+        self.assertGreater(report["bestScore"], 500, "the hero rode the helicopter")
+        self.assertEqual(report["heroAboveViewFrames"], 0)
 
     def test_a_new_player_answers_the_first_start_cards_and_plays(self):
         for player in ("climb", "idle"):

@@ -31,6 +31,8 @@ public:
     std::int32_t score() const { return _score; }
     bool interactive() const { return _interactive; }
     bool runOver() const { return _runOver; }
+    // The hero of the run is falling into the menu: the run is lost, the world still streams past.
+    bool falling() const { return _fallSince.has_value(); }
 
 private:
     std::int64_t _frame = 0;

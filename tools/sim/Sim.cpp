@@ -2,6 +2,7 @@
 
 #include "FrameCosts.h"
 #include "GameWatch.h"
+#include "Meetings.h"
 #include "Players.h"
 #include "Profile.h"
 #include "ShapeOverlay.h"
@@ -166,6 +167,12 @@ std::optional<eng::Vec2> cardButtonOnScreen()
     return std::nullopt;
 }
 
+eng::Rect visibleArea()
+{
+    const eng::Director* director = eng::Director::getInstance();
+    return {director->getVisibleOrigin(), director->getVisibleSize()};
+}
+
 class Session {
 public:
     Session(const SimOptions& options, AllocationCounter allocations)
@@ -226,6 +233,7 @@ public:
             cost.allocations = static_cast<std::int64_t>(_allocations() - allocationsBefore);
         }
         ++steppedFrames;
+        lookAfterFrame();
         if (_shots != nullptr) {
             _shots->endFrame(steppedFrames);
             cost.drawCalls = _shots->drawCalls();
@@ -251,7 +259,11 @@ public:
     GameWatch& watch() { return _watch; }
     const std::string& stall() const { return _stall; }
     // A created object by its registered name; the first creation's frame is kept.
-    void created(const std::string& name) { _objects.emplace(name, steppedFrames); }
+    void created(const std::string& name, EntityId made)
+    {
+        _objects.emplace(name, steppedFrames);
+        _meetings.created(made, name, sceneBeingLaidOut());
+    }
 
     void fillReport(SimReport& report) const
     {
@@ -262,12 +274,28 @@ public:
             report.objects.push_back(name);
             report.firstSeen.push_back(frame);
         }
+        report.firstMetObjects = _meetings.objects();
+        report.firstMetScenes = _meetings.scenes();
+        report.heroAboveViewFrames = _heroAboveView;
+        report.runFrames = _meetings.runFrames();
         report.runCoins = _runCoins;
         _costs.fill(report);
         report.stall = _stall;
     }
 
 private:
+    // What the frame put on the screen of a run that was still being played when it began; the fall
+    // into the menu is no longer play.
+    void lookAfterFrame()
+    {
+        const eng::Rect visible = visibleArea();
+        _meetings.look(_world.inRun && !_watch.falling(), visible);
+        const eng::Node* hero = nodeOf(Globals::getPlayerEntityId());
+        if (_world.inRun && hero != nullptr && hero->convertToWorldSpace({}).y > visible.maxY()) {
+            ++_heroAboveView;
+        }
+    }
+
     // The chosen object, a little above the hero, where its next jumps go, or on the hero; the
     // world layer is found from a platform already in it.
     void placeObject()
@@ -366,6 +394,8 @@ private:
     WorldView _world;
     GameWatch _watch;
     std::map<std::string, std::int64_t> _objects; // by name, the frame of the first creation
+    Meetings _meetings;
+    std::int64_t _heroAboveView = 0; // run frames that ended with the hero above the screen
     std::vector<std::int32_t> _runCoins;
     FrameCosts _costs;
     std::uint64_t _hash = HashBasis;
@@ -503,7 +533,8 @@ int play(const SimOptions& options, std::optional<Character> wearing, Allocation
             *director->getScheduler(),
             [](const desktop::AlertRequest&) { return desktop::AlertChoice::None; });
         setPlatformPeer(&peer);
-        EntityFactory::setCreationObserver([&session](const std::string& name) { session.created(name); });
+        EntityFactory::setCreationObserver(
+            [&session](const std::string& name, EntityId made) { session.created(name, made); });
         // The machine's centre exists from here on; the boot's own broadcasts count.
         getGlobalNotificationCenter()->registerHandler(&session.watch());
         if (!app->applicationDidFinishLaunching()) {

@@ -102,13 +102,22 @@ std::string toJson(const SimReport& report)
             firstSeen += fmt::format("{}{}:{}", i == 0 ? "" : ",", name, report.firstSeen[i]);
         }
     }
+    auto frames = [](const std::map<std::string, std::int64_t>& firsts) {
+        std::string text;
+        for (const auto& [name, frame] : firsts) {
+            text += fmt::format("{}{}:{}", text.empty() ? "" : ",", quoted(name), frame);
+        }
+        return text;
+    };
     std::string json
         = fmt::format("{{\"frames\":{},\"runs\":{},\"bestScore\":{},\"stateHash\":\"{:016x}\","
-                      "\"contentReports\":{},\"objects\":[{}],\"firstSeen\":{{{}}},\"coins\":[{}],"
-                      "\"logicMicros\":{},\"allocations\":{},",
+                      "\"contentReports\":{},\"objects\":[{}],\"firstSeen\":{{{}}},"
+                      "\"firstMet\":{{\"objects\":{{{}}},\"scenes\":{{{}}}}},\"heroAboveViewFrames\":{},"
+                      "\"runFrames\":{},\"coins\":[{}],\"logicMicros\":{},\"allocations\":{},",
             report.frames, report.runs, report.bestScore, report.stateHash, report.contentReports, objects,
-            firstSeen, fmt::join(report.runCoins, ","), percentilesJson(report.logicMicros),
-            percentilesJson(report.allocations));
+            firstSeen, frames(report.firstMetObjects), frames(report.firstMetScenes),
+            report.heroAboveViewFrames, report.runFrames, fmt::join(report.runCoins, ","),
+            percentilesJson(report.logicMicros), percentilesJson(report.allocations));
     if (report.logicCpuMicros) {
         json += fmt::format("\"logicCpuMicros\":{},", percentilesJson(*report.logicCpuMicros));
     }

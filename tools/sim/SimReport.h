@@ -61,6 +61,11 @@ struct SimReport {
     std::int32_t contentReports = 0;
     std::vector<std::string> objects; // registered names created, sorted, once each
     std::vector<std::int64_t> firstSeen; // the frame in which each of `objects` was first created
+    std::int64_t runFrames = 0; // frames played in runs, the menus' left out
+    // Run frames played before each object kind and each prebuilt scene first came on the screen.
+    std::map<std::string, std::int64_t> firstMetObjects;
+    std::map<std::string, std::int64_t> firstMetScenes;
+    std::int64_t heroAboveViewFrames = 0; // run frames that ended with the hero above the screen
     std::vector<std::int32_t> runCoins; // the coins of each finished run
     Percentiles logicMicros;
     std::optional<Percentiles> logicCpuMicros; // the main thread's processor time

@@ -155,6 +155,10 @@ TEST(SimReport, TheJsonLineHoldsEveryFieldAndTheHashAsText)
     report.contentReports = 1;
     report.objects = {"static", "say \"hi\""};
     report.firstSeen = {12, 480};
+    report.firstMetObjects = {{"static", 0}, {"spring", 700}};
+    report.firstMetScenes = {{"easy_coin_arch", 300}};
+    report.heroAboveViewFrames = 3;
+    report.runFrames = 900;
     report.runCoins = {7, 0};
     report.logicMicros = {120, 900};
     report.allocations = {3, 40};
@@ -164,7 +168,9 @@ TEST(SimReport, TheJsonLineHoldsEveryFieldAndTheHashAsText)
         "{\"frames\":600,\"runs\":2,\"bestScore\":1234,\"stateHash\":\"00000000000000ab\",\"contentReports\":"
         "1,"
         "\"objects\":[\"static\",\"say \\\"hi\\\"\"],\"firstSeen\":{\"static\":12,\"say \\\"hi\\\"\":480},"
-        "\"coins\":[7,0],\"logicMicros\":{\"p50\":120,\"p99\":900},"
+        "\"firstMet\":{\"objects\":{\"spring\":700,\"static\":0},\"scenes\":{\"easy_coin_arch\":300}},"
+        "\"heroAboveViewFrames\":3,\"runFrames\":900,\"coins\":[7,0],\"logicMicros\":{\"p50\":120,\"p99\":"
+        "900},"
         "\"allocations\":{\"p50\":3,\"p99\":40},\"peakRssMiB\":80.2}");
 
     report.drawCallsMax = 17;
@@ -300,8 +306,11 @@ TEST(SimWatch, FallsAndCapturesMustEndInALostRun)
         ended.check(10);
         send(ended, c.start);
         EXPECT_EQ(runTo(ended, 11, 10 + c.limit / 2), "");
+        // Only the fall is no longer play; a caught hero may still be shot free.
+        EXPECT_EQ(ended.falling(), c.start == Msg_Fall_To_Menu_Started);
         send(ended, Msg_Player_Lost);
         EXPECT_TRUE(ended.runOver());
+        EXPECT_FALSE(ended.falling());
         EXPECT_EQ(runTo(ended, 11 + c.limit / 2, 10 + 2 * c.limit), "") << c.stall;
 
         if (c.start == Msg_Player_Caught) {
