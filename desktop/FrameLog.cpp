@@ -47,7 +47,7 @@ std::unique_ptr<FrameLog> FrameLog::fromEnvironment()
     if (file == nullptr) {
         return nullptr;
     }
-    std::fputs("# start_us interval_us work_us work_cpu_us pacing\n", file);
+    std::fputs("# start_us interval_us work_us work_cpu_us pacing drawn\n", file);
     return std::unique_ptr<FrameLog>(new FrameLog(file));
 }
 
@@ -65,13 +65,13 @@ void FrameLog::frameBegins(FramePacer::Clock::time_point now)
     _cpuAtBegin = threadProcessorSeconds();
 }
 
-void FrameLog::frameDone(FramePacer::Clock::time_point now, FramePacer::Mode mode)
+void FrameLog::frameDone(FramePacer::Clock::time_point now, FramePacer::Mode mode, bool drawn)
 {
     double cpu = threadProcessorSeconds() - _cpuAtBegin;
-    std::fputs(
-        fmt::format("{} {} {} {} {}\n", microseconds(_began - _opened), microseconds(_began - _previous),
-            microseconds(now - _began), static_cast<long long>(cpu * MicrosecondsPerSecond), modeName(mode))
-            .c_str(),
+    std::fputs(fmt::format("{} {} {} {} {} {}\n", microseconds(_began - _opened),
+                   microseconds(_began - _previous), microseconds(now - _began),
+                   static_cast<long long>(cpu * MicrosecondsPerSecond), modeName(mode), drawn ? 1 : 0)
+                   .c_str(),
         _file.get());
     // Read while the game runs, and kept whole if it is killed.
     std::fflush(_file.get());

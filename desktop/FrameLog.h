@@ -9,7 +9,8 @@ namespace kz2::desktop {
 
 // One line a frame, for measuring the real window: when the frame began, the time since the last
 // one began, the wall and main-thread processor time of its work (the game's frame and the swap),
-// and how the frames were paced. Written only when KZ2_FRAME_LOG names a file.
+// how the frames were paced, and whether the frame was drawn and shown (1) or left the picture as
+// it was (0). Written only when KZ2_FRAME_LOG names a file.
 class FrameLog {
 public:
     static constexpr const char* Variable = "KZ2_FRAME_LOG";
@@ -18,7 +19,7 @@ public:
     static std::unique_ptr<FrameLog> fromEnvironment();
 
     void frameBegins(FramePacer::Clock::time_point now);
-    void frameDone(FramePacer::Clock::time_point now, FramePacer::Mode mode);
+    void frameDone(FramePacer::Clock::time_point now, FramePacer::Mode mode, bool drawn);
 
 private:
     struct Closer {

@@ -79,6 +79,17 @@ FramePacer::Clock::time_point FramePacer::frameDone(Clock::time_point swapEnd)
     return std::max(_deadline, swapEnd);
 }
 
+FramePacer::Clock::time_point FramePacer::frameSkipped(Clock::time_point now)
+{
+    // No swap waited for the display, so the timer paces this frame whatever the mode; the next
+    // swap is measured from the last one, so its long interval is never taken for a refresh.
+    _deadline += period();
+    if (Seconds(now - _deadline).count() > MaxLag) {
+        _deadline = now;
+    }
+    return std::max(_deadline, now);
+}
+
 void FramePacer::restart(Clock::time_point now)
 {
     _deadline = now;

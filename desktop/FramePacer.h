@@ -24,6 +24,8 @@ public:
 
     // After the swap of a frame: the moment to sleep until before the next frame begins.
     Clock::time_point frameDone(Clock::time_point swapEnd);
+    // After a frame that drew nothing and was not swapped: the moment to sleep until.
+    Clock::time_point frameSkipped(Clock::time_point now);
     // After a pause in the loop (minimised, a blocking load): start counting afresh.
     void restart(Clock::time_point now);
 

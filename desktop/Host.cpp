@@ -40,17 +40,19 @@ eng::TouchPhase phaseOf(TouchEvent::Phase phase)
 
 } // namespace
 
-struct Host::Graphics {
-    eng::GLRenderer renderer;
+// Each frame that the director draws begins with the bars, then takes the game's area of the
+// window as the renderer's screen; a frame that draws nothing touches no pixel.
+struct Host::Graphics final : eng::GLRenderer {
+    eng::Size drawable;
+    Letterbox box;
 
-    // The bars, then the game's area of the window as the renderer's screen.
-    void beginFrame(eng::Size drawable, const Letterbox& box)
+    void beginFrame() override
     {
-        renderer.setViewportPixels(static_cast<int>(drawable.width), static_cast<int>(drawable.height));
-        renderer.clear({BarRed, BarGreen, BarBlue, 1.0f});
-        renderer.setDesignSize(eng::Director::getInstance()->getVisibleSize());
-        renderer.setViewportPixels(box.x, viewportBottom(box, drawable), box.width, box.height);
-        renderer.beginFrame();
+        setViewportPixels(static_cast<int>(drawable.width), static_cast<int>(drawable.height));
+        clear({BarRed, BarGreen, BarBlue, 1.0f});
+        setDesignSize(eng::Director::getInstance()->getVisibleSize());
+        setViewportPixels(box.x, viewportBottom(box, drawable), box.width, box.height);
+        GLRenderer::beginFrame();
     }
 };
 
@@ -85,7 +87,7 @@ Host::Host(eng::Application& app, std::unique_ptr<Window> window)
     _letterbox = fitLetterbox(_drawableSize, _frameSize);
     auto* director = eng::Director::getInstance();
     director->setFrameSize(_frameSize);
-    director->setRenderer(&_graphics->renderer);
+    director->setRenderer(_graphics.get());
     // SDL starts with text input on; typed text is wanted only while an edit box edits.
     SDL_StopTextInput();
     eng::TextInput::setInputMethod(&_textInput);
@@ -141,14 +143,21 @@ void Host::drawFrame()
     if (_frameLog) {
         _frameLog->frameBegins(start);
     }
-    _graphics->beginFrame(_drawableSize, _letterbox);
-    eng::Director::getInstance()->mainLoop(static_cast<float>(measuredSeconds(_lastFrame, start)));
+    _graphics->drawable = _drawableSize;
+    _graphics->box = _letterbox;
+    auto* director = eng::Director::getInstance();
+    director->mainLoop(static_cast<float>(measuredSeconds(_lastFrame, start)));
     _lastFrame = start;
-    _window->swap();
-    auto swapEnd = FramePacer::Clock::now();
-    auto wake = _pacer.frameDone(swapEnd);
+    // A paused game whose picture did not change leaves the last one on screen.
+    const bool drawn = director->drewLastFrame();
+    if (drawn) {
+        _window->swap();
+        ++_framesShown;
+    }
+    auto end = FramePacer::Clock::now();
+    auto wake = drawn ? _pacer.frameDone(end) : _pacer.frameSkipped(end);
     if (_frameLog) {
-        _frameLog->frameDone(swapEnd, _pacer.mode());
+        _frameLog->frameDone(end, _pacer.mode(), drawn);
     }
     std::this_thread::sleep_until(wake);
 }
@@ -161,6 +170,7 @@ void Host::relayout()
     }
     _drawableSize = drawable;
     _letterbox = fitLetterbox(_drawableSize, _frameSize);
+    eng::Director::getInstance()->setNeedsRedraw();
     _app.applicationScreenSizeChanged(static_cast<int>(drawable.width), static_cast<int>(drawable.height));
 }
 
@@ -199,6 +209,9 @@ void Host::handleEvent(const SDL_Event& event)
 
 void Host::handleWindowEvent(const SDL_Event& event)
 {
+    // Uncovered, resized, shown again or told of the focus: the window's pixels or the game's state
+    // may have changed without the game's input.
+    eng::Director::getInstance()->setNeedsRedraw();
     switch (event.window.event) {
     case SDL_WINDOWEVENT_CLOSE:
         quit();

@@ -9,6 +9,7 @@
 
 #include "Widgets/TextInput.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -43,6 +44,8 @@ public:
 
     bool isInBackground() const { return _background; }
     bool isQuitting() const { return _quitting; }
+    // Frames drawn and swapped onto the window since it opened.
+    std::uint64_t framesShown() const { return _framesShown; }
     eng::Size frameSize() const { return _frameSize; }
     const Letterbox& letterbox() const { return _letterbox; }
     Window& window() { return *_window; }
@@ -84,6 +87,7 @@ private:
     eng::Size _frameSize;
     eng::Size _drawableSize;
     Letterbox _letterbox;
+    std::uint64_t _framesShown = 0;
     bool _background = false;
     bool _toldFocusLost = false;
     bool _quitting = false;

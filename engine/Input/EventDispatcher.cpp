@@ -530,7 +530,7 @@ void EventDispatcher::queueControllerAxis(int hostHandle, int axisCode, float va
     });
 }
 
-void EventDispatcher::dispatchQueuedInput()
+std::size_t EventDispatcher::dispatchQueuedInput()
 {
     std::vector<std::function<void(EventDispatcher&)>> pending;
     {
@@ -540,6 +540,7 @@ void EventDispatcher::dispatchQueuedInput()
     for (auto& deliver : pending) {
         deliver(*this);
     }
+    return pending.size();
 }
 
 } // namespace eng

@@ -2,6 +2,7 @@
 
 #include "Math/Geometry.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,7 +63,8 @@ public:
     void queueControllerButton(int hostHandle, int keyCode, bool pressed, float value);
     void queueControllerAxis(int hostHandle, int axisCode, float value);
     // Delivers what was queued, converting pixels with the director; called at the start of a frame.
-    void dispatchQueuedInput();
+    // Answers how many events were delivered.
+    std::size_t dispatchQueuedInput();
 
 private:
     struct State;

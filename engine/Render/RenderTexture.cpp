@@ -107,7 +107,7 @@ void RenderTexture::begin()
         renderer->setScissorEnabled(false);
     }
     renderer->pushRenderTarget(_framebuffer, _width, _height);
-    renderer->beginCameraPass(AllCameras, AffineTransform::identity());
+    renderer->beginCameraPass(AllCameras, {_drawScale, 0, 0, _drawScale, 0, 0});
 }
 
 void RenderTexture::beginWithClear(float r, float g, float b, float a)

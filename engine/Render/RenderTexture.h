@@ -13,8 +13,9 @@ class Texture2D;
 
 // An offscreen RGBA target with depth and stencil. Between `begin` and `end` nodes visited with
 // `visitNode` draw into it, whatever their camera masks, one point to one pixel from its
-// lower-left corner; `end` submits at once, so the pixels are readable right after. Its texture
-// holds the image bottom-up and may outlive it. Its own sprite (a child) shows it upright.
+// lower-left corner unless a draw scale is set; `end` submits at once, so the pixels are readable
+// right after. Its texture holds the image bottom-up and may outlive it. Its own sprite (a child)
+// shows it upright.
 class RenderTexture : public Node {
 public:
     static RenderTexture* create(int width, int height);
@@ -28,6 +29,10 @@ public:
     // The colour that its owner clears it to each frame (an overlay's darkness, say).
     void setClearColor(Color4F color) { _clearColor = color; }
     Color4F getClearColor() const { return _clearColor; }
+    // Pixels a point for what is drawn from the next `begin`: a picture of the screen taken at the
+    // frame's resolution draws the design's points as the screen does.
+    void setDrawScale(float pixelsPerPoint) { _drawScale = pixelsPerPoint; }
+    float getDrawScale() const { return _drawScale; }
     // Draws the subtree into this texture; only between `begin` and `end`.
     void visitNode(Node* node);
 
@@ -50,6 +55,7 @@ private:
     unsigned _framebuffer = 0;
     unsigned _depthStencil = 0;
     Color4F _clearColor {0, 0, 0, 0};
+    float _drawScale = 1;
     int _width = 0;
     int _height = 0;
     bool _begun = false;

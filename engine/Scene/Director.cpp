@@ -70,12 +70,15 @@ struct Director::State {
     Color4F clearColor {0, 0, 0, 1};
     float deltaTime = FrameSeconds;
     std::uint64_t totalFrames = 0;
+    bool redrawWanted = true;
+    bool drewLastFrame = false;
 
     Size design = DefaultDesignSize;
     Size frame = DefaultDesignSize;
     ViewGeometry view = fitFixedWidth(DefaultDesignSize, DefaultDesignSize);
 
     void swapScenes();
+    void draw();
 };
 
 Director* Director::getInstance()
@@ -126,6 +129,7 @@ void Director::replaceScene(Scene* scene)
 {
     if (scene) {
         _state->nextScene = scene;
+        _state->redrawWanted = true;
     }
 }
 
@@ -168,6 +172,7 @@ void Director::State::swapScenes()
 void Director::pause()
 {
     _state->paused = true;
+    _state->redrawWanted = true;
     _state->scheduler.setTimersEnabled(false);
 }
 
@@ -177,6 +182,7 @@ void Director::resume()
         return;
     }
     _state->paused = false;
+    _state->redrawWanted = true;
     _state->scheduler.setTimersEnabled(true);
     resetDeltaTime();
 }
@@ -190,12 +196,14 @@ void Director::setFrameSize(Size pixels)
 {
     _state->frame = pixels;
     _state->view = fitFixedWidth(_state->frame, _state->design);
+    _state->redrawWanted = true;
 }
 
 void Director::setDesignResolutionSize(Size design)
 {
     _state->design = design;
     _state->view = fitFixedWidth(_state->frame, _state->design);
+    _state->redrawWanted = true;
 }
 
 Size Director::getFrameSize() const
@@ -239,16 +247,24 @@ void Director::mainLoop(float measuredSeconds)
 {
     auto& state = *_state;
     if (!state.animating) {
+        state.drewLastFrame = false;
         return;
     }
     state.deltaTime = state.resetDelta ? FrameSeconds : normalizeDeltaTime(measuredSeconds);
     state.resetDelta = false;
-    state.eventDispatcher.dispatchQueuedInput();
+    const std::size_t delivered = state.eventDispatcher.dispatchQueuedInput();
     if (!state.paused) {
         state.actionManager.update(state.deltaTime);
     }
-    state.scheduler.update(state.deltaTime);
-    drawScene();
+    const std::size_t queuedCalls = state.scheduler.update(state.deltaTime);
+    // Paused, the actions, updates and timers stand still: the picture can change only through
+    // what this frame delivered or what was asked for since the last draw.
+    state.drewLastFrame
+        = !state.paused || delivered > 0 || queuedCalls > 0 || state.nextScene || state.redrawWanted;
+    if (state.drewLastFrame) {
+        state.redrawWanted = false;
+        state.draw();
+    }
     AutoreleasePool::instance().drain();
     ++state.totalFrames;
 }
@@ -270,14 +286,29 @@ std::uint64_t Director::getTotalFrames() const
 
 void Director::drawScene()
 {
-    auto& state = *_state;
-    state.swapScenes();
-    if (state.renderer && state.runningScene) {
+    _state->redrawWanted = true;
+    _state->draw();
+}
+
+void Director::State::draw()
+{
+    swapScenes();
+    if (renderer && runningScene) {
         // Held for the draw: a draw callback may replace the scene.
-        RefPtr<Scene> scene = state.runningScene;
-        state.renderer->beginFrame();
-        scene->render(*state.renderer);
+        RefPtr<Scene> scene = runningScene;
+        renderer->beginFrame();
+        scene->render(*renderer);
     }
+}
+
+void Director::setNeedsRedraw()
+{
+    _state->redrawWanted = true;
+}
+
+bool Director::drewLastFrame() const
+{
+    return _state->drewLastFrame;
 }
 
 void Director::setClearColor(Color4F color)
@@ -299,6 +330,7 @@ void Director::startAnimation()
 {
     if (!_state->animating) {
         _state->animating = true;
+        _state->redrawWanted = true;
         resetDeltaTime();
     }
 }

@@ -32,7 +32,9 @@ ViewGeometry fitFixedWidth(Size framePixels, Size design);
 
 // Owns the frame. One fixed order a frame: input (delivered by the host before `mainLoop`),
 // actions, per-frame updates by priority, keyed timers, the main-thread queue, a pending scene
-// swap, drawing, the autorelease pool.
+// swap, drawing, the autorelease pool. While paused nothing moves by itself, so a paused frame
+// draws only when something may have changed the picture: input, a queued call, a scene swap, a
+// pause or resume, a draw asked for, or the host's word that the screen needs it.
 class Director {
 public:
     static Director* getInstance();
@@ -77,8 +79,13 @@ public:
     void resetDeltaTime();
     float getDeltaTime() const;
     std::uint64_t getTotalFrames() const;
-    // A draw asked for outside the frame (from an input callback, say).
+    // A draw asked for outside the frame (from an input callback, say). The next frame draws too.
     void drawScene();
+    // Something outside the scene changed what the screen shows (the window was uncovered or
+    // resized, or the host changed the game from its own callbacks): the next frame draws.
+    void setNeedsRedraw();
+    // Whether the last `mainLoop` drew; a host shows only frames that were drawn.
+    bool drewLastFrame() const;
 
     // The host clears the design area with this colour before each frame.
     void setClearColor(Color4F color);

@@ -178,16 +178,16 @@ void Scheduler::performFunctionInMainThread(std::function<void()> function)
     _state->queue.push_back(std::move(function));
 }
 
-void Scheduler::runQueuedFunctions()
+std::size_t Scheduler::runQueuedFunctions()
 {
     // One call at a time, taken under the lock and run outside it: a call may queue more or pump
     // the queue again, and other threads keep adding.
-    for (;;) {
+    for (std::size_t ran = 0;; ++ran) {
         std::function<void()> function;
         {
             std::lock_guard lock(_state->queueMutex);
             if (_state->queue.empty()) {
-                return;
+                return ran;
             }
             function = std::move(_state->queue.front());
             _state->queue.pop_front();
@@ -265,7 +265,7 @@ void Scheduler::State::sweep()
     std::erase_if(timers, [](const auto& timer) { return timer->cancelled; });
 }
 
-void Scheduler::update(float dt)
+std::size_t Scheduler::update(float dt)
 {
     auto& state = *_state;
     {
@@ -301,7 +301,7 @@ void Scheduler::update(float dt)
         updates.clear();
         timers.clear();
     }
-    runQueuedFunctions();
+    return runQueuedFunctions();
 }
 
 } // namespace eng

@@ -41,14 +41,16 @@ public:
     // Thread-safe, first in first out. Queued calls run in `update`, after the timers; a queued
     // call, a timer or a handler may pump the queue again with `runQueuedFunctions`.
     void performFunctionInMainThread(std::function<void()> function);
-    void runQueuedFunctions();
+    // Answers how many queued calls ran.
+    std::size_t runQueuedFunctions();
     // Thread-safe too, but the call waits for the queue of the next frame, even when it is queued
     // from a queued call: a reply that is ready at once still arrives after its caller's frame.
     void performFunctionInNextFrame(std::function<void()> function);
     std::size_t queuedFunctionCount() const;
 
-    // Updates, then timers, then the main-thread queue. Paused targets are skipped.
-    void update(float dt);
+    // Updates, then timers, then the main-thread queue. Paused targets are skipped. Answers how
+    // many queued calls ran.
+    std::size_t update(float dt);
     // While false, updates and timers are skipped but the queue still runs (a paused director).
     void setTimersEnabled(bool enabled);
 

@@ -149,12 +149,18 @@ void PauseScreen::load()
 
 eng::Sprite* PauseScreen::getScreenAsSprite()
 {
-    const eng::Size frame = eng::Director::getInstance()->getFrameSize();
+    // The frame's pixels that show the design, drawn at the screen's own scale: a frame wider than
+    // the design has more pixels than points, and a picture drawn one point a pixel would fill only
+    // part of the texture that the overlay stretches over the view.
+    const eng::Director* director = eng::Director::getInstance();
+    const eng::Size pixels = director->getViewport().size;
+    const float visibleWidth = director->getVisibleSize().width;
     eng::RenderTexture* capture
-        = eng::RenderTexture::create(static_cast<int>(frame.width), static_cast<int>(frame.height));
+        = eng::RenderTexture::create(static_cast<int>(pixels.width), static_cast<int>(pixels.height));
     if (capture == nullptr) {
         return nullptr;
     }
+    capture->setDrawScale(visibleWidth > 0.0f ? pixels.width / visibleWidth : 1.0f);
     capture->beginWithClear(0.0f, 0.0f, 0.0f, 0.0f);
     for (SceneLayerIndex index : CapturedLayers) {
         visitLayer(capture, index);

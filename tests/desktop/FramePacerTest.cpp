@@ -85,3 +85,27 @@ TEST(FramePacer, LeavesVsyncWhenSwapsComeBackBeforeTheRefreshFromSlowFrames)
     now += 14ms;
     EXPECT_GT(pacer.frameDone(now), now);
 }
+
+TEST(FramePacer, UndrawnFramesSleepToTheNextDeadlineAndLeaveVsyncInPlace)
+{
+    auto now = Clock::time_point {} + 1s;
+    auto period = std::chrono::duration_cast<Clock::duration>(FramePacer::Seconds(1.0 / 60));
+    FramePacer pacer(true, now);
+    for (std::size_t i = 0; i < FramePacer::ProbeFrames; ++i) {
+        now += period;
+        pacer.frameDone(now);
+    }
+    ASSERT_EQ(pacer.mode(), Mode::Vsync);
+    // Nothing is swapped, so nothing waits for the refresh: the timer paces these frames.
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        auto wake = pacer.frameSkipped(now + 1ms);
+        EXPECT_EQ(wake, now + period);
+        wake = pacer.frameSkipped(wake + 1ms);
+        EXPECT_EQ(wake, now + 2 * period);
+        // The refresh after the wake comes sooner than a period, but a period has long passed since
+        // the last swap.
+        now = wake + 5ms;
+        EXPECT_EQ(pacer.frameDone(now), now);
+    }
+    EXPECT_EQ(pacer.mode(), Mode::Vsync);
+}

@@ -283,6 +283,40 @@ TEST_F(HostTest, FramesArePacedAtSixtyASecondWithoutVsync)
     EXPECT_GE(elapsed.count(), (Frames - 1) / FramePacer::FramesPerSecond);
 }
 
+TEST_F(HostTest, APausedGameLeavesItsPictureOnScreenUntilInputOrTheWindowChangesIt)
+{
+    auto* director = eng::Director::getInstance();
+    host->step();
+    director->pause();
+    const auto shownIn = [&](int steps) {
+        const std::uint64_t before = host->framesShown();
+        for (int i = 0; i < steps; ++i) {
+            host->step();
+        }
+        return host->framesShown() - before;
+    };
+    EXPECT_EQ(shownIn(1), 1u) << "the paused picture";
+    constexpr int IdleSteps = 30;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(shownIn(IdleSteps), 0u) << "nothing changed";
+    const std::chrono::duration<double> idle = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(idle.count(), (IdleSteps - 1) / FramePacer::FramesPerSecond) << "the idle loop still sleeps";
+
+    key(SDLK_RETURN, true);
+    EXPECT_EQ(shownIn(1), 1u) << "a key is answered in its own frame";
+    key(SDLK_RETURN, false);
+    EXPECT_EQ(shownIn(5), 1u);
+    mouse(SDL_MOUSEBUTTONDOWN, 180, 320);
+    EXPECT_EQ(shownIn(1), 1u) << "and a click";
+    mouse(SDL_MOUSEBUTTONUP, 180, 320);
+    EXPECT_EQ(shownIn(5), 1u);
+    windowEvent(SDL_WINDOWEVENT_EXPOSED);
+    EXPECT_EQ(shownIn(5), 1u) << "an uncovered window is drawn again";
+
+    director->resume();
+    EXPECT_EQ(shownIn(5), 5u);
+}
+
 TEST_F(HostTest, APadPluggedInWhilePlayingIsControllerZeroAndCanLeave)
 {
     std::vector<std::string> seen;

@@ -5,6 +5,7 @@
 #include "Scene/Scheduler.h"
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace eng::test {
@@ -152,7 +153,7 @@ TEST_F(DirectorTest, ReportsOneFrameAfterAResetAResumeAndAtTheStart)
     EXPECT_EQ(director->getDeltaTime(), FrameSeconds);
 }
 
-TEST_F(DirectorTest, PauseStopsActionsAndTimersButDrawingAndTheQueueGoOn)
+TEST_F(DirectorTest, PauseStopsActionsAndTimersAndDrawsOnlyWhatMayHaveChanged)
 {
     auto* director = Director::getInstance();
     RecordingRenderer renderer;
@@ -171,20 +172,55 @@ TEST_F(DirectorTest, PauseStopsActionsAndTimersButDrawingAndTheQueueGoOn)
     ASSERT_GT(ticks, 0);
 
     director->pause();
-    int stepsBefore = steps;
-    int ticksBefore = ticks;
-    renderer.passes.clear();
-    director->getScheduler()->performFunctionInMainThread([&] { ++queued; });
-    frames(3);
+    const int stepsBefore = steps;
+    const int ticksBefore = ticks;
+    auto* dispatcher = director->getEventDispatcher();
+    const struct {
+        const char* cause;
+        std::function<void()> happen;
+        std::size_t draws; // in the three frames after it
+    } cases[] = {
+        {"the pause", [] {}, 1},
+        {"nothing", [] {}, 0},
+        {"a queued call", [&] { director->getScheduler()->performFunctionInMainThread([&] { ++queued; }); },
+            1},
+        {"a call for the next frame",
+            [&] { director->getScheduler()->performFunctionInNextFrame([&] { ++queued; }); }, 1},
+        {"a tap",
+            [&] {
+                dispatcher->queueTouches(TouchPhase::Began, {{0, {10, 10}}});
+                dispatcher->queueTouches(TouchPhase::Ended, {{0, {10, 10}}});
+            },
+            1},
+        {"the host's word", [&] { director->setNeedsRedraw(); }, 1},
+        {"nothing again", [] {}, 0},
+    };
+    for (const auto& c : cases) {
+        c.happen();
+        renderer.passes.clear();
+        frames(3);
+        EXPECT_EQ(renderer.passes.size(), c.draws) << c.cause;
+        EXPECT_EQ(director->drewLastFrame(), false) << c.cause;
+    }
     EXPECT_EQ(steps, stepsBefore);
     EXPECT_EQ(ticks, ticksBefore);
-    EXPECT_EQ(queued, 1);
-    EXPECT_EQ(renderer.passes.size(), 3u);
+    EXPECT_EQ(queued, 2);
 
     director->resume();
-    frames(1);
+    renderer.passes.clear();
+    frames(3);
+    EXPECT_EQ(renderer.passes.size(), 3u) << "every frame draws once it runs";
+    EXPECT_TRUE(director->drewLastFrame());
     EXPECT_GT(steps, stepsBefore);
     EXPECT_GT(ticks, ticksBefore);
+
+    director->pause();
+    frames(1);
+    director->replaceScene(Scene::create());
+    renderer.passes.clear();
+    frames(3);
+    EXPECT_EQ(renderer.passes.size(), 1u) << "a scene swapped in while paused is shown";
+    EXPECT_NE(director->getRunningScene(), scene);
 }
 
 TEST_F(DirectorTest, ADrawAskedForFromATouchRunsAtOnceWhilePaused)

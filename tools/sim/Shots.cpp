@@ -72,6 +72,8 @@ void Shots::drawShapes(std::unique_ptr<ShapeOverlay> overlay)
 void Shots::beginFrame()
 {
     eng::Director* director = eng::Director::getInstance();
+    // Every frame is cleared and may be read back, so a paused one is drawn as well.
+    director->setNeedsRedraw();
     _renderer->setViewportPixels(_width, _height);
     _renderer->clear(director->getClearColor());
     _renderer->setDesignSize(director->getVisibleSize());

@@ -12,6 +12,7 @@
 #include "Files/UserDefaults.h"
 #include "Render/LayerColor.h"
 #include "Render/RenderTexture.h"
+#include "Render/Sprite.h"
 #include "Render/SpriteFrameCache.h"
 #include "Scene/Director.h"
 #include "Scene/Scene.h"
@@ -97,6 +98,77 @@ TEST_F(FlowScreensRender, ThePauseOverlayCoversTheRunWithItsTintedLayers)
     screen.removeFromParent();
     EXPECT_FALSE(screen.isEnabled());
     eng::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("res/start-end-tiles.plist");
+}
+
+// Answers the pause screen's query for the run's world layer.
+struct OneLayerScene : MessageHandler {
+    eng::RefPtr<eng::Node> world = eng::Node::create();
+    void handleMessage(Message& message) override
+    {
+        auto* query = message.as<MsgGetNode>();
+        if (message.id == Msg_Get_Layer_Node && query != nullptr
+            && query->index == static_cast<std::int32_t>(SceneLayerIndex::World)) {
+            query->node = world.get();
+        }
+    }
+};
+
+TEST_F(FlowScreensRender, ThePausePictureFillsAWideFrameAsTheScreenShowsIt)
+{
+    // 720 pixels show the 640 points of the design: 1.125 pixels a point, 1137.8 points high.
+    constexpr eng::Size Frame {720, 1280};
+    auto* director = eng::Director::getInstance();
+    director->setFrameSize(Frame);
+    const eng::Size visible = director->getVisibleSize();
+    OneLayerScene run;
+    center.registerHandler(&run);
+    // Red on the left half of the view, blue on the right, a green band along its top.
+    const float half = visible.width / 2;
+    const float band = 100;
+    eng::LayerColor* left = eng::LayerColor::create({255, 0, 0, 255}, half, visible.height);
+    eng::LayerColor* right = eng::LayerColor::create({0, 0, 255, 255}, half, visible.height);
+    eng::LayerColor* top = eng::LayerColor::create({0, 255, 0, 255}, visible.width, band);
+    right->setPosition({half, 0});
+    top->setPosition({0, visible.height - band});
+    run.world->addChild(left);
+    run.world->addChild(right);
+    run.world->addChild(top);
+
+    eng::Sprite* picture = PauseScreen::getScreenAsSprite();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->getContentSize(), Frame);
+    eng::RenderTexture* copy
+        = eng::RenderTexture::create(static_cast<int>(Frame.width), static_cast<int>(Frame.height));
+    copy->beginWithClear(0, 0, 0, 0);
+    copy->visitNode(picture);
+    copy->end();
+    if (const char* folder = std::getenv("KZ2_SHOTS")) {
+        copy->saveToFile(std::string(folder) + "/pause-wide.png");
+    }
+    const eng::test::Pixels pixels {
+        static_cast<int>(Frame.width), static_cast<int>(Frame.height), copy->readPixels()};
+    int empty = 0;
+    for (std::size_t alpha = 3; alpha < pixels.rgba.size(); alpha += 4) {
+        empty += pixels.rgba[alpha] == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(empty, 0) << "the picture covers its whole texture";
+    // Bottom row first: the halves meet at pixel 360 and the band begins 112.5 pixels below the top.
+    const struct {
+        int x, y;
+        eng::Color4B colour;
+    } probes[] = {
+        {4, 4, {255, 0, 0, 255}},
+        {350, 600, {255, 0, 0, 255}},
+        {370, 600, {0, 0, 255, 255}},
+        {715, 1160, {0, 0, 255, 255}},
+        {715, 1175, {0, 255, 0, 255}},
+        {715, 1275, {0, 255, 0, 255}},
+    };
+    for (const auto& probe : probes) {
+        EXPECT_TRUE(eng::test::near(pixels.at(probe.x, probe.y), probe.colour)) << probe.x << ", " << probe.y;
+    }
+    center.unregisterHandler(&run);
+    director->setFrameSize({Width, Height});
 }
 
 TEST_F(FlowScreensRender, TheWordCardLaysTheWordInARowAndShowsTheCharacterItOpens)
