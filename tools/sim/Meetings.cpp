@@ -2,8 +2,8 @@
 
 #include "Core/Entity.h"
 #include "Core/Globals.h"
+#include "Core/Vocabulary/GameSceneMode.h"
 #include "Game/GameScene.h"
-#include "Game/GameSceneMode.h"
 #include "Generation/ClassicWorldGenerator.h"
 #include "Scene/Director.h"
 #include "Scene/Node.h"
