@@ -7,6 +7,7 @@
 #include "ShapeOverlay.h"
 #include "Shots.h"
 #include "SimReport.h"
+#include "ThemeVisit.h"
 
 #include "DesktopPeer.h"
 #include "Host.h"
@@ -172,6 +173,7 @@ public:
         : _options(options)
         , _allocations(allocations)
         , _player(makePlayer(options.player, options.seed, options.character.value_or(std::string {})))
+        , _themeVisit(options.theme)
     {
     }
 
@@ -239,6 +241,7 @@ public:
         cost.runOver = _watch.runOver();
         cost.runs = _watch.runs();
         _costs.add(cost);
+        _themeVisit.afterFrame(_watch.runs());
         if (std::cmp_greater(_watch.finishedRuns(), _runCoins.size())) {
             _runCoins.push_back(CharactersManager::getInstance().getLastRunCoins());
         }
@@ -361,6 +364,7 @@ private:
     const SimOptions& _options;
     AllocationCounter _allocations;
     std::unique_ptr<Player> _player;
+    ThemeVisit _themeVisit;
     Shots* _shots = nullptr; // none: nothing is drawn
     SimInput _input;
     WorldView _world;
@@ -403,6 +407,17 @@ int listWorlds()
     for (const std::string& world :
         offeredWorlds(charactersData(), CharacterSelectionScreenController::offersWorld)) {
         std::fputs((world + "\n").c_str(), stdout);
+    }
+    return 0;
+}
+
+// The names that `--theme` takes, one a line.
+int listThemes(bool unofferedOnly)
+{
+    EntityFactory::prepareFactory();
+    ResourceLibrary::registerCharacters();
+    for (const std::string& key : themeKeys(charactersData(), unofferedOnly)) {
+        std::fputs((key + "\n").c_str(), stdout);
     }
     return 0;
 }
@@ -578,6 +593,21 @@ int runSim(std::span<char*> arguments, AllocationCounter allocations)
     }
     if (options.listWorlds) {
         return listWorlds();
+    }
+    if (options.listThemes) {
+        return listThemes(options.unofferedOnly);
+    }
+    if (options.theme) {
+        EntityFactory::prepareFactory();
+        if (!EntityFactory::hasEffects(*options.theme)) {
+            const std::string known = fmt::format("{}", fmt::join(EntityFactory::registeredThemes(), ", "));
+            std::fputs(
+                fmt::format("kz2-sim: no theme is registered as \"{}\"; the themes are: {} (see --help)\n",
+                    *options.theme, known)
+                    .c_str(),
+                stderr);
+            return SimUsageExitCode;
+        }
     }
     std::optional<Character> wearing;
     if (options.character) {
