@@ -198,7 +198,8 @@ TEST(SimReport, TheJsonLineHoldsEveryFieldAndTheHashAsText)
 TEST(SimReport, TheHashFoldsWordsInOrder)
 {
     const std::uint64_t ab = foldHash(foldHash(HashBasis, 1), 2);
-    EXPECT_EQ(ab, foldHash(foldHash(HashBasis, 1), 2));
+    // 64-bit FNV-1a over each word's eight bytes, lowest first, worked out by hand.
+    EXPECT_EQ(ab, 0x7717980363c8e066ULL);
     EXPECT_NE(ab, foldHash(foldHash(HashBasis, 2), 1));
     EXPECT_NE(foldHash(HashBasis, 0), foldHash(HashBasis, 1LL << 40)) << "every byte counts";
 }
