@@ -597,17 +597,9 @@ int runSim(std::span<char*> arguments, AllocationCounter allocations)
     if (options.listThemes) {
         return listThemes(options.unofferedOnly);
     }
-    if (options.theme) {
-        EntityFactory::prepareFactory();
-        if (!EntityFactory::hasEffects(*options.theme)) {
-            const std::string known = fmt::format("{}", fmt::join(EntityFactory::registeredThemes(), ", "));
-            std::fputs(
-                fmt::format("kz2-sim: no theme is registered as \"{}\"; the themes are: {} (see --help)\n",
-                    *options.theme, known)
-                    .c_str(),
-                stderr);
-            return SimUsageExitCode;
-        }
+    if (const std::string unknown = options.theme ? refuseTheme(*options.theme) : ""; !unknown.empty()) {
+        std::fputs(fmt::format("kz2-sim: {} (see --help)\n", unknown).c_str(), stderr);
+        return SimUsageExitCode;
     }
     std::optional<Character> wearing;
     if (options.character) {

@@ -8,6 +8,8 @@
 #include "Resources/ResourceLibrary.h"
 #include "UI/Carousel.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <set>
 
@@ -27,6 +29,16 @@ void ThemeVisit::afterFrame(std::int32_t runs)
     suit.animated = false;
     suit.sceneLoading = true;
     sendMessage(suit);
+}
+
+std::string refuseTheme(const std::string& key)
+{
+    EntityFactory::prepareFactory();
+    if (EntityFactory::hasEffects(key)) {
+        return {};
+    }
+    return fmt::format("no theme is registered as \"{}\"; the themes are: {}", key,
+        fmt::join(EntityFactory::registeredThemes(), ", "));
 }
 
 std::vector<std::string> themeKeys(const eng::ValueMap& characters, bool unofferedOnly)

@@ -28,6 +28,9 @@ private:
     std::int32_t _themedRuns = 0;
 };
 
+// Why `key` cannot be played, naming the registered themes; empty when it is registered.
+std::string refuseTheme(const std::string& key);
+
 // The keys of the registered themes; with `unofferedOnly`, only those that no world of the character
 // screen wears. The theme registry and the characters must be registered first.
 std::vector<std::string> themeKeys(const eng::ValueMap& characters, bool unofferedOnly);
