@@ -169,10 +169,10 @@ std::optional<eng::Vec2> cardButtonOnScreen()
 
 class Session {
 public:
-    Session(const SimOptions& options, AllocationCounter allocations)
+    Session(const SimOptions& options, AllocationCounter allocations, const std::string& keptWorld)
         : _options(options)
         , _allocations(allocations)
-        , _player(makePlayer(options.player, options.seed, options.character.value_or(std::string {})))
+        , _player(makePlayer(options.player, options.seed, keptWorld))
         , _themeVisit(options.theme)
     {
     }
@@ -466,6 +466,18 @@ void dressPlayer(const SimOptions& options, std::optional<Character> wearing)
     }
 }
 
+// The world that the player keeps to when the carousel opens another: the chosen one, and under a
+// visiting theme the one that the game gave, so that a long game measures the theme in one world.
+std::string keptWorld(const SimOptions& options)
+{
+    if (options.character || !options.theme) {
+        return options.character.value_or(std::string {});
+    }
+    const std::optional<Character> worn
+        = characterNamed(charactersData(), CharactersManager::getInstance().getCurrentCharacterName());
+    return worn ? worn->category : std::string {};
+}
+
 // Prints the report as the last line and answers the exit code that it calls for.
 int finishReport(const SimReport& report)
 {
@@ -498,7 +510,7 @@ int play(const SimOptions& options, std::optional<Character> wearing, Allocation
         = desktop::chooseFrameSize(PhoneDrawable, desktop::Host::FrameAspect, DesignSize);
     director->setFrameSize(frameSize);
 
-    Session session(options, allocations);
+    Session session(options, allocations, keptWorld(options));
     {
         const auto launchStart = std::chrono::steady_clock::now();
         const auto launchCpu = processCpuTime();
