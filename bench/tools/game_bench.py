@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""The whole game's figures: kz2-sim plays each offered world with the climbing player on a fresh
-profile, first for a long run without drawing, then briefly while drawing offscreen, and the figures
-are checked against the limits below. Prints one table a world and exits 1 if any limit is missed."""
+"""The whole game's figures: kz2-sim plays each offered world, and each registered theme that no offered
+world wears (brought into every run by a suit change), with the climbing player on a fresh profile,
+first for a long run without drawing, then briefly while drawing offscreen, and the figures are
+checked against the limits below. Prints one table a world or theme and exits 1 if any limit is
+missed."""
 
 import argparse
 import json
@@ -26,9 +28,10 @@ STARTUP_MICROS = 500_000
 PLAY_AGAIN_MICROS = 50_000
 
 
-def sim(program, assets, world, frames, *extra):
-    """The last JSON line of a run, and the reason it failed (None when it did not)."""
-    done = subprocess.run([program, "--assets", assets, "--character", world, "--player", "climb", "--seed",
+def sim(program, assets, where, frames, *extra):
+    """The last JSON line of a run, and the reason it failed (None when it did not). `where` is the
+    options that choose the world: a category, or a theme brought into each run."""
+    done = subprocess.run([program, "--assets", assets, *where, "--player", "climb", "--seed",
                            str(SEED), "--frames", str(frames), *extra],
                           capture_output=True, text=True, check=False)
     lines = done.stdout.strip().splitlines()
@@ -102,17 +105,30 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--build", default="build/release", help="build folder holding bin/ and assets/")
     parser.add_argument("--minutes", type=int, default=30, help="simulated minutes of the long run")
+    # With neither option, every offered world and every theme that no offered world wears; with
+    # either, only what is named.
     parser.add_argument("--world", action="append", help="a world to measure (default: every offered one)")
+    parser.add_argument("--theme", action="append",
+                        help="a registered theme to bring into every run and measure (default: every one "
+                             "that no offered world wears)")
     arguments = parser.parse_args()
     program = os.path.join(arguments.build, "bin", "kz2-sim")
     assets = os.path.join(arguments.build, "assets")
-    worlds = arguments.world or subprocess.run([program, "--assets", assets, "--list-worlds"], capture_output=True,
-                                               text=True, check=True).stdout.split()
+
+    def listed(*option):
+        return subprocess.run([program, "--assets", assets, *option], capture_output=True, text=True,
+                              check=True).stdout.split()
+
+    chosen = arguments.world or arguments.theme
+    worlds = arguments.world or ([] if chosen else listed("--list-worlds"))
+    themes = arguments.theme or ([] if chosen else listed("--list-themes", "--unoffered"))
+    places = [(world, ("--character", world)) for world in worlds]
+    places += [(f"theme {theme}", ("--theme", theme)) for theme in themes]
     missed = []
-    for world in worlds:
-        long_run, failure = sim(program, assets, world, arguments.minutes * FRAMES_PER_MINUTE)
+    for world, where in places:
+        long_run, failure = sim(program, assets, where, arguments.minutes * FRAMES_PER_MINUTE)
         with tempfile.TemporaryDirectory() as pictures:
-            drawn, drawn_failure = sim(program, assets, world, DRAWN_FRAMES, "--shots", pictures, "--every",
+            drawn, drawn_failure = sim(program, assets, where, DRAWN_FRAMES, "--shots", pictures, "--every",
                                        str(NEVER))
         print(f"\n{world}: {arguments.minutes} simulated minutes, seed {SEED}")
         for what, measured, limit, met in figures(long_run, drawn, arguments.minutes):

@@ -5,6 +5,7 @@
 #include "Factory/RecipeRows.h"
 #include "Utils/Hash.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <vector>
@@ -18,9 +19,15 @@ std::map<std::uint64_t, EntityFactory::FactoryObjectDesc>& objectMap()
     return map;
 }
 
-std::map<std::uint64_t, EntityFactory::EffectsCreator>& effectsMap()
+// A theme's key is kept beside its creator so that the registered themes can be listed by name.
+struct ThemeRow {
+    std::string key;
+    EntityFactory::EffectsCreator creator;
+};
+
+std::map<std::uint64_t, ThemeRow>& effectsMap()
 {
-    static std::map<std::uint64_t, EntityFactory::EffectsCreator> map;
+    static std::map<std::uint64_t, ThemeRow> map;
     return map;
 }
 
@@ -91,7 +98,7 @@ void EntityFactory::setCreationObserver(CreationObserver observer)
 
 void EntityFactory::addEffectsToMap(std::string_view themeKey, EffectsCreator creator)
 {
-    effectsMap()[keyOf(themeKey)] = std::move(creator);
+    effectsMap()[keyOf(themeKey)] = ThemeRow {std::string(themeKey), std::move(creator)};
 }
 
 EntityId EntityFactory::createObject(std::uint64_t nameHash)
@@ -107,14 +114,14 @@ EntityId EntityFactory::createObject(std::string_view name)
 std::unique_ptr<Effects> EntityFactory::createEffects(std::string_view themeKey)
 {
     const auto found = effectsMap().find(keyOf(themeKey));
-    if (found == effectsMap().end() || !found->second) {
+    if (found == effectsMap().end() || !found->second.creator) {
         static std::set<std::string, std::less<>> reported;
         if (reported.emplace(themeKey).second) {
             eng::reportf("theme \"{}\": no theme is registered under that key", themeKey);
         }
         return nullptr;
     }
-    return found->second();
+    return found->second.creator();
 }
 
 bool EntityFactory::hasObject(std::uint64_t nameHash)
@@ -125,7 +132,7 @@ bool EntityFactory::hasObject(std::uint64_t nameHash)
 bool EntityFactory::hasEffects(std::string_view themeKey)
 {
     const auto found = effectsMap().find(keyOf(themeKey));
-    return found != effectsMap().end() && found->second;
+    return found != effectsMap().end() && found->second.creator;
 }
 
 std::vector<std::string> EntityFactory::registeredNames()
@@ -135,6 +142,18 @@ std::vector<std::string> EntityFactory::registeredNames()
         names.push_back(desc.name);
     }
     return names;
+}
+
+std::vector<std::string> EntityFactory::registeredThemes()
+{
+    std::vector<std::string> keys;
+    for (const auto& [hash, row] : effectsMap()) {
+        if (row.creator) {
+            keys.push_back(row.key);
+        }
+    }
+    std::sort(keys.begin(), keys.end());
+    return keys;
 }
 
 void EntityFactory::clear()

@@ -47,6 +47,8 @@ public:
     static bool hasEffects(std::string_view themeKey);
     // The registered names in key order, for tests that walk the table.
     static std::vector<std::string> registeredNames();
+    // The keys of the registered themes, in alphabetical order.
+    static std::vector<std::string> registeredThemes();
     // Forgets every registration (tests).
     static void clear();
     // Told the registered name and the entity of every object made through the registry; null for

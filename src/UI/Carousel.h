@@ -99,6 +99,8 @@ public:
     // The carousel offers a level's characters only when their world is part of this build: a
     // theme is registered under their category. The levels of the other worlds still count.
     static bool offersWorld(const std::string& category);
+    // The theme key that a world's suits wear.
+    static std::string themeOfWorld(const std::string& category);
     void loadAssets();
     void initValues();
     void addToParentWithDelayAndSelection(eng::Node* parent, float delay, int index, std::uint16_t camera);

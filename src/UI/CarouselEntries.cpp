@@ -75,9 +75,14 @@ std::map<std::string, CostumeParam> CharacterSelectionScreenController::availabl
 
 bool CharacterSelectionScreenController::offersWorld(const std::string& category)
 {
+    return EntityFactory::hasEffects(themeOfWorld(category));
+}
+
+std::string CharacterSelectionScreenController::themeOfWorld(const std::string& category)
+{
     // A category is also the name of its world's first suit, whose theme may go by another name.
     const bool suit = ResourceLibrary::isPackageExist(category);
-    return EntityFactory::hasEffects(suit ? ResourceLibrary::getCharacterDesc(category).theme : category);
+    return suit ? ResourceLibrary::getCharacterDesc(category).theme : category;
 }
 
 void CharacterSelectionScreenController::collectLevelCategories()

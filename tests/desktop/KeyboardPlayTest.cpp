@@ -248,9 +248,11 @@ TEST_F(KeyboardPlayTest, SteersWrapsShootsPausesResumesAndFalls)
 {
     ASSERT_TRUE(startRun()) << "no run started; the game's log:\n" << log();
 
+    // Each check below is told apart from the others: one that fails does not hide what the rest
+    // find. Only what a later step stands on, a run on the screen, stops the test.
     const Blob start = hero();
     tap("space");
-    ASSERT_TRUE(waitFor(ShowLimit, [&](const ScreenShot& shot) {
+    EXPECT_TRUE(waitFor(ShowLimit, [&](const ScreenShot& shot) {
         return seedsAbove(shot, colourBlob(shot, HeroOrange).y) > 0;
     })) << "no seed flew up after Space";
 
@@ -304,17 +306,22 @@ TEST_F(KeyboardPlayTest, SteersWrapsShootsPausesResumesAndFalls)
     EXPECT_TRUE(wrapped) << "the hero came back by the other edge";
 
     // The pause screen covers the run's button, and nothing moves under it.
+    ASSERT_TRUE(startRun()) << "no run to pause; the game's log:\n" << log();
     tap("Escape");
     std::vector<std::uint8_t> previous;
-    ASSERT_TRUE(waitFor(ShowLimit, [&](const ScreenShot& shot) {
+    const bool paused = waitFor(ShowLimit, [&](const ScreenShot& shot) {
         const bool still = shot.rgb == previous;
         previous = shot.rgb;
         return still && !showsPauseButton(shot);
-    })) << "Escape shows the pause screen";
+    });
+    EXPECT_TRUE(paused) << "Escape shows the pause screen";
 
-    tap("Escape");
-    ASSERT_TRUE(waitFor(ShowLimit, [&](const ScreenShot& shot) { return inRun(shot); }))
-        << "Escape resumes the run";
+    if (paused) {
+        tap("Escape");
+        EXPECT_TRUE(waitFor(ShowLimit, [&](const ScreenShot& shot) { return inRun(shot); }))
+            << "Escape resumes the run";
+    }
+    ASSERT_TRUE(startRun()) << "no run to fall from; the game's log:\n" << log();
 
     // Steered one way without a stop, the hero soon misses every platform and the run ends.
     keyDown("Left");

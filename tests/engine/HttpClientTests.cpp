@@ -1,6 +1,7 @@
 #include "SceneTestSupport.h"
 
 #include "Net/HttpClient.h"
+#include "Scene/Scheduler.h"
 
 #include <arpa/inet.h>
 #include <httplib.h>
@@ -202,10 +203,14 @@ TEST_F(HttpClientTest, FailuresStillCompleteOnALaterFrame)
 TEST_F(HttpClientTest, AReplyReadyWithinTheFrameOfItsSendWaitsForTheNextFrame)
 {
     auto* director = Director::getInstance();
+    Scheduler* scheduler = director->getScheduler();
     std::uint64_t sentInFrame = 0;
     std::uint64_t repliedInFrame = 0;
     bool sent = false;
+    bool postedWithinTheFrame = false;
     // Actions run before the queue: a send there, with its failure ready at once, is the tight case.
+    // The frame is held until the network thread has queued the failure, however long that takes on
+    // a loaded machine, so that the reply is surely ready within the frame of its send.
     director->getRunningScene()->runAction(ProbeAction::create([&] {
         if (sent) {
             return;
@@ -215,14 +220,20 @@ TEST_F(HttpClientTest, AReplyReadyWithinTheFrameOfItsSendWaitsForTheNextFrame)
         request->setResponseCallback(
             [&](HttpClient*, HttpResponse*) { repliedInFrame = director->getTotalFrames(); });
         sentInFrame = director->getTotalFrames();
+        const std::size_t queuedBefore = scheduler->queuedFunctionCount();
         HttpClient::getInstance()->send(request);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the network thread posts meanwhile
+        const auto deadline = std::chrono::steady_clock::now() + ReplyDeadline;
+        while (!postedWithinTheFrame && std::chrono::steady_clock::now() < deadline) {
+            postedWithinTheFrame = scheduler->queuedFunctionCount() > queuedBefore;
+            std::this_thread::yield();
+        }
     }));
-    for (int i = 0; i < 10 && repliedInFrame == 0; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + ReplyDeadline;
+    while (repliedInFrame == 0 && std::chrono::steady_clock::now() < deadline) {
         frames(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     ASSERT_TRUE(sent);
+    ASSERT_TRUE(postedWithinTheFrame) << "the network thread never queued the failure";
     EXPECT_GT(repliedInFrame, sentInFrame);
     director->getRunningScene()->stopAllActions();
 }

@@ -17,6 +17,8 @@ CONTENT_EXIT = 3
 STALL_EXIT = 4
 USAGE_EXIT = 2
 SOLID_OUTLINE = (0, 255, 0)
+SNOW_CHANNEL = 250  # every channel of a flake is above it
+FLAKE_PIXELS = 10000  # white ones more in a picture of a run under the storm than without it
 FIELDS = {"frames", "runs", "bestScore", "stateHash", "contentReports", "objects", "firstSeen", "firstMet",
           "runFrames", "heroAboveViewFrames", "coins", "logicMicros", "allocations", "peakRssMiB"}
 
@@ -25,6 +27,20 @@ def green_pixels(shot):
     """Pixels of the solid shapes' outline colour, which no art uses."""
     return sum(count for count, colour in shot.convert("RGB").getcolors(maxcolors=1 << 20)
                if colour == SOLID_OUTLINE)
+
+
+def white_pixels(path):
+    """Pixels as white as snow, which the classic world's paper and art are not."""
+    with Image.open(path) as shot:
+        return sum(count for count, colour in shot.convert("RGB").getcolors(maxcolors=1 << 20)
+                   if min(colour) > SNOW_CHANNEL)
+
+
+def listed(*option):
+    """The words that a listing option of the program prints."""
+    done = subprocess.run([SIM, "--assets", ASSETS, *option], capture_output=True, text=True, check=True,
+                          timeout=60)
+    return done.stdout.split()
 
 
 def play(*arguments, assets=None):
@@ -180,6 +196,35 @@ class SimPlayers(unittest.TestCase):
         self.assertNotIn("drawCalls", headless, "nothing is drawn without --shots")
         self.assertEqual(report["stateHash"], headless["stateHash"], "drawing changed the game")
         self.assertEqual(drawn["stateHash"], headless["stateHash"], "the outlines changed the game")
+
+    def test_lists_the_themes_and_plays_one_that_no_world_wears(self):
+        themes = listed("--list-themes")
+        unoffered = listed("--list-themes", "--unoffered")
+        self.assertLessEqual({"original", "blizzard", "aviator"}, set(themes))
+        self.assertEqual(themes, sorted(set(themes)))
+        # The offered worlds' themes are left out, also the flying world's, whose theme has another name.
+        self.assertIn("blizzard", unoffered)
+        self.assertNotIn("original", unoffered)
+        self.assertNotIn("aviator", unoffered)
+        self.assertLessEqual(set(unoffered), set(themes))
+        code, report, errors = play("--theme", "nowhere")
+        self.assertEqual(code, USAGE_EXIT, errors)
+        self.assertIsNone(report)
+        self.assertIn("blizzard", errors, "an unknown theme is answered with the registered ones")
+
+        # Each run is played under the storm: its flakes fill the pictures of the runs.
+        arguments = ("--player", "climb", "--frames", "1200", "--seed", "3")
+        with tempfile.TemporaryDirectory() as scratch:
+            counts = {}
+            for name, extra in (("plain", ()), ("stormy", ("--theme", "blizzard"))):
+                folder = os.path.join(scratch, name)
+                code, report, errors = play(*arguments, *extra, "--shots", folder, "--every", "300")
+                self.assertPlayed(code, report, errors, 1200)
+                self.assertGreaterEqual(report["runs"], 1)
+                counts[name] = [white_pixels(os.path.join(folder, picture))
+                                for picture in sorted(os.listdir(folder))]
+        more = [stormy - plain for plain, stormy in zip(counts["plain"], counts["stormy"])]
+        self.assertGreater(max(more), FLAKE_PIXELS, f"white pixels a picture: {counts}")
 
     @unittest.skipIf(SANITIZED, "the sanitizer holds freed blocks back for its checks, so peaks tell nothing")
     def test_drawn_frames_that_are_not_pictured_leave_no_memory_behind(self):

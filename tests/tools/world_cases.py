@@ -33,6 +33,13 @@ def offered():
     return listed.stdout.split()
 
 
+def unoffered_themes():
+    """The registered themes that no offered world wears, which `--theme` brings into a run."""
+    listed = subprocess.run([SIM, "--assets", ASSETS, "--list-themes", "--unoffered"], capture_output=True,
+                            text=True, check=True, timeout=60)
+    return listed.stdout.split()
+
+
 def play(world):
     """What went wrong in the world's cold start, or None."""
     failure, report = whole_run(["--character", world, "--player", "climb", "--seed", str(SEED)], FRAMES,

@@ -8,6 +8,7 @@
 #include "ShapeOverlay.h"
 #include "Shots.h"
 #include "SimReport.h"
+#include "ThemeVisit.h"
 
 #include "DesktopPeer.h"
 #include "Host.h"
@@ -175,10 +176,11 @@ eng::Rect visibleArea()
 
 class Session {
 public:
-    Session(const SimOptions& options, AllocationCounter allocations)
+    Session(const SimOptions& options, AllocationCounter allocations, const std::string& keptWorld)
         : _options(options)
         , _allocations(allocations)
-        , _player(makePlayer(options.player, options.seed, options.character.value_or(std::string {})))
+        , _player(makePlayer(options.player, options.seed, keptWorld))
+        , _themeVisit(options.theme)
     {
     }
 
@@ -247,6 +249,7 @@ public:
         cost.runOver = _watch.runOver();
         cost.runs = _watch.runs();
         _costs.add(cost);
+        _themeVisit.afterFrame(_watch.runs());
         if (std::cmp_greater(_watch.finishedRuns(), _runCoins.size())) {
             _runCoins.push_back(CharactersManager::getInstance().getLastRunCoins());
         }
@@ -389,6 +392,7 @@ private:
     const SimOptions& _options;
     AllocationCounter _allocations;
     std::unique_ptr<Player> _player;
+    ThemeVisit _themeVisit;
     Shots* _shots = nullptr; // none: nothing is drawn
     SimInput _input;
     WorldView _world;
@@ -437,6 +441,17 @@ int listWorlds()
     return 0;
 }
 
+// The names that `--theme` takes, one a line.
+int listThemes(bool unofferedOnly)
+{
+    EntityFactory::prepareFactory();
+    ResourceLibrary::registerCharacters();
+    for (const std::string& key : themeKeys(charactersData(), unofferedOnly)) {
+        std::fputs((key + "\n").c_str(), stdout);
+    }
+    return 0;
+}
+
 // The world's first character, or a usage error that lists the worlds there are.
 std::optional<Character> findWearing(const std::string& category, std::string& error)
 {
@@ -481,6 +496,18 @@ void dressPlayer(const SimOptions& options, std::optional<Character> wearing)
     }
 }
 
+// The world that the player keeps to when the carousel opens another: the chosen one, and under a
+// visiting theme the one that the game gave, so that a long game measures the theme in one world.
+std::string keptWorld(const SimOptions& options)
+{
+    if (options.character || !options.theme) {
+        return options.character.value_or(std::string {});
+    }
+    const std::optional<Character> worn
+        = characterNamed(charactersData(), CharactersManager::getInstance().getCurrentCharacterName());
+    return worn ? worn->category : std::string {};
+}
+
 // Prints the report as the last line and answers the exit code that it calls for.
 int finishReport(const SimReport& report)
 {
@@ -513,7 +540,7 @@ int play(const SimOptions& options, std::optional<Character> wearing, Allocation
         = desktop::chooseFrameSize(PhoneDrawable, desktop::Host::FrameAspect, DesignSize);
     director->setFrameSize(frameSize);
 
-    Session session(options, allocations);
+    Session session(options, allocations, keptWorld(options));
     {
         const auto launchStart = std::chrono::steady_clock::now();
         const auto launchCpu = processCpuTime();
@@ -609,6 +636,13 @@ int runSim(std::span<char*> arguments, AllocationCounter allocations)
     }
     if (options.listWorlds) {
         return listWorlds();
+    }
+    if (options.listThemes) {
+        return listThemes(options.unofferedOnly);
+    }
+    if (const std::string unknown = options.theme ? refuseTheme(*options.theme) : ""; !unknown.empty()) {
+        std::fputs(fmt::format("kz2-sim: {} (see --help)\n", unknown).c_str(), stderr);
+        return SimUsageExitCode;
     }
     std::optional<Character> wearing;
     if (options.character) {

@@ -33,6 +33,7 @@ SimOptionsResult parseSimOptions(std::span<const char* const> arguments)
     std::string assetsDir;
     std::string shotsDir;
     std::string character;
+    std::string theme;
     app.add_option("--seed", options.seed, "Seed of every random choice");
     app.add_option("--frames", options.frames, "Frames of 1/60 s to play")->check(CLI::PositiveNumber);
     app.add_option("--player", options.player, "Who plays: climb, idle or monkey")
@@ -42,6 +43,8 @@ SimOptionsResult parseSimOptions(std::span<const char* const> arguments)
     app.add_option("--object", options.object, "Registered object to keep placing in the hero's way");
     auto* characterOption
         = app.add_option("--character", character, "World of the character to wear: a category name");
+    auto* themeOption = app.add_option("--theme", theme,
+        "Theme to bring into each run by a suit change at its start: a registered key (see --list-themes)");
     auto* shotsOption = app.add_option("--shots", shotsDir, "Draw offscreen and write PNGs into this folder");
     app.add_option("--every", options.shotEvery, "Frames between two pictures (with --shots)")
         ->check(CLI::PositiveNumber)
@@ -55,6 +58,11 @@ SimOptionsResult parseSimOptions(std::span<const char* const> arguments)
     app.add_flag("--list-objects", options.listObjects, "Print the registered object names and stop");
     app.add_flag("--list-worlds", options.listWorlds,
         "Print the worlds that the character screen offers, in level order, and stop");
+    auto* listThemes = app.add_flag(
+        "--list-themes", options.listThemes, "Print the registered themes, one a line, and stop");
+    app.add_flag("--unoffered", options.unofferedOnly,
+           "With --list-themes: only the themes that no world of the character screen wears")
+        ->needs(listThemes);
 
     static_cast<desktop::CommandLineEnd&>(result)
         = desktop::parseCommandLine(app, arguments, {}, SimUsageExitCode, describe);
@@ -69,6 +77,9 @@ SimOptionsResult parseSimOptions(std::span<const char* const> arguments)
     }
     if (*characterOption) {
         options.character = character;
+    }
+    if (*themeOption) {
+        options.theme = theme;
     }
     if (*shotsOption) {
         options.shotsDir = desktop::fromWorkingFolder(shotsDir);

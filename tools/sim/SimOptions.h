@@ -21,12 +21,17 @@ struct SimOptions {
     std::optional<std::filesystem::path> assetsDir;
     std::string object; // a registered object kept in the hero's way; empty for none
     std::optional<std::string> character; // a world's category name ("original"); none: the game's default
+    // A registered theme key brought into every run by a suit change, so that a theme that no world
+    // of the character screen wears is played too; none: the worn suit's own theme.
+    std::optional<std::string> theme;
     std::optional<std::filesystem::path> shotsDir; // none: nothing is drawn
     std::int64_t shotEvery = 60; // frames between two pictures
     std::int64_t hashEvery = 0; // frames between two printed state hashes; 0: only the report's
     bool drawShapes = false; // the pictures show the physics shapes over the game
     bool listObjects = false;
     bool listWorlds = false;
+    bool listThemes = false;
+    bool unofferedOnly = false; // with listThemes: only the themes that no offered world wears
 };
 
 struct SimOptionsResult : desktop::CommandLineEnd {

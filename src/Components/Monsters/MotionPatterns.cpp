@@ -11,6 +11,11 @@ namespace kz2 {
 namespace {
 
 constexpr float FullScale = 2.0f; // points per half-scale point
+// Points above its floor at which a falling bouncer counts as landed. The sum of a hop's steps drifts
+// a few hundred-thousandths of a point from the floor; without the slack the landing would slip to
+// the next frame and every hop after the first would last a frame too long. A hop's last step is
+// points long, so the slack can never land a bouncer early.
+constexpr float LandingSlack = 0.01f;
 
 } // namespace
 
@@ -32,7 +37,7 @@ void BounceMotionBehaviorComponent::performBehavior()
     const float f = CoreTime::fpsFactor;
     const eng::Vec2 position = node->getPosition();
     float y = position.y + FullScale * uniformlyAcceleratedStep(verticalSpeed, gravity, f);
-    if (y <= basePosition.y && verticalSpeed < 0) {
+    if (y <= basePosition.y + LandingSlack && verticalSpeed < 0) {
         y = basePosition.y;
         verticalSpeed = launchSpeed;
     }

@@ -65,6 +65,10 @@ TEST(SimOptions, TakesThePlayersByNameAndRefusesOthers)
 
     EXPECT_TRUE(parse({"--list-worlds"}).options.listWorlds);
     EXPECT_FALSE(climb.options.listWorlds);
+    EXPECT_EQ(parse({"--theme", "blizzard"}).options.theme, "blizzard");
+    EXPECT_FALSE(climb.options.theme) << "each run keeps its suit's theme unless one is named";
+    const auto themes = parse({"--list-themes", "--unoffered"}).options;
+    EXPECT_TRUE(themes.listThemes && themes.unofferedOnly);
 
     auto drawn = parse({"--shots", "pictures", "--every", "30", "--character", "rainy", "--draw-shapes"});
     ASSERT_TRUE(drawn.run) << drawn.text;
@@ -78,7 +82,7 @@ TEST(SimOptions, TakesThePlayersByNameAndRefusesOthers)
 
     for (auto words : std::vector<std::vector<const char*>> {{"--player", "walk"}, {"--frames", "0"},
              {"--seed", "x"}, {"--nonsense"}, {"--every", "10"}, {"--shots", "p", "--every", "0"},
-             {"--character"}, {"--draw-shapes"}}) {
+             {"--character"}, {"--draw-shapes"}, {"--theme"}, {"--unoffered"}}) {
         auto refused = parse(words);
         EXPECT_FALSE(refused.run) << words[0];
         EXPECT_EQ(refused.exitCode, SimUsageExitCode) << words[0];
@@ -200,7 +204,8 @@ TEST(SimReport, TheJsonLineHoldsEveryFieldAndTheHashAsText)
 TEST(SimReport, TheHashFoldsWordsInOrder)
 {
     const std::uint64_t ab = foldHash(foldHash(HashBasis, 1), 2);
-    EXPECT_EQ(ab, foldHash(foldHash(HashBasis, 1), 2));
+    // 64-bit FNV-1a over each word's eight bytes, lowest first, worked out by hand.
+    EXPECT_EQ(ab, 0x7717980363c8e066ULL);
     EXPECT_NE(ab, foldHash(foldHash(HashBasis, 2), 1));
     EXPECT_NE(foldHash(HashBasis, 0), foldHash(HashBasis, 1LL << 40)) << "every byte counts";
 }

@@ -111,14 +111,32 @@ std::vector<World> offeredWorlds()
     return worlds;
 }
 
-// Every offered world but the first, which a new player starts in.
+// Every offered world but the first, which a new player starts in. With none to give (no built
+// content, or content that offers no world beyond the first) one row with no category stands in,
+// so that the cases show as skipped or failed instead of never being made.
 std::vector<World> laterWorlds()
 {
     std::vector<World> worlds = offeredWorlds();
     if (!worlds.empty()) {
         worlds.erase(worlds.begin());
     }
+    if (worlds.empty()) {
+        worlds.push_back(World {});
+    }
     return worlds;
+}
+
+// The stand-in row skips without the built content and fails when the content offers no world.
+void standInForNoWorld(const World& row)
+{
+    if (!row.category.empty()) {
+        return;
+    }
+    if (test::builtContentFolder() == nullptr) {
+        GTEST_SKIP() << "no built content";
+    }
+    ASSERT_FALSE(offeredWorlds().empty()) << "the built content offers no world at all";
+    GTEST_SKIP() << "the built content offers no world beyond the first";
 }
 
 void PrintTo(const World& world, std::ostream* out)
@@ -128,12 +146,19 @@ void PrintTo(const World& world, std::ostream* out)
 
 std::string rowName(const ::testing::TestParamInfo<World>& row)
 {
-    return row.param.category;
+    return row.param.category.empty() ? std::string("NoLaterWorld") : row.param.category;
 }
 
 // The whole game from a profile that has reached the level below the row's world.
 class EveryWorld : public wholegame::WholeGame, public ::testing::WithParamInterface<World> {
 protected:
+    void SetUp() override
+    {
+        wholegame::WholeGame::SetUp();
+        if (!IsSkipped()) {
+            standInForNoWorld(GetParam());
+        }
+    }
     // A profile of a player who owns nothing beyond the levels below `level`, filled to the brim,
     // and wears the first world's first suit.
     void reachLevelBelow(int level)
@@ -394,7 +419,14 @@ const eng::Texture2D* wearWorld(const std::string& theme)
 
 // Each monster that a world can deal, as it shows in that world: the registry builds it under the
 // world's folders, and every picture it shows must be one of the world's own.
-class WorldDress : public test::RecipeTest, public ::testing::WithParamInterface<World> { };
+class WorldDress : public test::RecipeTest, public ::testing::WithParamInterface<World> {
+protected:
+    void SetUp() override
+    {
+        test::RecipeTest::SetUp();
+        standInForNoWorld(GetParam());
+    }
+};
 
 TEST_P(WorldDress, EveryMonsterThatTheWorldDealsWearsItsDress)
 {
@@ -529,10 +561,6 @@ TEST_F(CarouselEntries, EveryLevelNumberStandsClearOfItsEntrysPicture)
 INSTANTIATE_TEST_SUITE_P(Worlds, WorldUnlock, ::testing::ValuesIn(laterWorlds()), rowName);
 INSTANTIATE_TEST_SUITE_P(Worlds, CarouselSwitches, ::testing::ValuesIn(laterWorlds()), rowName);
 INSTANTIATE_TEST_SUITE_P(Worlds, WorldDress, ::testing::ValuesIn(laterWorlds()), rowName);
-// A build with one world has nothing to open, to switch to or to dress.
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(WorldUnlock);
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(CarouselSwitches);
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(WorldDress);
 
 } // namespace
 } // namespace kz2

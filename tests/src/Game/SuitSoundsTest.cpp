@@ -15,12 +15,14 @@
 namespace kz2 {
 namespace {
 
-// Every shipped suit whose world this build registers, by name; none without the built content.
+// Every shipped suit whose world this build registers, by name. With none (no built content, or
+// content that ships no such suit) one empty name stands in, so that the case shows as skipped or
+// failed instead of never being made.
 std::vector<std::string> shippedSuits()
 {
     const char* content = test::builtContentFolder();
     if (content == nullptr) {
-        return {};
+        return {std::string()};
     }
     const eng::ValueMap records = eng::FileUtils::getInstance().getValueMapFromFile(
         std::string(content) + "/" + CharactersManager::CharactersFile);
@@ -36,6 +38,9 @@ std::vector<std::string> shippedSuits()
     }
     EntityFactory::clear();
     ResourceLibrary::clear();
+    if (suits.empty()) {
+        suits.emplace_back();
+    }
     return suits;
 }
 
@@ -55,6 +60,7 @@ class EverySuit : public wholegame::WholeGame, public ::testing::WithParamInterf
 TEST_P(EverySuit, ARunInTheSuitPreloadsTheSoundsOfItsWorld)
 {
     const std::string& suit = GetParam();
+    ASSERT_FALSE(suit.empty()) << "the built content ships no suit of a registered world";
     UserSettings::getInstance().setStringForKey(CharactersManager::SelectedCharacterKey, suit);
     UserSettings::getInstance().synchronize();
     boot();
@@ -71,8 +77,9 @@ TEST_P(EverySuit, ARunInTheSuitPreloadsTheSoundsOfItsWorld)
 }
 
 INSTANTIATE_TEST_SUITE_P(Suits, EverySuit, ::testing::ValuesIn(shippedSuits()),
-    [](const ::testing::TestParamInfo<std::string>& row) { return row.param; });
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(EverySuit);
+    [](const ::testing::TestParamInfo<std::string>& row) {
+        return row.param.empty() ? std::string("NoSuit") : row.param;
+    });
 
 } // namespace
 } // namespace kz2

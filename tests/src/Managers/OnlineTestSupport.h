@@ -23,8 +23,10 @@ namespace kz2::test {
 constexpr float Frame = 1.0f / 60.0f; // seconds
 constexpr int ShortTimeoutSeconds = 1; // the checks' connect and read time-outs
 constexpr auto ReplyDeadline = std::chrono::seconds(8);
-// A frame that takes this long means something waited for the network.
-constexpr auto LongestFrame = std::chrono::milliseconds(250);
+// A frame that waited for the network waits out a whole time-out against a server that never
+// answers; a frame that takes most of one means that. Anything shorter is the machine's load, which
+// under the sanitizer on a busy machine stretches a frame to several hundred milliseconds.
+constexpr auto LongestFrame = std::chrono::milliseconds(ShortTimeoutSeconds * 1000 * 3 / 4);
 constexpr const char* BuildVersionCode = "10402";
 
 // What the managers broadcast, and the platform's answer to the build question.

@@ -84,14 +84,21 @@ TEST(FastRandTest, FollowsItsShiftRegisterAcrossTheWrap)
 {
     constexpr std::size_t Words = 250;
     constexpr std::size_t Lag = 147;
+    constexpr int SourceMax = 2147483647;
+    // The words are drawn from the last down, so word 103 (250 - 147) is the 147th draw after the seed.
+    eng::seedRandomEngine(3);
+    std::int64_t wordLag = 0;
+    for (std::size_t draw = 0; draw < Lag; ++draw) {
+        wordLag = eng::randomInt(0, SourceMax);
+    }
     eng::seedRandomEngine(3);
     fast_rand_init();
     std::vector<std::int64_t> values;
     for (std::size_t i = 0; i < 3 * Words; ++i) {
         values.push_back(fast_rand());
     }
-    // Word 0 starts at 0, so the first value is the untouched word 103: one draw of the source.
-    EXPECT_GE(values[0], 0);
+    // Word 0 starts at 0, so the first value is the untouched word 103: that draw of the source.
+    EXPECT_EQ(values[0], wordLag);
     for (std::size_t t = Words; t < values.size(); ++t) {
         ASSERT_EQ(values[t], values[t - Words] ^ values[t - Lag]) << t;
     }

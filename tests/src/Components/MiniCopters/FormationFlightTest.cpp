@@ -191,17 +191,23 @@ TEST_F(FormationFlightTest, EscapePointsTurnsAndTeasesAimWhereTheScreenSays)
 
 TEST_F(FormationFlightTest, CruisingIsTwiceAsFastLowDownAsNearTheTop)
 {
-    // The screen is 960 high: from 250 below its top on, the formation cruises at its own speed.
+    // The screen is 960 high: from 250 below its top on, the formation cruises at its own speed,
+    // and at the bottom at twice that. The speed eases there from wherever it was, from below or above.
+    constexpr int EasingFrames = 600;
     const EntityId id = rootOn({{0, 0}, {100, 300}, {200, 400}});
     MiniCopterRootComponent* root = rootOf(id);
     root->setState(State::Cruising);
-    for (const auto& [y, wanted] :
-        {std::pair {0.0f, 29.22f}, std::pair {710.0f, 14.61f}, std::pair {900.0f, 14.61f}}) {
-        SCOPED_TRACE(y);
-        nodeOf(id)->setPosition({100, y});
-        root->setSpeed(wanted);
-        root->updateWantedMoveDistance();
-        EXPECT_NEAR(root->getSpeed(), wanted, 1e-3f);
+    for (const auto& [y, wanted] : {std::pair {0.0f, 29.22f}, std::pair {355.0f, 21.915f},
+             std::pair {710.0f, 14.61f}, std::pair {900.0f, 14.61f}}) {
+        for (const float from : {0.0f, 40.0f}) {
+            SCOPED_TRACE(::testing::Message() << "at " << y << " from " << from);
+            nodeOf(id)->setPosition({100, y});
+            root->setSpeed(from);
+            for (int frame = 0; frame < EasingFrames; ++frame) {
+                root->updateWantedMoveDistance();
+            }
+            EXPECT_NEAR(root->getSpeed(), wanted, 1e-2f);
+        }
     }
 }
 

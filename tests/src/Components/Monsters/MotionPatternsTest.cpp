@@ -8,7 +8,9 @@
 
 #include "../ObjectsFixture.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace kz2 {
 namespace {
@@ -123,29 +125,45 @@ TEST_F(WalkerTest, HidingFreezesItAndItsOwnDeathSlowsItToAHalt)
     EXPECT_NEAR(walker(monster)->speed, 2.0f * std::pow(0.85f, 10.0f), 1e-4f);
 }
 
-TEST_F(WalkerTest, AHopRisesToItsApexAndLandsOnTheFloorItWokeOn)
+TEST_F(WalkerTest, AHopRisesToItsApexAndEveryHopLandsOnTheFloorOnTime)
 {
+    // The first hop starts at the launch speed and lands after twice the frames to its apex; each
+    // later one leaves the floor with a frame of gravity already spent and lands two frames sooner.
+    // Over many hops on any floor not one may slip by a frame, or bouncers that hop together part.
     struct Case {
         float launch;
         std::int32_t apexFrames;
         float height; // points
-        int landing; // frames
     };
-    for (const Case c : {Case {5, 30, 150, 60}, Case {3, 40, 120, 80}}) {
-        const EntityId pirate = makeEntity({100, 40}, EntityClass::Monster);
-        auto* hop = createComponent<BounceMotionBehaviorComponent>(pirate);
-        hop->launchSpeed = c.launch;
-        hop->framesToApex = c.apexFrames;
-        addToScene(pirate);
-        float top = 0;
-        int landedAt = 0;
-        for (int frame = 1; frame <= c.landing + 5 && landedAt == 0; ++frame) {
-            Entity::getComponent<BounceMotionBehaviorComponent>(pirate)->performBehavior();
-            top = std::max(top, nodeOf(pirate)->getPositionY() - 40);
-            landedAt = nodeOf(pirate)->getPositionY() == 40 ? frame : 0;
+    constexpr std::size_t Hops = 40;
+    for (const Case c : {Case {5, 30, 150}, Case {3, 40, 120}}) {
+        for (const float floor : {40.0f, 517.3f, 1234.56f}) {
+            SCOPED_TRACE(::testing::Message() << c.launch << "/" << c.apexFrames << " from " << floor);
+            const EntityId pirate = makeEntity({100, floor}, EntityClass::Monster);
+            auto* hop = createComponent<BounceMotionBehaviorComponent>(pirate);
+            hop->launchSpeed = c.launch;
+            hop->framesToApex = c.apexFrames;
+            addToScene(pirate);
+            float top = 0;
+            std::vector<int> landings; // frames
+            for (int frame = 1; landings.size() < Hops && frame <= 2 * c.apexFrames * static_cast<int>(Hops);
+                 ++frame) {
+                Entity::getComponent<BounceMotionBehaviorComponent>(pirate)->performBehavior();
+                const float y = nodeOf(pirate)->getPositionY();
+                top = std::max(top, y - floor);
+                if (y == floor) {
+                    landings.push_back(frame);
+                }
+            }
+            EXPECT_NEAR(top, c.height, 1.5f);
+            ASSERT_EQ(landings.size(), Hops);
+            EXPECT_EQ(landings.front(), 2 * c.apexFrames);
+            std::vector<int> lengths;
+            for (std::size_t i = 1; i < landings.size(); ++i) {
+                lengths.push_back(landings[i] - landings[i - 1]);
+            }
+            EXPECT_EQ(lengths, std::vector<int>(Hops - 1, 2 * c.apexFrames - 2));
         }
-        EXPECT_NEAR(top, c.height, 1.5f);
-        EXPECT_NEAR(landedAt, c.landing, 1);
     }
 }
 
