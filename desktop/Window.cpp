@@ -16,10 +16,11 @@ namespace {
 constexpr float DisplayFill = 0.9f; // fraction of the usable display that a new window takes
 constexpr eng::Size WindowAspect {9, 16};
 constexpr eng::Size FallbackWindow {450, 800}; // screen points, when the display is unknown
-// Screen points: the game's smallest text, about 20 points of its 640-point width, is still about
-// 9 pixels high here; smaller windows make it unreadable.
-constexpr int MinWindowWidth = 288;
-constexpr int MinWindowHeight = 512;
+// Screen points: the game's smallest texts, 17 and 18 points of its 640-point width (a copter's
+// letter, a carousel level's caption), still have capitals of 8 pixels here, the display font's
+// capitals being 0.78 of its size; smaller windows make them unreadable.
+constexpr int MinWindowWidth = 396;
+constexpr int MinWindowHeight = 704;
 constexpr int MultisampleCount = 4;
 
 void setAttributes(const eng::GLContextAttrs& attrs)

@@ -41,6 +41,9 @@ ButtonEnh* ButtonEnh::createWithButton(eng::ui::Button* source, bool replace, in
     button->setPosition(source->getPosition());
     button->setName(source->getName());
     button->setContentSize(source->getContentSize());
+    // A button from a scene file fades with its card; its replacement must too.
+    button->setCascadeOpacityEnabled(source->isCascadeOpacityEnabled());
+    button->setCascadeColorEnabled(source->isCascadeColorEnabled());
     if (eng::Node* parent = source->getParent(); replace && parent) {
         parent->addChild(button, zOrder);
         source->removeFromParent();

@@ -21,6 +21,7 @@
 #include "Input/EventDispatcher.h"
 #include "Input/EventListener.h"
 #include "Input/Touch.h"
+#include "Managers/AdsManager.h"
 #include "Platform/PlatformMessages.h"
 #include "Render/Sprite.h"
 #include "Render/SpriteFrameCache.h"
@@ -28,6 +29,7 @@
 #include "Scene/Director.h"
 #include "Scene/Scene.h"
 #include "Scene/Scheduler.h"
+#include "UI/AgeGateCardController.h"
 #include "UI/ConsentCardController.h"
 #include "Widgets/LayoutPass.h"
 #include "Widgets/Text.h"
@@ -55,6 +57,8 @@ constexpr float ExitDrop = -140.0f; // points
 constexpr float ExitSeconds = 0.32f;
 constexpr float ExitEaseRate = 3.0f;
 constexpr int ProbeLayers = 5;
+constexpr const char* LogoUnderCardsKey = "LogoUnderCards";
+constexpr float LogoBackSeconds = 0.3f;
 constexpr std::int32_t SlowDevice = 1; // the values of Globals::DevicePerformance
 constexpr std::int32_t NormalDevice = 2;
 constexpr const char* LayoutScene = "loading3";
@@ -239,6 +243,8 @@ void LoadingScene::load()
     bindControllerSupport(getSceneNode());
     buildScreen();
     startAnimation();
+    getSceneNode()->schedule(
+        [step = guarded(&LoadingScene::keepLogoUnderCards)](float) { step(); }, LogoUnderCardsKey);
     _loaded = true;
 }
 
@@ -263,6 +269,7 @@ void LoadingScene::buildScreen()
         layout->setPosition({0.0f, 0.0f});
         eng::ui::layOutTree(layout);
         if (eng::Node* logoNode = findFirstNodeWithName("LogoNode", layout)) {
+            _logo = logoNode;
             if (logo != nullptr) {
                 logoNode->addChild(logo);
             }
@@ -372,6 +379,25 @@ void LoadingScene::update()
     }
 }
 
+// A card fades in over the logo, which would show through its paper: the logo waits hidden while a
+// card is on the screen and comes back once the card has gone.
+void LoadingScene::keepLogoUnderCards()
+{
+    const AgeGateCardController* ageCard = AdsManager::getInstance().getAgeGateCard();
+    const bool covered = (_consentCard && _consentCard->isOnScreen())
+        || (ageCard != nullptr && ageCard->getCardNode()->getParent() != nullptr);
+    if (!_logo || covered == _logoCovered) {
+        return;
+    }
+    _logoCovered = covered;
+    _logo->stopAllActions();
+    _logo->setVisible(!covered);
+    if (!covered) {
+        _logo->setOpacity(0);
+        _logo->runAction(eng::FadeIn::create(LogoBackSeconds));
+    }
+}
+
 void LoadingScene::exitAnimation()
 {
     _resourceState = ResourceState::Leaving;
@@ -438,6 +464,7 @@ void LoadingScene::showConsentCard()
         sendMessage(result);
     };
     _consentCard->animateCardIntoView(getSceneNode());
+    keepLogoUnderCards();
 }
 
 void LoadingScene::onControllerKeyDown(int keyCode)

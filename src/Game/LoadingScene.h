@@ -81,11 +81,13 @@ public:
     eng::ui::Text* getPrivacyText() const { return _privacyText.get(); }
     ConsentCardController* getConsentCard() const { return _consentCard.get(); }
     bool hasTouchListener() const { return _touchListener != nullptr; }
+    eng::Node* getLogoNode() const { return _logo.get(); }
 
 private:
     void buildScreen();
     void startAnimation();
     void exitAnimation();
+    void keepLogoUnderCards();
     void exitDone();
     void showConsentCard();
     void consentAnswered(bool agreed);
@@ -108,6 +110,8 @@ private:
     eng::RefPtr<eng::EventListenerTouchOneByOne> _touchListener;
     eng::RefPtr<eng::EventListenerController> _controllerListener;
     eng::RefPtr<ConsentCardController> _consentCard;
+    eng::RefPtr<eng::Node> _logo;
+    bool _logoCovered = false;
     ResourcePackage _package;
     std::shared_ptr<int> _alive = std::make_shared<int>(0); // callbacks check it before they run
 };

@@ -125,6 +125,8 @@ void AgeGateCardController::buildWheel(eng::Node* cover)
     _wheel->setDelegate(this);
     _wheel->pageDelegate = this;
     _wheel->setPosition(WheelAt);
+    // Made nodes pass no opacity on by themselves: the years must fade with the card.
+    _wheel->setCascadeOpacityEnabled(true);
     cover->addChild(_wheel, WheelZOrder);
     _wheel->setContentSize(content);
     container->setContentSize(content);
@@ -145,6 +147,7 @@ void AgeGateCardController::buildWheel(eng::Node* cover)
         text->setTextHorizontalAlignment(eng::TextHAlignment::Center);
         text->setPosition(YearAt);
         text->setName("text_age");
+        text->setCascadeOpacityEnabled(true);
         cell->addChild(text);
         container->addChild(cell);
         _cells.push_back({cell, text, x, age, k});
@@ -218,6 +221,7 @@ void AgeGateCardController::buildLinks(eng::Node* cover)
     eng::ui::Text* plain = eng::ui::Text::create("and", cards::Font, LinkFontSize);
     plain->setTextColor({0, 0, 0, 255});
     plain->setAnchorPoint({0.5f, 0.5f});
+    plain->setCascadeOpacityEnabled(true);
     eng::ui::Text* terms = cards::makeLink("terms of use", settings.termsPageUrl, LinkFontSize);
     const float left = privacy->getContentSize().width;
     const float middle = plain->getContentSize().width;

@@ -231,6 +231,7 @@ private:
         CharacterDescScroll& entry, const carousel::Centring& centring, float l, bool playSound);
     void layOutOtherEntry(CharacterDescScroll& entry);
     void poseEntry(CharacterDescScroll& entry, float l, float scale);
+    static void paintLevel(CharacterDescScroll& entry, eng::Color4B colour);
     void pullMaskMonster(float g);
     CharacterDescScroll* entryOfSuitsView(const ScrollPageBase* view);
     void suitsViewTouchEnded(CharacterDescScroll& entry, eng::Vec2 point);

@@ -36,7 +36,6 @@ constexpr float StartOffsetX = 560.0f;
 constexpr float LevelNumberFontSize = 44.0f;
 constexpr float CostumeNameFontSize = 38.0f;
 constexpr float LevelTextFontSize = 21.0f;
-constexpr eng::Color4B LevelCaptionColour {75, 56, 98, 255}; // plum: the caption over the level number
 constexpr eng::Vec2 CostumeLift {0.0f, 8.0f};
 constexpr eng::Size EntrySize {96.0f, 250.0f};
 constexpr eng::Vec2 SuitsViewPlace {-45.0f, -77.0f};
@@ -181,7 +180,6 @@ CharacterDescScroll CharacterSelectionScreenController::generateCharacterNodeDef
     entry.levelText = LayeredText::create(findNamed<eng::ui::Text>("LevelText", entry.node));
     if (entry.levelText != nullptr) {
         entry.levelText->setLayeredFontSize(LevelTextFontSize);
-        entry.levelText->setTextColor(LevelCaptionColour);
     }
     entry.lockShadow = findNamed<eng::Sprite>("LockShadow", entry.lockNode);
 
@@ -318,9 +316,8 @@ void CharacterSelectionScreenController::assignCostumeCategoryVisualParameters(
             entry.levelNumberText->runAction(eng::ActionFloat::create(
                 std::max(d - ColourLead, 0.0f), 0.0f, 1.0f, [this, previous, next, index](float t) {
                     _categoryTextColor = lerpColor4B(previous, next, t);
-                    if (CharacterDescScroll* shown = entryWithIndex(index); shown && shown->levelNumberText) {
-                        shown->levelNumberText->setTextColor(
-                            lerpColor4B(_categoryTextColor, HighlightColor, shown->highlight));
+                    if (CharacterDescScroll* shown = entryWithIndex(index)) {
+                        paintLevel(*shown, lerpColor4B(_categoryTextColor, HighlightColor, shown->highlight));
                     }
                 }));
         }

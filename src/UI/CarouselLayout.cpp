@@ -136,9 +136,7 @@ void CharacterSelectionScreenController::layOutCentredEntry(
     const float g = centring.g;
     const int centred = centring.c;
     const float scale = zoomedScale(_unselectedScale, _selectedScale, g * _selectorZoom);
-    if (entry.levelNumberText != nullptr) {
-        entry.levelNumberText->setTextColor(lerpColor4B(_categoryTextColor, HighlightColor, g));
-    }
+    paintLevel(entry, lerpColor4B(_categoryTextColor, HighlightColor, g));
     entry.highlight = g;
     if (entry.levelText != nullptr) {
         entry.levelText->setBackLayerOpacity(static_cast<std::uint8_t>(g * 255.0f));
@@ -190,11 +188,20 @@ void CharacterSelectionScreenController::pullMaskMonster(float g)
     }
 }
 
-void CharacterSelectionScreenController::layOutOtherEntry(CharacterDescScroll& entry)
+// The caption takes the number's colour, so that the two read as one label.
+void CharacterSelectionScreenController::paintLevel(CharacterDescScroll& entry, eng::Color4B colour)
 {
     if (entry.levelNumberText != nullptr) {
-        entry.levelNumberText->setTextColor(_categoryTextColor);
+        entry.levelNumberText->setTextColor(colour);
     }
+    if (entry.levelText != nullptr) {
+        entry.levelText->setTextColor(colour);
+    }
+}
+
+void CharacterSelectionScreenController::layOutOtherEntry(CharacterDescScroll& entry)
+{
+    paintLevel(entry, _categoryTextColor);
     entry.highlight = 0.0f;
     if (entry.levelText != nullptr) {
         entry.levelText->setBackLayerOpacity(0);

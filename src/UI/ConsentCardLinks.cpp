@@ -40,6 +40,8 @@ eng::ui::Text* addText(eng::Node* holder, std::string_view text, float fontSize)
     label->setAnchorPoint({0.5f, 0.5f});
     label->setTextHorizontalAlignment(eng::TextHAlignment::Center);
     label->setTextVerticalAlignment(eng::TextVAlignment::Center);
+    // A made text draws through an inner label, which fades with the card only when passed on.
+    label->setCascadeOpacityEnabled(true);
     const eng::Size area = holder->getContentSize();
     if (area.width > 0.0f && area.height > 0.0f) {
         label->setTextAreaSize(area);

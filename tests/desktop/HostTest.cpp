@@ -55,7 +55,7 @@ protected:
     void SetUp() override
     {
         std::string error;
-        host = Host::create({.width = 360, .height = 640, .hidden = true}, app, error);
+        host = Host::create({.width = 396, .height = 704, .hidden = true}, app, error);
         ASSERT_TRUE(host) << error;
     }
     void TearDown() override
@@ -109,11 +109,11 @@ TEST_F(HostTest, FrameIsChosenOnceAndLetterboxedIntoTheWindow)
     EXPECT_EQ(app.calls, std::vector<std::string> {"launch"});
     EXPECT_EQ(host->frameSize(), (eng::Size {640, 1138}));
     EXPECT_EQ(eng::Director::getInstance()->getFrameSize(), (eng::Size {640, 1138}));
-    EXPECT_EQ(host->letterbox(), (Letterbox {0, 0, 360, 640}));
+    EXPECT_EQ(host->letterbox(), (Letterbox {0, 0, 396, 704}));
 
-    SDL_SetWindowSize(host->window().handle(), 500, 640);
+    SDL_SetWindowSize(host->window().handle(), 500, 704);
     EXPECT_TRUE(host->step());
-    EXPECT_EQ(host->letterbox(), (Letterbox {70, 0, 360, 640}));
+    EXPECT_EQ(host->letterbox(), (Letterbox {52, 0, 396, 704}));
     EXPECT_EQ(eng::Director::getInstance()->getFrameSize(), (eng::Size {640, 1138}))
         << "never changes after launch";
 }
@@ -132,9 +132,9 @@ TEST_F(HostTest, AClickIsATapInDesignPoints)
     eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, -1);
 
     // Window points to frame pixels to design points: the middle of the window is the middle of the design.
-    mouse(SDL_MOUSEBUTTONDOWN, 180, 320);
-    mouse(SDL_MOUSEMOTION, 182, 321);
-    mouse(SDL_MOUSEBUTTONUP, 182, 321);
+    mouse(SDL_MOUSEBUTTONDOWN, 198, 352);
+    mouse(SDL_MOUSEMOTION, 200, 353);
+    mouse(SDL_MOUSEBUTTONUP, 200, 353);
     host->step();
     ASSERT_EQ(touches.size(), 2u);
     EXPECT_NEAR(touches[0].second.x, 320, 0.5);
@@ -257,7 +257,7 @@ TEST_F(HostTest, InterruptAndTerminateSignalsQuitThroughTheBackgroundHook)
         app.calls.clear();
         std::string error;
         host.reset();
-        host = Host::create({.width = 360, .height = 640, .hidden = true}, app, error);
+        host = Host::create({.width = 396, .height = 704, .hidden = true}, app, error);
         ASSERT_TRUE(host) << error;
         std::raise(signal);
         // SDL turns the signal into a quit event at its next look at the system's events.

@@ -18,8 +18,8 @@ using namespace kz2::testing;
 
 namespace {
 
-constexpr int ScreenWidth = 360; // pixels; the window fills the display
-constexpr int ScreenHeight = 640;
+constexpr int ScreenWidth = 396; // pixels; the smallest window, which fills the display
+constexpr int ScreenHeight = 704;
 constexpr float DesignWidth = 640; // points across the screen
 constexpr float Scale = ScreenWidth / DesignWidth; // pixels a point
 

@@ -7,8 +7,8 @@
 namespace kz2::desktop {
 namespace {
 
-constexpr float SmallestWidth = 288; // screen points
-constexpr float SmallestHeight = 512;
+constexpr float SmallestWidth = 396; // screen points
+constexpr float SmallestHeight = 704;
 
 TEST(WindowSize, NoWindowOpensOrShrinksBelowTheSizeAtWhichTheTextCanBeRead)
 {

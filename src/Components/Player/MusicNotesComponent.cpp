@@ -14,6 +14,9 @@ namespace {
 
 constexpr int NoteCount = 2;
 constexpr int NotesZOrder = 100; // over the hero's side view
+// The notes leave the headphones backwards and upwards, never across the face: the side view faces
+// left, so angles from the +x axis point away from it.
+constexpr eng::Vec2 NoteDirections {-0.5f, 1.85f}; // radians
 constexpr float SoundFadeInSeconds = 2.0f;
 constexpr float FullVolume = 1.0f;
 
@@ -27,6 +30,7 @@ void MusicNotesComponent::awake()
         return;
     }
     _particleLayer = notes;
+    notes->setRadiansRange(NoteDirections);
     notes->setPosition(_offset);
     side->addChild(notes, NotesZOrder);
     AudioManager* audio = AudioManager::getInstance();

@@ -198,7 +198,7 @@ protected:
         return {DesignWidth / 2 - cardWidth / 2 + x, visibleHeight() * 0.53f - cardHeight / 2 + y};
     }
     Point acceptButton() const { return onCard(560, 700, 280, 118); }
-    Point nextButton() const { return onCard(553, 640, 483, 400); }
+    Point nextButton() const { return onCard(553, 640, 468, 166); }
     Point okButton() const { return onCard(553, 640, 276, 400); }
     // Left and right of a pill's label; around a round button's icon.
     static Mark pill(const char* name, Point centre, float reach)

@@ -5,6 +5,7 @@
 #include "Components/Platforms/JawsTrapPlatform.h"
 #include "Components/Player/MusicNotesComponent.h"
 #include "Components/Player/ZibbetJumpAnimationComponent.h"
+#include "Core/Globals.h"
 #include "Core/SceneMessages.h"
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Effects/EffectsSystem.h"
@@ -19,6 +20,8 @@
 #include "Render/Sprite.h"
 #include "Resources/ResourceLibrary.h"
 #include "Resources/SpriteComponent.h"
+#include "Scene/Director.h"
+#include "Scene/Scheduler.h"
 
 #include "../Factory/RecipeFixture.h"
 
@@ -140,6 +143,26 @@ TEST_F(HeadphonesTest, EnteringDressesTheHeroOnceAndStartsOneLoopWhateverTheRepe
     EXPECT_EQ(backdrop->getParent(), inbox.backLayer);
     play(Globals::SuitTransitionTime + 0.1f);
     EXPECT_EQ(backdrop->getOpacity(), 255);
+}
+
+// The side view faces left: the notes leave the headphones backwards and upwards, never across the
+// face on the left, wherever their draw sends them.
+TEST_F(HeadphonesTest, TheNotesNeverCrossTheFace)
+{
+    switchTo(HeadphonesEffects::ThemeKey);
+    eng::Node* layer = Entity::getComponent<MusicNotesComponent>(hero)->getParticleLayer();
+    ASSERT_NE(layer, nullptr);
+    const float previousFps = CoreTime::fpsFactor;
+    CoreTime::fpsFactor = 1.0f;
+    float leftmost = 0;
+    for (int frame = 0; frame < 600; ++frame) {
+        eng::Director::getInstance()->getScheduler()->update(1.0f / 60.0f);
+        for (eng::Node* note : layer->getChildren()) {
+            leftmost = std::min(leftmost, note->getPositionX());
+        }
+    }
+    CoreTime::fpsFactor = previousFps;
+    EXPECT_GT(leftmost, -12.0f) << "points left of the headphones";
 }
 
 TEST_F(HeadphonesTest, LeavingLetsTheNotesFadeTakesThemOffAnUpdateLaterAndComesBackInTheSameObject)

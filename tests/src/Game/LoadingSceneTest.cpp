@@ -168,6 +168,18 @@ protected:
         });
     }
 
+    // The smallest card that can be answered: its cover, its button and the text holders, in place
+    // of what an earlier test found missing.
+    static void useSmallestConsentCard()
+    {
+        SceneFileCache::getInstance().remove("consentcard_agree");
+        SceneFileCache::getInstance().addSceneNodeWithFileContent("consentcard_agree",
+            R"({"format":"kz2-scene","version":1,"root":{"name":"card","type":"node","children":[)"
+            R"({"name":"Cover","type":"node","children":[{"name":"AgreeButton","type":"button"},)"
+            R"({"name":"TextNodeTop","type":"node"},{"name":"TextNodeLink1","type":"node"},)"
+            R"({"name":"TextNodeLink2","type":"node"},{"name":"TextNodeBottom","type":"node"}]}]}})");
+    }
+
     // Every frame of the slide-in on which the link shows keeps it out of the notice's box.
     void expectNoticeClearOfLink(const std::string& notice)
     {
@@ -272,14 +284,7 @@ TEST_F(LoneLoadingScene, TheProbeStoresOnlyANormalVerdict)
 
 TEST_F(LoneLoadingScene, AControllersAcceptAgreesToTheCardOnceItHasFadedOut)
 {
-    // The smallest card that can be answered: its cover, its button and the text holders, in place
-    // of what an earlier test found missing.
-    SceneFileCache::getInstance().remove("consentcard_agree");
-    SceneFileCache::getInstance().addSceneNodeWithFileContent("consentcard_agree",
-        R"({"format":"kz2-scene","version":1,"root":{"name":"card","type":"node","children":[)"
-        R"({"name":"Cover","type":"node","children":[{"name":"AgreeButton","type":"button"},)"
-        R"({"name":"TextNodeTop","type":"node"},{"name":"TextNodeLink1","type":"node"},)"
-        R"({"name":"TextNodeLink2","type":"node"},{"name":"TextNodeBottom","type":"node"}]}]}})");
+    useSmallestConsentCard();
     store(false, 2);
     start();
     ASSERT_TRUE(runFor(5.0f, [this] {
@@ -340,6 +345,34 @@ TEST_F(LoneLoadingScene, OnlyPlayAgainAsksForANewRun)
     sendMessage(second);
     EXPECT_EQ(runs.count, 1);
     center.unregisterHandler(&runs);
+}
+
+TEST_F(LoneLoadingScene, TheLogoWaitsHiddenWhileTheCardIsOnTheScreen)
+{
+    useSmallestConsentCard();
+    SceneFileCache::getInstance().remove("loading3");
+    SceneFileCache::getInstance().addSceneNodeWithFileContent("loading3",
+        R"({"format":"kz2-scene","version":1,"root":{"name":"screen","type":"node","children":[)"
+        R"({"name":"LogoNode","type":"node"}]}})");
+    store(false, 2);
+    start();
+    ASSERT_NE(scene->getLogoNode(), nullptr);
+    EXPECT_TRUE(scene->getLogoNode()->isVisible());
+    ASSERT_TRUE(runFor(5.0f, [this] {
+        scene->update();
+        return scene->getConsentCard() != nullptr;
+    }));
+    // Hidden from the card's first drawn frame, when it is still half transparent.
+    EXPECT_FALSE(scene->getLogoNode()->isVisible());
+    runFor(1.0f, [] { return false; });
+    EXPECT_FALSE(scene->getLogoNode()->isVisible());
+
+    scene->getConsentCard()->onAgreeButtonTouched(nullptr);
+    runFor(1.5f, [] { return false; });
+    EXPECT_TRUE(scene->getLogoNode()->isVisible());
+    EXPECT_EQ(scene->getLogoNode()->getOpacity(), 255);
+    SceneFileCache::getInstance().remove("consentcard_agree");
+    SceneFileCache::getInstance().remove("loading3");
 }
 
 } // namespace

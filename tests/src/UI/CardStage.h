@@ -76,7 +76,7 @@ protected:
     std::unique_ptr<LayerStandIn> layers;
 };
 
-// Draws what `root` holds over paper, as phones of 450 x 800 and 288 x 512 pixels show the
+// Draws what `root` holds over paper, as windows of 450 x 800 and 396 x 704 pixels show the
 // 640-point-wide screen, and keeps the pictures (in KZ2_SHOTS when set) as NAME-WxH.png.
 inline void drawAtPhoneSizes(eng::Node* root, const std::string& name, float screenHeight = 1138.0f)
 {
@@ -95,7 +95,7 @@ inline void drawAtPhoneSizes(eng::Node* root, const std::string& name, float scr
     const eng::Vec2 position = root->getPosition();
     root->setAnchorPoint({0.0f, 0.0f});
     root->setPosition({0.0f, 0.0f});
-    for (const auto& [width, height] : {std::pair {450, 800}, std::pair {288, 512}}) {
+    for (const auto& [width, height] : {std::pair {450, 800}, std::pair {396, 704}}) {
         root->setScale(static_cast<float>(width) / 640.0f);
         eng::RenderTexture* target = eng::RenderTexture::create(width, height);
         target->beginWithClear(0, 0, 0, 0);

@@ -685,5 +685,72 @@ TEST_F(TallCarousel, StandsApartOnTheTallestScreen)
     drawAndCheckLayout(*this, *screen, stage.get(), "carousel-9x19.5-opened.png", screenHeight);
 }
 
+// The screen drawn over paper, as the player sees it.
+eng::test::Pixels drawScreen(eng::Node* stage, float height)
+{
+    eng::RefPtr<eng::Node> paper = eng::LayerColor::create({251, 241, 221, 255}, 640.0f, height);
+    stage->addChild(paper.get(), -1);
+    eng::RenderTexture* target = eng::RenderTexture::create(640, static_cast<int>(height));
+    target->beginWithClear(0, 0, 0, 0);
+    target->visitNode(stage);
+    target->end();
+    paper->removeFromParent();
+    return {640, static_cast<int>(height), target->readPixels()};
+}
+
+// Whether some pixel inside `box` is close to `colour`.
+bool drawsColour(const eng::test::Pixels& pixels, const eng::Rect& box, eng::Color4B colour)
+{
+    for (int y = std::max(0, static_cast<int>(box.minY()));
+         y < std::min(pixels.height, static_cast<int>(box.maxY())); ++y) {
+        for (int x = std::max(0, static_cast<int>(box.minX()));
+             x < std::min(pixels.width, static_cast<int>(box.maxX())); ++x) {
+            if (eng::test::near(pixels.at(x, y), colour, 12)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+float luminance(eng::Color4B c)
+{
+    return 0.299f * static_cast<float>(c.r) + 0.587f * static_cast<float>(c.g)
+        + 0.114f * static_cast<float>(c.b);
+}
+
+// The centred level reads as one label in the highlight colour; the level bar's words stand out from
+// the bar; its two numbers stand as far from the divider on either side.
+TEST_F(Carousel, TheLevelLabelsAndTheBarsWordsAndNumbersReadClearly)
+{
+    if (!eng::test::GLContext::get().ok()) {
+        GTEST_SKIP() << "no GLES2 context";
+    }
+    show();
+    CharacterDescScroll& centred
+        = screen->getEntries()[static_cast<std::size_t>(screen->getSelectedIndex() + 1)];
+    CharacterLevelBar& bar = screen->getLevelBar();
+    const eng::test::Pixels pixels = drawScreen(stage.get(), screenHeight);
+    constexpr eng::Color4B Highlight = CharacterSelectionScreenController::HighlightColor;
+    EXPECT_TRUE(drawsColour(pixels, worldBox(centred.levelNumberText), Highlight)) << "the number";
+    EXPECT_TRUE(drawsColour(pixels, worldBox(centred.levelText), Highlight)) << "its caption";
+
+    const eng::Vec2 barLeft = bar.getBar()->convertToWorldSpace({-95.0f, 0.0f});
+    const eng::Color4B back = pixels.at(static_cast<int>(barLeft.x), static_cast<int>(barLeft.y));
+    EXPECT_GT(luminance(back), 150.0f) << "black words on the bar";
+
+    eng::ui::Text* left = bar.getLeftNumber();
+    eng::ui::Text* right = bar.getRightNumber();
+    eng::Node* divider = left->getParent();
+    const float leftGap = worldBox(divider).minX() - worldBox(left).maxX();
+    // The right number's width holds its leading space.
+    const float space = right->getContentSize().width
+        - eng::ui::Text::create(
+            std::string(right->getString()).substr(1), right->getFontName(), right->getFontSize())
+              ->getContentSize()
+              .width;
+    EXPECT_NEAR(leftGap, space, 1.5f);
+}
+
 } // namespace
 } // namespace kz2
