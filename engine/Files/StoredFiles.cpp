@@ -162,7 +162,8 @@ void removeStaleTemporaries(const std::string& fullPath)
     while (const dirent* entry = ::readdir(folder)) {
         struct stat status { };
         const std::string name = entry->d_name;
-        if (isTemporaryOf(name, prefix) && ::fstatat(::dirfd(folder), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0
+        if (isTemporaryOf(name, prefix)
+            && ::fstatat(::dirfd(folder), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0
             && S_ISREG(status.st_mode)) {
             stale.push_back(name);
         }

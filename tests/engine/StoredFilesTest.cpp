@@ -20,7 +20,7 @@ TEST(StoredFiles, ReadsOnlyARegularFileOfABoundedSize)
 {
     TemporaryFolder folder;
     std::ofstream(folder / "save") << "progress";
-    std::ofstream(folder / "empty");
+    std::ofstream(folder / "empty").close();
     std::ofstream(folder / "big") << std::string(64, 'x');
     ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
     std::filesystem::create_symlink("/dev/zero", folder / "endless");
@@ -61,7 +61,8 @@ TEST(StoredFiles, SettingAsideNeverReplacesAnEarlierCopy)
         std::ofstream(path) << contents;
         EXPECT_FALSE(setAsideUnreadable(path, problem).empty()) << problem;
     }
-    EXPECT_EQ(folder.names(), (std::vector<std::string> {"save.unreadable", "save.unreadable.1", "save.unreadable.2"}));
+    EXPECT_EQ(folder.names(),
+        (std::vector<std::string> {"save.unreadable", "save.unreadable.1", "save.unreadable.2"}));
     std::ifstream first(path + ".unreadable");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(first), {}), "first");
     EXPECT_TRUE(setAsideUnreadable(path, problem).empty()) << "nothing to move";
@@ -83,9 +84,9 @@ TEST(StoredFiles, ClearsOnlyTheTemporariesOfItsOwnFile)
     std::filesystem::create_symlink(folder / "UserDefaults.plist", folder / ".UserDefaults.plist.link00");
     removeStaleTemporaries(path);
     EXPECT_EQ(folder.names(),
-        (std::vector<std::string> {".Other.plist.a1B2c3", ".UserDefaults.plist.a1-2c3", ".UserDefaults.plist.a1B2c",
-            ".UserDefaults.plist.a1B2c34", ".UserDefaults.plist.folder", ".UserDefaults.plist.link00",
-            "UserDefaults.plist", "UserDefaults.plist.a1B2c3"}));
+        (std::vector<std::string> {".Other.plist.a1B2c3", ".UserDefaults.plist.a1-2c3",
+            ".UserDefaults.plist.a1B2c", ".UserDefaults.plist.a1B2c34", ".UserDefaults.plist.folder",
+            ".UserDefaults.plist.link00", "UserDefaults.plist", "UserDefaults.plist.a1B2c3"}));
 }
 
 } // namespace

@@ -47,7 +47,7 @@ public:
     void remove(const std::string& path) override { files.erase(path); }
     std::string setAside(const std::string& path, std::string& problem) override
     {
-        const std::string aside = path + ".unreadable";
+        std::string aside = path + ".unreadable";
         if (!replace(path, aside)) {
             problem = "no such file";
             return {};

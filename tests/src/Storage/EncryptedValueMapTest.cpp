@@ -154,7 +154,7 @@ TEST_F(EncryptedValueMapTest, SetsEveryBadSaveAsideOnceAndNeverOverAnEarlierCopy
     const std::pair<const char*, std::function<void()>> bad[] = {
         {"garbage", [&] { std::ofstream(path) << "first garbage"; }},
         {"more garbage", [&] { std::ofstream(path) << "second garbage"; }},
-        {"an empty file", [&] { std::ofstream {path}; }},
+        {"an empty file", [&] { std::ofstream(path).close(); }},
         {"a pipe", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
         {"a link to an endless device", [&] { std::filesystem::create_symlink("/dev/zero", path); }},
     };
