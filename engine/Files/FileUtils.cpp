@@ -2,6 +2,7 @@
 
 #include "Base/Report.h"
 #include "Files/PropertyList.h"
+#include "Files/StoredFiles.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -246,9 +247,7 @@ ValueMap FileUtils::getValueMapFromFile(std::string_view filename) const
 bool FileUtils::writeDataToFile(const void* bytes, std::size_t size, const std::string& fullPath) const
 {
     auto folder = folderOf(fullPath);
-    auto slash = fullPath.find_last_of('/');
-    auto name = slash == std::string::npos ? fullPath : fullPath.substr(slash + 1);
-    auto temporary = joined(folder, "." + name + ".XXXXXX");
+    auto temporary = temporaryPatternFor(fullPath);
     int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (descriptor < 0) {
         reportFailedWrite(fullPath, std::strerror(errno));

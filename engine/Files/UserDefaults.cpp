@@ -4,25 +4,31 @@
 #include "Base/Report.h"
 #include "Files/FileUtils.h"
 #include "Files/PropertyList.h"
+#include "Files/StoredFiles.h"
 
 #include <fmt/format.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <sys/stat.h>
 
 namespace eng {
 namespace {
 
 constexpr const char* StoreFileName = "UserDefaults.plist";
-// Set-aside copies are numbered after the first; beyond this many the last name is reused.
-constexpr int MaxSetAsideCopies = 100;
 
-bool exists(const std::string& path)
+// The map of a whole file read, or none when it is no property list of a map.
+std::optional<ValueMap> mapOf(const StoredRead& read, std::string* text = nullptr)
 {
-    struct stat status { };
-    return ::stat(path.c_str(), &status) == 0;
+    if (read.outcome != StoredRead::Outcome::Read) {
+        return std::nullopt;
+    }
+    std::string contents(read.bytes.begin(), read.bytes.end());
+    std::string error;
+    Value root = parsePropertyList(contents, error);
+    if (root.getType() != Value::Type::Map) {
+        return std::nullopt;
+    }
+    if (text != nullptr) {
+        *text = std::move(contents);
+    }
+    return std::move(root.asValueMap());
 }
 
 } // namespace
@@ -55,6 +61,9 @@ void UserDefaults::followWritablePath()
     _writablePathChange = change;
     _filePath = files.getWritablePath() + StoreFileName;
     _values.clear();
+    _storedText.reset();
+    _stored.clear();
+    _previous.reset();
     _loaded = false;
 }
 
@@ -65,29 +74,37 @@ void UserDefaults::loadOnce()
         return;
     }
     _loaded = true;
-    if (!exists(_filePath)) {
+    // No flush of this store is under way while it holds its lock, and the save folder's lock keeps
+    // other copies of the game out: what temporaries are left were left by writes that were stopped.
+    removeStaleTemporaries(_filePath);
+    removeStaleTemporaries(previousCopyPath());
+    _previous = mapOf(readStoredFile(previousCopyPath()));
+    const StoredRead read = readStoredFile(_filePath);
+    if (read.outcome == StoredRead::Outcome::Missing) {
         return;
     }
-    auto text = FileUtils::getInstance().getStringFromFile(_filePath);
-    std::string error;
-    auto root = parsePropertyList(text, error);
-    if (root.getType() == Value::Type::Map) {
-        _values = std::move(root.asValueMap());
+    std::string text;
+    if (auto map = mapOf(read, &text)) {
+        _values = *map;
+        _stored = std::move(*map);
+        _storedText = std::move(text);
         return;
     }
-    setAside();
+    recover(read.outcome == StoredRead::Outcome::Refused ? read.problem : "no property list");
 }
 
-void UserDefaults::setAside()
+void UserDefaults::recover(const std::string& problem)
 {
-    auto target = _filePath + ".unreadable";
-    for (int copy = 1; copy < MaxSetAsideCopies && exists(target); ++copy) {
-        target = fmt::format("{}.unreadable.{}", _filePath, copy);
-    }
-    if (std::rename(_filePath.c_str(), target.c_str()) == 0) {
-        reportf("{}: unreadable, moved aside to {}; starting with no stored values", _filePath, target);
+    std::string why;
+    const std::string aside = setAsideUnreadable(_filePath, why);
+    const std::string moved = aside.empty() ? fmt::format("cannot be moved aside: {}", why)
+                                            : fmt::format("moved aside to {}", aside);
+    if (_previous) {
+        _values = *_previous;
+        reportf("{}: unreadable ({}), {}; going on with its previous good copy {}", _filePath, problem, moved,
+            previousCopyPath());
     } else {
-        reportf("{}: unreadable and cannot be moved aside: {}", _filePath, std::strerror(errno));
+        reportf("{}: unreadable ({}), {}; starting with no stored values", _filePath, problem, moved);
     }
 }
 
@@ -195,11 +212,41 @@ void UserDefaults::deleteValueForKey(std::string_view key)
     _values.erase(std::string(key));
 }
 
+std::string UserDefaults::getPreviousStringForKey(std::string_view key)
+{
+    std::lock_guard lock(_mutex);
+    loadOnce();
+    if (!_previous) {
+        return {};
+    }
+    const auto found = _previous->find(std::string(key));
+    return found == _previous->end() ? std::string() : found->second.asString();
+}
+
+void UserDefaults::keepPreviousCopy(const std::string& text)
+{
+    // Only a state read or written whole is a good one; an unchanged file would only replace the
+    // previous state by the same one.
+    if (!_storedText || *_storedText == text) {
+        return;
+    }
+    if (FileUtils::getInstance().writeStringToFile(*_storedText, previousCopyPath())) {
+        _previous = _stored;
+    }
+}
+
 bool UserDefaults::flush()
 {
     std::lock_guard lock(_mutex);
     loadOnce();
-    return FileUtils::getInstance().writeValueMapToFile(_values, _filePath);
+    std::string text = propertyListFromValueMap(_values);
+    keepPreviousCopy(text);
+    if (!FileUtils::getInstance().writeStringToFile(text, _filePath)) {
+        return false;
+    }
+    _storedText = std::move(text);
+    _stored = _values;
+    return true;
 }
 
 } // namespace eng

@@ -22,7 +22,6 @@ constexpr std::string_view UserSettingsFile = "kzchar-user.evm";
 constexpr std::string_view InventoryFile = "kzchar-inv.evm";
 constexpr std::string_view PendingTokenSuffix = ".pending";
 constexpr std::string_view TemporarySuffix = ".new";
-constexpr std::string_view UnreadableSuffix = ".unreadable";
 constexpr int FreshTokenDigits = 32;
 constexpr int HexDigitMax = 15;
 // Reals enter the seed as fixed point with this many steps per unit.
@@ -106,25 +105,43 @@ std::string EncryptedValueMap::pendingTokenKey() const
 
 void EncryptedValueMap::load()
 {
-    const auto bytes = _files.read(_fullPath);
-    if (bytes.empty()) {
+    const eng::StoredRead file = _files.read(_fullPath);
+    if (file.outcome == eng::StoredRead::Outcome::Missing) {
         _seed = sdbm(freshToken());
         return;
     }
+    if (file.outcome == eng::StoredRead::Outcome::Refused) {
+        setAside(file.problem);
+    } else if (file.bytes.empty()) {
+        setAside("it is empty");
+    } else if (!openWithKnownToken(file.bytes)) {
+        setAside("no key that the user defaults hold opens it");
+    } else {
+        return;
+    }
+    _seed = sdbm(freshToken());
+}
+
+bool EncryptedValueMap::openWithKnownToken(const std::vector<std::uint8_t>& bytes)
+{
     const std::string token = _files.token(tokenKey());
     if (!token.empty() && openWithToken(bytes, token)) {
-        return;
+        return true;
     }
     // A save stopped after its file was in place but before its token was: the file is the new one.
-    const std::string pending = _files.token(pendingTokenKey());
-    if (!pending.empty() && openWithToken(bytes, pending)) {
-        const std::pair<std::string, std::string> promoted[]
-            = {{tokenKey(), pending}, {pendingTokenKey(), ""}};
-        _files.storeTokens(promoted);
-        return;
+    // A damaged store went back to its previous good state, or lost a token that that state still
+    // holds. Whichever opens the file is its token from now on.
+    const std::string candidates[] = {_files.token(pendingTokenKey()), _files.previousToken(tokenKey()),
+        _files.previousToken(pendingTokenKey())};
+    for (const std::string& candidate : candidates) {
+        if (!candidate.empty() && candidate != token && openWithToken(bytes, candidate)) {
+            const std::pair<std::string, std::string> promoted[]
+                = {{tokenKey(), candidate}, {pendingTokenKey(), ""}};
+            _files.storeTokens(promoted);
+            return true;
+        }
     }
-    setAside();
-    _seed = sdbm(freshToken());
+    return false;
 }
 
 bool EncryptedValueMap::openWithToken(const std::vector<std::uint8_t>& bytes, const std::string& token)
@@ -147,11 +164,15 @@ bool EncryptedValueMap::openWithToken(const std::vector<std::uint8_t>& bytes, co
     return true;
 }
 
-void EncryptedValueMap::setAside()
+void EncryptedValueMap::setAside(const std::string& problem)
 {
-    const std::string aside = _fullPath + std::string(UnreadableSuffix);
-    if (_files.replace(_fullPath, aside)) {
-        eng::reportf("{}: cannot be opened; kept as {} and starting afresh", _fullPath, aside);
+    std::string why;
+    const std::string aside = _files.setAside(_fullPath, why);
+    if (aside.empty()) {
+        eng::reportf(
+            "{}: cannot be opened ({}) nor moved aside ({}); starting afresh", _fullPath, problem, why);
+    } else {
+        eng::reportf("{}: cannot be opened ({}); kept as {} and starting afresh", _fullPath, problem, aside);
     }
 }
 
@@ -172,7 +193,7 @@ bool EncryptedValueMap::synchronize()
     }
     const std::string temporary = _fullPath + std::string(TemporarySuffix);
     const bool written = _files.writeAndSync(temporary, bytes);
-    if (!written || _files.read(temporary) != bytes) {
+    if (!written || _files.read(temporary).bytes != bytes) {
         _files.remove(temporary);
         if (written) {
             eng::reportf(

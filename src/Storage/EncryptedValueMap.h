@@ -15,8 +15,9 @@ class SaveFiles;
 //
 // A save never leaves the player with nothing: the new file is written beside the old one, read
 // back and checked, then moved over it, and the token of the file in place is kept until then
-// (the new one waits under a second key). Loading tries both tokens. A file that neither opens is
-// moved aside with a report instead of being overwritten.
+// (the new one waits under a second key). Loading tries both tokens, and then those of the previous
+// good state of the user defaults. A file that none opens, or that is no regular file of a bounded
+// size, is moved aside with a report instead of being overwritten.
 class EncryptedValueMap {
 public:
     explicit EncryptedValueMap(std::string fileName);
@@ -64,7 +65,8 @@ private:
     void load();
     // True when the file opened under the token; false leaves the map as it was.
     bool openWithToken(const std::vector<std::uint8_t>& bytes, const std::string& token);
-    void setAside();
+    bool openWithKnownToken(const std::vector<std::uint8_t>& bytes);
+    void setAside(const std::string& problem);
     const eng::Value* find(const char* key, eng::Value::Type type) const;
 
     std::string _fileName;

@@ -14,7 +14,6 @@ namespace kz2 {
 
 namespace {
 
-constexpr std::size_t ReadChunkBytes = 65536;
 constexpr mode_t SaveFileMode = 0600;
 
 std::string folderOf(const std::string& path)
@@ -43,35 +42,9 @@ std::string DiskSaveFiles::folder()
     return _folder.empty() ? eng::FileUtils::getInstance().getWritablePath() : _folder;
 }
 
-std::vector<std::uint8_t> DiskSaveFiles::read(const std::string& path)
+eng::StoredRead DiskSaveFiles::read(const std::string& path)
 {
-    std::vector<std::uint8_t> bytes;
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) {
-        // A save folder that could not be made holds no saves either.
-        if (errno != ENOENT && errno != ENOTDIR) {
-            eng::reportf("{}: cannot open: {}", path, std::strerror(errno));
-        }
-        return bytes;
-    }
-    std::uint8_t chunk[ReadChunkBytes];
-    for (;;) {
-        const auto got = ::read(descriptor, chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            eng::reportf("{}: cannot read: {}", path, std::strerror(errno));
-            bytes.clear();
-            break;
-        }
-        if (got == 0) {
-            break;
-        }
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    }
-    ::close(descriptor);
-    return bytes;
+    return eng::readStoredFile(path);
 }
 
 bool DiskSaveFiles::writeAndSync(const std::string& path, std::span<const std::uint8_t> bytes)
@@ -120,9 +93,19 @@ void DiskSaveFiles::remove(const std::string& path)
     ::unlink(path.c_str());
 }
 
+std::string DiskSaveFiles::setAside(const std::string& path, std::string& problem)
+{
+    return eng::setAsideUnreadable(path, problem);
+}
+
 std::string DiskSaveFiles::token(const std::string& key)
 {
     return _tokens.getStringForKey(key);
+}
+
+std::string DiskSaveFiles::previousToken(const std::string& key)
+{
+    return _tokens.getPreviousStringForKey(key);
 }
 
 bool DiskSaveFiles::storeTokens(std::span<const std::pair<std::string, std::string>> tokens)

@@ -19,7 +19,8 @@ ICON_SIZES = (32, 48, 64, 128, 256)
 START_SECONDS = 60  # for the first frames under the sanitizers on a loaded machine
 RUN_SECONDS = 8  # of play after the first save folder appears
 EXIT_SECONDS = 30
-SAVE_FILES = {"UserDefaults.plist", "kzchar-user.evm", "kzchar-inv.evm", "running.lock"}
+SAVE_FILES = {"UserDefaults.plist", "UserDefaults.plist.previous", "kzchar-user.evm", "kzchar-inv.evm",
+              "running.lock"}
 
 
 @unittest.skipUnless(BUILD, "needs KZ2_BUILD")

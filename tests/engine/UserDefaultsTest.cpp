@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 namespace eng {
@@ -68,6 +69,50 @@ TEST(UserDefaults, SetsAnUnreadableFileAside)
     UserDefaults(path).getIntegerForKey("any");
     EXPECT_EQ(FileUtils::getInstance().getStringFromFile(path + ".unreadable"), damaged);
     EXPECT_EQ(FileUtils::getInstance().getStringFromFile(path + ".unreadable.1"), "garbage");
+
+    // However many copies there are already, none is replaced.
+    for (int copy = 2; copy < 100; ++copy) {
+        std::ofstream(path + ".unreadable." + std::to_string(copy)) << copy;
+    }
+    std::ofstream(path, std::ios::trunc) << "more garbage";
+    UserDefaults(path).getIntegerForKey("any");
+    EXPECT_EQ(FileUtils::getInstance().getStringFromFile(path + ".unreadable.99"), "99");
+    EXPECT_EQ(FileUtils::getInstance().getStringFromFile(path + ".unreadable.100"), "more garbage");
+}
+
+// The store holds the keys of the saves: a damaged file must leave a good state to go on from.
+TEST(UserDefaults, GoesOnFromThePreviousGoodCopyOfADamagedFile)
+{
+    TemporaryFolder folder;
+    const auto path = folder / "defaults.plist";
+    {
+        UserDefaults store(path);
+        store.setStringForKey("token", "first");
+        ASSERT_TRUE(store.flush());
+        store.setStringForKey("token", "second");
+        ASSERT_TRUE(store.flush());
+        ASSERT_TRUE(store.flush()) << "an unchanged store keeps the previous state as it is";
+    }
+    EXPECT_EQ(UserDefaults(path).getPreviousStringForKey("token"), "first");
+    std::string text = FileUtils::getInstance().getStringFromFile(path);
+    text.replace(text.find("<dict>"), 4, "<\x01\x02");
+    std::ofstream(path, std::ios::trunc) << text;
+    // A write stopped midway left its temporary behind.
+    std::ofstream(folder / ".defaults.plist.Ab12Cd") << "half";
+
+    ReportCapture capture;
+    UserDefaults store(path);
+    EXPECT_EQ(store.getStringForKey("token"), "first");
+    ASSERT_EQ(capture.reports.size(), 1U);
+    EXPECT_NE(capture.reports[0].find(path + ".previous"), std::string::npos) << capture.reports[0];
+    EXPECT_EQ(FileUtils::getInstance().getStringFromFile(path + ".unreadable"), text);
+    EXPECT_FALSE(std::filesystem::exists(folder / ".defaults.plist.Ab12Cd"));
+
+    store.setStringForKey("token", "third");
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(store.getPreviousStringForKey("token"), "first") << "the damaged file was no good state";
+    EXPECT_EQ(UserDefaults(path).getStringForKey("token"), "third");
+    EXPECT_EQ(capture.reports.size(), 1U);
 }
 
 } // namespace

@@ -21,10 +21,13 @@ constexpr std::uint8_t PlainTextMode = 1;
 class MemorySaveFiles : public kz2::SaveFiles {
 public:
     std::string folder() override { return "/saves/"; }
-    std::vector<std::uint8_t> read(const std::string& path) override
+    eng::StoredRead read(const std::string& path) override
     {
         const auto found = files.find(path);
-        return found == files.end() ? std::vector<std::uint8_t>() : found->second;
+        if (found == files.end()) {
+            return {};
+        }
+        return {eng::StoredRead::Outcome::Read, found->second, {}};
     }
     bool writeAndSync(const std::string& path, std::span<const std::uint8_t> bytes) override
     {
@@ -42,11 +45,21 @@ public:
         return true;
     }
     void remove(const std::string& path) override { files.erase(path); }
+    std::string setAside(const std::string& path, std::string& problem) override
+    {
+        std::string aside = path + ".unreadable";
+        if (!replace(path, aside)) {
+            problem = "no such file";
+            return {};
+        }
+        return aside;
+    }
     std::string token(const std::string& key) override
     {
         const auto found = tokens.find(key);
         return found == tokens.end() ? std::string() : found->second;
     }
+    std::string previousToken(const std::string&) override { return {}; }
     bool storeTokens(std::span<const std::pair<std::string, std::string>> pairs) override
     {
         for (const auto& [key, value] : pairs) {

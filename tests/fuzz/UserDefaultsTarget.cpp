@@ -42,6 +42,7 @@ void removeStore()
 {
     std::remove(storePath().c_str());
     std::remove((storePath() + ".unreadable").c_str());
+    std::remove((storePath() + eng::UserDefaults::PreviousCopySuffix).c_str());
 }
 
 } // namespace

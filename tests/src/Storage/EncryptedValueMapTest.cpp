@@ -10,6 +10,8 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,7 +23,7 @@ constexpr const char* SaveName = "kzchar-user.evm";
 std::vector<std::uint8_t> fileBytes(const std::string& path)
 {
     eng::test::ReportCapture quiet;
-    return DiskSaveFiles(eng::UserDefaults::getInstance(), "").read(path);
+    return DiskSaveFiles(eng::UserDefaults::getInstance(), "").read(path).bytes;
 }
 
 // A save folder with a token store of its own; each `open` reads both from the disk afresh, as a
@@ -126,8 +128,10 @@ TEST_F(EncryptedValueMapTest, SetsAnUnreadableFileAsideAndStartsAfresh)
     map.setIntegerForKey("level", 4);
     ASSERT_TRUE(map.synchronize());
     const auto bytes = fileBytes(map.fullPath());
+    // No good state of the user defaults is left that knows its key.
     save.tokens().deleteValueForKey(map.tokenKey());
     save.tokens().flush();
+    std::filesystem::remove(save.tokens().previousCopyPath());
 
     auto& fresh = save.open();
     EXPECT_EQ(fresh.getIntegerForKey("level"), 0);
@@ -139,6 +143,39 @@ TEST_F(EncryptedValueMapTest, SetsAnUnreadableFileAsideAndStartsAfresh)
     ASSERT_TRUE(fresh.synchronize());
     EXPECT_EQ(save.open().getIntegerForKey("level"), 5);
     EXPECT_EQ(reports.reports.size(), 1u);
+}
+
+// Whatever stands where the save should is told of once, kept aside beside every earlier copy, and
+// replaced by a real save at the next write. A pipe once hung the start and a link to an endless
+// device filled the memory; an empty file went untold.
+TEST_F(EncryptedValueMapTest, SetsEveryBadSaveAsideOnceAndNeverOverAnEarlierCopy)
+{
+    const std::string path = save.folder / SaveName;
+    const std::pair<const char*, std::function<void()>> bad[] = {
+        {"garbage", [&] { std::ofstream(path) << "first garbage"; }},
+        {"more garbage", [&] { std::ofstream(path) << "second garbage"; }},
+        {"an empty file", [&] { std::ofstream(path).close(); }},
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+        {"a link to an endless device", [&] { std::filesystem::create_symlink("/dev/zero", path); }},
+    };
+    std::vector<std::string> asides;
+    for (const auto& [what, make] : bad) {
+        reports.reports.clear();
+        std::filesystem::remove(path);
+        make();
+        auto& map = save.open();
+        EXPECT_EQ(map.getIntegerForKey("level", -1), -1) << what;
+        ASSERT_EQ(reports.reports.size(), 1u) << what;
+        EXPECT_NE(reports.reports[0].find(path), std::string::npos) << reports.reports[0];
+        asides.push_back(path + ".unreadable" + (asides.empty() ? "" : "." + std::to_string(asides.size())));
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(asides.back()))) << what;
+        map.setIntegerForKey("level", 6);
+        ASSERT_TRUE(map.synchronize()) << what;
+        EXPECT_EQ(save.open().getIntegerForKey("level"), 6) << what;
+        EXPECT_EQ(reports.reports.size(), 1u) << what;
+    }
+    const std::string first = "first garbage";
+    EXPECT_EQ(fileBytes(asides[0]), std::vector<std::uint8_t>(first.begin(), first.end()));
 }
 
 TEST_F(EncryptedValueMapTest, KeepsQuantitiesAtOrAboveZero)
@@ -311,6 +348,33 @@ TEST_F(EncryptedValueMapTest, ASaveFolderThatCannotBeMadeIsToldOnceAndTheGameKee
     EXPECT_EQ(map.getIntegerForKey("level"), 5);
     ASSERT_EQ(reports.reports.size(), 1u) << "a missing save is no fault; the failed writes are told once";
     EXPECT_NE(reports.reports[0].find(save.folder / "file/kz2"), std::string::npos) << reports.reports[0];
+}
+
+// The keys of the saves live in the user defaults: a damaged store must not cost the saves.
+TEST_F(EncryptedValueMapTest, OpensTheSaveWithThePreviousGoodTokensOfADamagedStore)
+{
+    for (const bool readable : {false, true}) {
+        SaveFolder damaged;
+        saveOld(damaged);
+        const std::string key = damaged.open().tokenKey();
+        const std::string tokens = damaged.folder / "tokens.xml";
+        if (readable) {
+            // Still a property list, but its token opens nothing.
+            eng::UserDefaults store(tokens);
+            store.setStringForKey(key, "12345");
+            ASSERT_TRUE(store.flush());
+        } else {
+            std::fstream bytes(tokens, std::ios::in | std::ios::out | std::ios::binary);
+            bytes.seekp(2);
+            bytes.write("\x01\x02\x03\x04", 4);
+        }
+        reports.reports.clear();
+        EXPECT_EQ(nextStartFinds(damaged), "old") << readable;
+        EXPECT_FALSE(std::filesystem::exists(damaged.folder / (std::string(SaveName) + ".unreadable")));
+        EXPECT_EQ(reports.reports.size(), readable ? 0u : 1u) << "only a damaged store is told of";
+        ASSERT_TRUE(saveNew(damaged, 1000, FaultySaveFiles::Fault::Kill));
+        EXPECT_EQ(nextStartFinds(damaged), "new") << readable;
+    }
 }
 
 // The game's stores follow the writable folder: after it changes they answer from the new folder's
