@@ -83,8 +83,9 @@ protected:
         }
     }
 
-    // The game, on a display of its own size, with the profile in `root`.
-    void launch()
+    // The game, on a display of its own size, with the profile in `root`; `extra` joins its
+    // environment.
+    void launch(const std::vector<std::string>& extra = {})
     {
         ++launches;
         display.emplace();
@@ -93,11 +94,12 @@ protected:
         game.emplace();
         // The GL driver of the virtual display keeps what it loads until exit; the checks of our
         // own code find leaks in the other tests.
+        std::vector<std::string> environment {display->variable(), "SDL_VIDEODRIVER=x11",
+            "SDL_VIDEO_X11_FORCE_EGL=1", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"};
+        environment.insert(environment.end(), extra.begin(), extra.end());
         ASSERT_TRUE(game->start({KZ2_GAME_PROGRAM, "--assets", KZ2_GAME_ASSETS, "--data-dir",
                                     (root / "data").string(), "--settings", (root / "settings").string()},
-            {display->variable(), "SDL_VIDEODRIVER=x11", "SDL_VIDEO_X11_FORCE_EGL=1", "SDL_AUDIODRIVER=dummy",
-                "ASAN_OPTIONS=detect_leaks=0"},
-            logFile()));
+            environment, logFile()));
         // Keys go to the window under the pointer, as there is no window manager.
         display->xdotool({"mousemove", std::to_string(windowWidth / 2), std::to_string(windowHeight / 2)});
     }
@@ -214,6 +216,15 @@ protected:
     Mark consentCard() const { return pill("the accept button", acceptButton(), 115); }
     Mark ageCard() const { return disc("the next year button", nextButton(), 31); }
     Mark okShown() const { return pill("the ok button", okButton(), 70); }
+    // The alert: its band at the top and its ok button below the message.
+    Point alertOkButton() const { return onCard(560, 440, 280, 74); }
+    Mark alertShown() const
+    {
+        Mark mark = pill("the alert", alertOkButton(), 70);
+        mark.points.push_back(onCard(560, 440, 60, 404));
+        mark.points.push_back(onCard(560, 440, 440, 404));
+        return mark;
+    }
     // The sound and scores buttons of the column at its rest place on the right.
     Mark menuColumn() const
     {
@@ -310,6 +321,46 @@ protected:
         ASSERT_TRUE(over) << "the run never ended";
     }
 
+    bool key(const char* name) const { return display->xdotool({"key", name}); }
+    // Frames that the game has finished, from its frame log.
+    long framesLogged() const
+    {
+        std::ifstream in(root / "frames.log");
+        return std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n');
+    }
+    // The processes that the game has started and that still run.
+    std::vector<std::string> childrenOfGame() const
+    {
+        std::vector<std::string> children;
+        std::error_code error;
+        const std::filesystem::path tasks = "/proc/" + std::to_string(game->pid()) + "/task";
+        for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+            std::ifstream in(task.path() / "children");
+            for (std::string child; in >> child;) {
+                children.push_back(child);
+            }
+        }
+        return children;
+    }
+    // Tab asks for the scores, which with no server set brings the alert; `answer` closes it, and
+    // the menu beneath stays: what closed the alert started no run.
+    void openAndCloseAlert(const std::function<bool()>& answer, const char* name)
+    {
+        ASSERT_TRUE(key("Tab"));
+        ASSERT_TRUE(waitForScreen([this](const testing::ScreenShot& g) { return shows(g, alertShown()); },
+            CardLimit, (std::string("alert-") + name).c_str()))
+            << "Tab brought no alert";
+        ASSERT_TRUE(answer());
+        ASSERT_TRUE(waitForScreen(
+            [this](
+                const testing::ScreenShot& g) { return !shows(g, alertShown()) && shows(g, menuColumn()); },
+            CardLimit, (std::string("alert-closed-") + name).c_str()))
+            << name << " did not close the alert";
+        EXPECT_FALSE(waitForScreen([this](const testing::ScreenShot& g) { return !shows(g, menuColumn()); },
+            TapAnswer, (std::string("after-alert-") + name).c_str()))
+            << name << " on the alert reached the menu and started a run";
+    }
+
     std::filesystem::path root;
     std::filesystem::path shots;
     std::optional<testing::XvfbDisplay> display;
@@ -386,6 +437,54 @@ TEST_F(PlayThrough, ANewPlayerGetsThroughTheCardsPlaysTwiceAndSkipsTheCardsAtThe
         [&](const testing::ScreenShot& g) { return sameScores(g, played); }, CardLimit, "next-start-scores"))
         << "the next start forgot the best score or the coins";
     quit();
+}
+
+// A player with only a keyboard: the arrows move the focus along a card's buttons and Enter presses
+// the focused one, through both first-start cards, a run and the scores alert, which any of Enter,
+// Escape and Space closes, as a click on its ok does, without the menu beneath hearing it. The game
+// runs on under the alert, starts no process of its own for it, and ends on SIGTERM while it is up.
+TEST_F(PlayThrough, AKeyboardAloneGetsThroughTheCardsARunAndTheScoresAlert)
+{
+    launch({"KZ2_FRAME_LOG=" + (root / "frames.log").string()});
+    ASSERT_TRUE(waitForScreen(
+        [this](const testing::ScreenShot& g) { return shows(g, consentCard()); }, CardLimit, "keys-consent"))
+        << "the consent card never came; the game said:\n"
+        << log();
+    ASSERT_TRUE(key("Return"));
+
+    ASSERT_TRUE(waitForScreen(
+        [this](const testing::ScreenShot& g) { return shows(g, ageCard()) && showsNone(g, okShown()); },
+        CardLimit, "keys-age"))
+        << "the age card never came";
+    // The focus starts on the next year's button.
+    ASSERT_TRUE(key("Return"));
+    ASSERT_TRUE(waitForScreen(
+        [this](const testing::ScreenShot& g) { return shows(g, okShown()); }, CardLimit, "keys-age-year"))
+        << "Enter on the focused arrow chose no year";
+    ASSERT_TRUE(key("Left"));
+    ASSERT_TRUE(key("Return"));
+    ASSERT_TRUE(waitForScreen(
+        [this](const testing::ScreenShot& g) { return shows(g, menuColumn()); }, CardLimit, "keys-menu"))
+        << "Left and Enter did not answer the age card";
+
+    playRun("keys-run", [this] { return key("Return"); });
+    settledScores("keys-run-settled");
+
+    openAndCloseAlert([this] { return key("Return"); }, "return");
+    openAndCloseAlert([this] { return key("Escape"); }, "escape");
+    openAndCloseAlert([this] { return key("space"); }, "space");
+    openAndCloseAlert([this] { return click(alertOkButton()); }, "click");
+
+    ASSERT_TRUE(key("Tab"));
+    ASSERT_TRUE(waitForScreen(
+        [this](const testing::ScreenShot& g) { return shows(g, alertShown()); }, CardLimit, "alert-up"));
+    const long before = framesLogged();
+    std::this_thread::sleep_for(SettleStep * 2);
+    EXPECT_GT(framesLogged(), before + 5) << "the frames stopped while the alert was up";
+    EXPECT_TRUE(childrenOfGame().empty()) << "the alert started a process of its own";
+    const std::optional<int> code = game->stop();
+    EXPECT_EQ(code, 0) << "SIGTERM with the alert up ends the game cleanly; it said:\n" << log();
+    game.reset();
 }
 
 } // namespace
