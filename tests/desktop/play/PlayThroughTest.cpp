@@ -462,6 +462,8 @@ TEST_F(PlayThrough, AKeyboardAloneGetsThroughTheCardsARunAndTheScoresAlert)
         [this](const testing::ScreenShot& g) { return shows(g, okShown()); }, CardLimit, "keys-age-year"))
         << "Enter on the focused arrow chose no year";
     ASSERT_TRUE(key("Left"));
+    ASSERT_TRUE(waitForScreen([this](const testing::ScreenShot& g) { return shows(g, okShown()); }, CardLimit,
+        "keys-age-ok-focused"));
     ASSERT_TRUE(key("Return"));
     ASSERT_TRUE(waitForScreen(
         [this](const testing::ScreenShot& g) { return shows(g, menuColumn()); }, CardLimit, "keys-menu"))
