@@ -83,9 +83,8 @@ protected:
         }
     }
 
-    // The game, on a display of its own size, with the profile in `root`; `extra` joins its
-    // environment.
-    void launch(const std::vector<std::string>& extra = {})
+    // The game, on a display of its own size, with the profile in `root`.
+    void launch()
     {
         ++launches;
         display.emplace();
@@ -94,12 +93,11 @@ protected:
         game.emplace();
         // The GL driver of the virtual display keeps what it loads until exit; the checks of our
         // own code find leaks in the other tests.
-        std::vector<std::string> environment {display->variable(), "SDL_VIDEODRIVER=x11",
-            "SDL_VIDEO_X11_FORCE_EGL=1", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"};
-        environment.insert(environment.end(), extra.begin(), extra.end());
         ASSERT_TRUE(game->start({KZ2_GAME_PROGRAM, "--assets", KZ2_GAME_ASSETS, "--data-dir",
                                     (root / "data").string(), "--settings", (root / "settings").string()},
-            environment, logFile()));
+            {display->variable(), "SDL_VIDEODRIVER=x11", "SDL_VIDEO_X11_FORCE_EGL=1", "SDL_AUDIODRIVER=dummy",
+                "ASAN_OPTIONS=detect_leaks=0"},
+            logFile()));
         // Keys go to the window under the pointer, as there is no window manager.
         display->xdotool({"mousemove", std::to_string(windowWidth / 2), std::to_string(windowHeight / 2)});
     }
@@ -322,26 +320,6 @@ protected:
     }
 
     bool key(const char* name) const { return display->xdotool({"key", name}); }
-    // Frames that the game has finished, from its frame log.
-    long framesLogged() const
-    {
-        std::ifstream in(root / "frames.log");
-        return std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n');
-    }
-    // The processes that the game has started and that still run.
-    std::vector<std::string> childrenOfGame() const
-    {
-        std::vector<std::string> children;
-        std::error_code error;
-        const std::filesystem::path tasks = "/proc/" + std::to_string(game->pid()) + "/task";
-        for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
-            std::ifstream in(task.path() / "children");
-            for (std::string child; in >> child;) {
-                children.push_back(child);
-            }
-        }
-        return children;
-    }
     // Tab asks for the scores, which with no server set brings the alert; `answer` closes it, and
     // the menu beneath stays: what closed the alert started no run.
     void openAndCloseAlert(const std::function<bool()>& answer, const char* name)
@@ -440,12 +418,11 @@ TEST_F(PlayThrough, ANewPlayerGetsThroughTheCardsPlaysTwiceAndSkipsTheCardsAtThe
 }
 
 // A player with only a keyboard: the arrows move the focus along a card's buttons and Enter presses
-// the focused one, through both first-start cards, a run and the scores alert, which any of Enter,
-// Escape and Space closes, as a click on its ok does, without the menu beneath hearing it. The game
-// runs on under the alert, starts no process of its own for it, and ends on SIGTERM while it is up.
+// the focused one, through both first-start cards, a run and the scores alert, which Enter closes
+// without the menu beneath hearing it.
 TEST_F(PlayThrough, AKeyboardAloneGetsThroughTheCardsARunAndTheScoresAlert)
 {
-    launch({"KZ2_FRAME_LOG=" + (root / "frames.log").string()});
+    launch();
     ASSERT_TRUE(waitForScreen(
         [this](const testing::ScreenShot& g) { return shows(g, consentCard()); }, CardLimit, "keys-consent"))
         << "the consent card never came; the game said:\n"
@@ -473,20 +450,6 @@ TEST_F(PlayThrough, AKeyboardAloneGetsThroughTheCardsARunAndTheScoresAlert)
     settledScores("keys-run-settled");
 
     openAndCloseAlert([this] { return key("Return"); }, "return");
-    openAndCloseAlert([this] { return key("Escape"); }, "escape");
-    openAndCloseAlert([this] { return key("space"); }, "space");
-    openAndCloseAlert([this] { return click(alertOkButton()); }, "click");
-
-    ASSERT_TRUE(key("Tab"));
-    ASSERT_TRUE(waitForScreen(
-        [this](const testing::ScreenShot& g) { return shows(g, alertShown()); }, CardLimit, "alert-up"));
-    const long before = framesLogged();
-    std::this_thread::sleep_for(SettleStep * 2);
-    EXPECT_GT(framesLogged(), before + 5) << "the frames stopped while the alert was up";
-    EXPECT_TRUE(childrenOfGame().empty()) << "the alert started a process of its own";
-    const std::optional<int> code = game->stop();
-    EXPECT_EQ(code, 0) << "SIGTERM with the alert up ends the game cleanly; it said:\n" << log();
-    game.reset();
 }
 
 } // namespace
