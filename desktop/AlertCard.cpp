@@ -96,7 +96,10 @@ void AlertCards::showNext()
 bool AlertCards::build(const AlertRequest& request)
 {
     eng::Node* scene = eng::Director::getInstance()->getRunningScene();
-    eng::Node* card = scene != nullptr ? SceneFileCache::getInstance().createNode(SceneName) : nullptr;
+    if (scene == nullptr) {
+        return false;
+    }
+    eng::Node* card = SceneFileCache::getInstance().createNode(SceneName);
     eng::Node* cover = card != nullptr ? findFirstNodeWithName("Cover", card) : nullptr;
     _buttons = {{{AlertChoice::Negative, nullptr}, {AlertChoice::Neutral, nullptr},
         {AlertChoice::Positive, nullptr}}};
@@ -108,8 +111,11 @@ bool AlertCards::build(const AlertRequest& request)
             = cover != nullptr ? dynamic_cast<eng::ui::Button*>(findFirstNodeWithName(name, cover)) : nullptr;
     }
     if (cover == nullptr || _buttons[2].second == nullptr) {
-        eng::report(fmt::format(
-            "skeno/{}.scene: no alert card with a positive button; alerts go unanswered", SceneName));
+        if (!_toldMissing) {
+            _toldMissing = true;
+            eng::report(fmt::format(
+                "skeno/{}.scene: no alert card with a positive button; alerts go unanswered", SceneName));
+        }
         return false;
     }
     _card = card;

@@ -67,6 +67,7 @@ private:
     eng::RefPtr<eng::EventListenerTouchOneByOne> _touches;
     eng::RefPtr<eng::ui::Widget> _pressed;
     CardKeys _keys;
+    bool _toldMissing = false;
 };
 
 } // namespace kz2::desktop
