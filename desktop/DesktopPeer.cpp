@@ -4,10 +4,7 @@
 #include "Platform/PlatformMessageHandler.h"
 #include "Scene/Scheduler.h"
 
-#include <SDL.h>
-
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <optional>
 
@@ -18,39 +15,8 @@ constexpr std::int32_t VersionPartWeight = 100; // each part of a version text i
 constexpr std::size_t VersionParts = 3;
 constexpr std::int32_t NoAds = 0;
 constexpr std::int32_t NoNotch = 0;
-constexpr std::size_t AlertColumns = 36; // characters of the box's font across the smallest window
 
 } // namespace
-
-std::string wrapAlertText(std::string_view text, std::size_t columns)
-{
-    std::string wrapped;
-    std::size_t lineLength = 0;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        if (text[at] == '\n' || text[at] == ' ') {
-            if (text[at] == '\n') {
-                wrapped += '\n';
-                lineLength = 0;
-            }
-            ++at;
-            continue;
-        }
-        const std::size_t end = std::min(text.find_first_of(" \n", at), text.size());
-        const std::size_t length = end - at;
-        if (lineLength > 0 && lineLength + 1 + length > columns) {
-            wrapped += '\n';
-            lineLength = 0;
-        } else if (lineLength > 0) {
-            wrapped += ' ';
-            ++lineLength;
-        }
-        wrapped.append(text.substr(at, length));
-        lineLength += length;
-        at = end;
-    }
-    return wrapped;
-}
 
 std::int32_t versionCodeOf(std::string_view versionName)
 {
@@ -136,14 +102,23 @@ void DesktopPeer::showAlert(const PlatformParams& params)
     const AlertRequest request {params.getString("title"), params.getString("message"),
         params.getString("positive_button_text"), params.getString("negative_button_text"),
         params.getString("neutral_button_text")};
-    const AlertChoice choice = _presenter ? _presenter(request) : AlertChoice::None;
+    const std::int32_t dialogId = params.getInt("alert_dialog_id");
+    if (!_presenter) {
+        sendAlertResult(AlertChoice::None, dialogId);
+        return;
+    }
+    _presenter(request, [this, dialogId](AlertChoice choice) { sendAlertResult(choice, dialogId); });
+}
+
+void DesktopPeer::sendAlertResult(AlertChoice choice, std::int32_t dialogId)
+{
     PlatformCall result {Msg_Alert_Dialog_Result, {}};
     result.params.set("positive_button_selected", choice == AlertChoice::Positive);
     result.params.set("negative_button_selected", choice == AlertChoice::Negative);
     result.params.set("neutral_button_selected", choice == AlertChoice::Neutral);
     result.params.set("requestId", 0);
     result.params.set("buttonId", static_cast<std::int32_t>(choice));
-    result.params.set("alert_dialog_id", params.getInt("alert_dialog_id"));
+    result.params.set("alert_dialog_id", dialogId);
     sendNextFrame(Msg_Platform_Message, &result);
 }
 
@@ -159,30 +134,6 @@ void DesktopPeer::sendNextFrame(std::int32_t id, const PlatformCall* wrapped)
         receivePlatformMessage(id, call ? &*call : nullptr);
         _ownInFlight.pop_back();
     });
-}
-
-AlertChoice DesktopPeer::showAlertBox(const AlertRequest& request)
-{
-    std::array<SDL_MessageBoxButtonData, 3> buttons {};
-    int count = 0;
-    const std::array<std::pair<const std::string*, AlertChoice>, 3> choices {{
-        {&request.negative, AlertChoice::Negative},
-        {&request.neutral, AlertChoice::Neutral},
-        {&request.positive, AlertChoice::Positive},
-    }};
-    for (const auto& [text, choice] : choices) {
-        if (!text->empty()) {
-            buttons[count++] = {0, static_cast<int>(choice), text->c_str()};
-        }
-    }
-    const std::string message = wrapAlertText(request.message, AlertColumns);
-    const SDL_MessageBoxData box {SDL_MESSAGEBOX_INFORMATION, nullptr, request.title.c_str(), message.c_str(),
-        count, buttons.data(), nullptr};
-    int chosen = static_cast<int>(AlertChoice::None);
-    if (SDL_ShowMessageBox(&box, &chosen) != 0 || chosen < 0) {
-        return AlertChoice::None;
-    }
-    return static_cast<AlertChoice>(chosen);
 }
 
 } // namespace kz2::desktop

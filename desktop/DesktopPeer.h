@@ -24,10 +24,8 @@ struct AlertRequest {
 
 enum class AlertChoice { None, Positive, Negative, Neutral };
 
-// Breaks text into lines of at most `columns` characters at spaces, keeping its own line breaks; a
-// word longer than a line stands alone. The message box does not wrap, and a long line would run off
-// a small window and the screen.
-std::string wrapAlertText(std::string_view text, std::size_t columns);
+// Told once, when the player has answered an alert.
+using AlertAnswer = std::function<void(AlertChoice)>;
 
 // The desktop's answers in place of a phone's Java part: what the device is, no ads, no notch, and
 // a score network only when a server is set. What the peer sends of its own goes out on the next
@@ -40,19 +38,18 @@ public:
         bool hasScoreServer = false;
         std::int32_t processorCores = 1;
     };
-    using AlertPresenter = std::function<AlertChoice(const AlertRequest&)>;
+    // Shows an alert and answers it later, from a frame of its own: the game never waits for one.
+    using AlertPresenter = std::function<void(const AlertRequest&, AlertAnswer)>;
 
     DesktopPeer(Config config, eng::Scheduler& scheduler, AlertPresenter presenter);
 
     void exchange(PlatformCall& call) override;
 
-    // A message box over the window, or none when there is no display.
-    static AlertChoice showAlertBox(const AlertRequest& request);
-
 private:
     void answer(PlatformCall& call);
     void sendNextFrame(std::int32_t id, const PlatformCall* wrapped);
     void showAlert(const PlatformParams& params);
+    void sendAlertResult(AlertChoice choice, std::int32_t dialogId);
 
     Config _config;
     eng::Scheduler& _scheduler;

@@ -1,5 +1,6 @@
 #include "Launch.h"
 
+#include "AlertCard.h"
 #include "DesktopPeer.h"
 #include "Host.h"
 #include "InstallLayout.h"
@@ -169,12 +170,16 @@ int launch(std::span<char*> arguments)
     {
         eng::AudioEngine::setMasterVolume(plan.settings.volume);
         auto app = kz2::createApplication(launchSettingsOf(plan));
+        AlertCards alerts;
         DesktopPeer peer({.versionName = std::string(VersionText),
                              .versionCode = versionCodeOf(VersionText),
                              .hasScoreServer = !plan.settings.serverUrl.empty(),
                              .processorCores
                              = static_cast<std::int32_t>(std::max(1u, std::thread::hardware_concurrency()))},
-            *eng::Director::getInstance()->getScheduler(), &DesktopPeer::showAlertBox);
+            *eng::Director::getInstance()->getScheduler(),
+            [&alerts](const AlertRequest& request, AlertAnswer answer) {
+                alerts.present(request, std::move(answer));
+            });
         setPlatformPeer(&peer);
         WindowConfig window {.width = plan.settings.windowWidth,
             .height = plan.settings.windowHeight,

@@ -19,9 +19,13 @@ public:
     virtual ~Event() = default;
 
     Type getType() const { return _type; }
+    // A listener that has dealt with a controller event keeps it from the listeners after it.
+    void stopPropagation() { _stopped = true; }
+    bool isStopped() const { return _stopped; }
 
 private:
     Type _type;
+    bool _stopped = false;
 };
 
 class EventTouch : public Event {

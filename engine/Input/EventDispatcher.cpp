@@ -441,6 +441,9 @@ void EventDispatcher::dispatchEvent(Event& event)
     ++s.dispatchDepth;
     for (const auto& held : s.ordered(EventListener::Type::Controller)) {
         auto& listener = static_cast<EventListenerController&>(*held);
+        if (event.isStopped()) {
+            break;
+        }
         if (!canReceive(listener)) {
             continue;
         }

@@ -28,6 +28,9 @@ constexpr std::int32_t PlaceholderValue = -1; // rank and score of an empty lead
 // its top and the player's own row after a gap.
 constexpr std::size_t MostLeaderboardRows = 100;
 constexpr const char* NoScoresText = "No scores available, looks like no one has played this level yet.";
+// A reply came, so the connection was made: only the default text says that it was not.
+constexpr const char* UnreadableText
+    = "The scores server sent an answer that could not be read. Please try again later.";
 
 struct Frame {
     std::string_view begin;
@@ -136,11 +139,11 @@ ListReply readListBody(ListKind kind, std::string_view body, const OwnRun& own)
     const std::size_t firstEnd = body.find(frame.end);
     if (body.size() < ShortestBody || !body.starts_with(frame.begin) || firstEnd == std::string_view::npos
         || firstEnd + frame.end.size() != body.size()) {
-        return failure();
+        return failure(UnreadableText);
     }
     const std::string remainder = replaceAll(replaceAll(std::string(body), frame.begin, ""), frame.end, "");
     if (remainder.empty()) {
-        return failure();
+        return failure(NoScoresText);
     }
     ListReply reply {true, {}, {}};
     std::optional<GlobalHighScore> ownBeyond;

@@ -92,8 +92,9 @@ struct Outcome {
     std::string_view body;
 };
 
-// A reply that no server gave fails with the default text, an error status with a text of its own,
-// and a body out of its frame with the default text again.
+// A reply that no server gave fails with the default text, which says that no connection was made;
+// an error status or an empty list says that there are no scores, and a body out of its frame that
+// the answer could not be read.
 // A leaderboard holds at most its first 100 rows; when the player's own row comes later, it takes
 // the last place after a gap.
 ListReply readListReply(ListKind kind, const Outcome& outcome, const OwnRun& own);

@@ -58,6 +58,7 @@ constexpr float LinkGap = 10.0f; // points between the words of the links line
 constexpr float DimOutSeconds = 0.5f;
 constexpr float WheelOutSeconds = 0.1f;
 constexpr float CardOutSeconds = 0.25f;
+constexpr std::size_t FocusOnNext = 2; // of Prev, OK and Next
 
 std::int32_t clockYear()
 {
@@ -311,6 +312,12 @@ void AgeGateCardController::onOkButtonTouched(eng::Ref* /*button*/)
 void AgeGateCardController::animateCardIntoView(eng::Node* parent)
 {
     cards::popIn(_card.get(), parent);
+    // The focus starts on Next: OK shows only once a year is chosen.
+    _keys.listen(_card.get(),
+        {{_prevButton, [this] { onPrevButtonTouched(_prevButton); }},
+            {_okButton, [this] { onOkButtonTouched(_okButton); }},
+            {_nextButton, [this] { onNextButtonTouched(_nextButton); }}},
+        FocusOnNext);
 }
 
 void AgeGateCardController::animateCardOutView()
@@ -320,6 +327,7 @@ void AgeGateCardController::animateCardOutView()
         return;
     }
     _leaving = true;
+    _keys.stop();
     eng::RefPtr<AgeGateCardController> keep(this);
     dim->runAction(eng::Sequence::create(
         {eng::FadeTo::create(DimOutSeconds, 0), eng::CallFunc::create([keep] { keep->finish(); })}));

@@ -2,6 +2,7 @@
 
 #include "Base/Ref.h"
 #include "EngineExt/ScrollPageViewDelegate.h"
+#include "UI/CardKeys.h"
 #include "Widgets/ScrollView.h"
 
 #include <cstdint>
@@ -50,6 +51,8 @@ public:
     ScrollPageLoopView* getWheel() const { return _wheel; }
     eng::ui::Widget* getOkButton() const { return _okButton; }
     eng::Node* getCardNode() const { return _card.get(); }
+    // The keys that move the focus along Prev, OK and Next and press the focused one.
+    CardKeys& keys() { return _keys; }
     // The year text shown in the middle of the wheel.
     std::string getShownYear() const;
     std::size_t getCellCount() const { return _cells.size(); }
@@ -77,6 +80,7 @@ private:
     ButtonEnh* _nextButton = nullptr;
     ButtonEnh* _prevButton = nullptr;
     std::vector<Cell> _cells;
+    CardKeys _keys;
     bool _leaving = false;
 };
 

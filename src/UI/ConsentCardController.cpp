@@ -88,6 +88,7 @@ void ConsentCardController::onDisagreeButtonTouched(eng::Ref* /*button*/)
 void ConsentCardController::animateCardIntoView(eng::Node* parent)
 {
     cards::popIn(_card.get(), parent);
+    _keys.listen(_card.get(), {{_agreeButton, [this] { onAgreeButtonTouched(_agreeButton); }}}, 0);
 }
 
 bool ConsentCardController::isOnScreen() const
@@ -103,6 +104,7 @@ void ConsentCardController::animateCardOutView(bool agreed)
     }
     _answered = true;
     _answer = agreed;
+    _keys.stop();
     eng::RefPtr<ConsentCardController> keep(this);
     dim->runAction(eng::Sequence::create(
         {eng::FadeTo::create(DimOutSeconds, 0), eng::CallFunc::create([keep] { keep->finish(); })}));

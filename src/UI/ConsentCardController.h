@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Base/Ref.h"
+#include "UI/CardKeys.h"
 
 #include <functional>
 
@@ -34,6 +35,8 @@ public:
     bool isOnScreen() const;
     eng::Node* getCardNode() const { return _card.get(); }
     eng::ui::Widget* getAgreeButton() const { return _agreeButton; }
+    // The keys that press the focused accept button.
+    CardKeys& keys() { return _keys; }
 
     std::function<void(bool agreed)> onAnswer;
 
@@ -44,6 +47,7 @@ private:
     bool _answered = false;
     eng::RefPtr<eng::Node> _card;
     eng::ui::Widget* _agreeButton = nullptr; // a child of the card
+    CardKeys _keys;
 };
 
 } // namespace kz2

@@ -42,9 +42,9 @@ protected:
         _peer = std::make_unique<DesktopPeer>(
             DesktopPeer::Config {
                 .versionName = "1.4.2", .versionCode = 10402, .hasScoreServer = server, .processorCores = 6},
-            _scheduler, [this](const AlertRequest& request) {
+            _scheduler, [this](const AlertRequest& request, AlertAnswer answer) {
                 asked.push_back(request.title + "/" + request.negative);
-                return AlertChoice::Negative;
+                answers.push_back(std::move(answer));
             });
         setPlatformPeer(_peer.get());
         setGlobalNotificationCenter(&_center);
@@ -63,6 +63,7 @@ protected:
     Recorder recorder;
     std::unique_ptr<DesktopPeer> _peer;
     std::vector<std::string> asked;
+    std::vector<AlertAnswer> answers;
 };
 
 TEST_F(DesktopPeerTest, AnswersWhatTheDeviceIs)
@@ -115,7 +116,9 @@ TEST_F(DesktopPeerTest, ScoresNetworkFollowsTheServerSetting)
     EXPECT_EQ(recorder.lastInt, 2);
 }
 
-TEST_F(DesktopPeerTest, AlertAnswersWithTheChosenButtonNextFrame)
+// The alert is answered when the player has chosen, frames later: the broadcast that asked for it
+// returns at once, and the result goes out on the frame after the choice.
+TEST_F(DesktopPeerTest, AlertAnswersWithTheChosenButtonOnTheFrameAfterTheChoice)
 {
     MsgShowAlertDialog alert;
     alert.title = "Reset";
@@ -123,6 +126,13 @@ TEST_F(DesktopPeerTest, AlertAnswersWithTheChosenButtonNextFrame)
     alert.dialogId = 31;
     sendMessage(alert);
     EXPECT_EQ(asked, std::vector<std::string> {"Reset/Keep"});
+    ASSERT_EQ(answers.size(), 1u);
+    nextFrame();
+    nextFrame();
+    EXPECT_TRUE(recorder.ids.empty()) << "no result before the player has chosen";
+
+    answers.front()(AlertChoice::Negative);
+    EXPECT_TRUE(recorder.ids.empty());
     nextFrame();
     EXPECT_EQ(recorder.ids, std::vector<std::int32_t> {Msg_Alert_Dialog_Result});
     EXPECT_TRUE(recorder.alert.negativeSelected);
@@ -142,28 +152,6 @@ TEST(DesktopVersionTest, CodeWeighsEachPart)
              Case {"1.x.3", 10000}}) {
         EXPECT_EQ(versionCodeOf(c.name), c.code) << c.name;
     }
-}
-
-TEST(DesktopAlertText, LongLinesBreakAtSpacesAndKeepTheirOwnBreaks)
-{
-    struct Case {
-        const char* text;
-        const char* wrapped;
-    };
-    for (const Case& c : {Case {"short", "short"}, Case {"one two three four", "one two\nthree four"},
-             Case {"a  b\nc", "a b\nc"}, Case {"unbreakable-word x", "unbreakable-word\nx"}, Case {"", ""}}) {
-        EXPECT_EQ(wrapAlertText(c.text, 10), c.wrapped) << c.text;
-    }
-    const std::string scores = wrapAlertText("Connection to the scores server could not be made. Please make "
-                                             "sure that you have internet connectivity and try again later.",
-        36);
-    std::size_t longest = 0;
-    for (std::size_t start = 0; start <= scores.size();) {
-        const std::size_t end = std::min(scores.find('\n', start), scores.size());
-        longest = std::max(longest, end - start);
-        start = end + 1;
-    }
-    EXPECT_LE(longest, 36u);
 }
 
 } // namespace

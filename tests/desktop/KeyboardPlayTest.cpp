@@ -8,10 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <thread>
 
 using namespace kz2::testing;
@@ -46,6 +48,18 @@ constexpr int PaleChannel = 200; // the disc's every channel is above it; the ba
 constexpr int DarkSum = 200; // the bars' channels add up to less
 constexpr int PauseDiscMinimumPixels = 250; // the disc is about 650
 constexpr int PauseBarsMinimumPixels = 25; // the bars are about 100
+
+// The scores alert: a card in the middle of the screen, a little above it, whose band is the
+// cards' flat teal from side to side and whose ok button stands below the message.
+constexpr float VisibleHeight = DesignWidth * 16 / 9; // points
+constexpr float AlertCentreY = VisibleHeight * 0.53f; // points from the bottom
+constexpr float AlertWidth = 560, AlertHeight = 440; // points
+constexpr float AlertBandHeight = 90;
+constexpr float AlertOkX = DesignWidth / 2, AlertOkY = AlertCentreY - AlertHeight / 2 + 74;
+constexpr Rgb CardTeal {18, 165, 148};
+constexpr float BandTealShare = 0.5f; // of the band's pixels: no menu has that much teal there
+constexpr double QuietLimit = 4; // seconds in which a closed alert must not have started a run
+constexpr int FewestFrames = 5; // frames that a loaded machine still draws in two seconds
 
 bool near(Rgb a, Rgb b, int tolerance = ExactTolerance)
 {
@@ -156,6 +170,7 @@ protected:
                                    "--settings", (root / "settings").string()},
             {display.variable(), "SDL_VIDEODRIVER=x11", "SDL_VIDEO_X11_FORCE_EGL=1", "SDL_AUDIODRIVER=dummy",
                 "XDG_CONFIG_HOME=" + (root / "config").string(),
+                "KZ2_FRAME_LOG=" + (root / "frames.log").string(),
                 // The X and GL drivers keep allocations to the end that the leak checker cannot read.
                 "ASAN_OPTIONS=detect_leaks=0"},
             root / "game.log"));
@@ -204,6 +219,56 @@ protected:
     bool inRun(const ScreenShot& shot) const
     {
         return showsPauseButton(shot) && colourBlob(shot, HeroOrange).pixels >= HeroMinimumPixels;
+    }
+
+    bool showsAlert(const ScreenShot& shot) const
+    {
+        const int left = static_cast<int>((DesignWidth - AlertWidth) / 2 * Scale) + 2;
+        const int right = static_cast<int>((DesignWidth + AlertWidth) / 2 * Scale) - 2;
+        const int top = static_cast<int>((VisibleHeight - AlertCentreY - AlertHeight / 2) * Scale) + 2;
+        const int bottom = top + static_cast<int>(AlertBandHeight * Scale);
+        int teal = 0;
+        for (int y = top; y < bottom; ++y) {
+            for (int x = left; x < right; ++x) {
+                teal += near(shot.at(x, y), CardTeal) ? 1 : 0;
+            }
+        }
+        return teal > BandTealShare * static_cast<float>((right - left) * (bottom - top));
+    }
+
+    // Tab asks for the scores, which with no server set brings the alert; it is pressed again until
+    // the menu is up to hear it.
+    bool openAlert()
+    {
+        return waitFor(StartLimit, [&](const ScreenShot& shot) {
+            if (showsAlert(shot)) {
+                return true;
+            }
+            tap("Tab");
+            pauseFor(1);
+            return false;
+        });
+    }
+
+    long framesLogged() const
+    {
+        std::ifstream in(root / "frames.log");
+        return std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n');
+    }
+
+    // The processes that the game has started and that still run.
+    std::vector<std::string> childrenOfGame() const
+    {
+        std::vector<std::string> children;
+        std::error_code error;
+        const std::filesystem::path tasks = "/proc/" + std::to_string(game.pid()) + "/task";
+        for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+            std::ifstream in(task.path() / "children");
+            for (std::string child; in >> child;) {
+                children.push_back(child);
+            }
+        }
+        return children;
     }
 
     // Enter starts a run from the menu; it is pressed again until the run shows. True at once in a
@@ -333,4 +398,34 @@ TEST_F(KeyboardPlayTest, SteersWrapsShootsPausesResumesAndFalls)
     keyUp("Left");
     EXPECT_TRUE(fell) << "the hero fell and the run ended";
     EXPECT_TRUE(game.running()) << "the game goes on after a run";
+}
+
+// The scores alert is a card of the game's own: the frames go on under it, it starts no process, any
+// of Enter, Escape and Space closes it, as a click on its ok does, and none of them reaches the menu
+// beneath to start a run. With the alert up, SIGTERM ends the game cleanly (checked as the test ends).
+TEST_F(KeyboardPlayTest, TheScoresAlertRunsOnUnderItsCardClosesByKeyOrClickAndEndsOnSigterm)
+{
+    const auto closeBy = [&](const std::function<void()>& answer, const char* name) {
+        ASSERT_TRUE(openAlert()) << "Tab brought no alert; the game's log:\n" << log();
+        answer();
+        EXPECT_TRUE(waitFor(ShowLimit, [&](const ScreenShot& shot) { return !showsAlert(shot); }))
+            << name << " did not close the alert";
+        EXPECT_FALSE(waitFor(QuietLimit, [&](const ScreenShot& shot) { return showsPauseButton(shot); }))
+            << name << " on the alert reached the menu and started a run";
+    };
+    closeBy([&] { tap("Return"); }, "Enter");
+    closeBy([&] { tap("Escape"); }, "Escape");
+    closeBy([&] { tap("space"); }, "Space");
+    closeBy(
+        [&] {
+            display.xdotool({"mousemove", "--sync", std::to_string(static_cast<int>(AlertOkX * Scale)),
+                std::to_string(static_cast<int>((VisibleHeight - AlertOkY) * Scale)), "click", "1"});
+        },
+        "a click on ok");
+
+    ASSERT_TRUE(openAlert());
+    const long before = framesLogged();
+    pauseFor(2);
+    EXPECT_GT(framesLogged(), before + FewestFrames) << "the frames stopped while the alert was up";
+    EXPECT_TRUE(childrenOfGame().empty()) << "the alert started a process of its own";
 }

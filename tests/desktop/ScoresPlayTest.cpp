@@ -133,7 +133,9 @@ protected:
             desktop::DesktopPeer::Config {
                 .versionName = "0.0.0", .versionCode = 0, .hasScoreServer = true, .processorCores = 1},
             *eng::Director::getInstance()->getScheduler(),
-            [](const desktop::AlertRequest&) { return desktop::AlertChoice::None; });
+            [](const desktop::AlertRequest&, const desktop::AlertAnswer& answer) {
+                answer(desktop::AlertChoice::None);
+            });
         setPlatformPeer(peer.get());
         getGlobalNotificationCenter()->registerHandler(&watch);
         ASSERT_TRUE(app->applicationDidFinishLaunching());

@@ -116,6 +116,8 @@ public:
         return std::nullopt;
     }
 
+    pid_t pid() const { return _pid; }
+
     std::optional<int> exitCode() const
     {
         if (!_status || !WIFEXITED(*_status)) {

@@ -397,6 +397,31 @@ TEST_F(EventDispatcherTest, ControllersGetSmallDeviceIdsAndKeepTheirKeyState)
     EXPECT_EQ(Controller::getControllerByDeviceId(0)->getDeviceName(), "pad c");
 }
 
+// A card over a menu takes the keys it answers: the menu's listener behind it hears none of them.
+TEST_F(EventDispatcherTest, AControllerEventStoppedByOneListenerReachesNoLaterOne)
+{
+    ControllerLog behind;
+    ControllerLog front;
+    Node* card = Node::create();
+    scene->addChild(card);
+    dispatcher->addEventListenerWithSceneGraphPriority(behind.listener(), scene);
+    auto* taker = front.listener();
+    taker->onKeyDown = [&](Controller* c, int key, Event* event) {
+        front.add("down", c, key);
+        event->stopPropagation();
+    };
+    dispatcher->addEventListenerWithSceneGraphPriority(taker, card);
+    constexpr int Start = static_cast<int>(ControllerKey::ButtonStart);
+
+    dispatcher->queueControllerConnected(1, "pad");
+    dispatcher->queueControllerButton(1, Start, true, 1);
+    dispatcher->queueControllerButton(1, Start, false, 0);
+    director->mainLoop(Frame);
+
+    EXPECT_EQ(front.entries, (std::vector<std::string> {"connected 0 0", "down 0 1021", "up 0 1021"}));
+    EXPECT_EQ(behind.entries, (std::vector<std::string> {"connected 0 0", "up 0 1021"}));
+}
+
 TEST_F(EventDispatcherTest, CustomEventsReachListenersOfTheirNameOnly)
 {
     int value = 7;

@@ -557,8 +557,9 @@ int play(const SimOptions& options, std::optional<Character> wearing, Allocation
         }
         desktop::DesktopPeer peer(
             {.versionName = "0.0.0", .versionCode = 0, .hasScoreServer = false, .processorCores = 1},
-            *director->getScheduler(),
-            [](const desktop::AlertRequest&) { return desktop::AlertChoice::None; });
+            *director->getScheduler(), [](const desktop::AlertRequest&, const desktop::AlertAnswer& answer) {
+                answer(desktop::AlertChoice::None);
+            });
         setPlatformPeer(&peer);
         EntityFactory::setCreationObserver(
             [&session](const std::string& name, EntityId made) { session.created(name, made); });

@@ -214,6 +214,15 @@ protected:
     Mark consentCard() const { return pill("the accept button", acceptButton(), 115); }
     Mark ageCard() const { return disc("the next year button", nextButton(), 31); }
     Mark okShown() const { return pill("the ok button", okButton(), 70); }
+    // The alert: its band at the top and its ok button below the message.
+    Point alertOkButton() const { return onCard(560, 440, 280, 74); }
+    Mark alertShown() const
+    {
+        Mark mark = pill("the alert", alertOkButton(), 70);
+        mark.points.push_back(onCard(560, 440, 60, 404));
+        mark.points.push_back(onCard(560, 440, 440, 404));
+        return mark;
+    }
     // The sound and scores buttons of the column at its rest place on the right.
     Mark menuColumn() const
     {
@@ -310,6 +319,26 @@ protected:
         ASSERT_TRUE(over) << "the run never ended";
     }
 
+    bool key(const char* name) const { return display->xdotool({"key", name}); }
+    // Tab asks for the scores, which with no server set brings the alert; `answer` closes it, and
+    // the menu beneath stays: what closed the alert started no run.
+    void openAndCloseAlert(const std::function<bool()>& answer, const char* name)
+    {
+        ASSERT_TRUE(key("Tab"));
+        ASSERT_TRUE(waitForScreen([this](const testing::ScreenShot& g) { return shows(g, alertShown()); },
+            CardLimit, (std::string("alert-") + name).c_str()))
+            << "Tab brought no alert";
+        ASSERT_TRUE(answer());
+        ASSERT_TRUE(waitForScreen(
+            [this](
+                const testing::ScreenShot& g) { return !shows(g, alertShown()) && shows(g, menuColumn()); },
+            CardLimit, (std::string("alert-closed-") + name).c_str()))
+            << name << " did not close the alert";
+        EXPECT_FALSE(waitForScreen([this](const testing::ScreenShot& g) { return !shows(g, menuColumn()); },
+            TapAnswer, (std::string("after-alert-") + name).c_str()))
+            << name << " on the alert reached the menu and started a run";
+    }
+
     std::filesystem::path root;
     std::filesystem::path shots;
     std::optional<testing::XvfbDisplay> display;
@@ -386,6 +415,41 @@ TEST_F(PlayThrough, ANewPlayerGetsThroughTheCardsPlaysTwiceAndSkipsTheCardsAtThe
         [&](const testing::ScreenShot& g) { return sameScores(g, played); }, CardLimit, "next-start-scores"))
         << "the next start forgot the best score or the coins";
     quit();
+}
+
+// A player with only a keyboard: the arrows move the focus along a card's buttons and Enter presses
+// the focused one, through both first-start cards, a run and the scores alert, which Enter closes
+// without the menu beneath hearing it.
+TEST_F(PlayThrough, AKeyboardAloneGetsThroughTheCardsARunAndTheScoresAlert)
+{
+    launch();
+    ASSERT_TRUE(waitForScreen(
+        [this](const testing::ScreenShot& g) { return shows(g, consentCard()); }, CardLimit, "keys-consent"))
+        << "the consent card never came; the game said:\n"
+        << log();
+    ASSERT_TRUE(key("Return"));
+
+    ASSERT_TRUE(waitForScreen(
+        [this](const testing::ScreenShot& g) { return shows(g, ageCard()) && showsNone(g, okShown()); },
+        CardLimit, "keys-age"))
+        << "the age card never came";
+    // The focus starts on the next year's button.
+    ASSERT_TRUE(key("Return"));
+    ASSERT_TRUE(waitForScreen(
+        [this](const testing::ScreenShot& g) { return shows(g, okShown()); }, CardLimit, "keys-age-year"))
+        << "Enter on the focused arrow chose no year";
+    ASSERT_TRUE(key("Left"));
+    ASSERT_TRUE(waitForScreen([this](const testing::ScreenShot& g) { return shows(g, okShown()); }, CardLimit,
+        "keys-age-ok-focused"));
+    ASSERT_TRUE(key("Return"));
+    ASSERT_TRUE(waitForScreen(
+        [this](const testing::ScreenShot& g) { return shows(g, menuColumn()); }, CardLimit, "keys-menu"))
+        << "Left and Enter did not answer the age card";
+
+    playRun("keys-run", [this] { return key("Return"); });
+    settledScores("keys-run-settled");
+
+    openAndCloseAlert([this] { return key("Return"); }, "return");
 }
 
 } // namespace

@@ -79,24 +79,33 @@ TEST(ScoreServerProtocol, ALongLeaderboardKeepsItsTopRowsAndTheOwnRow)
     EXPECT_EQ(readListBody(ListKind::Leaderboard, body(100, 0), Nobody).scores.size(), 100u);
 }
 
-TEST(ScoreServerProtocol, ABodyOutOfItsFrameFails)
+// Only a reply that never came says that the connection could not be made: one that came but was
+// bad says so in words of its own.
+TEST(ScoreServerProtocol, ABodyOutOfItsFrameFailsWithATextThatSaysAnAnswerCame)
 {
+    const std::string unreadable
+        = "The scores server sent an answer that could not be read. Please try again later.";
+    const std::string noScores = "No scores available, looks like no one has played this level yet.";
     struct Case {
         ListKind kind;
         const char* body;
+        const std::string& text;
     };
-    for (const Case c : {Case {ListKind::Leaderboard, "|kz2hsb|1`ann`900|kz2hse|tail"},
-             Case {ListKind::Leaderboard, "|kz2smb|1`ann`900|kz2sme|"},
-             Case {ListKind::Markers, "|kz2hsb|a`1`0|kz2hse|"},
-             Case {ListKind::Leaderboard, "|kz2hsb||kz2hse|"}, Case {ListKind::Markers, "short"},
-             Case {ListKind::Markers, "<html><body>502</body></html>"}}) {
+    for (const Case& c : {Case {ListKind::Leaderboard, "|kz2hsb|1`ann`900|kz2hse|tail", unreadable},
+             Case {ListKind::Leaderboard, "|kz2smb|1`ann`900|kz2sme|", unreadable},
+             Case {ListKind::Markers, "|kz2hsb|a`1`0|kz2hse|", unreadable},
+             Case {ListKind::Leaderboard, "|kz2hsb||kz2hse|", noScores},
+             Case {ListKind::Markers, "short", unreadable},
+             Case {ListKind::Markers, "<html><body>502</body></html>", unreadable}}) {
         const ListReply reply = readListBody(c.kind, c.body, Nobody);
         EXPECT_FALSE(reply.ok) << c.body;
-        EXPECT_EQ(reply.failureText, "") << c.body;
+        EXPECT_EQ(reply.failureText, c.text) << c.body;
+        EXPECT_EQ(reply.failureText.find("could not be made"), std::string::npos) << c.body;
     }
     EXPECT_EQ(readListReply(ListKind::Markers, {0, false, ""}, Nobody).failureText, "");
     EXPECT_EQ(readListReply(ListKind::Markers, {500, false, "|kz2smb|a`1`0|kz2sme|"}, Nobody).failureText,
-        "No scores available, looks like no one has played this level yet.");
+        noScores);
+    EXPECT_EQ(readListReply(ListKind::Markers, {200, true, "<html>"}, Nobody).failureText, unreadable);
     EXPECT_TRUE(readListReply(ListKind::Markers, {200, true, "|kz2smb|a`1`0|kz2sme|"}, Nobody).ok);
 }
 

@@ -2,6 +2,9 @@
 #include "Core/NotificationCenter.h"
 #include "EngineExt/ScrollPageLoopView.h"
 #include "EngineExt/SimpleLayout.h"
+#include "Input/Controller.h"
+#include "Input/EventDispatcher.h"
+#include "Input/EventListener.h"
 #include "Managers/AdsManager.h"
 #include "Platform/PlatformMessages.h"
 #include "Storage/EncryptedValueMap.h"
@@ -171,6 +174,61 @@ TEST_F(AgeGateCard, OkStoresTheAgeAndBirthYearThenTellsThePlatformAfterItLeaves)
     EXPECT_EQ(heard.messages, expected);
     EXPECT_TRUE(stage->getChildren().empty());
     centre.unregisterHandler(&heard);
+}
+
+// A keyboard or a controller answers the card through its buttons' focus, which starts on Next:
+// Enter presses it, the stick or the arrows move the focus to OK, and Space presses that. The keys
+// are the card's: the screen beneath hears none of them.
+TEST_F(AgeGateCard, KeysChooseAYearAndPressOkThroughTheFocus)
+{
+    using Key_ = eng::ControllerKey;
+    constexpr int Pad = 7; // the host's handle
+    eng::EventDispatcher* dispatcher = eng::Director::getInstance()->getEventDispatcher();
+    std::vector<int> beneath;
+    eng::RefPtr<eng::EventListenerController> menu = eng::EventListenerController::create();
+    menu->onKeyDown = [&](eng::Controller*, int key, eng::Event*) { beneath.push_back(key); };
+    menu->onAxisEvent = [&](eng::Controller*, int axis, eng::Event*) { beneath.push_back(axis); };
+    dispatcher->addEventListenerWithSceneGraphPriority(menu.get(), stage.get());
+    dispatcher->queueControllerConnected(Pad, "keyboard");
+    const auto press = [&](Key_ key) {
+        dispatcher->queueControllerButton(Pad, static_cast<int>(key), true, 1);
+        dispatcher->queueControllerButton(Pad, static_cast<int>(key), false, 0);
+        step(1);
+    };
+    const auto push = [&](float x) {
+        dispatcher->queueControllerAxis(Pad, static_cast<int>(Key_::JoystickLeftX), x);
+        dispatcher->queueControllerAxis(Pad, static_cast<int>(Key_::JoystickLeftX), 0);
+        step(1);
+    };
+    eng::RefPtr<AgeGateCardController> card = AgeGateCardController::createForClockYear(2026);
+    ASSERT_NE(card, nullptr);
+    card->animateCardIntoView(stage.get());
+    step(1);
+
+    press(Key_::ButtonStart);
+    settle();
+    EXPECT_EQ(card->getShownYear(), "2010") << "Enter presses Next, which has the focus";
+    ASSERT_TRUE(card->getOkButton()->isVisible());
+    EXPECT_FALSE(card->getOkButton()->isFocused());
+
+    push(-0.46f); // an arrow key's push
+    EXPECT_TRUE(card->getOkButton()->isFocused());
+    EXPECT_GT(card->getOkButton()->getScale(), 1.0f) << "the focused button stands out";
+    push(-0.46f);
+    push(0.46f);
+    EXPECT_TRUE(card->getOkButton()->isFocused()) << "Prev and back again";
+    press(Key_::ButtonB);
+    EXPECT_EQ(AdsManager::getInstance().userAge(), 16);
+    EXPECT_EQ(UserSettings::getInstance().getIntegerForKey("KZ2_USR_YEAR"), 2010);
+    EXPECT_TRUE(beneath.empty()) << "the screen beneath heard " << beneath.size() << " of the card's keys";
+
+    step(40);
+    press(Key_::ButtonStart);
+    EXPECT_EQ(beneath, std::vector<int> {static_cast<int>(Key_::ButtonStart)})
+        << "a card that left takes no keys";
+    dispatcher->removeEventListener(menu.get());
+    dispatcher->queueControllerDisconnected(Pad);
+    step(1);
 }
 
 } // namespace
