@@ -164,7 +164,7 @@ bool SpriteFrameCache::isSpriteFramesWithFileLoaded(std::string_view plistPath) 
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(std::string_view name) const
 {
     if (_delegate) {
-        if (SpriteFrame* frame = _delegate->getSpriteFrameByName(std::string(name))) {
+        if (SpriteFrame* frame = _delegate->getSpriteFrameByName(name)) {
             return frame;
         }
     }

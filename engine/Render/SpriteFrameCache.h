@@ -16,7 +16,7 @@ class Texture2D;
 class SpriteFrameDelegate {
 public:
     virtual ~SpriteFrameDelegate() = default;
-    virtual SpriteFrame* getSpriteFrameByName(const std::string& name) = 0;
+    virtual SpriteFrame* getSpriteFrameByName(std::string_view name) = 0;
 };
 
 // Frames by name. Sheets come from the property lists that the content builder writes.

@@ -31,9 +31,16 @@ std::array<std::string, 3> candidates(const char* frameName)
     return {folders().current + name, std::string(DefaultArtFolder) + name, folders().previous + name};
 }
 
-eng::SpriteFrame* firstHeld(const char* frameName)
+// Animations look frames up by name as they play, so the lookup builds each candidate in one kept
+// buffer instead of allocating three names a call.
+eng::SpriteFrame* firstHeld(std::string_view frameName)
 {
-    for (const std::string& candidate : candidates(frameName)) {
+    thread_local std::string candidate;
+    const ThemeFolders& held = folders();
+    for (const std::string_view folder :
+        {std::string_view(held.current), DefaultArtFolder, std::string_view(held.previous)}) {
+        candidate.assign(folder);
+        candidate.append(frameName);
         if (eng::SpriteFrame* frame = eng::SpriteFrameCache::getInstance()->findSpriteFrame(candidate)) {
             return frame;
         }
@@ -66,7 +73,8 @@ namespace resourceHelper {
 
 eng::SpriteFrame* getSpriteFrameForTheme(const char* frameName)
 {
-    eng::SpriteFrame* frame = firstHeld(frameName);
+    eng::SpriteFrame* frame
+        = firstHeld(frameName == nullptr ? std::string_view() : std::string_view(frameName));
     if (frame == nullptr) {
         reportMissingFrame(frameName);
     }
@@ -169,11 +177,11 @@ void clearThemeFolders()
 
 } // namespace resourceHelper
 
-eng::SpriteFrame* SpriteDelegate::getSpriteFrameByName(const std::string& name)
+eng::SpriteFrame* SpriteDelegate::getSpriteFrameByName(std::string_view name)
 {
     if (name.find(DefaultArtFolder) != std::string::npos) {
         // The names concerned begin with the folder, so what follows it is the bare name.
-        if (eng::SpriteFrame* themed = firstHeld(name.c_str() + DefaultArtFolder.size())) {
+        if (eng::SpriteFrame* themed = firstHeld(name.substr(DefaultArtFolder.size()))) {
             return themed;
         }
     }

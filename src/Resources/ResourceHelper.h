@@ -41,7 +41,7 @@ bool isCharacterCompatibleWithResourceFolder(const std::string& characterName);
 // Resolves "original/..." names through the active theme for the sprite-frame cache.
 class SpriteDelegate : public eng::SpriteFrameDelegate {
 public:
-    eng::SpriteFrame* getSpriteFrameByName(const std::string& name) override;
+    eng::SpriteFrame* getSpriteFrameByName(std::string_view name) override;
 };
 
 // Installs the one delegate of the process and returns it.

@@ -190,12 +190,13 @@ TEST_F(RenderCacheTest, TheExactLookupNeverAsksTheDelegateAndAFramesNameIsNotIts
 {
     struct Themed : SpriteFrameDelegate {
         int asked = 0;
-        SpriteFrame* getSpriteFrameByName(const std::string& name) override
+        SpriteFrame* getSpriteFrameByName(std::string_view name) override
         {
             ++asked;
             // Resolves "original/..." to the themed frame, as the game's delegate does.
-            if (name.rfind("original/", 0) == 0) {
-                return SpriteFrameCache::getInstance()->findSpriteFrame("theme/" + name.substr(9));
+            if (name.starts_with("original/")) {
+                return SpriteFrameCache::getInstance()->findSpriteFrame(
+                    std::string("theme/").append(name.substr(9)));
             }
             return nullptr;
         }

@@ -7,6 +7,7 @@
 #include "Resources/ResourceHelper.h"
 #include "Resources/ResourceHooks.h"
 #include "Resources/ResourceLibrary.h"
+#include "support/CountedAllocations.h"
 
 #include <algorithm>
 
@@ -84,6 +85,31 @@ TEST_F(ThemeTest, TheDelegateResolvesDefaultArtNamesThroughTheTheme)
     eng::SpriteFrameCache::getInstance()->setDelegate(nullptr);
     EXPECT_EQ(resourceHelper::getAudioFile("object/basketball/ch_ball_blackhole"),
         "audio-ogg/object/basketball/ch_ball_blackhole.ogg");
+}
+
+TEST_F(ThemeTest, PlayingAnimationsLookThemedFramesUpWithoutAllocating)
+{
+    // Timelines look their frames up by name whenever a key changes, so a flapping monster asks
+    // many times a second; names this long do not fit a string's own buffer.
+    constexpr const char* Wing = "monsters/flapping/wing-frame-long-name-02.png";
+    auto* frames = eng::SpriteFrameCache::getInstance();
+    frames->addSpriteFrame(
+        eng::SpriteFrame::createWithTexture(nullptr, {0, 0, 1, 1}), std::string("rainy/") + Wing);
+    resourceHelper::setThemeResourceFolder("rainy");
+    frames->setDelegate(enableSceneSpriteReaderDelegate());
+    const std::string defaultName = std::string("original/") + Wing;
+    eng::SpriteFrame* themed = exact((std::string("rainy/") + Wing).c_str());
+    ASSERT_NE(themed, nullptr);
+    ASSERT_EQ(frames->getSpriteFrameByName(defaultName), themed);
+    ASSERT_EQ(resourceHelper::getSpriteFrameForTheme(Wing), themed);
+
+    const std::uint64_t before = test::allocationsSoFar();
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_EQ(frames->getSpriteFrameByName(defaultName), themed);
+        EXPECT_EQ(resourceHelper::getSpriteFrameForTheme(Wing), themed);
+    }
+    EXPECT_EQ(test::allocationsSoFar() - before, 0u);
+    frames->setDelegate(nullptr);
 }
 
 TEST_F(ThemeTest, ASheetLoadsAndUnloadsOutsideAnyPackage)
