@@ -36,6 +36,7 @@
 #include "Components/Player/PlayerStateComponent.h"
 #include "Components/Player/PlayerTrailComponent.h"
 #include "Components/Player/ProjectileBehaviorComponents.h"
+#include "Components/Player/RivalJump.h"
 #include "Components/Player/RotationJumpComponent.h"
 #include "Components/Player/TrampolineJumpClassicComponent.h"
 #include "Components/Player/ZibbetJumpAnimationComponent.h"
@@ -54,9 +55,13 @@ using PlayPass = Pass<
     PassRow<PlayerAccelerometerInputComponent, &PlayerAccelerometerInputComponent::modifyPositionFromInput>,
     PassRow<HorizontalForceComponent, &HorizontalForceComponent::applyAdditionalHorizontalForce>,
     PassRow<JumpBehaviorComponent, &JumpBehaviorComponent::tickJump>,
+    PassRow<ZibbetAIJumpBehaviorComponent, &ZibbetAIJumpBehaviorComponent::tickJump>,
+    PassRow<BasketballRunnerAIJumpBehaviorComponent, &BasketballRunnerAIJumpBehaviorComponent::tickJump>,
     PassRow<PlayerShootComponent, &PlayerShootComponent::evaluateTouches>,
     PassRow<PlayerStateComponent, &PlayerStateComponent::evaluteState>,
     PassRow<ZibbetJumpAnimationComponent, &ZibbetJumpAnimationComponent::assignSpritesBasedOnJumpBehavior>,
+    PassRow<ZibbetAIJumpBehaviorComponent, &ZibbetAIJumpBehaviorComponent::evaluateState>,
+    PassRow<BasketballRunnerAIJumpBehaviorComponent, &ZibbetAIJumpBehaviorComponent::evaluateState>,
     PassRow<ConstantTrajectoryProjectileBehaviorComponent,
         &ConstantTrajectoryProjectileBehaviorComponent::performBehavior>,
     PassRow<AppliedGravityProjectileBehaviorComponent,
@@ -126,6 +131,8 @@ using ScrollPass
         PassRow<JetpackComponent, &JetpackComponent::moveWithOffset>,
         PassRow<MagnetComponent, &MagnetComponent::moveWithOffset>,
         PassRow<ZibbetJumpAnimationComponent, &ZibbetJumpAnimationComponent::moveWithOffset>,
+        PassRow<ZibbetAIJumpBehaviorComponent, &ZibbetAIJumpBehaviorComponent::moveWithOffset>,
+        PassRow<BasketballRunnerAIJumpBehaviorComponent, &ZibbetAIJumpBehaviorComponent::moveWithOffset>,
         PassRow<PlayerTrailComponent, &PlayerTrailComponent::moveWithOffset>,
         PassRow<MiniCopterRootComponent, &MiniCopterRootComponent::moveWithOffset>,
         PassRow<ContinuousMovementComponent, &ContinuousMovementComponent::moveWithOffset>,

@@ -1,10 +1,10 @@
 #include "Components/Player/AIBallistic.h"
 
 #include <algorithm>
-#include <utility>
 #include <array>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace kz2 {
 namespace {
@@ -40,7 +40,8 @@ Vec3 launchVelocity(double gx, double gz, double angle, double speed)
 void sortAscending(std::array<double, 4>& values, int count)
 {
     for (int i = 1; i < count; ++i) {
-        for (int j = i; j > 0 && values[static_cast<std::size_t>(j)] < values[static_cast<std::size_t>(j - 1)]; --j) {
+        for (int j = i;
+             j > 0 && values[static_cast<std::size_t>(j)] < values[static_cast<std::size_t>(j - 1)]; --j) {
             std::swap(values[static_cast<std::size_t>(j)], values[static_cast<std::size_t>(j - 1)]);
         }
     }
@@ -95,7 +96,8 @@ int AIBallisticComponent::solveQuadric(double a, double b, double c, double& s0,
     return 2;
 }
 
-int AIBallisticComponent::solveCubic(double a, double b, double c, double d, double& s0, double& s1, double& s2)
+int AIBallisticComponent::solveCubic(
+    double a, double b, double c, double d, double& s0, double& s1, double& s2)
 {
     s0 = NoRoot;
     s1 = NoRoot;
@@ -204,8 +206,8 @@ int AIBallisticComponent::solveBallisticArc(
     s0 = {};
     s1 = {};
     // No throw without speed, no arc without gravity, and nothing to aim at on the spot itself.
-    if (!finite(position) || !finite(target) || !std::isfinite(speed) || !std::isfinite(gravity) || speed <= 0.0f
-        || gravity <= 0.0f) {
+    if (!finite(position) || !finite(target) || !std::isfinite(speed) || !std::isfinite(gravity)
+        || speed <= 0.0f || gravity <= 0.0f) {
         return 0;
     }
     const double dx = static_cast<double>(target.x) - position.x;
@@ -255,7 +257,8 @@ int AIBallisticComponent::solveBallisticArc(const Vec3& position, float speed, c
 
     std::array<double, 4> times {};
     const int found = solveQuartic(L * L, -2.0 * Q * L, Q * Q - 2.0 * K * L - S * S + P * P + R * R,
-        2.0 * K * Q + 2.0 * H * P + 2.0 * J * R, K * K + H * H + J * J, times[0], times[1], times[2], times[3]);
+        2.0 * K * Q + 2.0 * H * P + 2.0 * J * R, K * K + H * H + J * J, times[0], times[1], times[2],
+        times[3]);
     sortAscending(times, found);
 
     Vec3* outputs[] = {&s0, &s1};
@@ -277,7 +280,8 @@ int AIBallisticComponent::solveBallisticArc(const Vec3& position, float speed, c
 bool AIBallisticComponent::computeRequiredPower(
     const Vec3& from, const Vec3& to, float gravity, float height, float& power)
 {
-    if (!finite(from) || !finite(to) || !std::isfinite(gravity) || !std::isfinite(height) || gravity <= 0.0f) {
+    if (!finite(from) || !finite(to) || !std::isfinite(gravity) || !std::isfinite(height)
+        || gravity <= 0.0f) {
         return false;
     }
     const double dx = std::fabs(static_cast<double>(to.x) - from.x);
@@ -296,7 +300,8 @@ bool AIBallisticComponent::computeRequiredPower(
     if (denominator <= 0.0) {
         return false;
     }
-    const double result = std::sqrt(gravity) * std::sqrt(2.0) * dx * std::sqrt(1.0 / doubleSine) / std::sqrt(denominator);
+    const double result
+        = std::sqrt(gravity) * std::sqrt(2.0) * dx * std::sqrt(1.0 / doubleSine) / std::sqrt(denominator);
     if (!std::isfinite(result) || result <= 0.0) {
         return false;
     }

@@ -40,7 +40,8 @@ public:
         const Vec3& targetVelocity, float gravity, Vec3& s0, Vec3& s1);
     // The speed of the cheapest arc (halfway between the line to the aim point and straight up) that
     // passes through `to` raised by `height`; false when no arc at that angle reaches it.
-    static bool computeRequiredPower(const Vec3& from, const Vec3& to, float gravity, float height, float& power);
+    static bool computeRequiredPower(
+        const Vec3& from, const Vec3& to, float gravity, float height, float& power);
 };
 
 } // namespace kz2

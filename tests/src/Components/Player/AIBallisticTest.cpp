@@ -110,12 +110,14 @@ TEST(AIBallisticTest, FixedTargetGivesTheLowThenTheHighArc)
     // atan2(9, 3), the velocities (3, 1)/sqrt(2) and (1, 3)/sqrt(2).
     Vec3 s0;
     Vec3 s1;
-    ASSERT_EQ(AIBallisticComponent::solveBallisticArc({10, 20, 0}, std::sqrt(5.0f), {13, 20, 0}, 1.0f, s0, s1), 2);
+    ASSERT_EQ(
+        AIBallisticComponent::solveBallisticArc({10, 20, 0}, std::sqrt(5.0f), {13, 20, 0}, 1.0f, s0, s1), 2);
     expectVelocity(s0, 3 / Root2, 1 / Root2);
     expectVelocity(s1, 1 / Root2, 3 / Root2);
 
     // Leftward the ground direction flips and the heights stay.
-    ASSERT_EQ(AIBallisticComponent::solveBallisticArc({0, 0, 0}, std::sqrt(5.0f), {-3, 0, 0}, 1.0f, s0, s1), 2);
+    ASSERT_EQ(
+        AIBallisticComponent::solveBallisticArc({0, 0, 0}, std::sqrt(5.0f), {-3, 0, 0}, 1.0f, s0, s1), 2);
     expectVelocity(s0, -3 / Root2, 1 / Root2);
 
     // speed^2 = g x: R = 0, the single 45-degree arc.
@@ -166,7 +168,8 @@ TEST(AIBallisticTest, DegenerateCasesStayFinite)
             c.fixedSolutions);
         expectVelocity(s0, 0, 0);
         expectVelocity(s1, 0, 0);
-        EXPECT_EQ(AIBallisticComponent::solveBallisticArc(c.position, c.speed, c.target, {}, c.gravity, s0, s1),
+        EXPECT_EQ(
+            AIBallisticComponent::solveBallisticArc(c.position, c.speed, c.target, {}, c.gravity, s0, s1),
             c.movingSolutions);
         for (const Vec3& v : {s0, s1}) {
             EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z));
@@ -182,7 +185,8 @@ TEST(AIBallisticTest, StillTargetThroughTheQuarticMatchesTheExactFlightTimes)
     // g = 2, 4 points away, speed^2 = 10: t^4 - 10 t^2 + 16 = 0, flights of sqrt(2) and 2 sqrt(2).
     Vec3 s0;
     Vec3 s1;
-    ASSERT_EQ(AIBallisticComponent::solveBallisticArc({0, 0, 0}, std::sqrt(10.0f), {4, 0, 0}, {}, 2.0f, s0, s1), 2);
+    ASSERT_EQ(
+        AIBallisticComponent::solveBallisticArc({0, 0, 0}, std::sqrt(10.0f), {4, 0, 0}, {}, 2.0f, s0, s1), 2);
     expectVelocity(s0, 2 * Root2, Root2);
     expectVelocity(s1, Root2, 2 * Root2);
 }
