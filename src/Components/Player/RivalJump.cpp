@@ -204,7 +204,8 @@ bool ZibbetAIJumpBehaviorComponent::evaluate()
 
 bool ZibbetAIJumpBehaviorComponent::canJump() const
 {
-    return Entity::getBoolProperty(_owner, Key::PlayerCanMove) && Entity::getBoolProperty(_owner, Key::PlayerCanJump);
+    return Entity::getBoolProperty(_owner, Key::PlayerCanMove)
+        && Entity::getBoolProperty(_owner, Key::PlayerCanJump);
 }
 
 float ZibbetAIJumpBehaviorComponent::facingTo(float landingX) const
@@ -240,7 +241,8 @@ void ZibbetAIJumpBehaviorComponent::tickJump()
     const float speed = Entity::getFloatProperty(_owner, Key::JumpOffset) - _gravity * CoreTime::fpsFactor;
     Entity::setFloatProperty(_owner, Key::JumpOffset, speed);
     Entity::setBoolProperty(_owner, Key::PlayerIsFalling, speed < 0.0f);
-    Entity::setIntegerProperty(_owner, Key::MovingDirection, static_cast<std::int32_t>(facingTo(_landingPoint.x)));
+    Entity::setIntegerProperty(
+        _owner, Key::MovingDirection, static_cast<std::int32_t>(facingTo(_landingPoint.x)));
 }
 
 void ZibbetAIJumpBehaviorComponent::evaluateState()
@@ -317,15 +319,16 @@ float BasketballRunnerAIJumpBehaviorComponent::jumpSpeedTo(eng::Vec2 landing) co
         return ShortHopShare * Globals::JumpOffset;
     }
     if (rise.y > HighRise) {
-        return std::max(
-            FindInitialVelocityForFastestReachToDistance(rise.y, _gravity), HighLeapShare * Globals::JumpOffset);
+        return std::max(FindInitialVelocityForFastestReachToDistance(rise.y, _gravity),
+            HighLeapShare * Globals::JumpOffset);
     }
     return Globals::JumpOffset / LowHopDivisor;
 }
 
 void BasketballRunnerAIJumpBehaviorComponent::afterSolve()
 {
-    Entity::setIntegerProperty(_owner, Key::MovingDirection, static_cast<std::int32_t>(facingTo(_landingPoint.x)));
+    Entity::setIntegerProperty(
+        _owner, Key::MovingDirection, static_cast<std::int32_t>(facingTo(_landingPoint.x)));
     _elapsed = 0.0f;
     _easedTime = 0.0f;
 }
@@ -350,7 +353,8 @@ void BasketballRunnerAIJumpBehaviorComponent::tickJump()
         own->setPosition({_startPoint.x + (_landingPoint.x - _startPoint.x) * _easedTime / length, y});
     }
     Entity::setBoolProperty(_owner, Key::PlayerIsFalling, false);
-    Entity::setIntegerProperty(_owner, Key::MovingDirection, static_cast<std::int32_t>(facingTo(_landingPoint.x)));
+    Entity::setIntegerProperty(
+        _owner, Key::MovingDirection, static_cast<std::int32_t>(facingTo(_landingPoint.x)));
 }
 
 void BasketballRunnerAIJumpBehaviorComponent::land(float secondsLeft)
@@ -369,7 +373,8 @@ void BasketballRunnerAIJumpBehaviorComponent::land(float secondsLeft)
     }
     if (eng::Node* platform = getEntityRootNode(_target) ? getEntityRootNode(_target) : entityNode(_target)) {
         eng::MoveBy* dip = eng::MoveBy::create(PlatformDipSeconds, PlatformDip);
-        platform->runAction(eng::EaseElasticOut::create(eng::Sequence::create({dip, dip->reverse()}), PlatformDipPeriod));
+        platform->runAction(
+            eng::EaseElasticOut::create(eng::Sequence::create({dip, dip->reverse()}), PlatformDipPeriod));
     }
     squash(secondsLeft, distance);
     sendToSelf(_owner, Msg_AI_Jump_Down);
@@ -385,7 +390,8 @@ void BasketballRunnerAIJumpBehaviorComponent::squash(float secondsLeft, float di
     const ComponentId id = getComponentId();
     root->runAction(eng::Sequence::create({
         eng::MoveBy::create(secondsLeft + CoreTime::averageDeltaTime, {0.0f, -distance}),
-        eng::EaseSineOut::create(eng::MoveBy::create(secondsLeft + ReboundSeconds, {0.0f, distance - ReboundTail})),
+        eng::EaseSineOut::create(
+            eng::MoveBy::create(secondsLeft + ReboundSeconds, {0.0f, distance - ReboundTail})),
         eng::EaseSineIn::create(eng::MoveBy::create(ReboundSeconds, {0.0f, ReboundTail})),
         eng::CallFunc::create([id] {
             if (auto* jump = ComponentAllocator<BasketballRunnerAIJumpBehaviorComponent>::get(id)) {

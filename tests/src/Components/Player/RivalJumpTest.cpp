@@ -29,7 +29,8 @@ TEST(RivalJumpMathTest, JumpFramesComeDownThroughTheHeight)
     };
     // v = 20, g = 1 rises (n + 1) 20 - n (n + 1) / 2 after n frames: back at 0 after 40 frames, at
     // 105 after 34 (the crossing on the way down), and never as high as 300.
-    const Case cases[] = {{20, 1, 0, 40}, {20, 1, 105, 34}, {20, 1, -21, 41}, {20, 1, 300, -1}, {20, 0, 0, -1}};
+    const Case cases[]
+        = {{20, 1, 0, 40}, {20, 1, 105, 34}, {20, 1, -21, 41}, {20, 1, 300, -1}, {20, 0, 0, -1}};
     for (const Case& c : cases) {
         EXPECT_EQ(rivalJumpFrames(c.v, c.g, c.h), c.frames) << c.v << " " << c.g << " " << c.h;
     }
@@ -125,7 +126,8 @@ TEST_F(RivalJumpTest, RunnerLeapLandsWhereTheSolverSaysWithoutOvershooting)
     const eng::Vec2 landing {300, 412};
     EXPECT_EQ(jump->getLandingPoint(), landing);
     const float rise = landing.y - 112.0f;
-    const float speed = std::max(FindInitialVelocityForFastestReachToDistance(rise, Gravity), 0.7f * HeroSpeed);
+    const float speed
+        = std::max(FindInitialVelocityForFastestReachToDistance(rise, Gravity), 0.7f * HeroSpeed);
     EXPECT_FLOAT_EQ(jump->getJumpSpeed(), speed);
     EXPECT_EQ(jump->getJumpFrames(), rivalJumpFrames(speed, Gravity, rise));
     EXPECT_EQ(Entity::getIntegerProperty(runner, Key::MovingDirection), 1);

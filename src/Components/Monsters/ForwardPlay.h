@@ -1,0 +1,70 @@
+#pragma once
+
+#include "Math/Geometry.h"
+
+#include <string>
+#include <vector>
+
+namespace kz2 {
+
+// Where the court rivals' random choices come from: the engine's shared random engine in the game,
+// so that one seed repeats a run; tests script them.
+class RivalDraws {
+public:
+    virtual ~RivalDraws() = default;
+    // Uniform integer in [low, high], uniform real in [low, high).
+    virtual int integer(int low, int high);
+    virtual float real(float low, float high);
+
+    static RivalDraws& engine();
+};
+
+// How a forward last sent a ball on: not yet, to a partner, at a rim, off the screen.
+enum class PassMode { None = 0, Passing = 1, Shooting = 3, ThrowingAway = 4 };
+
+// The launch velocity of a pass from `from` to `to` whose arc rises `height` above the aim: true
+// with the steeper of the solver's two arcs when it leans the same way as `velocity` and within 45
+// degrees of it. `velocity` comes in as a guess whose x sign is turned toward the target; on failure it
+// stays that guess. The ball falls `gravityFactor` times faster than the world.
+bool calculateBallPass(eng::Vec2 from, eng::Vec2 to, float height, float gravityFactor, eng::Vec2& velocity);
+
+// The high arc of `speed` from the ball toward the point 100 above the platform, or straight up when
+// there is no platform or the point is out of reach.
+float headBounceAngle(eng::Vec2 ball, const eng::Vec2* platform, float speed, float gravityFactor);
+
+// "/NN/": the numbered folder of a forward's sprite variant for its scene's id.
+std::string forwardSpriteFolder(int originSceneId);
+
+// What a forward sees of the scene when a ball reaches it: the candidates in scene order, newest last.
+struct PassCandidate {
+    enum class Kind { Rim, Forward };
+    Kind kind = Kind::Rim;
+    eng::Vec2 position; // world position
+    eng::Vec2 platform; // a forward's platform node position
+    bool sameScene = false; // a forward of the same designed scene
+    bool ballTaken = false; // a rim that holds a ball
+};
+
+struct PassSituation {
+    eng::Vec2 ball;
+    float forwardY = 0.0f; // the forward's world y
+    float waitHeight = 0.0f; // above this the forward only bounces balls
+    PassMode mode = PassMode::None;
+    bool passBack = false;
+    bool inPlay = false; // a run is on, not a menu or game-over world
+    float gravityFactor = 5.0f;
+    std::vector<PassCandidate> candidates;
+};
+
+struct PassDecision {
+    bool headBounce = true;
+    PassMode mode = PassMode::None;
+    eng::Vec2 velocity; // of the pass
+    int partner = -1; // index in the candidates of the forward that is passed to
+};
+
+// The forward's choice for a ball it touches: pass to its partner, shoot at a rim, throw the ball
+// away or bounce it off its head.
+PassDecision decideBallContact(const PassSituation& situation, RivalDraws& draws);
+
+} // namespace kz2
