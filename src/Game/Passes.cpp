@@ -38,6 +38,7 @@
 #include "Components/Player/ProjectileBehaviorComponents.h"
 #include "Components/Player/RivalJump.h"
 #include "Components/Player/RotationJumpComponent.h"
+#include "Components/Player/SportsNumberComponent.h"
 #include "Components/Player/TrampolineJumpClassicComponent.h"
 #include "Components/Player/ZibbetJumpAnimationComponent.h"
 #include "Core/System.h"
@@ -60,6 +61,7 @@ using PlayPass = Pass<
     PassRow<PlayerShootComponent, &PlayerShootComponent::evaluateTouches>,
     PassRow<PlayerStateComponent, &PlayerStateComponent::evaluteState>,
     PassRow<ZibbetJumpAnimationComponent, &ZibbetJumpAnimationComponent::assignSpritesBasedOnJumpBehavior>,
+    PassRow<SportsNumberComponent, &SportsNumberComponent::alignNumberToPlayerJersey>,
     PassRow<ZibbetAIJumpBehaviorComponent, &ZibbetAIJumpBehaviorComponent::evaluateState>,
     PassRow<BasketballRunnerAIJumpBehaviorComponent, &ZibbetAIJumpBehaviorComponent::evaluateState>,
     PassRow<ConstantTrajectoryProjectileBehaviorComponent,

@@ -171,7 +171,8 @@ PassDecision decideBallContact(const PassSituation& s, RivalDraws& draws)
     const Found found = findCandidates(s);
     const bool keepsPlaying = s.forwardY < LowForward || !s.inPlay;
     bool hasTarget = found.partner >= 0;
-    eng::Vec2 target = hasTarget ? s.candidates[static_cast<std::size_t>(found.partner)].platform : eng::Vec2 {};
+    eng::Vec2 target
+        = hasTarget ? s.candidates[static_cast<std::size_t>(found.partner)].platform : eng::Vec2 {};
 
     const bool choose = decision.mode != PassMode::None || (!hasTarget && keepsPlaying);
     if (decision.mode == PassMode::None && !hasTarget && keepsPlaying) {

@@ -62,7 +62,8 @@ void expectArcThrough(eng::Vec2 from, eng::Vec2 v, eng::Vec2 to)
 
 TEST(ForwardPlayTest, SpriteFolderCyclesThroughTwelveVariants)
 {
-    const std::pair<int, const char*> cases[] = {{0, "/01/"}, {5, "/06/"}, {11, "/12/"}, {12, "/01/"}, {25, "/02/"}};
+    const std::pair<int, const char*> cases[]
+        = {{0, "/01/"}, {5, "/06/"}, {11, "/12/"}, {12, "/01/"}, {25, "/02/"}};
     for (const auto& [id, folder] : cases) {
         EXPECT_EQ(forwardSpriteFolder(id), folder) << id;
     }
@@ -208,12 +209,12 @@ TEST(ForwardPlayTest, ShotsAndThrowsFollowTheDraws)
     };
     const eng::Vec2 rimAt {260, 700};
     const Case cases[] = {
-        {"menu: a draw under 51 aims at the centre", situation({rim(rimAt)}, false), {30}, {}, PassMode::Shooting,
-            rimAt + eng::Vec2 {0, 20}},
+        {"menu: a draw under 51 aims at the centre", situation({rim(rimAt)}, false), {30}, {},
+            PassMode::Shooting, rimAt + eng::Vec2 {0, 20}},
         {"menu: then a draw over 50 aims at the left edge", situation({rim(rimAt)}, false), {60, 80}, {},
             PassMode::Shooting, rimAt + eng::Vec2 {-45, 20}},
-        {"run: a draw of 16 shoots, at the right edge", situation({rim(rimAt)}), {16, 70, 20}, {}, PassMode::Shooting,
-            rimAt + eng::Vec2 {20, 20}},
+        {"run: a draw of 16 shoots, at the right edge", situation({rim(rimAt)}), {16, 70, 20}, {},
+            PassMode::Shooting, rimAt + eng::Vec2 {20, 20}},
         {"run: a rim far above scatters the shot", situation({rim({260, 900})}), {50}, {-30.0f, -60.0f},
             PassMode::Shooting, eng::Vec2 {230, 860}},
         {"menu: no rim, a draw under 50 throws off the right side", situation({}, false), {10}, {40.0f},
