@@ -21,7 +21,8 @@ constexpr int FacingFront = 0;
 constexpr int FacingRight = 1;
 
 // The falling series of one side of the number and its first frame.
-void loadSide(const std::string& folder, eng::RefPtr<eng::Animate>& action, eng::RefPtr<eng::SpriteFrame>& start)
+void loadSide(
+    const std::string& folder, eng::RefPtr<eng::Animate>& action, eng::RefPtr<eng::SpriteFrame>& start)
 {
     eng::SpriteFrame* first = nullptr;
     action = createFallingAnimation(folder, false, &first);

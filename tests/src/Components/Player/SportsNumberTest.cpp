@@ -109,7 +109,8 @@ TEST_F(SportsNumberTest, FallTumblesTheNumberThroughItsSideFrames)
     face(1);
     number->playFallingAnimation(true);
     EXPECT_EQ(sprite->getSpriteFrame(),
-        eng::SpriteFrameCache::getInstance()->getSpriteFrameByName("original/basketball/falling/numright/fall_0001.png"));
+        eng::SpriteFrameCache::getInstance()->getSpriteFrameByName(
+            "original/basketball/falling/numright/fall_0001.png"));
     number->alignNumberToPlayerJersey();
     EXPECT_EQ(sprite->getPosition(), (eng::Vec2 {0, 0})) << "the number falls at the body's centre";
     stepActions(2.0f);
