@@ -118,7 +118,8 @@ TEST_F(BasketballHelmetTest, RisingBallsAndOtherContactsAreLeftAlone)
     const Case cases[] = {
         {"a rising ball", EntityType::BasketballProjectile, {1, 8}, shapes::playerHelmetShape},
         {"a hero's seed", EntityType::Projectile, {1, -8}, shapes::playerHelmetShape},
-        {"another body of the helmet's entity", EntityType::BasketballAIBall, {1, -8}, shapes::projectileCollision},
+        {"another body of the helmet's entity", EntityType::BasketballAIBall, {1, -8},
+            shapes::projectileCollision},
     };
     for (const Case& c : cases) {
         const EntityId other = ball(c.type, c.velocity);

@@ -1,4 +1,4 @@
-#include "Components/Monsters/ForwardPlay.h"
+#include "Components/Monsters/CourtRivalPlay.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +60,7 @@ void expectArcThrough(eng::Vec2 from, eng::Vec2 v, eng::Vec2 to)
     EXPECT_NEAR(from.y + v.y * t - 0.5f * BallGravity * t * t, to.y, 0.05f);
 }
 
-TEST(ForwardPlayTest, SpriteFolderCyclesThroughTwelveVariants)
+TEST(CourtRivalPlayTest, SpriteFolderCyclesThroughTwelveVariants)
 {
     const std::pair<int, const char*> cases[]
         = {{0, "/01/"}, {5, "/06/"}, {11, "/12/"}, {12, "/01/"}, {25, "/02/"}};
@@ -69,7 +69,7 @@ TEST(ForwardPlayTest, SpriteFolderCyclesThroughTwelveVariants)
     }
 }
 
-TEST(ForwardPlayTest, PassTakesTheHighArcThroughTheAim)
+TEST(CourtRivalPlayTest, PassTakesTheHighArcThroughTheAim)
 {
     for (const eng::Vec2 to : {eng::Vec2 {400, 260}, eng::Vec2 {120, 180}}) {
         const eng::Vec2 from {260, 150};
@@ -81,7 +81,7 @@ TEST(ForwardPlayTest, PassTakesTheHighArcThroughTheAim)
     }
 }
 
-TEST(ForwardPlayTest, PassThatWouldTurnTooFarFailsAndKeepsTheGuess)
+TEST(CourtRivalPlayTest, PassThatWouldTurnTooFarFailsAndKeepsTheGuess)
 {
     // A target far below and close by: the steep arc leans well away from the guess of (15, 30).
     eng::Vec2 v {15, 30};
@@ -93,7 +93,7 @@ TEST(ForwardPlayTest, PassThatWouldTurnTooFarFailsAndKeepsTheGuess)
     EXPECT_EQ(v, (eng::Vec2 {-15, 30}));
 }
 
-TEST(ForwardPlayTest, HeadBounceAimsHighAtThePlatformOrGoesStraightUp)
+TEST(CourtRivalPlayTest, HeadBounceAimsHighAtThePlatformOrGoesStraightUp)
 {
     EXPECT_FLOAT_EQ(headBounceAngle({100, 100}, nullptr, 20.0f, GravityFactor), HalfTurn / 2.0f);
     const eng::Vec2 platform {160, 40};
@@ -134,7 +134,7 @@ PassSituation situation(std::vector<PassCandidate> candidates, bool inPlay = tru
     return s;
 }
 
-TEST(ForwardPlayTest, ContactsThatOnlyBounceTheBall)
+TEST(CourtRivalPlayTest, ContactsThatOnlyBounceTheBall)
 {
     struct Case {
         const char* what;
@@ -168,7 +168,7 @@ TEST(ForwardPlayTest, ContactsThatOnlyBounceTheBall)
     }
 }
 
-TEST(ForwardPlayTest, PassesToTheEarliestQualifyingPartnerOfItsScene)
+TEST(CourtRivalPlayTest, PassesToTheEarliestQualifyingPartnerOfItsScene)
 {
     // Scene order: an older partner, then a newer one; the search visits the newest first and keeps
     // looking, so the older qualifying one wins.
@@ -182,7 +182,7 @@ TEST(ForwardPlayTest, PassesToTheEarliestQualifyingPartnerOfItsScene)
     EXPECT_TRUE(draws.allUsed());
 }
 
-TEST(ForwardPlayTest, PartnerBelowTheBallEndsTheSearchUnlessItPassesBack)
+TEST(CourtRivalPlayTest, PartnerBelowTheBallEndsTheSearchUnlessItPassesBack)
 {
     // The newest forward stands under the ball (head at 300 < ball 360): it ends the search.
     PassSituation s = situation({forward({450, 500}), forward({500, 200})}, true, 900);
@@ -197,7 +197,7 @@ TEST(ForwardPlayTest, PartnerBelowTheBallEndsTheSearchUnlessItPassesBack)
     EXPECT_EQ(d.partner, 0) << "the search went on past the low forward to the newest match";
 }
 
-TEST(ForwardPlayTest, ShotsAndThrowsFollowTheDraws)
+TEST(CourtRivalPlayTest, ShotsAndThrowsFollowTheDraws)
 {
     struct Case {
         const char* what;
@@ -229,6 +229,45 @@ TEST(ForwardPlayTest, ShotsAndThrowsFollowTheDraws)
         ASSERT_FALSE(d.headBounce);
         EXPECT_EQ(d.partner, -1);
         expectArcThrough(c.s.ball, d.velocity, c.aim);
+    }
+}
+
+TEST(CourtRivalPlayTest, StompedRivalSinksAboutFiveHundredPointsAndStops)
+{
+    float timer = 7.0f;
+    float sunk = 0.0f;
+    int frames = 0;
+    while (timer > 0.0f && frames < 1000) {
+        const StompSink step = stompSinkStep(timer, 1.0f);
+        sunk += step.drop;
+        timer = step.timer;
+        ++frames;
+    }
+    EXPECT_NEAR(frames, 70, 1);
+    EXPECT_NEAR(sunk, 490.0f, 1.0f);
+    EXPECT_EQ(stompSinkStep(0.0f, 1.0f).drop, 0.0f);
+    // Two reference frames in one sink as far as the two would, less the ease of the longer frame.
+    EXPECT_FLOAT_EQ(stompSinkStep(7.0f, 2.0f).drop, 2.0f * (14.0f - 0.2f));
+    EXPECT_FLOAT_EQ(stompSinkStep(7.0f, 2.0f).timer, 6.8f);
+}
+
+TEST(CourtRivalPlayTest, RunnerClimbsItsCourseAndStartsOverAtTheFirstPlatform)
+{
+    struct Case {
+        const char* what;
+        std::vector<int> indices; // scene order
+        int next;
+        int chosen;
+    };
+    const Case cases[] = {
+        {"the next platform of the course", {1, 0, 2, 3}, 2, 2},
+        {"the next one even when it is older than a platform 1", {2, 0, 1}, 2, 0},
+        {"after the last: the earliest platform 1", {1, 2, 1, 3}, 4, 0},
+        {"off its course: the first platform", {0, 1, 5}, 1, 1},
+        {"nothing to jump to", {0, 0, 7}, 2, -1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(nextCoursePlatform(c.indices, c.next), c.chosen) << c.what;
     }
 }
 

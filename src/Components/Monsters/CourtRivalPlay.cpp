@@ -1,4 +1,4 @@
-#include "Components/Monsters/ForwardPlay.h"
+#include "Components/Monsters/CourtRivalPlay.h"
 
 #include "Base/Random.h"
 #include "Components/Player/AIBallistic.h"
@@ -37,6 +37,11 @@ constexpr float MiddleX = 320.0f;
 constexpr float OffLeft = -200.0f;
 constexpr float OffRight = 840.0f;
 constexpr eng::Vec2 PassGuess {15.0f, 30.0f};
+// The sink of a stomped rival.
+constexpr float SinkRate = 2.0f; // points per timer unit
+constexpr float SinkEase = 0.05f; // timer units lost within the frame
+constexpr float SinkDecay = 0.1f; // timer units per reference frame
+constexpr int CourseStart = 1;
 constexpr float ShotAimRise = 20.0f; // points above the target for shots and throws
 constexpr float PassAimRise = 140.0f; // above a partner's platform: its head
 constexpr float ShotArc = 130.0f;
@@ -215,6 +220,29 @@ PassDecision decideBallContact(const PassSituation& s, RivalDraws& draws)
     decision.velocity = velocity;
     decision.partner = found.partner;
     return decision;
+}
+
+StompSink stompSinkStep(float timer, float fpsFactor)
+{
+    if (timer <= 0.0f) {
+        return {0.0f, timer};
+    }
+    return {SinkRate * (timer * fpsFactor - SinkEase * fpsFactor * fpsFactor), timer - SinkDecay * fpsFactor};
+}
+
+int nextCoursePlatform(const std::vector<int>& courseIndices, int next)
+{
+    int candidate = -1;
+    for (int i = static_cast<int>(courseIndices.size()) - 1; i >= 0; --i) {
+        const int index = courseIndices[static_cast<std::size_t>(i)];
+        if (index == CourseStart || index == next) {
+            candidate = i;
+        }
+        if (index == next) {
+            break;
+        }
+    }
+    return candidate;
 }
 
 } // namespace kz2

@@ -67,4 +67,17 @@ struct PassDecision {
 // away or bounce it off its head.
 PassDecision decideBallContact(const PassSituation& situation, RivalDraws& draws);
 
+// One frame of a stomped rival's sink: how far it drops (points) and the timer left, for a frame of
+// `fpsFactor` reference frames.
+struct StompSink {
+    float drop = 0.0f;
+    float timer = 0.0f;
+};
+StompSink stompSinkStep(float timer, float fpsFactor);
+
+// The platform a runner jumps to next among the scene's entities, given by their course indices in
+// scene order (0 for entities off the course): the first platform of the course, or the one numbered
+// `next` when the scene holds it. -1 when there is neither.
+int nextCoursePlatform(const std::vector<int>& courseIndices, int next);
+
 } // namespace kz2
