@@ -68,6 +68,7 @@ using PlayPass = Pass<
         &ConstantTrajectoryProjectileBehaviorComponent::performBehavior>,
     PassRow<AppliedGravityProjectileBehaviorComponent,
         &AppliedGravityProjectileBehaviorComponent::performBehavior>,
+    PassRow<BasketballProjectileBehaviorComponent, &BasketballProjectileBehaviorComponent::performBehavior>,
     PassRow<PropellerHatComponent, &PropellerHatComponent::performBehavior>,
     PassRow<ShieldComponent, &ShieldComponent::performBehavior>,
     PassRow<JetpackComponent, &JetpackComponent::performBehavior>,

@@ -48,6 +48,7 @@ protected:
     void SetUp() override
     {
         ObjectsTest::SetUp();
+        test::loadBuiltShapes();
         world.makeCurrent();
         hero = makeEntity({0, 0});
         createComponent<MonoNodeComponent>(hero)->setNode(eng::Node::create(), false);
@@ -87,6 +88,10 @@ TEST_F(BasketballHelmetTest, HelmetIsAHeadColliderRidingOnTheHero)
     EXPECT_EQ(Entity::getParent(helmet), hero);
     EXPECT_EQ(nodeOf(helmet)->getParent(), nodeOf(hero));
     ASSERT_NE(body(helmet), nullptr);
+    const b2Fixture* crown = body(helmet)->GetFixtureList();
+    ASSERT_NE(crown, nullptr);
+    EXPECT_TRUE(crown->IsSensor());
+    EXPECT_EQ(crown->GetFilterData().maskBits, 0x400) << "balls only";
 }
 
 TEST_F(BasketballHelmetTest, FallingBallsOfEitherKindBounceBackUp)
