@@ -40,7 +40,8 @@ protected:
         const EntityId id = makeEntity({300, 300}, EntityClass::SceneObject, EntityType::BasketballAIBall);
         stage()->addChild(nodeOf(id));
         auto* physics = createComponent<PhysicsComponent>(id);
-        physics->configureForCollisions(shapes::projectileCollision, CollisionType::Dynamic, false, true, false);
+        physics->configureForCollisions(
+            shapes::projectileCollision, CollisionType::Dynamic, false, true, false);
         physics->addCollisionsMask(0x1 | Ball::HoopMaskBit);
         auto* ball = createComponent<Ball>(id);
         ball->physicsComponentId = physics->getComponentId();
@@ -51,10 +52,17 @@ protected:
     }
     static std::uint16_t mask(EntityId id)
     {
-        return Entity::getComponent<PhysicsComponent>(id)->getBody()->GetFixtureList()->GetFilterData().maskBits;
+        return Entity::getComponent<PhysicsComponent>(id)
+            ->getBody()
+            ->GetFixtureList()
+            ->GetFilterData()
+            .maskBits;
     }
     static Ball* ballOf(EntityId id) { return Entity::getComponent<Ball>(id); }
-    int destroyedHeard() { return ComponentAllocator<HeardMessagesComponent>::get(heard)->count(Msg_Ball_Destroyed); }
+    int destroyedHeard()
+    {
+        return ComponentAllocator<HeardMessagesComponent>::get(heard)->count(Msg_Ball_Destroyed);
+    }
 
     CollisionSystem world;
     EntityId forward;
