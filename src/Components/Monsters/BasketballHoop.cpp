@@ -78,7 +78,8 @@ void BasketballHoopPostBehaviorComponent::handleMessage(Message& message)
     const EntityId ball = collision->other;
     const std::int32_t type = Entity::getIntegerProperty(ball, Key::Type);
     const bool heroBall = type == EntityType::BasketballProjectile;
-    if ((!heroBall && type != EntityType::BasketballAIBall) || Entity::getBoolProperty(ball, Key::BallPassed)) {
+    if ((!heroBall && type != EntityType::BasketballAIBall)
+        || Entity::getBoolProperty(ball, Key::BallPassed)) {
         return;
     }
     const bool carriedScore = Entity::getBoolProperty(ball, Key::BallScored);
@@ -144,8 +145,9 @@ void BasketballHoopPostBehaviorComponent::score(EntityId ball, bool heroBall, bo
 void BasketballHoopPostBehaviorComponent::squashNet()
 {
     if (_netSprite) {
-        _netSprite->runAction(eng::Sequence::create({eng::ScaleTo::create(NetStretchSeconds, NetStretch.x, NetStretch.y),
-            eng::ScaleTo::create(NetReturnSeconds, 1.0f, 1.0f)}));
+        _netSprite->runAction(
+            eng::Sequence::create({eng::ScaleTo::create(NetStretchSeconds, NetStretch.x, NetStretch.y),
+                eng::ScaleTo::create(NetReturnSeconds, 1.0f, 1.0f)}));
     }
 }
 

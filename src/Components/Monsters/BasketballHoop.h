@@ -14,9 +14,8 @@ struct MsgOnCollision;
 // The rim and net of a hoop. A hero's ball scores when it drops through the entry, middle and score
 // sensors in that order, a rival's whenever it reaches the score sensor; each ball scores once on
 // any hoop. The hero's first basket on a hoop pays a coin, three for a throw from afar.
-class BasketballHoopPostBehaviorComponent
-    : public ComponentType<BasketballHoopPostBehaviorComponent, "BasketballHoopPostBehaviorComponent",
-          BehaviorComponent> {
+class BasketballHoopPostBehaviorComponent : public ComponentType<BasketballHoopPostBehaviorComponent,
+                                                "BasketballHoopPostBehaviorComponent", BehaviorComponent> {
 public:
     void destruct() override;
     void handleMessage(Message& message) override;

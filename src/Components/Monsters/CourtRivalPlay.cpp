@@ -97,7 +97,7 @@ Found findCandidates(const PassSituation& s)
 }
 
 // A shot at the rim: its centre or one of its edges.
-eng::Vec2 rimShot(eng::Vec2 rim, RivalDraws& draws)
+eng::Vec2 rimShot(eng::Vec2 rim, CourtDraws& draws)
 {
     if (draws.integer(0, Percent) < ShotOutsidePlay) {
         return rim;
@@ -107,19 +107,19 @@ eng::Vec2 rimShot(eng::Vec2 rim, RivalDraws& draws)
 
 } // namespace
 
-int RivalDraws::integer(int low, int high)
+int CourtDraws::integer(int low, int high)
 {
     return eng::randomInt(low, high);
 }
 
-float RivalDraws::real(float low, float high)
+float CourtDraws::real(float low, float high)
 {
     return eng::randomReal(low, high);
 }
 
-RivalDraws& RivalDraws::engine()
+CourtDraws& CourtDraws::engine()
 {
-    static RivalDraws draws;
+    static CourtDraws draws;
     return draws;
 }
 
@@ -166,7 +166,7 @@ std::string forwardSpriteFolder(int originSceneId)
     return folder;
 }
 
-PassDecision decideBallContact(const PassSituation& s, RivalDraws& draws)
+PassDecision decideBallContact(const PassSituation& s, CourtDraws& draws)
 {
     PassDecision decision;
     decision.mode = s.mode;

@@ -7,16 +7,16 @@
 
 namespace kz2 {
 
-// Where the court rivals' random choices come from: the engine's shared random engine in the game,
+// Where the court's random choices come from: the engine's shared random engine in the game,
 // so that one seed repeats a run; tests script them.
-class RivalDraws {
+class CourtDraws {
 public:
-    virtual ~RivalDraws() = default;
+    virtual ~CourtDraws() = default;
     // Uniform integer in [low, high], uniform real in [low, high).
     virtual int integer(int low, int high);
     virtual float real(float low, float high);
 
-    static RivalDraws& engine();
+    static CourtDraws& engine();
 };
 
 // How a forward last sent a ball on: not yet, to a partner, at a rim, off the screen.
@@ -65,7 +65,7 @@ struct PassDecision {
 
 // The forward's choice for a ball it touches: pass to its partner, shoot at a rim, throw the ball
 // away or bounce it off its head.
-PassDecision decideBallContact(const PassSituation& situation, RivalDraws& draws);
+PassDecision decideBallContact(const PassSituation& situation, CourtDraws& draws);
 
 // One frame of a stomped rival's sink: how far it drops (points) and the timer left, for a frame of
 // `fpsFactor` reference frames.

@@ -39,7 +39,8 @@ protected:
             if (const auto* coins = message.as<MsgItemCollected>()) {
                 coinsCollected += coins->count;
             }
-            if (const auto* event = message.as<MsgGameEventMessage>(); event && event->is(GameEventCode::TaskCompleted)) {
+            if (const auto* event = message.as<MsgGameEventMessage>();
+                event && event->is(GameEventCode::TaskCompleted)) {
                 tasks += 1;
             }
         };
@@ -112,8 +113,8 @@ TEST_F(BasketballHoopTest, ThrowsThatMiss)
     };
     const Case cases[] = {
         {"straight onto the score sensor", {shapes::hoopScoreSensorShape}},
-        {"in from below, past the middle first", {shapes::hoopMiddleSensorShape, shapes::hoopEntrySensorShape,
-                                                     shapes::hoopScoreSensorShape}},
+        {"in from below, past the middle first",
+            {shapes::hoopMiddleSensorShape, shapes::hoopEntrySensorShape, shapes::hoopScoreSensorShape}},
         {"off the rim", {shapes::hoopRimShape, shapes::hoopRimShape}},
     };
     for (const Case& c : cases) {

@@ -13,7 +13,7 @@ constexpr float BallGravity = GravityFactor * 10.0f / 32.0f;
 constexpr float HalfTurn = 3.14159265f;
 
 // Hands out the draws a test wrote down, in order, and fails on any draw it did not expect.
-class ScriptedDraws : public RivalDraws {
+class ScriptedDraws : public CourtDraws {
 public:
     ScriptedDraws(std::deque<int> integers, std::deque<float> reals)
         : _integers(std::move(integers))
