@@ -9,6 +9,7 @@
 #include "Components/MiniCopters/MiniCopterCollectibles.h"
 #include "Components/MiniCopters/MiniCopterRoot.h"
 #include "Components/MiniCopters/MiniCopterSpawner.h"
+#include "Components/Monsters/BasketballRunner.h"
 #include "Components/Monsters/BlackHole.h"
 #include "Components/Monsters/FootballLineup.h"
 #include "Components/Monsters/MotionPatterns.h"
@@ -84,6 +85,7 @@ using PlayPass = Pass<
     PassRow<BlackHolePlumberComponent, &BlackHoleBehaviorComponent::performBehavior>,
     PassRow<UfoBehaviorComponent, &UfoBehaviorComponent::performBehavior>,
     PassRow<FootballLineupBehaviorComponent, &FootballLineupBehaviorComponent::performBehavior>,
+    PassRow<BasketballRunnerAIBehaviorComponent, &BasketballRunnerAIBehaviorComponent::performBehavior>,
     PassRow<EightCurveMovementComponent, &EightCurveMovementComponent::move>,
     PassRow<WarpPlatformBehaviorComponent, &WarpPlatformBehaviorComponent::performBehavior>,
     PassRow<MovingPlatformBehaviorComponent, &MovingPlatformBehaviorComponent::performBehavior>,

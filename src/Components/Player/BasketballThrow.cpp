@@ -55,8 +55,8 @@ float throwHeightFactor(float scrolledUp)
     return std::clamp((scrolledUp - FadeStart) / FadeLength, 0.0f, 1.0f);
 }
 
-eng::Vec2 aimThrowAtRim(
-    BasketballThrow& thrown, eng::Vec2 spawn, const RimTarget& rim, float gravity, float heightFactor, CourtDraws& draws)
+eng::Vec2 aimThrowAtRim(BasketballThrow& thrown, eng::Vec2 spawn, const RimTarget& rim, float gravity,
+    float heightFactor, CourtDraws& draws)
 {
     const float rise = rim.position.y - spawn.y;
     if (rise < SoftBelow) {
@@ -73,16 +73,18 @@ eng::Vec2 aimThrowAtRim(
     const Vec3 aim {aimX, rim.position.y + AimAboveRim, 0.0f};
     Vec3 low;
     Vec3 high;
-    const int solutions = moving ? AIBallisticComponent::solveBallisticArc(toVec3(spawn), thrown.length, aim,
-                                       {RimDrift * rim.movingSpeed, 0.0f, 0.0f}, gravity, low, high)
-                                 : AIBallisticComponent::solveBallisticArc(toVec3(spawn), thrown.length, aim, gravity, low, high);
+    const int solutions = moving
+        ? AIBallisticComponent::solveBallisticArc(
+            toVec3(spawn), thrown.length, aim, {RimDrift * rim.movingSpeed, 0.0f, 0.0f}, gravity, low, high)
+        : AIBallisticComponent::solveBallisticArc(toVec3(spawn), thrown.length, aim, gravity, low, high);
     if (solutions != 2) {
         return thrown.velocity;
     }
     const float arc = std::atan2(high.y, high.x);
     const bool sameSide = (arc > Pi / 2.0f) == (thrown.direction > Pi / 2.0f);
     const float window = Pi / (LeanWindowBase + LeanWindowFade * heightFactor);
-    return sameSide && std::fabs(arc - thrown.direction) < window ? eng::Vec2 {high.x, high.y} : thrown.velocity;
+    return sameSide && std::fabs(arc - thrown.direction) < window ? eng::Vec2 {high.x, high.y}
+                                                                  : thrown.velocity;
 }
 
 float throwPoseAngle(float direction)

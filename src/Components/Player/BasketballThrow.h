@@ -30,8 +30,8 @@ struct RimTarget {
 // The aiming help toward a rim for a ball thrown from `spawn`: a close rim softens the throw; then the
 // high arc of the throw's speed to the rim replaces the throw when it leans the same way and close
 // enough to it, less close the higher the world. Returns the velocity to throw with.
-eng::Vec2 aimThrowAtRim(
-    BasketballThrow& thrown, eng::Vec2 spawn, const RimTarget& rim, float gravity, float heightFactor, CourtDraws& draws);
+eng::Vec2 aimThrowAtRim(BasketballThrow& thrown, eng::Vec2 spawn, const RimTarget& rim, float gravity,
+    float heightFactor, CourtDraws& draws);
 
 // The hero's pose for a throw in `direction`: 1.9 times its lean in degrees, within 40 either way.
 float throwPoseAngle(float direction);

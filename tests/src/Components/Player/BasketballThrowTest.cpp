@@ -54,7 +54,8 @@ TEST(BasketballThrowTest, ThrowFollowsTheHerosSpeedAndTheTouch)
     // Falling fast at 40 throws at 65, and a touch two metres aside adds 2 x 40 / 65 sideways.
     const BasketballThrow fall = basketballThrow(-40.0f, 64.0f, 30.0f);
     EXPECT_FLOAT_EQ(fall.length, std::hypot(65.0f, 80.0f / 65.0f));
-    EXPECT_NEAR(fall.direction, HalfPi - 30.0f / 180.0f * 3.14159265f, 1e-5f) << "turned right by the shot angle";
+    EXPECT_NEAR(fall.direction, HalfPi - 30.0f / 180.0f * 3.14159265f, 1e-5f)
+        << "turned right by the shot angle";
 }
 
 TEST(BasketballThrowTest, HeightFactorAndPoseAreClamped)
@@ -112,7 +113,8 @@ TEST(BasketballThrowTest, ThrowsTheHelpDoesNotTouch)
     // The same rim low in the world takes the arc.
     BasketballThrow thrown = basketballThrow(10.0f, 0.0f, 0.0f);
     FixedDraw draw(99);
-    expectArcThrough({100, 120}, aimThrowAtRim(thrown, {100, 120}, {{600, 400}, 0.0f}, Gravity, 0.0f, draw), {600, 420});
+    expectArcThrough(
+        {100, 120}, aimThrowAtRim(thrown, {100, 120}, {{600, 400}, 0.0f}, Gravity, 0.0f, draw), {600, 420});
 }
 
 TEST(BasketballThrowTest, CloseRimSoftensTheThrow)
