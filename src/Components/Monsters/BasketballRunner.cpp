@@ -143,7 +143,8 @@ void BasketballRunnerAIBehaviorComponent::evaluateNextAction(EntityId landedOn)
         for (const EntityId entity : query.entities) {
             course.push_back(Entity::getIntegerProperty(entity, Key::SequenceIndex));
         }
-        const int next = nextCoursePlatform(course, Entity::getIntegerProperty(landedOn, Key::SequenceIndex) + 1);
+        const int next
+            = nextCoursePlatform(course, Entity::getIntegerProperty(landedOn, Key::SequenceIndex) + 1);
         if (next >= 0) {
             jumpTo(query.entities[static_cast<std::size_t>(next)]);
         }

@@ -94,6 +94,12 @@ protected:
     eng::Vec2 _landingPoint;
 };
 
+// Marks an invisible stand-in for a platform that scrolled away under a rival that still needs it.
+class AIProxyComponent : public ComponentType<AIProxyComponent, "AIProxyComponent"> {
+public:
+    void handleMessage(Message& /*message*/) override { }
+};
+
 // Plays the rival's landing sound and takes a rival that is off the screen away when a finished run
 // falls into the menu.
 class ZibbetAIStateComponent : public ComponentType<ZibbetAIStateComponent, "ZibbetAIStateComponent"> {

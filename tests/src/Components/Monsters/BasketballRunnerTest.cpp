@@ -33,7 +33,8 @@ protected:
         Globals::GravityOffset = 1.0f;
         hero = makeEntity({320, 0}, EntityClass::Player, EntityType::Player);
         Globals::setPlayerEntityId(hero);
-        course = {platform({100, 100}, 1), platform({420, 120}, 0), platform({220, 250}, 2), platform({320, 400}, 3)};
+        course = {platform({100, 100}, 1), platform({420, 120}, 0), platform({220, 250}, 2),
+            platform({320, 400}, 3)};
         runner = makeEntity({0, 0}, EntityClass::AIPlayer, EntityType::AIPlayer);
         createComponent<MonoNodeComponent>(runner)->setNode(eng::Node::create(), false);
         stage()->addChild(nodeOf(runner));
