@@ -29,7 +29,8 @@ void AIProxySystem::evaluateProxyEntities()
     _rivalFound = false;
     _rivalPosition = {0.0f, std::numeric_limits<float>::max()};
     // The proxies follow the first live rival hero.
-    for (ZibbetAIJumpBehaviorComponent& rival : ComponentAllocator<ZibbetAIJumpBehaviorComponent>::getInstances()) {
+    for (ZibbetAIJumpBehaviorComponent& rival :
+        ComponentAllocator<ZibbetAIJumpBehaviorComponent>::getInstances()) {
         if (const eng::Node* node = entityNode(rival.getEntityId())) {
             _rivalFound = true;
             _rivalPosition = node->getPosition();

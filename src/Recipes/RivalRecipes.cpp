@@ -26,7 +26,8 @@ EntityId createAIProxyEntity(EntityId replaced)
     recipe.attach<ScrollableComponent>();
     if (const eng::Node* original = entityNode(replaced)) {
         const eng::Node* parent = original->getParent();
-        recipe.node()->setPosition(parent ? parent->convertToWorldSpace(original->getPosition()) : original->getPosition());
+        recipe.node()->setPosition(
+            parent ? parent->convertToWorldSpace(original->getPosition()) : original->getPosition());
     }
     return proxy;
 }

@@ -74,7 +74,8 @@ TEST_F(AIProxySystemTest, PlatformsLeavingAboveTheRivalLeaveProxies)
     } cases[] = {
         {"a spring above", {100, 500}, EntityClass::Bonus, EntityType::Spring, true},
         {"a moving platform above", {100, 500}, EntityClass::Platform, EntityType::MovingPlatform, true},
-        {"a platform at the rival's height", {100, 100}, EntityClass::Platform, EntityType::StaticPlatform, false},
+        {"a platform at the rival's height", {100, 100}, EntityClass::Platform, EntityType::StaticPlatform,
+            false},
         {"a platform below", {100, 50}, EntityClass::Platform, EntityType::StaticPlatform, false},
         {"a broken platform above", {100, 500}, EntityClass::Platform, EntityType::BrokenPlatform, false},
     };
