@@ -11,9 +11,11 @@
 #include "Components/Player/ZibbetJumpAnimationComponent.h"
 #include "Core/Physics/PhysicsComponent.h"
 #include "Core/Vocabulary/EntityKinds.h"
+#include "EngineExt/NodeHelpers.h"
 #include "Factory/Recipe.h"
 #include "Render/Sprite.h"
 #include "Resources/SpriteComponent.h"
+#include "kz2/ShapeNames.h"
 
 namespace kz2 {
 namespace {
@@ -117,6 +119,21 @@ EntityId createStaticPlayer()
     recipe.attach<PlayerStateComponent>();
     takeTree(recipe);
     return recipe.id();
+}
+
+EntityId createPlayerHelmet(EntityId hero)
+{
+    Recipe helmet(EntityType::PlayerHelmet, EntityClass::Bonus, EntityLayer::WorldFront);
+    eng::Node* crown = eng::Node::create();
+    helmet.holdNode(crown);
+    if (eng::Node* heroRoot = getEntityRootNode(hero)) {
+        heroRoot->addChild(crown);
+    }
+    auto* body = helmet.attach<PhysicsComponent>();
+    body->configureForCollisions(shapes::playerHelmetShape, CollisionType::Dynamic, false, false, false);
+    body->setNode(crown);
+    Entity::addChild(hero, helmet.id());
+    return helmet.id();
 }
 
 } // namespace kz2

@@ -11,5 +11,8 @@ EntityId createPlayer();
 // A display copy with the same node tree and only its look and landing rules: no input, jump,
 // shooting, bodies or trail.
 EntityId createStaticPlayer();
+// A head collider that rides on the hero as its child entity, for the themes whose helmet things
+// land on. Added to the scene by its caller.
+EntityId createPlayerHelmet(EntityId hero);
 
 } // namespace kz2

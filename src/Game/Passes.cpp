@@ -9,6 +9,7 @@
 #include "Components/MiniCopters/MiniCopterCollectibles.h"
 #include "Components/MiniCopters/MiniCopterRoot.h"
 #include "Components/MiniCopters/MiniCopterSpawner.h"
+#include "Components/Monsters/BasketballRunner.h"
 #include "Components/Monsters/BlackHole.h"
 #include "Components/Monsters/FootballLineup.h"
 #include "Components/Monsters/MotionPatterns.h"
@@ -36,7 +37,9 @@
 #include "Components/Player/PlayerStateComponent.h"
 #include "Components/Player/PlayerTrailComponent.h"
 #include "Components/Player/ProjectileBehaviorComponents.h"
+#include "Components/Player/RivalJump.h"
 #include "Components/Player/RotationJumpComponent.h"
+#include "Components/Player/SportsNumberComponent.h"
 #include "Components/Player/TrampolineJumpClassicComponent.h"
 #include "Components/Player/ZibbetJumpAnimationComponent.h"
 #include "Core/System.h"
@@ -54,13 +57,19 @@ using PlayPass = Pass<
     PassRow<PlayerAccelerometerInputComponent, &PlayerAccelerometerInputComponent::modifyPositionFromInput>,
     PassRow<HorizontalForceComponent, &HorizontalForceComponent::applyAdditionalHorizontalForce>,
     PassRow<JumpBehaviorComponent, &JumpBehaviorComponent::tickJump>,
+    PassRow<ZibbetAIJumpBehaviorComponent, &ZibbetAIJumpBehaviorComponent::tickJump>,
+    PassRow<BasketballRunnerAIJumpBehaviorComponent, &BasketballRunnerAIJumpBehaviorComponent::tickJump>,
     PassRow<PlayerShootComponent, &PlayerShootComponent::evaluateTouches>,
     PassRow<PlayerStateComponent, &PlayerStateComponent::evaluteState>,
     PassRow<ZibbetJumpAnimationComponent, &ZibbetJumpAnimationComponent::assignSpritesBasedOnJumpBehavior>,
+    PassRow<SportsNumberComponent, &SportsNumberComponent::alignNumberToPlayerJersey>,
+    PassRow<ZibbetAIJumpBehaviorComponent, &ZibbetAIJumpBehaviorComponent::evaluateState>,
+    PassRow<BasketballRunnerAIJumpBehaviorComponent, &ZibbetAIJumpBehaviorComponent::evaluateState>,
     PassRow<ConstantTrajectoryProjectileBehaviorComponent,
         &ConstantTrajectoryProjectileBehaviorComponent::performBehavior>,
     PassRow<AppliedGravityProjectileBehaviorComponent,
         &AppliedGravityProjectileBehaviorComponent::performBehavior>,
+    PassRow<BasketballProjectileBehaviorComponent, &BasketballProjectileBehaviorComponent::performBehavior>,
     PassRow<PropellerHatComponent, &PropellerHatComponent::performBehavior>,
     PassRow<ShieldComponent, &ShieldComponent::performBehavior>,
     PassRow<JetpackComponent, &JetpackComponent::performBehavior>,
@@ -76,6 +85,7 @@ using PlayPass = Pass<
     PassRow<BlackHolePlumberComponent, &BlackHoleBehaviorComponent::performBehavior>,
     PassRow<UfoBehaviorComponent, &UfoBehaviorComponent::performBehavior>,
     PassRow<FootballLineupBehaviorComponent, &FootballLineupBehaviorComponent::performBehavior>,
+    PassRow<BasketballRunnerAIBehaviorComponent, &BasketballRunnerAIBehaviorComponent::performBehavior>,
     PassRow<EightCurveMovementComponent, &EightCurveMovementComponent::move>,
     PassRow<WarpPlatformBehaviorComponent, &WarpPlatformBehaviorComponent::performBehavior>,
     PassRow<MovingPlatformBehaviorComponent, &MovingPlatformBehaviorComponent::performBehavior>,
@@ -126,6 +136,8 @@ using ScrollPass
         PassRow<JetpackComponent, &JetpackComponent::moveWithOffset>,
         PassRow<MagnetComponent, &MagnetComponent::moveWithOffset>,
         PassRow<ZibbetJumpAnimationComponent, &ZibbetJumpAnimationComponent::moveWithOffset>,
+        PassRow<ZibbetAIJumpBehaviorComponent, &ZibbetAIJumpBehaviorComponent::moveWithOffset>,
+        PassRow<BasketballRunnerAIJumpBehaviorComponent, &ZibbetAIJumpBehaviorComponent::moveWithOffset>,
         PassRow<PlayerTrailComponent, &PlayerTrailComponent::moveWithOffset>,
         PassRow<MiniCopterRootComponent, &MiniCopterRootComponent::moveWithOffset>,
         PassRow<ContinuousMovementComponent, &ContinuousMovementComponent::moveWithOffset>,

@@ -1,9 +1,17 @@
 #pragma once
 
+#include "Base/Ref.h"
 #include "Core/Component.h"
+#include "Core/ComponentPool.h"
+#include "Core/EntityId.h"
 #include "Math/Geometry.h"
+#include "Scene/Node.h"
+
+#include <cstdint>
 
 namespace kz2 {
+
+class PhysicsComponent;
 
 // Moves its entity by a fixed vector, points per reference frame (1/60 s).
 class ConstantTrajectoryProjectileBehaviorComponent
@@ -39,6 +47,31 @@ public:
     float velocityX = 0.0f; // the node moves 4 x this many points per reference frame
     float velocityY = 0.0f; // the same unit, upward positive
     float gravity = DefaultGravity;
+};
+
+// Looks after a thrown basketball whose flight the physics engine computes: it cannot hit a hoop's
+// solid parts until it starts to fall, the hoop takes further mask bits off it as it drops through,
+// and the forward that threw it hears when it is gone.
+class BasketballProjectileBehaviorComponent
+    : public ComponentType<BasketballProjectileBehaviorComponent, "BasketballProjectileBehaviorComponent",
+          BehaviorComponent> {
+public:
+    static constexpr std::uint16_t HoopMaskBit = 0x40;
+
+    void awake() override;
+    void destruct() override;
+    void handleMessage(Message& message) override;
+    void performBehavior();
+
+    ComponentId physicsComponentId; // written by the recipe
+    EntityId thrower; // told when the ball goes; invalid for the hero's balls
+    bool isMaskPending() const { return _maskPending; }
+
+private:
+    PhysicsComponent* physics() const;
+
+    bool _maskPending = true;
+    eng::RefPtr<eng::Node> _rootNode;
 };
 
 } // namespace kz2

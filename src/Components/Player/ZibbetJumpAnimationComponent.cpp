@@ -7,6 +7,7 @@
 #include "Base/Report.h"
 #include "Components/Player/PlayerMessages.h"
 #include "Components/Player/PlayerTrailComponent.h"
+#include "Components/Player/SportsNumberComponent.h"
 #include "Core/ComponentPool.h"
 #include "Core/Entity.h"
 #include "Core/Globals.h"
@@ -152,6 +153,36 @@ std::vector<int> fallingFrameOrder(
     return order;
 }
 
+std::string suitFallingFolder(const std::string& suit)
+{
+    return hasOwnFrames(suit) ? suit + "/falling/" : std::string("falling/");
+}
+
+eng::Animate* createFallingAnimation(const std::string& folder, bool spell, eng::SpriteFrame** firstFrame)
+{
+    const FallingTiming timing = spell ? SpellFalling : SuitFalling;
+    std::vector<eng::SpriteFrame*> found;
+    for (int number = 1;; ++number) {
+        const std::string name = fmt::format("{}fall_{:04d}.png", folder, number);
+        if (!resourceHelper::containsSpriteFrameForTheme(name.c_str(), false)) {
+            break;
+        }
+        found.push_back(resourceHelper::getSpriteFrameForTheme(name.c_str()));
+    }
+    if (firstFrame) {
+        *firstFrame = found.empty() ? nullptr : found.front();
+    }
+    if (found.empty()) {
+        return nullptr;
+    }
+    std::vector<eng::SpriteFrame*> frames;
+    for (int number : fallingFrameOrder(static_cast<int>(found.size()), timing.holdFrame, timing.holdCopies,
+             timing.loopStart, timing.loopRepeats)) {
+        frames.push_back(found[static_cast<std::size_t>(number - 1)]);
+    }
+    return eng::Animate::create(eng::Animation::createWithSpriteFrames(frames, timing.frameSeconds));
+}
+
 bool ZibbetJumpAnimationComponent::findNodes()
 {
     Transform* transform = Entity::getTransform(_owner);
@@ -282,6 +313,9 @@ void ZibbetJumpAnimationComponent::applySpritesBasedOnProperties()
         _left->runAction(eng::Spawn::create({static_cast<eng::FiniteTimeAction*>(_fallingAction.get()),
             eng::RotateTo::create(FallTiltSeconds, FallTilt)}));
         _fallingStarted = true;
+        if (auto* number = Entity::getComponent<SportsNumberComponent>(_owner)) {
+            number->playFallingAnimation(facing == 1);
+        }
         return;
     }
     _leftRoot->setScaleX(mirror);
@@ -355,28 +389,8 @@ void ZibbetJumpAnimationComponent::loadSpriteFramesForCharacter(const std::strin
 
 void ZibbetJumpAnimationComponent::loadFallingAnimationForCharacter(const std::string& suit)
 {
-    const std::string folder = hasOwnFrames(suit) ? suit + "/falling/" : std::string("falling/");
-    const FallingTiming timing
-        = Entity::getBoolProperty(_owner, Key::IsUnderSpell) ? SpellFalling : SuitFalling;
-    std::vector<eng::SpriteFrame*> found;
-    for (int number = 1;; ++number) {
-        const std::string name = fmt::format("{}fall_{:04d}.png", folder, number);
-        if (!resourceHelper::containsSpriteFrameForTheme(name.c_str(), false)) {
-            break;
-        }
-        found.push_back(resourceHelper::getSpriteFrameForTheme(name.c_str()));
-    }
-    _fallingAction = nullptr;
-    if (found.empty()) {
-        return;
-    }
-    std::vector<eng::SpriteFrame*> frames;
-    for (int number : fallingFrameOrder(static_cast<int>(found.size()), timing.holdFrame, timing.holdCopies,
-             timing.loopStart, timing.loopRepeats)) {
-        frames.push_back(found[static_cast<std::size_t>(number - 1)]);
-    }
     _fallingAction
-        = eng::Animate::create(eng::Animation::createWithSpriteFrames(frames, timing.frameSeconds));
+        = createFallingAnimation(suitFallingFolder(suit), Entity::getBoolProperty(_owner, Key::IsUnderSpell));
 }
 
 void ZibbetJumpAnimationComponent::playTransitionAnimation()

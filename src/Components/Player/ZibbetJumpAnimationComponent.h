@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Actions/Action.h"
+#include "Actions/Animate.h"
 #include "Base/Ref.h"
 #include "Core/Component.h"
 #include "Math/Geometry.h"
@@ -43,6 +44,12 @@ float trailOpacityForSpeed(float jumpOffset, float threshold);
 // `loopRepeats` times. Numbers from 1.
 std::vector<int> fallingFrameOrder(
     int foundFrames, int holdFrame, int holdCopies, int loopStart, int loopRepeats);
+// The folder of a suit's falling series: its own when the theme has the suit's frames.
+std::string suitFallingFolder(const std::string& suit);
+// The falling animation of the frames "<folder>fall_0001.png" on, in the suit's timing or the
+// spell's, and its first frame; null (and no frame) when the folder holds none.
+eng::Animate* createFallingAnimation(
+    const std::string& folder, bool spell, eng::SpriteFrame** firstFrame = nullptr);
 
 // Gives the hero its look every frame: the side view or the shooting pose, the bounce sprites, the
 // mirror, the nose's angle and the body's stretch; loads the suit's frames, plays the suit change and
