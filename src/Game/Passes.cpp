@@ -12,6 +12,7 @@
 #include "Components/Monsters/BlackHole.h"
 #include "Components/Monsters/FootballLineup.h"
 #include "Components/Monsters/MotionPatterns.h"
+#include "Components/Monsters/PillowMonster.h"
 #include "Components/Monsters/StompReactions.h"
 #include "Components/Monsters/Ufo.h"
 #include "Components/Monsters/Walkers.h"
@@ -75,6 +76,7 @@ using PlayPass = Pass<
     PassRow<BlackHoleBehaviorComponent, &BlackHoleBehaviorComponent::performBehavior>,
     PassRow<BlackHolePlumberComponent, &BlackHoleBehaviorComponent::performBehavior>,
     PassRow<UfoBehaviorComponent, &UfoBehaviorComponent::performBehavior>,
+    PassRow<PillowMonsterBehaviorComponent, &PillowMonsterBehaviorComponent::performBehavior>,
     PassRow<FootballLineupBehaviorComponent, &FootballLineupBehaviorComponent::performBehavior>,
     PassRow<EightCurveMovementComponent, &EightCurveMovementComponent::move>,
     PassRow<WarpPlatformBehaviorComponent, &WarpPlatformBehaviorComponent::performBehavior>,
