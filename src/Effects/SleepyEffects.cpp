@@ -12,13 +12,13 @@
 #include "Components/Platforms/ObjectMotion.h"
 #include "Components/Player/PlayerShootComponent.h"
 #include "Core/Entity.h"
+#include "Core/GenerationMessages.h"
 #include "Core/Globals.h"
 #include "Core/NotificationCenter.h"
 #include "Core/SceneMessages.h"
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/GameSceneMode.h"
 #include "Core/Vocabulary/PropertyKeys.h"
-#include "Core/GenerationMessages.h"
 #include "Factory/PlatformRecipes.h"
 #include "Game/GameOverFadeComponents.h"
 #include "Recipes/RopeRecipes.h"
@@ -129,16 +129,17 @@ void dropAfterFall(EntityId rope)
     if (!node) {
         return;
     }
-    node->runAction(eng::Sequence::create({eng::DelayTime::create(MoonFallSeconds), eng::CallFunc::create([rope] {
-        if (!Entity::isValid(rope)) {
-            return;
-        }
-        for (const EntityId piece : Entity::getChildren(rope)) {
-            Entity::removeChild(rope, piece);
-            removeFromScene(piece);
-        }
-        removeFromScene(rope);
-    })}));
+    node->runAction(
+        eng::Sequence::create({eng::DelayTime::create(MoonFallSeconds), eng::CallFunc::create([rope] {
+                                   if (!Entity::isValid(rope)) {
+                                       return;
+                                   }
+                                   for (const EntityId piece : Entity::getChildren(rope)) {
+                                       Entity::removeChild(rope, piece);
+                                       removeFromScene(piece);
+                                   }
+                                   removeFromScene(rope);
+                               })}));
 }
 
 bool showsMenuMoonRope(EntityId entity)
@@ -233,9 +234,9 @@ void SleepyEffects::enter(float seconds)
     if (duringPlay()) {
         addMoonRope();
     }
-    eng::Director::getInstance()->getScheduler()->schedule(this, FirefliesKey,
-        [tick = _callbacks.guard([this] { fireflyTick(); })](float) { tick(); }, FirefliesSeconds,
-        FirefliesRepeats, FirefliesSeconds);
+    eng::Director::getInstance()->getScheduler()->schedule(
+        this, FirefliesKey, [tick = _callbacks.guard([this] { fireflyTick(); })](float) { tick(); },
+        FirefliesSeconds, FirefliesRepeats, FirefliesSeconds);
     startThemeMusic(NightLoop, 1.0f);
 }
 
@@ -253,7 +254,8 @@ void SleepyEffects::fireflyTick()
     if (_state != ThemeState::Active || !duringPlay()) {
         return;
     }
-    if (eng::randomInt(0, SwarmDraws) > SwarmAtMost || sdbm(Globals::ActiveCharacter) != constexpr_sdbm(ThemeKey)
+    if (eng::randomInt(0, SwarmDraws) > SwarmAtMost
+        || sdbm(Globals::ActiveCharacter) != constexpr_sdbm(ThemeKey)
         || !findAllEntitiesOfType(EntityType::SleepyFireflies).empty()) {
         return;
     }

@@ -65,8 +65,8 @@ constexpr eng::Vec2 PillowAnchor {0.5f, 0.25f};
 constexpr float PillowMovingSpeed = 2.0f; // points a frame
 constexpr float PillowVanishSeconds = 0.36666667f;
 constexpr std::int32_t PillowFrameCount = 24;
-const std::vector<std::string> SheepVoices {
-    "monster/mo_sheep_voice_1", "monster/mo_sheep_voice_2", "monster/mo_sheep_voice_3", "monster/mo_sheep_voice_4"};
+const std::vector<std::string> SheepVoices {"monster/mo_sheep_voice_1", "monster/mo_sheep_voice_2",
+    "monster/mo_sheep_voice_3", "monster/mo_sheep_voice_4"};
 
 // The named node of a monster's scene; a scene without it is reported once and the entity's own
 // node stands in.
@@ -86,8 +86,8 @@ std::vector<eng::SpriteFrame*> blinkFrames(const char* pattern, int count)
     std::vector<eng::SpriteFrame*> frames;
     for (int number = 1; number <= count + 1; ++number) {
         const int shown = number > count ? 1 : number;
-        if (eng::SpriteFrame* frame = resourceHelper::getSpriteFrameForTheme(
-                fmt::format(fmt::runtime(pattern), shown).c_str())) {
+        if (eng::SpriteFrame* frame
+            = resourceHelper::getSpriteFrameForTheme(fmt::format(fmt::runtime(pattern), shown).c_str())) {
             frames.push_back(frame);
         }
     }
@@ -113,8 +113,8 @@ void addBlinkingEyes(eng::Sprite* body, const char* firstFrame, const char* patt
 }
 
 // A sheep's body sprite with its eyes, inside an empty node that fades as one.
-eng::Sprite* sheepBody(Recipe& sheep, const char* bodyFrame, const char* eyesFrame, const char* eyesPattern,
-    eng::Vec2 eyesPlace)
+eng::Sprite* sheepBody(
+    Recipe& sheep, const char* bodyFrame, const char* eyesFrame, const char* eyesPattern, eng::Vec2 eyesPlace)
 {
     eng::Node* node = eng::Node::create();
     sheep.holdNode(node);
@@ -178,7 +178,8 @@ EntityId freeStanding(EntityId sheep)
 }
 
 // A classic platform re-dressed as a pillow that squashes under each landing.
-EntityId pillowFrom(EntityId platform, const char* restFrame, const char* squashPrefix, bool keepsDust = false)
+EntityId pillowFrom(
+    EntityId platform, const char* restFrame, const char* squashPrefix, bool keepsDust = false)
 {
     if (!Entity::isValid(platform)) {
         return platform;
@@ -326,7 +327,8 @@ EntityId createSleepyFireflies()
     loop->animationName = "animation0";
     if (scene) {
         const float height = eng::Director::getInstance()->getVisibleSize().height;
-        scene->setPosition(FirefliesLeft + FirefliesSpread * eng::randomReal(0.0f, 1.0f), height + FirefliesAbove);
+        scene->setPosition(
+            FirefliesLeft + FirefliesSpread * eng::randomReal(0.0f, 1.0f), height + FirefliesAbove);
     }
     return fireflies.id();
 }
@@ -373,13 +375,16 @@ void addSleepyRows()
     EntityFactory::addEntryToMap("mpillow", PillowIcon, createMovingPillowPlatform);
     EntityFactory::addEntryToMap(
         "sheepyel", "sleepy/monsters/sheep-1/1.png", createSleepySheepYellowEyesOnStaticPlatform);
-    EntityFactory::addEntryToMap("shpyel-static", "sleepy/monsters/sheep-1/1.png", createSleepySheepYellowEyesStatic);
-    EntityFactory::addEntryToMap("shpyel-dyn", "sleepy/monsters/sheep-1/1.png", createSleepySheepYellowEyesDynamic);
+    EntityFactory::addEntryToMap(
+        "shpyel-static", "sleepy/monsters/sheep-1/1.png", createSleepySheepYellowEyesStatic);
+    EntityFactory::addEntryToMap(
+        "shpyel-dyn", "sleepy/monsters/sheep-1/1.png", createSleepySheepYellowEyesDynamic);
     EntityFactory::addEntryToMap(
         "sheepgr", "sleepy/monsters/sheep-2/sheep_2_body.png", createSleepyFlyingSheepGreenEyes);
     EntityFactory::addEntryToMap(
         "sheepcap", "sleepy/monsters/sheep-3/body.png", createSleepySheepNightCapOnStaticPlatform);
-    EntityFactory::addEntryToMap("shpcap-static", "sleepy/monsters/sheep-3/body.png", createSleepySheepNightCapStatic);
+    EntityFactory::addEntryToMap(
+        "shpcap-static", "sleepy/monsters/sheep-3/body.png", createSleepySheepNightCapStatic);
     EntityFactory::addEntryToMap(
         "pillowmon", "sleepy/monsters/pillow-monster/body.png", createSleepyPillowMonster);
 }

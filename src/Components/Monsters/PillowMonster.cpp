@@ -6,12 +6,12 @@
 #include "Components/Platforms/ObjectMotion.h"
 #include "Components/Platforms/ObjectSound.h"
 #include "Core/CommonPayloads.h"
-#include "Core/SceneMessages.h"
 #include "Core/ComponentPool.h"
 #include "Core/Entity.h"
 #include "Core/Globals.h"
 #include "Core/NotificationCenter.h"
 #include "Core/Physics/CollisionSystem.h"
+#include "Core/SceneMessages.h"
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/PropertyKeys.h"
 #include "EngineExt/NodeHelpers.h"
@@ -90,8 +90,10 @@ bool PillowMonsterBehaviorComponent::canCapture(const MsgOnCollision& collision)
 {
     const EntityId other = collision.other;
     return Entity::getIntegerProperty(other, Key::Type) == EntityType::Player
-        && !Entity::hasFlagIntegerProperty(Entity::getParent(other), Key::HasPowerUp, PowerUpBit::PropellerHat)
-        && !getBoolProperty(Key::IsNeutralized) && !hasCaptured && collision.ownShape == shapes::pillowMouthShape;
+        && !Entity::hasFlagIntegerProperty(
+            Entity::getParent(other), Key::HasPowerUp, PowerUpBit::PropellerHat)
+        && !getBoolProperty(Key::IsNeutralized) && !hasCaptured
+        && collision.ownShape == shapes::pillowMouthShape;
 }
 
 void PillowMonsterBehaviorComponent::capture(EntityId hero)
@@ -192,7 +194,8 @@ void PillowMonsterBehaviorComponent::openMouth()
 {
     state = State::MouthOpen;
     if (timeline) {
-        timeline->setAnimationEndCallFunc(ReopenClip, [line = timeline.get()] { line->play(IdleClip, true); });
+        timeline->setAnimationEndCallFunc(
+            ReopenClip, [line = timeline.get()] { line->play(IdleClip, true); });
         timeline->play(ReopenClip, false);
     }
 }

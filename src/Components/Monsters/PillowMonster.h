@@ -25,8 +25,8 @@ enum class PillowMonsterState : std::int32_t {
 // The night world's pillow monster floats on its figure and opens its mouth when the hero comes
 // near below it. A touch of its mouth sucks the hero in, frame by frame, while the hero's figure
 // shrinks and turns; then it swallows, and the run is lost. It catches once in its life.
-class PillowMonsterBehaviorComponent
-    : public ComponentType<PillowMonsterBehaviorComponent, "PillowMonsterBehaviorComponent", BehaviorComponent> {
+class PillowMonsterBehaviorComponent : public ComponentType<PillowMonsterBehaviorComponent,
+                                           "PillowMonsterBehaviorComponent", BehaviorComponent> {
 public:
     using State = PillowMonsterState;
 

@@ -1,0 +1,81 @@
+#include "Core/Entity.h"
+#include "Core/Message.h"
+#include "Core/NotificationCenter.h"
+#include "Core/Vocabulary/EntityKinds.h"
+#include "Core/Vocabulary/PropertyKeys.h"
+#include "Factory/EntityFactory.h"
+#include "Game/GameScene.h"
+#include "Scene/Node.h"
+
+#include "WholeGame.h"
+
+#include <gtest/gtest.h>
+
+namespace kz2 {
+namespace {
+
+constexpr float MouthBelow = 15.0f; // points below the monster's middle
+constexpr int FreedFrames = 120; // of play after the monster has gone
+
+// A pillow monster held with its mouth on the hero in a real run, until it catches the hero.
+class PillowCapture : public wholegame::WholeGame {
+protected:
+    EntityId monsterOnTheHero()
+    {
+        const EntityId monster = EntityFactory::createObject("pillowmon");
+        MsgWithEntity add(Msg_Add_Entity_To_Scene, monster);
+        sendMessage(add);
+        const EntityId hero = scene()->getPlayerId();
+        const int captures = heard.count(Msg_Player_Captured);
+        runUntil(
+            [&] {
+                eng::Node* node = Entity::getTransform(monster)->getNode();
+                const eng::Node* figure = Entity::getTransform(hero)->getNode();
+                if (node && node->getParent() && figure) {
+                    const eng::Vec2 at = figure->convertToWorldSpaceAR({}) + eng::Vec2 {0, MouthBelow};
+                    node->setPosition(node->getParent()->convertToNodeSpace(at));
+                }
+                return heard.count(Msg_Player_Captured) > captures;
+            },
+            "the pillow monster's catch");
+        return monster;
+    }
+    bool heroFree() const
+    {
+        const EntityId hero = scene()->getPlayerId();
+        return Entity::getBoolProperty(hero, Key::PlayerCanMove) && !Entity::getBoolProperty(hero, Key::CollisionsDisabled);
+    }
+};
+
+TEST_F(PillowCapture, TheHeroIsSuckedInSwallowedAndTheRunIsLost)
+{
+    boot();
+    const int returns = heard.count(Msg_Return_To_Menu);
+    monsterOnTheHero();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_FALSE(heroFree());
+    EXPECT_EQ(Entity::getIntegerProperty(scene()->getPlayerId(), Key::KillerType), EntityType::SleepyPillowMonster);
+    runUntil([&] { return heard.count(Msg_Player_Caught) > 0; }, "the catch announced");
+    runUntil([&] { return heard.count(Msg_Player_Lost) > 0; }, "the swallow");
+    runUntil([&] { return heard.count(Msg_Return_To_Menu) > returns; }, "the menu after the lost run");
+    EXPECT_EQ(heard.count(Msg_Player_Lost), 1);
+}
+
+TEST_F(PillowCapture, AMonsterThatGoesMidCaptureLetsTheHeroGoAndTheRunCanStillEnd)
+{
+    boot();
+    const EntityId monster = monsterOnTheHero();
+    ASSERT_FALSE(HasFatalFailure());
+    runFor(10);
+    MsgWithEntity remove(Msg_Remove_Entity_From_Scene, monster);
+    sendMessage(remove);
+    runFor(1);
+    EXPECT_TRUE(heroFree());
+    EXPECT_EQ(Entity::getIntegerProperty(scene()->getPlayerId(), Key::KillerType), 0);
+    runFor(FreedFrames);
+    EXPECT_EQ(heard.count(Msg_Player_Lost), 0);
+    endRun();
+}
+
+} // namespace
+} // namespace kz2
