@@ -78,7 +78,10 @@ struct NightScene : MessageHandler {
         entities->addEntityToScene(entity);
         entities->evaluateActiveEntities();
     }
-    bool wasRemoved(EntityId entity) const { return std::find(removed.begin(), removed.end(), entity) != removed.end(); }
+    bool wasRemoved(EntityId entity) const
+    {
+        return std::find(removed.begin(), removed.end(), entity) != removed.end();
+    }
 };
 
 class SleepyTest : public test::RecipeStageTest {

@@ -43,7 +43,8 @@ protected:
     bool heroFree() const
     {
         const EntityId hero = scene()->getPlayerId();
-        return Entity::getBoolProperty(hero, Key::PlayerCanMove) && !Entity::getBoolProperty(hero, Key::CollisionsDisabled);
+        return Entity::getBoolProperty(hero, Key::PlayerCanMove)
+            && !Entity::getBoolProperty(hero, Key::CollisionsDisabled);
     }
 };
 
@@ -54,7 +55,8 @@ TEST_F(PillowCapture, TheHeroIsSuckedInSwallowedAndTheRunIsLost)
     monsterOnTheHero();
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_FALSE(heroFree());
-    EXPECT_EQ(Entity::getIntegerProperty(scene()->getPlayerId(), Key::KillerType), EntityType::SleepyPillowMonster);
+    EXPECT_EQ(
+        Entity::getIntegerProperty(scene()->getPlayerId(), Key::KillerType), EntityType::SleepyPillowMonster);
     runUntil([&] { return heard.count(Msg_Player_Caught) > 0; }, "the catch announced");
     runUntil([&] { return heard.count(Msg_Player_Lost) > 0; }, "the swallow");
     runUntil([&] { return heard.count(Msg_Return_To_Menu) > returns; }, "the menu after the lost run");

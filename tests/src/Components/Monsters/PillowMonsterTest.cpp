@@ -90,7 +90,8 @@ protected:
     }
     bool heroControlled() const
     {
-        return Entity::getBoolProperty(hero, Key::PlayerCanMove) && Entity::getBoolProperty(hero, Key::PlayerCanShoot)
+        return Entity::getBoolProperty(hero, Key::PlayerCanMove)
+            && Entity::getBoolProperty(hero, Key::PlayerCanShoot)
             && !Entity::getBoolProperty(hero, Key::CollisionsDisabled);
     }
     eng::Vec2 mouth() const { return monsterNode()->getPosition() - eng::Vec2 {0, 15}; }
