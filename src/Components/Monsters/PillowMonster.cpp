@@ -60,7 +60,7 @@ void PillowMonsterBehaviorComponent::awake()
     timeline = SceneFileCache::getInstance().createTimeline(SceneName);
     if (rootNode && timeline) {
         rootNode->runAction(timeline.get());
-        timeline->play(DozeClip, true);
+        timeline->play(getUserFlag() == StaticMark ? IdleClip : DozeClip, true);
     }
 }
 

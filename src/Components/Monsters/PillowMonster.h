@@ -36,6 +36,7 @@ public:
     static constexpr std::int32_t HeldFrames = 20; // frames held at the mouth before the swallow
     static constexpr float ShrinkSeconds = 0.7f;
     static constexpr float LostDelaySeconds = 0.8167f; // after the mouth has closed
+    static constexpr std::uint8_t StaticMark = 1; // a user flag that starts it awake, mouth ajar
 
     void awake() override;
     void destruct() override;
