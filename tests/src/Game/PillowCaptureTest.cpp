@@ -1,12 +1,14 @@
 #include "Core/Entity.h"
 #include "Core/Message.h"
 #include "Core/NotificationCenter.h"
+#include "Core/Physics/PhysicsShapeCache.h"
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/PropertyKeys.h"
 #include "Factory/EntityFactory.h"
 #include "Game/GameScene.h"
 #include "Scene/Node.h"
 
+#include "../BuiltContent.h"
 #include "WholeGame.h"
 
 #include <gtest/gtest.h>
@@ -20,22 +22,40 @@ constexpr int FreedFrames = 120; // of play after the monster has gone
 // A pillow monster held with its mouth on the hero in a real run, until it catches the hero.
 class PillowCapture : public wholegame::WholeGame {
 protected:
+    // The bodies meet only with the shapes that the loading scene would have read.
+    void SetUp() override
+    {
+        WholeGame::SetUp();
+        test::loadBuiltShapes();
+    }
+    void TearDown() override
+    {
+        physics::PhysicsShapeCache::getInstance().reset();
+        WholeGame::TearDown();
+    }
     EntityId monsterOnTheHero()
     {
+        const EntityId hero = scene()->getPlayerId();
         const EntityId monster = EntityFactory::createObject("pillowmon");
+        // In the world's own coordinates, which the layers share: the mouth on the hero from the start.
+        const auto mouthOnHero = [&] {
+            const Transform* figure = Entity::getTransform(hero);
+            const Transform* own = Entity::getTransform(monster);
+            if (figure && own) {
+                eng::Node* node = own->getNode();
+                const eng::Vec2 at = figure->getNode()->convertToWorldSpaceAR({}) + eng::Vec2 {0, MouthBelow};
+                node->setPosition(node->getParent() ? node->getParent()->convertToNodeSpace(at) : at);
+            }
+        };
+        mouthOnHero();
         MsgWithEntity add(Msg_Add_Entity_To_Scene, monster);
         sendMessage(add);
-        const EntityId hero = scene()->getPlayerId();
         const int captures = heard.count(Msg_Player_Captured);
         runUntil(
             [&] {
-                eng::Node* node = Entity::getTransform(monster)->getNode();
-                const eng::Node* figure = Entity::getTransform(hero)->getNode();
-                if (node && node->getParent() && figure) {
-                    const eng::Vec2 at = figure->convertToWorldSpaceAR({}) + eng::Vec2 {0, MouthBelow};
-                    node->setPosition(node->getParent()->convertToNodeSpace(at));
-                }
-                return heard.count(Msg_Player_Captured) > captures;
+                EXPECT_TRUE(Entity::isValid(monster)) << "the monster left before it caught the hero";
+                mouthOnHero();
+                return heard.count(Msg_Player_Captured) > captures || !Entity::isValid(monster);
             },
             "the pillow monster's catch");
         return monster;

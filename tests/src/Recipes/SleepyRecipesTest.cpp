@@ -41,12 +41,12 @@ TEST_F(RecipeTest, EachSheepHasItsBodiesAndStandsOnItsHostOrAloneInTheAir)
             {shapes::sheepYellowHead}, false, 0},
         {"yellow, dropping", createSleepySheepYellowEyesDynamic, EntityType::SleepySheepYellowEyes,
             {shapes::sheepYellowDropBody, shapes::sheepYellowHead}, true, 0},
-        {"yellow, on a platform", createSleepySheepYellowEyesOnStaticPlatform, EntityType::SleepySheepYellowEyes,
-            {shapes::sheepYellowHead}, false, 5},
+        {"yellow, on a platform", createSleepySheepYellowEyesOnStaticPlatform,
+            EntityType::SleepySheepYellowEyes, {shapes::sheepYellowHead}, false, 5},
         {"night cap, static", createSleepySheepNightCapStatic, EntityType::SleepySheepNightCap,
             {shapes::sheepNightCapHead}, false, 0},
-        {"night cap, on a platform", createSleepySheepNightCapOnStaticPlatform, EntityType::SleepySheepNightCap,
-            {shapes::sheepNightCapHead}, false, 6},
+        {"night cap, on a platform", createSleepySheepNightCapOnStaticPlatform,
+            EntityType::SleepySheepNightCap, {shapes::sheepNightCapHead}, false, 6},
         {"green, flying", createSleepyFlyingSheepGreenEyes, EntityType::SleepyFlyingSheepGreenEyes,
             {shapes::sheepGreenHead}, false, 0},
     };
@@ -56,7 +56,8 @@ TEST_F(RecipeTest, EachSheepHasItsBodiesAndStandsOnItsHostOrAloneInTheAir)
         const EntityId sheep = hosted ? Entity::getChildren(made)[0] : made;
         EXPECT_EQ(Entity::getIntegerProperty(sheep, Key::Type), c.sheepType) << c.name;
         EXPECT_EQ(bodyShapes(sheep), c.bodies) << c.name;
-        EXPECT_EQ(Entity::getIntegerProperty(sheep, Key::HeadBounceShape), static_cast<std::int32_t>(c.bodies.back()))
+        EXPECT_EQ(Entity::getIntegerProperty(sheep, Key::HeadBounceShape),
+            static_cast<std::int32_t>(c.bodies.back()))
             << c.name;
         EXPECT_EQ(Entity::getComponent<RestrictAngleComponent>(sheep) != nullptr, c.upright) << c.name;
         if (hosted) {
@@ -116,7 +117,8 @@ TEST_F(RecipeTest, PillowPlatformsKeepTheirClassicBodiesSquashWithTheirOwnFrames
     };
     const Case cases[] = {
         {"static", createStaticPillowPlatform, EntityType::StaticPlatform, "platforms/pillow/pillow-"},
-        {"moving", createMovingPillowPlatform, EntityType::MovingPlatform, "platforms/moving-platform/moving-"},
+        {"moving", createMovingPillowPlatform, EntityType::MovingPlatform,
+            "platforms/moving-platform/moving-"},
         {"warp", createWarpPillowPlatform, EntityType::WarpPlatform, "platforms/warp-animation/pillow-"},
         {"moving loop", createMovingLoopPillowPlatformWithDefaultSpeed, EntityType::MovingLoopPlatform,
             "platforms/moving-platform/moving-"},
