@@ -3,6 +3,7 @@
 #include "Effects/HeadphonesEffects.h"
 #include "Effects/OriginalEffects.h"
 #include "Effects/RainyEffects.h"
+#include "Effects/SleepyEffects.h"
 #include "Factory/EntityFactory.h"
 #include "Factory/RecipeRows.h"
 
@@ -15,6 +16,7 @@ void addThemeRows()
     EntityFactory::addEffectsToMap(RainyEffects::ThemeKey, createEffect<RainyEffects>);
     EntityFactory::addEffectsToMap(BlizzardEffects::ThemeKey, createEffect<BlizzardEffects>);
     EntityFactory::addEffectsToMap(AviatorEffects::ThemeKey, createEffect<AviatorEffects>);
+    EntityFactory::addEffectsToMap(SleepyEffects::ThemeKey, createEffect<SleepyEffects>);
 }
 
 } // namespace kz2

@@ -78,6 +78,7 @@ void EntityFactory::prepareFactory()
     addCollectibleRows();
     addMiniCopterRows();
     addHeadphonesRows();
+    addSleepyRows();
     addThemeRows();
 }
 

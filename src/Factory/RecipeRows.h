@@ -17,6 +17,7 @@ void addBoosterRows();
 void addCollectibleRows();
 void addMiniCopterRows();
 void addHeadphonesRows();
+void addSleepyRows();
 void addThemeRows();
 
 } // namespace kz2

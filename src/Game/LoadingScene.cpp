@@ -93,7 +93,11 @@ constexpr const char* LoopedSounds[] = {"audio-ogg/monsters-nearby.ogg", "audio-
     "audio-ogg/monster/mo_blue_with_hands_loop_v3.ogg", "audio-ogg/monster/mo_minicopter_loop.ogg",
     "audio-ogg/platform/pl_air_duct_loop_v2.ogg", "audio-ogg/platform/pl_blinking_loop.ogg",
     "audio-ogg/powerup/shield_loop.ogg", "audio-ogg/powerup/propellerhat_loop.ogg",
-    "audio-ogg/monster/mo_blue_wing_loop.ogg", "audio-ogg/helicopter-loop.ogg"};
+    "audio-ogg/monster/mo_blue_wing_loop.ogg", "audio-ogg/helicopter-loop.ogg",
+    "audio-ogg/night-ambiance.ogg"};
+// The night world's editor scenes, with the free instances its monsters and swarms take.
+constexpr CachedScene SleepyScenes[]
+    = {{"sleepy-pillow-monster", 3, false}, {"sleepysheep_3", 5, false}, {"fireflies", 1, false}};
 constexpr const char* Textures[]
     = {"tears/bck-micro-tint.png", "tears/bck-dots.png", "tears/bck-micro-darker.png", "tears/bck-micro.png",
         "tears/bck-multi-dots.png", "tears/paper-tear-dots-a.png", "tears/paper-tear-dots-b.png",
@@ -340,8 +344,9 @@ void LoadingScene::loadResources()
     _package.addSpriteSheet("start-end-tiles");
     _package.addSpriteSheet("original");
     _package.addSpriteSheet("plumber");
-    // The flying world's objects stand in every world, in their default look.
+    // The flying and night worlds' objects stand in every world, in their default look.
     _package.addSpriteSheet("aviator-objects");
+    _package.addSpriteSheet("sleepy-objects");
     _package.addSceneFile("gameoverbuttons_vert");
     _package.addSceneFile("jetpack");
     buildCached(FirstCachedScenes);
@@ -360,6 +365,10 @@ void LoadingScene::loadResources()
         _package.addAudio(sound, true);
     }
     _package.addTexture("droplet.png");
+    _package.addSceneFile("sleepystars");
+    for (const CachedScene& scene : SleepyScenes) {
+        _package.addCachedSceneFile(scene.name, scene.count);
+    }
     for (const char* texture : Textures) {
         _package.addTexture(texture);
     }

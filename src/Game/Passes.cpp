@@ -13,6 +13,7 @@
 #include "Components/Monsters/BlackHole.h"
 #include "Components/Monsters/FootballLineup.h"
 #include "Components/Monsters/MotionPatterns.h"
+#include "Components/Monsters/PillowMonster.h"
 #include "Components/Monsters/StompReactions.h"
 #include "Components/Monsters/Ufo.h"
 #include "Components/Monsters/Walkers.h"
@@ -84,6 +85,7 @@ using PlayPass = Pass<
     PassRow<BlackHoleBehaviorComponent, &BlackHoleBehaviorComponent::performBehavior>,
     PassRow<BlackHolePlumberComponent, &BlackHoleBehaviorComponent::performBehavior>,
     PassRow<UfoBehaviorComponent, &UfoBehaviorComponent::performBehavior>,
+    PassRow<PillowMonsterBehaviorComponent, &PillowMonsterBehaviorComponent::performBehavior>,
     PassRow<FootballLineupBehaviorComponent, &FootballLineupBehaviorComponent::performBehavior>,
     PassRow<BasketballRunnerAIBehaviorComponent, &BasketballRunnerAIBehaviorComponent::performBehavior>,
     PassRow<EightCurveMovementComponent, &EightCurveMovementComponent::move>,

@@ -3,6 +3,7 @@
 #include "Components/Monsters/BlackHole.h"
 #include "Components/Monsters/FootballLineup.h"
 #include "Components/Monsters/Health.h"
+#include "Components/Monsters/PillowMonster.h"
 #include "Components/Monsters/StompReactions.h"
 #include "Components/Monsters/ThreeHeadedMonster.h"
 #include "Components/Monsters/Ufo.h"
@@ -22,10 +23,12 @@
 #include "Components/Platforms/LandingMessagePlatforms.h"
 #include "Components/Platforms/MovingPlatforms.h"
 #include "Components/Platforms/MuddyPlatform.h"
+#include "Components/Platforms/PillowPlatform.h"
 #include "Components/Platforms/PropellerPlatform.h"
 #include "Components/Platforms/PushUpPlatform.h"
 #include "Components/Platforms/SequencedPlatform.h"
 #include "Components/Platforms/SpikesPlatform.h"
+#include "Components/Platforms/SwingMotions.h"
 #include "Components/Platforms/Valve.h"
 #include "Components/Platforms/VanishingPlatforms.h"
 #include "Components/Platforms/WarpPlatform.h"
@@ -115,6 +118,9 @@ constexpr std::uint32_t Dripping = DrippingWaterComponent::TypeId;
 constexpr std::uint32_t Mud = MuddyPlatformComponent::TypeId;
 constexpr std::uint32_t Propeller = PropellerPlatformBehaviorComponent::TypeId;
 constexpr std::uint32_t Rocket = FlamesPlatformBehaviorComponent::TypeId;
+constexpr std::uint32_t Pillow = PillowPlatformComponent::TypeId;
+constexpr std::uint32_t Upright = RestrictAngleComponent::TypeId;
+constexpr std::uint32_t Swallow = PillowMonsterBehaviorComponent::TypeId;
 
 struct RegistryRow {
     const char* name;
@@ -311,6 +317,24 @@ const std::vector<RegistryRow>& registryRows()
             {Node, Scroll, Visibility, Curve, RandomLoop}, {}},
         {"discopl", EntityType::StaticPlatform, Platform, Platforms,
             {Sprite, Scroll, Dust, Dip, Visibility, Body, Body, Disco}, standard},
+        {"pillow", EntityType::StaticPlatform, Platform, Platforms,
+            {Sprite, Scroll, Dip, Visibility, Body, Body, Pillow}, standard},
+        {"mpillow", EntityType::MovingPlatform, Platform, Platforms,
+            {Sprite, Moving, Scroll, Dip, Visibility, Body, Body, Pillow}, standard},
+        {"sheepyel", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
+        {"sheepcap", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
+        {"shpyel-static", EntityType::SleepySheepYellowEyes, Monster, Monsters,
+            {Node, Damage, Health, Visibility, Body, Stomp, Nearby, Scroll}, {sheepYellowHead}},
+        {"shpyel-dyn", EntityType::SleepySheepYellowEyes, Monster, Monsters,
+            {Node, Damage, Health, Visibility, Body, Upright, Body, Stomp, Nearby, Scroll},
+            {sheepYellowDropBody, sheepYellowHead}},
+        {"shpcap-static", EntityType::SleepySheepNightCap, Monster, Monsters,
+            {Node, Damage, Health, Visibility, Loop, Body, Stomp, Nearby, Scroll}, {sheepNightCapHead}},
+        {"sheepgr", EntityType::SleepyFlyingSheepGreenEyes, Monster, Monsters,
+            {Node, Damage, Health, Visibility, Scroll, Curve, Body, Stomp, Nearby}, {sheepGreenHead}},
+        {"pillowmon", EntityType::SleepyPillowMonster, Monster, Monsters,
+            {Node, Damage, Health, Visibility, Scroll, Swallow, Nearby, Stomp, Curve, Body, Body},
+            {pillowMonsterBody, pillowMouthShape}},
     };
     return rows;
 }

@@ -44,10 +44,11 @@ TUTORIAL_WAY_HEIGHT = 470  # the first object above this height is a platform on
 SAFE_STEPS = {"static", "moving", "movingloop", "spring", "tramp", "pushup", "boostup", "warp", "gold", "block",
               "bPlatf", "vertical1", "vertical2", "vertical3", "vertical4", "basket", "magnetpl", "airduct",
               "phat-static", "jetp-static", "shld-static", "shoes", "chasestar", "sletter", "zplush",
-              "Puddle", "PuddleRain", "MPuddle", "MPuddleRain", "MudRain", "MudRainSpl", "MMudRain", "discopl"}
+              "Puddle", "PuddleRain", "MPuddle", "MPuddleRain", "MudRain", "MudRainSpl", "MMudRain", "discopl",
+              "pillow", "mpillow"}
 # Things that a hero can stand on but that are no step: they break, fade, bite or are occupied.
 PLATFORMS = SAFE_STEPS | {"broken", "fade", "revealed", "invisible", "spikespl", "jawstrappl", "greenjumpm",
-                          "wigglearmm", "threeheadm"}
+                          "wigglearmm", "threeheadm", "sheepyel", "sheepcap"}
 
 
 # Registered objects that no scene of the climb is meant to hold. Everything else that is registered
