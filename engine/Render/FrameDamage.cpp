@@ -11,7 +11,6 @@ bool sameBox(const PixelBox& a, const PixelBox& b)
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
 
-
 } // namespace
 
 void FrameDamage::addDraw(std::uint64_t look, const Rect& pixels)
@@ -48,8 +47,7 @@ std::optional<PixelBox> FrameDamage::changedBox(const PixelBox& area) const
     }
     const int left = std::max(area.x, static_cast<int>(std::floor(changed.minX())) - Margin);
     const int bottom = std::max(area.y, static_cast<int>(std::floor(changed.minY())) - Margin);
-    const int right
-        = std::min(area.x + area.width, static_cast<int>(std::ceil(changed.maxX())) + Margin);
+    const int right = std::min(area.x + area.width, static_cast<int>(std::ceil(changed.maxX())) + Margin);
     const int top = std::min(area.y + area.height, static_cast<int>(std::ceil(changed.maxY())) + Margin);
     if (right <= left || top <= bottom) {
         return std::nullopt; // changed only off the screen

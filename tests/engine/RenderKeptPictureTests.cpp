@@ -126,7 +126,10 @@ TEST_F(KeptPictureTest, WhatTheDrawsCannotTellDrawsTheWholeFrame)
         std::function<void()> inPass;
     };
     const std::vector<Case> cases = {
-        {"a custom command", {}, [this] { renderer().addCustomCommand({0, [] { }}); }},
+        {"a custom command", {},
+            [this] {
+                renderer().addCustomCommand({0, [] {}});
+            }},
         {"a texture made", [] { solidTexture(Red); }, {}},
         {"a render target drawn",
             [] {
