@@ -4,14 +4,6 @@
 #include <cmath>
 
 namespace eng {
-namespace {
-
-bool sameBox(const PixelBox& a, const PixelBox& b)
-{
-    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
-}
-
-} // namespace
 
 void FrameDamage::addDraw(std::uint64_t look, const Rect& pixels)
 {
@@ -21,7 +13,7 @@ void FrameDamage::addDraw(std::uint64_t look, const Rect& pixels)
 std::optional<PixelBox> FrameDamage::endFrame(const PixelBox& area)
 {
     const bool comparable
-        = !_whole && _lastArea && sameBox(*_lastArea, area) && _draws.size() == _lastDraws.size();
+        = !_whole && _lastArea && *_lastArea == area && _draws.size() == _lastDraws.size();
     std::optional<PixelBox> box = comparable ? changedBox(area) : area;
     _whole = false;
     _lastArea = area;

@@ -90,11 +90,6 @@ PixelBox spanOf(const PixelBox& a, const PixelBox& b)
     return {left, bottom, right - left, top - bottom};
 }
 
-bool sameBox(const PixelBox& a, const PixelBox& b)
-{
-    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
-}
-
 constexpr std::uint64_t HashStart = 14695981039346656037ull; // FNV-1a
 constexpr std::uint64_t HashFactor = 1099511628211ull;
 
@@ -621,7 +616,7 @@ void GLRenderer::State::endHeldFrame()
 {
     const std::uint64_t uploads = Texture2D::uploadCount();
     const PixelBox screen = areaOf(target());
-    if (uploads != uploadsSeen || !lastScreen || !sameBox(*lastScreen, screen)) {
+    if (uploads != uploadsSeen || !lastScreen || *lastScreen != screen) {
         damage.wholeFrame();
     }
     uploadsSeen = uploads;
