@@ -12,8 +12,7 @@ void FrameDamage::addDraw(std::uint64_t look, const Rect& pixels)
 
 std::optional<PixelBox> FrameDamage::endFrame(const PixelBox& area)
 {
-    const bool comparable
-        = !_whole && _lastArea && *_lastArea == area && _draws.size() == _lastDraws.size();
+    const bool comparable = !_whole && _lastArea && *_lastArea == area && _draws.size() == _lastDraws.size();
     std::optional<PixelBox> box = comparable ? changedBox(area) : area;
     _whole = false;
     _lastArea = area;
