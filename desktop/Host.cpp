@@ -88,6 +88,7 @@ Host::Host(eng::Application& app, std::unique_ptr<Window> window)
     auto* director = eng::Director::getInstance();
     director->setFrameSize(_frameSize);
     director->setRenderer(_graphics.get());
+    _graphics->setKeepsPicture(_window->keepsPicture());
     // SDL starts with text input on; typed text is wanted only while an edit box edits.
     SDL_StopTextInput();
     eng::TextInput::setInputMethod(&_textInput);
@@ -212,6 +213,7 @@ void Host::handleWindowEvent(const SDL_Event& event)
     // Uncovered, resized, shown again or told of the focus: the window's pixels or the game's state
     // may have changed without the game's input.
     eng::Director::getInstance()->setNeedsRedraw();
+    _graphics->redrawWhole();
     switch (event.window.event) {
     case SDL_WINDOWEVENT_CLOSE:
         quit();

@@ -1,5 +1,6 @@
 #include "Window.h"
 
+#include <EGL/egl.h>
 #include <SDL.h>
 
 #include <fmt/format.h>
@@ -68,6 +69,21 @@ std::vector<Route> routes()
         return {{"EGL", true}};
     }
     return {{"GLX"}, {"EGL", true}};
+}
+
+// Asks EGL to keep the back buffer over swaps; true when the current surface now does. A GLX
+// context, or a configuration that cannot keep it, leaves every frame drawn whole.
+bool askToKeepPicture()
+{
+    EGLDisplay display = eglGetCurrentDisplay();
+    EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+    if (display == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE) {
+        return false;
+    }
+    eglSurfaceAttrib(display, surface, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED);
+    EGLint behaviour = EGL_BUFFER_DESTROYED;
+    return eglQuerySurface(display, surface, EGL_SWAP_BEHAVIOR, &behaviour) == EGL_TRUE
+        && behaviour == EGL_BUFFER_PRESERVED;
 }
 
 eng::Size initialSize(const WindowConfig& config)
@@ -140,6 +156,7 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& er
     }
     SDL_GL_MakeCurrent(window->_window, window->_context);
     window->_vsync = SDL_GL_SetSwapInterval(1) == 0;
+    window->_keepsPicture = askToKeepPicture();
     SDL_SetWindowMinimumSize(window->_window, MinWindowWidth, MinWindowHeight);
     if (config.fullscreen) {
         window->setFullscreen(true);

@@ -38,6 +38,8 @@ public:
     void setFullscreen(bool fullscreen);
     bool isMinimized() const;
     bool vsyncAccepted() const { return _vsync; }
+    // The back buffer keeps its pixels over a swap, so a frame may draw only what changed.
+    bool keepsPicture() const { return _keepsPicture; }
     // Which route gave the context, for the log.
     const std::string& route() const { return _route; }
     void swap();
@@ -48,6 +50,7 @@ private:
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
     bool _vsync = false;
+    bool _keepsPicture = false;
     std::string _route;
 };
 

@@ -18,6 +18,7 @@ struct PixelBox {
     int y = 0;
     int width = 0;
     int height = 0;
+    constexpr bool operator==(const PixelBox&) const = default;
 };
 
 // A box that a pass's drawing is clipped to. Quads are cut to it on the processor where they can be,

@@ -266,26 +266,31 @@ GLProgramState* GLProgramState::getOrCreateWithGLProgramName(std::string_view na
 void GLProgramState::setUniformInt(std::string_view name, int value)
 {
     _values.insert_or_assign(std::string(name), Value {value});
+    ++_version;
 }
 
 void GLProgramState::setUniformFloat(std::string_view name, float value)
 {
     _values.insert_or_assign(std::string(name), Value {value});
+    ++_version;
 }
 
 void GLProgramState::setUniformFloatv(std::string_view name, const float* values, std::size_t count)
 {
     _values.insert_or_assign(std::string(name), Value {std::vector<float>(values, values + count)});
+    ++_version;
 }
 
 void GLProgramState::setUniformVec2(std::string_view name, glm::vec2 value)
 {
     _values.insert_or_assign(std::string(name), Value {value});
+    ++_version;
 }
 
 void GLProgramState::setUniformVec4(std::string_view name, glm::vec4 value)
 {
     _values.insert_or_assign(std::string(name), Value {value});
+    ++_version;
 }
 
 void GLProgramState::apply(const glm::mat4& mvp) const

@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -89,6 +90,8 @@ public:
 
     // Uses the program, sets the transform and every uniform.
     void apply(const glm::mat4& mvp) const;
+    // Counts the uniform settings, so that a draw with other values is told from the last one.
+    std::uint64_t version() const { return _version; }
 
 protected:
     ~GLProgramState() override = default;
@@ -103,6 +106,7 @@ private:
 
     RefPtr<GLProgram> _program;
     std::map<std::string, Value, std::less<>> _values;
+    std::uint64_t _version = 0;
 };
 
 // Programs by name. The built-in ones are made with the first GL context.

@@ -3,6 +3,7 @@
 #include "Base/Report.h"
 #include "Render/BatchOrder.h"
 #include "Render/ClipBox.h"
+#include "Render/FrameDamage.h"
 #include "Render/GLProgram.h"
 #include "Render/Texture2D.h"
 
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <cstddef>
 #include <deque>
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -79,6 +81,71 @@ glm::mat4 toMat4(const AffineTransform& t)
     return m;
 }
 
+PixelBox spanOf(const PixelBox& a, const PixelBox& b)
+{
+    const int left = std::min(a.x, b.x);
+    const int bottom = std::min(a.y, b.y);
+    const int right = std::max(a.x + a.width, b.x + b.width);
+    const int top = std::max(a.y + a.height, b.y + b.height);
+    return {left, bottom, right - left, top - bottom};
+}
+
+constexpr std::uint64_t HashStart = 14695981039346656037ull; // FNV-1a
+constexpr std::uint64_t HashFactor = 1099511628211ull;
+
+void mix(std::uint64_t& hash, const void* data, std::size_t bytes)
+{
+    const auto* at = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < bytes; ++i) {
+        hash = (hash ^ at[i]) * HashFactor;
+    }
+}
+
+template<typename T> void mixValue(std::uint64_t& hash, const T& value)
+{
+    mix(hash, &value, sizeof value);
+}
+
+// All that a batch of quads puts on the screen: its corners, colours and texture coordinates, its
+// texture, program and uniforms, its blending and its clip.
+std::uint64_t lookOf(const Command& command, const std::vector<QuadVertex>& vertices, const ClipBox* clip)
+{
+    std::uint64_t hash = HashStart;
+    mix(hash, vertices.data() + command.first * VerticesPerQuad,
+        command.count * VerticesPerQuad * sizeof(QuadVertex));
+    mixValue(hash, command.texture);
+    mixValue(hash, command.texture ? command.texture->getName() : 0u);
+    mixValue(hash, command.programState);
+    mixValue(hash, command.programState ? command.programState->version() : 0u);
+    mixValue(hash, command.blend.src);
+    mixValue(hash, command.blend.dst);
+    if (clip) {
+        mixValue(hash, clip->pixels);
+    }
+    return hash;
+}
+
+// The pixels of `area` that the batch's corners span; `toClip` maps its points to clip space.
+Rect pixelSpan(const Command& command, const std::vector<QuadVertex>& vertices, const glm::mat4& toClip,
+    const PixelBox& area)
+{
+    float left = std::numeric_limits<float>::max();
+    float bottom = left;
+    float right = std::numeric_limits<float>::lowest();
+    float top = right;
+    const std::size_t end = (command.first + command.count) * VerticesPerQuad;
+    for (std::size_t i = command.first * VerticesPerQuad; i < end; ++i) {
+        const glm::vec4 at = toClip * glm::vec4(vertices[i].x, vertices[i].y, 0.0f, 1.0f);
+        const float x = static_cast<float>(area.x) + (at.x + 1.0f) / 2.0f * static_cast<float>(area.width);
+        const float y = static_cast<float>(area.y) + (at.y + 1.0f) / 2.0f * static_cast<float>(area.height);
+        left = std::min(left, x);
+        right = std::max(right, x);
+        bottom = std::min(bottom, y);
+        top = std::max(top, y);
+    }
+    return right < left ? Rect {} : Rect {left, bottom, right - left, top - bottom};
+}
+
 QuadVertex transformed(const QuadVertex& vertex, const AffineTransform& t)
 {
     QuadVertex out = vertex;
@@ -122,6 +189,28 @@ struct GLRenderer::State {
     std::uint64_t flushes = 0;
     std::uint64_t bufferHolds = 0; // the serial of the pass whose quads the vertex buffer holds
     GLProgramState* programOverride = nullptr;
+
+    // While the window keeps its picture: the screen's clears and passes of the frame, drawn at
+    // its end where it changed.
+    bool keepsPicture = false;
+    bool drawingAtOnce = false; // this frame is drawn whole as it comes
+    FrameDamage damage;
+    std::vector<Color4F> heldClears;
+    std::optional<PixelBox> clearedArea;
+    std::deque<Pass> held; // the first `heldCount`; the rest keep their room
+    std::size_t heldCount = 0;
+    std::uint64_t uploadsSeen = 0;
+    std::optional<PixelBox> lastScreen;
+
+    bool holds() const { return keepsPicture && !drawingAtOnce && targets.size() == 1; }
+    // Takes the screen's pass to the frame's end; false when it is to be drawn now, and everything
+    // held before it with it.
+    bool hold(Pass& pass, const glm::mat4& mvp);
+    void holdClear(Color4F color);
+    // Draws what was held, inside `box`.
+    void drawHeld(const PixelBox& box);
+    void endHeldFrame();
+    static void clearPixels(Color4F color);
 
     void bindBuffers(const Pass& pass);
     void drawBatch(const Pass& pass, const Command& batch, const glm::mat4& mvp);
@@ -239,13 +328,33 @@ void GLRenderer::setViewportPixels(int x, int y, int width, int height)
 
 void GLRenderer::clear(Color4F color)
 {
+    if (_state->holds()) {
+        _state->holdClear(color);
+        return;
+    }
     glDisable(GL_SCISSOR_TEST);
-    glClearColor(color.r, color.g, color.b, color.a);
-    glClearStencil(0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    State::clearPixels(color);
     if (_state->scissorEnabled) {
         glEnable(GL_SCISSOR_TEST);
     }
+}
+
+void GLRenderer::State::clearPixels(Color4F color)
+{
+    glClearColor(color.r, color.g, color.b, color.a);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void GLRenderer::setKeepsPicture(bool keeps)
+{
+    _state->keepsPicture = keeps;
+    _state->damage.wholeFrame();
+}
+
+void GLRenderer::redrawWhole()
+{
+    _state->damage.wholeFrame();
 }
 
 void GLRenderer::pushRenderTarget(unsigned framebuffer, int width, int height)
@@ -257,6 +366,8 @@ void GLRenderer::pushRenderTarget(unsigned framebuffer, int width, int height)
     target.projection = glm::ortho(
         0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -DepthRange, DepthRange);
     _state->targets.push_back(target);
+    // What the render target gets may show on the screen through a sprite that looks the same.
+    _state->damage.wholeFrame();
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, width, height);
 }
@@ -387,6 +498,10 @@ void GLRenderer::endCameraPass()
         // The usual case: submission order is drawing order, and every batch is contiguous.
         pass.upload.swap(pass.vertices);
     }
+    if (_state->depth == 1 && _state->holds() && _state->hold(pass, viewProjection())) {
+        --_state->depth;
+        return;
+    }
     _state->flush(pass, viewProjection());
     pass.functions.clear(); // what the callbacks hold goes now, not at the next frame
     --_state->depth;
@@ -431,6 +546,94 @@ void GLRenderer::beginFrame()
 {
     _state->drawCalls = 0;
     _state->vertexCount = 0;
+}
+
+void GLRenderer::endFrame()
+{
+    if (_state->keepsPicture) {
+        _state->endHeldFrame();
+    }
+}
+
+void GLRenderer::State::holdClear(Color4F color)
+{
+    const PixelBox area = areaOf(target());
+    std::uint64_t look = HashStart;
+    mixValue(look, color);
+    damage.addDraw(look,
+        Rect {static_cast<float>(area.x), static_cast<float>(area.y), static_cast<float>(area.width),
+            static_cast<float>(area.height)});
+    heldClears.push_back(color);
+    clearedArea = clearedArea ? spanOf(*clearedArea, area) : area;
+}
+
+bool GLRenderer::State::hold(Pass& pass, const glm::mat4& mvp)
+{
+    const bool custom = std::any_of(
+        pass.commands.begin(), pass.commands.end(), [](const Command& command) { return command.custom; });
+    if (custom) {
+        // What a custom command draws cannot be told from the frame before.
+        damage.wholeFrame();
+        const PixelBox area = areaOf(target());
+        drawHeld(clearedArea ? spanOf(*clearedArea, area) : area);
+        drawingAtOnce = true;
+        return false;
+    }
+    const PixelBox area = areaOf(target());
+    for (const Command& command : pass.commands) {
+        const ClipBox* clip = command.clip == NoClip ? nullptr : &pass.clips[command.clip];
+        damage.addDraw(lookOf(command, pass.upload, clip), pixelSpan(command, pass.upload, mvp, area));
+    }
+    if (heldCount == held.size()) {
+        held.emplace_back();
+    }
+    std::swap(held[heldCount++], pass);
+    return true;
+}
+
+void GLRenderer::State::drawHeld(const PixelBox& box)
+{
+    const bool wasEnabled = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
+    GLint was[4] = {};
+    glGetIntegerv(GL_SCISSOR_BOX, was);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(box.x, box.y, box.width, box.height);
+    for (const Color4F& color : heldClears) {
+        clearPixels(color);
+    }
+    for (std::size_t i = 0; i < heldCount; ++i) {
+        flush(held[i], target().projection * toMat4(held[i].view));
+    }
+    glScissor(was[0], was[1], was[2], was[3]);
+    if (!wasEnabled) {
+        glDisable(GL_SCISSOR_TEST);
+    }
+    heldClears.clear();
+    heldCount = 0;
+}
+
+void GLRenderer::State::endHeldFrame()
+{
+    const std::uint64_t uploads = Texture2D::uploadCount();
+    const PixelBox screen = areaOf(target());
+    if (uploads != uploadsSeen || !lastScreen || *lastScreen != screen) {
+        damage.wholeFrame();
+    }
+    uploadsSeen = uploads;
+    lastScreen = screen;
+    const std::optional<PixelBox> box = damage.endFrame(clearedArea ? spanOf(*clearedArea, screen) : screen);
+    if (box && !drawingAtOnce) {
+        drawHeld(*box);
+    }
+    heldClears.clear();
+    heldCount = 0;
+    clearedArea.reset();
+    if (drawingAtOnce) {
+        // Its draws after the custom command were not compared, so the next frame has no record of
+        // them to go by.
+        damage.wholeFrame();
+        drawingAtOnce = false;
+    }
 }
 
 std::size_t GLRenderer::drawCallCount() const

@@ -44,9 +44,18 @@ public:
     void setProgramOverride(GLProgramState* state) override;
 
     void beginFrame() override;
+    void endFrame() override;
     std::size_t drawCallCount() const override;
     std::size_t vertexCount() const;
     void addDrawStats(std::size_t drawCalls, std::size_t vertices) override;
+
+    // The window keeps its picture from one frame to the next, so a frame need draw only where it
+    // differs from the last: the screen's passes are held to the frame's end, compared with the last
+    // frame's, and drawn, all of them in order, under a scissor of the box that changed. A pass with
+    // custom commands, a render target drawn or a texture made draws the whole frame.
+    void setKeepsPicture(bool keeps);
+    // The next frame is drawn whole: the window's picture was lost or is not the last frame's.
+    void redrawWhole();
 
     // A render target replaces the screen until popped: framebuffer, its pixel size, and the
     // projection that maps its points 1:1 to its pixels.

@@ -111,6 +111,8 @@ public:
 
     // Draw calls and vertices submitted since the last `beginFrame`.
     virtual void beginFrame() { }
+    // After the frame's last pass: anything held back for it is drawn.
+    virtual void endFrame() { }
     virtual std::size_t drawCallCount() const { return 0; }
     virtual void addDrawStats(std::size_t /*drawCalls*/, std::size_t /*vertices*/) { }
 

@@ -15,6 +15,8 @@ constexpr int BytesPerPixel = 4;
 constexpr int HeadlessMaxTextureSize = 4096; // pixels: what every GLES2 device of the game's era takes
 constexpr unsigned MaxChannel = 255;
 
+std::uint64_t uploads = 0; // on the GL thread only
+
 GLint glFilter(Texture2D::Filter filter)
 {
     return filter == Texture2D::Filter::Nearest ? GL_NEAREST : GL_LINEAR;
@@ -70,6 +72,11 @@ Texture2D::~Texture2D()
     }
 }
 
+std::uint64_t Texture2D::uploadCount()
+{
+    return uploads;
+}
+
 bool Texture2D::initWithPixels(
     const std::uint8_t* rgba, int width, int height, bool premultiplied, bool topDown)
 {
@@ -106,6 +113,7 @@ bool Texture2D::initWithPixels(
     glBindTexture(GL_TEXTURE_2D, _name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, upload);
+    ++uploads;
     applyParams();
     return true;
 }
@@ -179,6 +187,7 @@ bool Texture2D::initEmpty(int width, int height)
     _context = currentGLContext();
     glBindTexture(GL_TEXTURE_2D, _name);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    ++uploads;
     applyParams();
     return true;
 }

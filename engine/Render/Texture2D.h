@@ -45,6 +45,10 @@ public:
     static Image decodeFile(std::string_view path);
     bool initWithImage(const Image& image);
 
+    // How many textures were given pixels since the start: a texture made in place of a freed one
+    // may take its name, so a drawing that looks the same may show other pixels.
+    static std::uint64_t uploadCount();
+
     // The largest side, in pixels, that the device takes; a common size when headless.
     static int maxTextureSize();
 

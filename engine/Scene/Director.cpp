@@ -298,6 +298,7 @@ void Director::State::draw()
         RefPtr<Scene> scene = runningScene;
         renderer->beginFrame();
         scene->render(*renderer);
+        renderer->endFrame();
     }
 }
 

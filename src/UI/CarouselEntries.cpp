@@ -35,7 +35,7 @@ constexpr const char* SuitFrameFormat = "characterselect/suits/{}/{}.png";
 constexpr float StartOffsetX = 560.0f;
 constexpr float LevelNumberFontSize = 44.0f;
 constexpr float CostumeNameFontSize = 38.0f;
-constexpr float LevelTextFontSize = 21.0f;
+constexpr float LevelTextFontSize = 24.0f; // lowercase of 8 pixels in the smallest window
 constexpr eng::Vec2 CostumeLift {0.0f, 8.0f};
 constexpr eng::Size EntrySize {96.0f, 250.0f};
 constexpr eng::Vec2 SuitsViewPlace {-45.0f, -77.0f};

@@ -32,7 +32,7 @@ using namespace carousel;
 namespace {
 
 constexpr const char* LevelUpFont = "fonts/pogolarkbold_v2.ttf";
-constexpr float LevelUpFontSize = 21.0f;
+constexpr float LevelUpFontSize = 24.0f; // lowercase of 8 pixels in the smallest window
 constexpr eng::Vec2 LevelUpPosition {28.0f, 0.0f};
 constexpr const char* LockFrame = "characterselect/ui/lock-open-small.png";
 constexpr float LockRestScale = 0.775f;
@@ -240,7 +240,7 @@ void CharacterLevelBar::starArrived(eng::Node* star, int points)
         _flyingStars, [star](const eng::RefPtr<eng::Node>& flying) { return flying.get() == star; });
     bump(_backBar);
     bump(_progressBar);
-    bump(_levelUpText);
+    bump(levelUpWords());
     setBarPercent(getBarPercent() + percentPerPoint * static_cast<float>(points));
     if (!_pendingNumbers.empty()) {
         updateBarNumbers(_pendingNumbers.front(), _requiredPoints);
@@ -261,6 +261,12 @@ void CharacterLevelBar::finishIfLanded()
     if (_owner != nullptr) {
         _owner->onStopLevelFilling();
     }
+}
+
+eng::Node* CharacterLevelBar::levelUpWords() const
+{
+    eng::ui::Text* back = _levelUpText != nullptr ? _levelUpText->getBackLayer() : nullptr;
+    return back != nullptr ? static_cast<eng::Node*>(back) : _levelUpText;
 }
 
 void CharacterLevelBar::bump(eng::Node* node)
@@ -336,11 +342,14 @@ void CharacterLevelBar::runGlowEffect(float duration)
 
 void CharacterLevelBar::setBarScale(float sx, float sy)
 {
-    for (eng::Node* node : {static_cast<eng::Node*>(_backBar), static_cast<eng::Node*>(_progressBar),
-             static_cast<eng::Node*>(_levelUpText)}) {
+    for (eng::Node* node : {static_cast<eng::Node*>(_backBar), static_cast<eng::Node*>(_progressBar)}) {
         if (node != nullptr) {
             node->setScale(sx, sy);
         }
+    }
+    // The words grow through their back layer, which carries the front one with it.
+    if (_levelUpText != nullptr) {
+        _levelUpText->setScale(sx, sy);
     }
 }
 
@@ -378,9 +387,8 @@ void CharacterLevelBar::setOpacity(unsigned opacity)
         }
     }
     // The words fade through their back layer, which passes it on to the layer above.
-    if (_levelUpText != nullptr) {
-        eng::ui::Text* back = _levelUpText->getBackLayer();
-        (back != nullptr ? static_cast<eng::Node*>(back) : _levelUpText)->setOpacity(value);
+    if (eng::Node* words = levelUpWords()) {
+        words->setOpacity(value);
     }
 }
 

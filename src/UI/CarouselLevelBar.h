@@ -72,6 +72,8 @@ private:
     void starArrived(eng::Node* star, int points);
     void handOverPoints();
     void bump(eng::Node* node);
+    // The level-up words as a whole: their back layer, which carries the front one.
+    eng::Node* levelUpWords() const;
 
     CharacterSelectionScreenController* _owner = nullptr;
     eng::Node* _bar = nullptr;

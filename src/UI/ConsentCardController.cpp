@@ -21,7 +21,8 @@ namespace {
 constexpr float TopFontSize = 30.0f;
 constexpr float TopKerning = 0.79f; // points between letters
 constexpr float LinkFontSize = 28.0f;
-constexpr float BottomFontSize = 23.0f;
+// The smallest that keeps its lowercase letters 8 pixels high in the smallest window.
+constexpr float BottomFontSize = 24.0f;
 constexpr int CoverZOrder = 2;
 constexpr float DimOutSeconds = 0.5f;
 constexpr float CardOutSeconds = 0.25f;

@@ -320,6 +320,21 @@ protected:
     }
 
     bool key(const char* name) const { return display->xdotool({"key", name}); }
+    // Enter on the menu until a run starts: after a run, the first press may end the level bar's
+    // filling instead, as a tap does.
+    bool startByKey(const char* shot)
+    {
+        for (int press = 0; press < MostTaps; ++press) {
+            if (!key("Return")) {
+                return false;
+            }
+            if (waitForScreen([this](const testing::ScreenShot& g) { return !shows(g, menuColumn()); },
+                    TapAnswer, shot)) {
+                return true;
+            }
+        }
+        return false;
+    }
     // Tab asks for the scores, which with no server set brings the alert; `answer` closes it, and
     // the menu beneath stays: what closed the alert started no run.
     void openAndCloseAlert(const std::function<bool()>& answer, const char* name)
@@ -418,8 +433,9 @@ TEST_F(PlayThrough, ANewPlayerGetsThroughTheCardsPlaysTwiceAndSkipsTheCardsAtThe
 }
 
 // A player with only a keyboard: the arrows move the focus along a card's buttons and Enter presses
-// the focused one, through both first-start cards, a run and the scores alert, which Enter closes
-// without the menu beneath hearing it.
+// the focused one, through both first-start cards, a run and its end, where Enter (pressed again if
+// the first press only ends the level bar's filling) starts the next run, and the scores alert,
+// which Enter closes without the menu beneath hearing it; the menu then starts a run by key again.
 TEST_F(PlayThrough, AKeyboardAloneGetsThroughTheCardsARunAndTheScoresAlert)
 {
     launch();
@@ -448,8 +464,11 @@ TEST_F(PlayThrough, AKeyboardAloneGetsThroughTheCardsARunAndTheScoresAlert)
 
     playRun("keys-run", [this] { return key("Return"); });
     settledScores("keys-run-settled");
+    playRun("keys-again", [this] { return startByKey("keys-again"); });
+    settledScores("keys-again-settled");
 
     openAndCloseAlert([this] { return key("Return"); }, "return");
+    EXPECT_TRUE(startByKey("keys-back")) << "the menu did not start a run by key after the alert";
 }
 
 } // namespace

@@ -622,17 +622,27 @@ TEST_F(Carousel, AGameWithoutLevelsShowsABarWithNothingToFill)
     EXPECT_TRUE(std::isfinite(bar.getBarPercent()));
 }
 
-TEST_F(Carousel, TheLevelUpWordsFadeWithTheirBar)
+// The words lie on a grey copy of themselves: fading or growing with the bar (as a locked level's
+// pulse grows it), the two go together, and no second pair of words shows beside the first.
+TEST_F(Carousel, TheLevelUpWordsFadeAndGrowWithTheirBar)
 {
     show();
     CharacterLevelBar& bar = screen->getLevelBar();
     LayeredText* words = bar.getLevelUpText();
     ASSERT_NE(words, nullptr);
-    ASSERT_NE(words->getBackLayer(), nullptr);
+    eng::ui::Text* back = words->getBackLayer();
+    ASSERT_NE(back, nullptr);
     for (const std::uint8_t opacity : {0, 128, 255}) {
         bar.setOpacity(opacity);
-        EXPECT_EQ(words->getBackLayer()->getVirtualRenderer()->getDisplayedOpacity(), opacity);
+        EXPECT_EQ(back->getVirtualRenderer()->getDisplayedOpacity(), opacity);
         EXPECT_EQ(words->getVirtualRenderer()->getDisplayedOpacity(), opacity);
+    }
+    const eng::Vec2 offset = words->getPosition();
+    for (const float scale : {1.1f, 1.0f}) {
+        bar.setBarScale(scale, scale);
+        EXPECT_FLOAT_EQ(back->getScaleX(), scale) << "the grey words grow with the bar";
+        EXPECT_FLOAT_EQ(words->getScaleX(), 1.0f) << "the front words grow with the grey ones alone";
+        EXPECT_EQ(words->getPosition(), offset);
     }
 }
 
