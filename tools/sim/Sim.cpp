@@ -19,6 +19,8 @@
 
 #include "Base/Random.h"
 #include "Base/Report.h"
+#include "Components/Platforms/ExplodingPlatform.h"
+#include "Components/Platforms/VanishingPlatforms.h"
 #include "Core/CommonPayloads.h"
 #include "Core/Entity.h"
 #include "Core/Globals.h"
@@ -136,6 +138,17 @@ eng::Node* nodeOf(EntityId id)
 {
     Transform* transform = Entity::isValid(id) ? Entity::getTransform(id) : nullptr;
     return transform ? transform->getNode() : nullptr;
+}
+
+// A platform that blew up or faded away stays in the scene for a while with nothing left to stand on;
+// a player sees that and looks for another landing.
+bool platformIsGone(EntityId id)
+{
+    if (const auto* blast = Entity::getComponent<ExplodingPlatformComponent>(id)) {
+        return blast->state() == ExplodingPlatformComponent::State::Exploded;
+    }
+    const auto* fade = Entity::getComponent<DisappearingPlatformComponent>(id);
+    return fade != nullptr && fade->hasVanished();
 }
 
 // The buttons of the first-start cards, in the order that a player looks for them: the consent
@@ -360,7 +373,7 @@ private:
             const std::int32_t kind = Entity::getIntegerProperty(id, Key::Class);
             const WorldView::Thing thing {
                 node->convertToWorldSpace({}), Entity::getIntegerProperty(id, Key::Type), id.value()};
-            if (kind == EntityClass::Platform) {
+            if (kind == EntityClass::Platform && !platformIsGone(id)) {
                 if (world.platforms.empty()) {
                     _referenceNodePosition = node->getPosition();
                 }
