@@ -1,13 +1,13 @@
 #include "ResourceTestSupport.h"
 
 #include "Core/Globals.h"
+#include "CountedAllocations.h"
 #include "Render/GLProgram.h"
 #include "Render/Sprite.h"
 #include "Render/SpriteFrame.h"
 #include "Resources/ResourceHelper.h"
 #include "Resources/ResourceHooks.h"
 #include "Resources/ResourceLibrary.h"
-#include "support/CountedAllocations.h"
 
 #include <algorithm>
 
@@ -103,12 +103,12 @@ TEST_F(ThemeTest, PlayingAnimationsLookThemedFramesUpWithoutAllocating)
     ASSERT_EQ(frames->getSpriteFrameByName(defaultName), themed);
     ASSERT_EQ(resourceHelper::getSpriteFrameForTheme(Wing), themed);
 
-    const std::uint64_t before = test::allocationsSoFar();
+    const std::uint64_t before = countedAllocations();
     for (int i = 0; i < 100; ++i) {
         EXPECT_EQ(frames->getSpriteFrameByName(defaultName), themed);
         EXPECT_EQ(resourceHelper::getSpriteFrameForTheme(Wing), themed);
     }
-    EXPECT_EQ(test::allocationsSoFar() - before, 0u);
+    EXPECT_EQ(countedAllocations() - before, 0u);
     frames->setDelegate(nullptr);
 }
 

@@ -1,4 +1,4 @@
-#include "support/CountedAllocations.h"
+#include "CountedAllocations.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -19,14 +19,14 @@ void* allocate(std::size_t size)
 
 } // namespace
 
-namespace kz2::test {
+namespace kz2 {
 
-std::uint64_t allocationsSoFar()
+std::uint64_t countedAllocations()
 {
     return allocationCount.load(std::memory_order_relaxed);
 }
 
-} // namespace kz2::test
+} // namespace kz2
 
 void* operator new(std::size_t size)
 {
