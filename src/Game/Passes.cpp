@@ -9,6 +9,7 @@
 #include "Components/MiniCopters/MiniCopterCollectibles.h"
 #include "Components/MiniCopters/MiniCopterRoot.h"
 #include "Components/MiniCopters/MiniCopterSpawner.h"
+#include "Components/Monsters/BasketballForward.h"
 #include "Components/Monsters/BasketballRunner.h"
 #include "Components/Monsters/BlackHole.h"
 #include "Components/Monsters/FootballLineup.h"
@@ -85,6 +86,7 @@ using PlayPass = Pass<
     PassRow<BlackHolePlumberComponent, &BlackHoleBehaviorComponent::performBehavior>,
     PassRow<UfoBehaviorComponent, &UfoBehaviorComponent::performBehavior>,
     PassRow<FootballLineupBehaviorComponent, &FootballLineupBehaviorComponent::performBehavior>,
+    PassRow<BasketballForwardAIBehaviorComponent, &BasketballForwardAIBehaviorComponent::performBehavior>,
     PassRow<BasketballRunnerAIBehaviorComponent, &BasketballRunnerAIBehaviorComponent::performBehavior>,
     PassRow<EightCurveMovementComponent, &EightCurveMovementComponent::move>,
     PassRow<WarpPlatformBehaviorComponent, &WarpPlatformBehaviorComponent::performBehavior>,
