@@ -32,6 +32,7 @@
 #include "Components/Platforms/WarpPlatform.h"
 #include "Components/Platforms/WaterSurfaces.h"
 #include "Components/Platforms/ZeroGravityPlatform.h"
+#include "Components/Player/BasketballShoot.h"
 #include "Components/Player/JumpBehaviorComponent.h"
 #include "Components/Player/PlayerInputComponents.h"
 #include "Components/Player/PlayerShootComponent.h"
@@ -61,6 +62,7 @@ using PlayPass = Pass<
     PassRow<ZibbetAIJumpBehaviorComponent, &ZibbetAIJumpBehaviorComponent::tickJump>,
     PassRow<BasketballRunnerAIJumpBehaviorComponent, &BasketballRunnerAIJumpBehaviorComponent::tickJump>,
     PassRow<PlayerShootComponent, &PlayerShootComponent::evaluateTouches>,
+    PassRow<BasketballShootComponent, &BasketballShootComponent::evaluateTouches>,
     PassRow<PlayerStateComponent, &PlayerStateComponent::evaluteState>,
     PassRow<ZibbetJumpAnimationComponent, &ZibbetJumpAnimationComponent::assignSpritesBasedOnJumpBehavior>,
     PassRow<SportsNumberComponent, &SportsNumberComponent::alignNumberToPlayerJersey>,
