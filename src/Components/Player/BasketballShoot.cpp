@@ -87,8 +87,9 @@ const eng::Node* findRim(EntityId ball, eng::Vec2 spawn, eng::Vec2 hands, Entity
 float rimSpeed(EntityId rim)
 {
     const EntityId platform = Entity::getParent(rim);
-    const auto* moving
-        = Entity::isValid(platform) ? Entity::getComponent<MovingPlatformBehaviorComponent>(platform) : nullptr;
+    const auto* moving = Entity::isValid(platform)
+        ? Entity::getComponent<MovingPlatformBehaviorComponent>(platform)
+        : nullptr;
     return moving ? moving->getMovingSpeed() : 0.0f;
 }
 

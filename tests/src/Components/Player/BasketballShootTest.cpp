@@ -107,8 +107,9 @@ TEST_F(BasketballShootTest, WithoutARimTheBallFollowsTheTouch)
     const float side = 320.0f / 32.0f * 40.0f / 50.0f;
     const float length = std::hypot(side, 50.0f);
     const float turn = 38.0f * Pi / 180.0f;
-    for (const Case& c : {Case {320, 0, {0, 50}}, Case {640, 38, {length * std::sin(turn), length * std::cos(turn)}},
-             Case {0, -38, {-length * std::sin(turn), length * std::cos(turn)}}}) {
+    for (const Case& c :
+        {Case {320, 0, {0, 50}}, Case {640, 38, {length * std::sin(turn), length * std::cos(turn)}},
+            Case {0, -38, {-length * std::sin(turn), length * std::cos(turn)}}}) {
         SCOPED_TRACE(c.touchX);
         balls.clear();
         for (int i = 0; i < 20; ++i) {
@@ -161,7 +162,8 @@ TEST_F(BasketballShootTest, ARimWithinReachBendsTheThrowOntoItsHighArc)
     const eng::Vec2 aim {420, 820};
     ASSERT_GT(v.x, 0.0f);
     const float t = (aim.x - from.x) / v.x;
-    EXPECT_NEAR(from.y + v.y * t - 0.5f * SolverGravity * t * t, aim.y, 0.05f) << "through the aim above the rim";
+    EXPECT_NEAR(from.y + v.y * t - 0.5f * SolverGravity * t * t, aim.y, 0.05f)
+        << "through the aim above the rim";
     EXPECT_GT(std::atan2(v.y, v.x), Pi / 2.0f - 9.5f * Pi / 180.0f) << "the high arc, steeper than the touch";
     EXPECT_TRUE(Entity::getComponent<BasketballHoopPostBehaviorComponent>(rim)->isThreePointProjectile(ball))
         << "436 points from the hero's hands";
@@ -175,7 +177,8 @@ TEST_F(BasketballShootTest, ARimWithinReachBendsTheThrowOntoItsHighArc)
     }
     frame(400);
     ASSERT_EQ(balls.size(), 1u);
-    EXPECT_NEAR(std::atan2(velocityOf(balls[0]).y, velocityOf(balls[0]).x), Pi / 2.0f - 9.5f * Pi / 180.0f, 1e-3f);
+    EXPECT_NEAR(
+        std::atan2(velocityOf(balls[0]).y, velocityOf(balls[0]).x), Pi / 2.0f - 9.5f * Pi / 180.0f, 1e-3f);
 }
 
 } // namespace
