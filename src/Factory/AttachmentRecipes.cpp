@@ -169,6 +169,19 @@ EntityId createProjectile()
     return projectile.id();
 }
 
+EntityId createBasketballProjectile()
+{
+    Recipe ball(EntityType::BasketballProjectile, EntityClass::Projectile, EntityLayer::Projectiles);
+    ball.themedSprite("hoop/basketball.png");
+    auto* body = ball.attach<PhysicsComponent>();
+    body->configureForCollisions(shapes::basketballShape, CollisionType::Dynamic, false, true, true);
+    ball.scrollable();
+    // It leaves only by falling below the screen: a ball thrown past the side comes back in play.
+    ball.visibilityFromShape(shapes::basketballShape);
+    ball.attach<BasketballProjectileBehaviorComponent>()->physicsComponentId = body->getComponentId();
+    return ball.id();
+}
+
 EntityId createClassicBackground()
 {
     Recipe background = Recipe::withoutType(EntityClass::Background, EntityLayer::Background);

@@ -22,6 +22,8 @@ EntityId createTrampolineEnergyField(EntityId wearer);
 
 // The hero's seed; the caller places it, sets it moving and adds it.
 EntityId createProjectile();
+// A basketball with a bouncing body; its thrower places it and sets it moving.
+EntityId createBasketballProjectile();
 
 // The layered paper behind the classic world.
 EntityId createClassicBackground();

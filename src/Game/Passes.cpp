@@ -9,6 +9,7 @@
 #include "Components/MiniCopters/MiniCopterCollectibles.h"
 #include "Components/MiniCopters/MiniCopterRoot.h"
 #include "Components/MiniCopters/MiniCopterSpawner.h"
+#include "Components/Monsters/BasketballForward.h"
 #include "Components/Monsters/BasketballRunner.h"
 #include "Components/Monsters/BlackHole.h"
 #include "Components/Monsters/FootballLineup.h"
@@ -32,6 +33,7 @@
 #include "Components/Platforms/WarpPlatform.h"
 #include "Components/Platforms/WaterSurfaces.h"
 #include "Components/Platforms/ZeroGravityPlatform.h"
+#include "Components/Player/BasketballShoot.h"
 #include "Components/Player/JumpBehaviorComponent.h"
 #include "Components/Player/PlayerInputComponents.h"
 #include "Components/Player/PlayerShootComponent.h"
@@ -61,6 +63,7 @@ using PlayPass = Pass<
     PassRow<ZibbetAIJumpBehaviorComponent, &ZibbetAIJumpBehaviorComponent::tickJump>,
     PassRow<BasketballRunnerAIJumpBehaviorComponent, &BasketballRunnerAIJumpBehaviorComponent::tickJump>,
     PassRow<PlayerShootComponent, &PlayerShootComponent::evaluateTouches>,
+    PassRow<BasketballShootComponent, &BasketballShootComponent::evaluateTouches>,
     PassRow<PlayerStateComponent, &PlayerStateComponent::evaluteState>,
     PassRow<ZibbetJumpAnimationComponent, &ZibbetJumpAnimationComponent::assignSpritesBasedOnJumpBehavior>,
     PassRow<SportsNumberComponent, &SportsNumberComponent::alignNumberToPlayerJersey>,
@@ -87,6 +90,7 @@ using PlayPass = Pass<
     PassRow<UfoBehaviorComponent, &UfoBehaviorComponent::performBehavior>,
     PassRow<PillowMonsterBehaviorComponent, &PillowMonsterBehaviorComponent::performBehavior>,
     PassRow<FootballLineupBehaviorComponent, &FootballLineupBehaviorComponent::performBehavior>,
+    PassRow<BasketballForwardAIBehaviorComponent, &BasketballForwardAIBehaviorComponent::performBehavior>,
     PassRow<BasketballRunnerAIBehaviorComponent, &BasketballRunnerAIBehaviorComponent::performBehavior>,
     PassRow<EightCurveMovementComponent, &EightCurveMovementComponent::move>,
     PassRow<WarpPlatformBehaviorComponent, &WarpPlatformBehaviorComponent::performBehavior>,

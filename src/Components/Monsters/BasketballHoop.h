@@ -5,6 +5,7 @@
 #include "Core/EntityId.h"
 #include "Render/Sprite.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace kz2 {
@@ -27,6 +28,10 @@ public:
     void addTargetingProjectile(EntityId ball) { _targetingBalls.push_back(ball); }
 
     bool hasScoredOnce() const { return _scoredOnce; }
+    bool isThreePointProjectile(EntityId ball) const
+    {
+        return std::find(_threePointBalls.begin(), _threePointBalls.end(), ball) != _threePointBalls.end();
+    }
 
 private:
     void enter(EntityId ball);

@@ -14,7 +14,7 @@ struct BasketballThrow {
     float direction = 0.0f;
 };
 
-// The throw for a hero rising at `heroSpeed` (points per frame), a touch `touchOffset` points beside
+// The throw for a hero rising at `heroSpeed` (metres per second), a touch `touchOffset` points beside
 // the hero and the touch's shot angle in degrees (positive to the right).
 BasketballThrow basketballThrow(float heroSpeed, float touchOffset, float shotDegrees);
 

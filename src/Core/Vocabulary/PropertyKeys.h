@@ -31,6 +31,8 @@ inline constexpr std::uint32_t HeadBounceShape = constexpr_sdbm("headBounceShape
 inline constexpr std::uint32_t HorzForce = constexpr_sdbm("horzForce");
 inline constexpr std::uint32_t Ident = constexpr_sdbm("ident");
 inline constexpr std::uint32_t IsAiming = constexpr_sdbm("isAiming");
+// Read by rivals that aim at a hoop; nothing in the game marks a rim as holding a ball yet.
+inline constexpr std::uint32_t IsBallTaken = constexpr_sdbm("isBallTaken");
 inline constexpr std::uint32_t IsBlownUp = constexpr_sdbm("isBlownUp");
 inline constexpr std::uint32_t IsBurnable = constexpr_sdbm("isBurnable");
 inline constexpr std::uint32_t IsClassicMode = constexpr_sdbm("isClassicMode");

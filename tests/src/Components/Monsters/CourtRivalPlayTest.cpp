@@ -1,5 +1,7 @@
 #include "Components/Monsters/CourtRivalPlay.h"
 
+#include "ScriptedDraws.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,44 +14,7 @@ constexpr float GravityFactor = 5.0f;
 constexpr float BallGravity = GravityFactor * 10.0f / 32.0f;
 constexpr float HalfTurn = 3.14159265f;
 
-// Hands out the draws a test wrote down, in order, and fails on any draw it did not expect.
-class ScriptedDraws : public CourtDraws {
-public:
-    ScriptedDraws(std::deque<int> integers, std::deque<float> reals)
-        : _integers(std::move(integers))
-        , _reals(std::move(reals))
-    {
-    }
-    int integer(int low, int high) override
-    {
-        EXPECT_EQ(low, 0);
-        EXPECT_EQ(high, 100);
-        if (_integers.empty()) {
-            ADD_FAILURE() << "an integer draw that was not scripted";
-            return low;
-        }
-        const int value = _integers.front();
-        _integers.pop_front();
-        return value;
-    }
-    float real(float low, float high) override
-    {
-        if (_reals.empty()) {
-            ADD_FAILURE() << "a real draw that was not scripted";
-            return low;
-        }
-        const float value = _reals.front();
-        _reals.pop_front();
-        EXPECT_GE(value, low);
-        EXPECT_LT(value, high);
-        return value;
-    }
-    bool allUsed() const { return _integers.empty() && _reals.empty(); }
-
-private:
-    std::deque<int> _integers;
-    std::deque<float> _reals;
-};
+using testing::ScriptedDraws;
 
 // Whether a ball thrown from `from` with `v` under the ball's gravity passes through `to`.
 void expectArcThrough(eng::Vec2 from, eng::Vec2 v, eng::Vec2 to)
