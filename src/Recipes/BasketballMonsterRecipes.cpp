@@ -166,7 +166,8 @@ EntityId createBasketballPurpleJumpingMonster(EntityId host, const char* sceneNa
     visibleAround(monster, shapes::biggreenmonsterVisibility, body);
     if (Entity::isValid(host)) {
         monster.attach<PlatformChildObjectBehaviorComponent>();
-        if (eng::Node* hostNode = Entity::getTransform(host) ? Entity::getTransform(host)->getNode() : nullptr) {
+        if (eng::Node* hostNode
+            = Entity::getTransform(host) ? Entity::getTransform(host)->getNode() : nullptr) {
             monster.node()->setPosition(OnHost);
             hostNode->addChild(monster.node());
         }

@@ -32,8 +32,10 @@ TEST_F(RecipeTest, CourtMonstersAreStompableBodiesThatOneHitKills)
             shapes::flyingangryredCollision},
         {createBasketballLightGreenJumpingMonster, EntityType::BasketballPurpleJumpingMonster,
             shapes::biggreenmonsterCollision},
-        {createBasketballOrangeSideWobbleMonster, EntityType::ClassicBlueToothMonster, shapes::courtWalkerShape},
-        {createBasketballGreenSideWobbleMonster, EntityType::ClassicBlueToothMonster, shapes::courtWalkerShape},
+        {createBasketballOrangeSideWobbleMonster, EntityType::ClassicBlueToothMonster,
+            shapes::courtWalkerShape},
+        {createBasketballGreenSideWobbleMonster, EntityType::ClassicBlueToothMonster,
+            shapes::courtWalkerShape},
     };
     for (const Case& c : cases) {
         const EntityId monster = c.recipe();
@@ -53,16 +55,17 @@ TEST_F(RecipeTest, CourtMonstersAreStompableBodiesThatOneHitKills)
         curves += dynamic_cast<EightCurveMovementComponent*>(id.resolve()) ? 1 : 0;
     }
     EXPECT_EQ(curves, 2) << "a bob and a sway";
-    const auto* green = Entity::getComponent<LeftRightWalkAndWobbleMotionWithSyncedLoopAnimationBehaviorComponent>(
-        createBasketballGreenSideWobbleMonster());
+    const auto* green
+        = Entity::getComponent<LeftRightWalkAndWobbleMotionWithSyncedLoopAnimationBehaviorComponent>(
+            createBasketballGreenSideWobbleMonster());
     EXPECT_FLOAT_EQ(green->wobbleSpeedFactor, 0.35f);
     EXPECT_FLOAT_EQ(green->speed, 1.75f);
 }
 
 TEST_F(RecipeTest, PairedJumpersRideTheirPairAndHalfTheBasketballsRebound)
 {
-    for (EntityId (*recipe)() :
-        {createBasketballGreenJumpingMonsterOnStaticPlatforms, createBasketballLightGreenJumpingMonsterOnStaticPlatforms}) {
+    for (EntityId (*recipe)() : {createBasketballGreenJumpingMonsterOnStaticPlatforms,
+             createBasketballLightGreenJumpingMonsterOnStaticPlatforms}) {
         const EntityId pair = recipe();
         const auto children = Entity::getChildren(pair);
         ASSERT_FALSE(children.empty());

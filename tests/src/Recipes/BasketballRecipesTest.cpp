@@ -52,8 +52,8 @@ TEST_F(RecipeTest, RimAndNetCarryTheRimAndTheThreeNetSensorsInOrder)
     EXPECT_EQ(Entity::getIntegerProperty(rim, Key::Class), EntityClass::SceneObject);
     EXPECT_EQ(Entity::getIntegerProperty(rim, Key::Layer), EntityLayer::Items);
     const std::vector<std::uint32_t> parts = {MonoNodeComponent::TypeId, VisibilityComponent::TypeId,
-        PhysicsComponent::TypeId, PhysicsComponent::TypeId, PhysicsComponent::TypeId, PhysicsComponent::TypeId,
-        BasketballHoopPostBehaviorComponent::TypeId, ScrollableComponent::TypeId};
+        PhysicsComponent::TypeId, PhysicsComponent::TypeId, PhysicsComponent::TypeId,
+        PhysicsComponent::TypeId, BasketballHoopPostBehaviorComponent::TypeId, ScrollableComponent::TypeId};
     EXPECT_EQ(componentTypes(rim), parts);
     const std::vector<std::uint64_t> bodies = {shapes::hoopRimShape, shapes::hoopScoreSensorShape,
         shapes::hoopMiddleSensorShape, shapes::hoopEntrySensorShape};
@@ -78,7 +78,8 @@ TEST_F(RecipeTest, HoopVariantsOneToThreeHangTheRimHigher)
     const EntityId scene = createSceneBasketballHoop();
     EXPECT_EQ(Entity::getIntegerProperty(scene, Key::Type), EntityType::BasketballHoop);
     EXPECT_EQ(rimOffset(scene), (eng::Vec2 {0, -29}));
-    for (EntityId (*recipe)() : {createBasketballHoopWithStaticPlatform, createBasketballHoopWithMovingPlatform}) {
+    for (EntityId (*recipe)() :
+        {createBasketballHoopWithStaticPlatform, createBasketballHoopWithMovingPlatform}) {
         EXPECT_EQ(rimOffset(recipe()), (eng::Vec2 {0, -49}));
     }
 }
@@ -90,7 +91,8 @@ TEST_F(RecipeTest, ForwardsStandOnTheirPlatformAndOnlyTheNamedColoursHearBalls)
         std::vector<std::uint64_t> bodies;
     };
     const Case cases[] = {
-        {createBasketballForwardAIOnStaticPlatform, {shapes::forwardLeftCollision, shapes::forwardCatchShape}},
+        {createBasketballForwardAIOnStaticPlatform,
+            {shapes::forwardLeftCollision, shapes::forwardCatchShape}},
         {createBasketballOrangeForwardAIOnStaticPlatform,
             {shapes::forwardLeftCollision, shapes::orangeForwardCatchShape}},
         {[] { return createBasketballForwardAITypeOnStaticPlatform("basketballgreensidemonster"); },
