@@ -48,6 +48,11 @@ void reportOnce(std::string_view text)
 
 ReportSink setReportSink(ReportSink replacement)
 {
+    {
+        // A new sink has heard none of the texts reported once, so it hears each of them again.
+        std::lock_guard lock(reportedMutex);
+        reported().clear();
+    }
     std::lock_guard lock(sinkMutex);
     return std::exchange(sink, std::move(replacement));
 }

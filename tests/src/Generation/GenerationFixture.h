@@ -3,6 +3,7 @@
 #include "../Factory/RecipeFixture.h"
 #include "BareScene.h"
 
+#include "Base/Random.h"
 #include "Components/Player/JumpModel.h"
 #include "Core/Entity.h"
 #include "Core/Globals.h"
@@ -14,7 +15,9 @@
 #include "Generation/GeneratorValuesManager.h"
 #include "Generation/SceneLibrary.h"
 #include "Scene/Node.h"
+#include "Utils/Random.h"
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -35,6 +38,10 @@ protected:
         values.loadData();
         values.setCurrentTheme("original");
         SceneLibrary::releaseLibrary();
+        // The generator draws from the game's one random sequence: each test starts it where a
+        // fresh program does, so that no earlier test's draws decide what this one generates.
+        eng::seedRandomEngine(std::mt19937::default_seed);
+        Globals::Randomizer = DeterministicRandomHelper();
         center.registerHandler(&generator);
     }
 
