@@ -3,7 +3,6 @@
 #include "Components/Boosters/PropellerHat.h"
 #include "Components/Boosters/Shield.h"
 #include "Core/CommonPayloads.h"
-#include "Core/MonoNodeComponent.h"
 #include "Core/SceneMessages.h"
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Effects/EffectsSystem.h"
@@ -12,13 +11,13 @@
 #include "Factory/HeroRecipes.h"
 #include "Factory/PlatformRecipes.h"
 #include "Game/BackgroundMusic.h"
-#include "Game/BackgroundScroller.h"
 #include "Game/SoundComponents.h"
 #include "Render/Sprite.h"
 #include "Resources/ResourceLibrary.h"
 #include "Resources/SpriteComponent.h"
 
 #include "../Factory/RecipeFixture.h"
+#include "ThemeFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +63,7 @@ protected:
         Globals::setPlayerEntityId(hero);
         scene.backLayer = eng::Node::create();
         stage()->addChild(scene.backLayer.get());
-        makeBackground();
+        scene.scroller = test::makeScrollerBackground(stage());
     }
     void TearDown() override
     {
@@ -72,30 +71,9 @@ protected:
         center.unregisterHandler(&scene);
         RecipeStageTest::TearDown();
     }
-    // The scroller's layers as the game scene's background holds them.
-    void makeBackground()
-    {
-        eng::Node* root = eng::Node::create();
-        for (const char* name : {"classicNode", "layerColorNode", "detailsNode"}) {
-            eng::Node* layer = eng::Sprite::create();
-            layer->setName(name);
-            root->addChild(layer);
-        }
-        ScrollableTextureSprite* grid = ScrollableTextureSprite::create("res/bck.png");
-        ASSERT_NE(grid, nullptr) << "the tests read the built content";
-        grid->setName("gridNode");
-        root->addChild(grid);
-        const EntityId background = Entity::create();
-        createComponent<MonoNodeComponent>(background)->setNode(root, false);
-        stage()->addChild(root);
-        auto* component = createComponent<BackgroundScrollerComponent>(background);
-        component->awake();
-        scene.scroller = component->getComponentId();
-    }
     void switchTo(const std::string& theme)
     {
-        MsgTranstionSuit message;
-        message.suit = {theme, theme, theme};
+        MsgTranstionSuit message = test::suitChange(theme);
         themes->handleMessage(message);
     }
     AviatorEffects& aviator() const { return *static_cast<AviatorEffects*>(held); }

@@ -6,6 +6,8 @@
 #include "Factory/EntityFactory.h"
 #include "Resources/ResourceLibrary.h"
 
+#include "ThemeFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -34,13 +36,6 @@ public:
 constexpr char Rainy[] = "rainy";
 constexpr char Punk[] = "punk";
 
-MsgTranstionSuit suitMessage(const std::string& theme)
-{
-    MsgTranstionSuit message;
-    message.suit = {theme, theme, theme};
-    return message;
-}
-
 class EffectsSystemTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -63,7 +58,7 @@ protected:
     }
     void switchTo(EffectsSystem& system, const std::string& theme)
     {
-        MsgTranstionSuit message = suitMessage(theme);
+        MsgTranstionSuit message = test::suitChange(theme);
         system.handleMessage(message);
     }
 

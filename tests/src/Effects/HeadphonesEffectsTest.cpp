@@ -24,6 +24,7 @@
 #include "Scene/Scheduler.h"
 
 #include "../Factory/RecipeFixture.h"
+#include "ThemeFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -84,8 +85,7 @@ protected:
     }
     void switchTo(const std::string& theme)
     {
-        MsgTranstionSuit message;
-        message.suit = {theme, theme, theme};
+        MsgTranstionSuit message = test::suitChange(theme);
         themes->handleMessage(message);
     }
     HeadphonesEffects* headphones() const

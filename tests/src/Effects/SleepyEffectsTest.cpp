@@ -9,18 +9,14 @@
 #include "Components/Platforms/PillowPlatform.h"
 #include "Components/Player/PlayerShootComponent.h"
 #include "Core/CommonPayloads.h"
-#include "Core/MonoNodeComponent.h"
 #include "Core/SceneMessages.h"
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/GameSceneMode.h"
 #include "Effects/EffectsSystem.h"
-#include "EngineExt/ScrollingBackgrounds.h"
 #include "Factory/BoosterRecipes.h"
 #include "Factory/HeroRecipes.h"
 #include "Factory/PlatformRecipes.h"
 #include "Game/BackgroundMusic.h"
-#include "Game/BackgroundScroller.h"
-#include "Render/Sprite.h"
 #include "Resources/ResourceLibrary.h"
 #include "Resources/SpriteComponent.h"
 #include "Utils/Hash.h"
@@ -28,6 +24,7 @@
 
 #include "../Components/ObjectsFixture.h"
 #include "../Factory/RecipeFixture.h"
+#include "ThemeFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -100,7 +97,7 @@ protected:
         Globals::setPlayerEntityId(hero);
         scene.backLayer = eng::Node::create();
         stage()->addChild(scene.backLayer.get());
-        makeBackground();
+        scene.scroller = test::makeScrollerBackground(stage());
     }
     void TearDown() override
     {
@@ -111,29 +108,9 @@ protected:
         center.unregisterHandler(&scene);
         RecipeStageTest::TearDown();
     }
-    void makeBackground()
-    {
-        eng::Node* root = eng::Node::create();
-        for (const char* name : {"classicNode", "layerColorNode", "detailsNode"}) {
-            eng::Node* layer = eng::Sprite::create();
-            layer->setName(name);
-            root->addChild(layer);
-        }
-        ScrollableTextureSprite* grid = ScrollableTextureSprite::create("res/bck.png");
-        ASSERT_NE(grid, nullptr) << "the tests read the built content";
-        grid->setName("gridNode");
-        root->addChild(grid);
-        const EntityId background = Entity::create();
-        createComponent<MonoNodeComponent>(background)->setNode(root, false);
-        stage()->addChild(root);
-        auto* component = createComponent<BackgroundScrollerComponent>(background);
-        component->awake();
-        scene.scroller = component->getComponentId();
-    }
     void switchTo(const std::string& theme)
     {
-        MsgTranstionSuit message;
-        message.suit = {theme, theme, theme};
+        MsgTranstionSuit message = test::suitChange(theme);
         themes->handleMessage(message);
     }
     SleepyEffects& sleepy() const { return *static_cast<SleepyEffects*>(held); }

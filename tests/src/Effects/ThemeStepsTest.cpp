@@ -8,6 +8,7 @@
 #include "Scene/Node.h"
 
 #include "../Factory/RecipeFixture.h"
+#include "ThemeFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,13 +20,6 @@ namespace {
 
 using test::RecipeStageTest;
 
-MsgTranstionSuit suitMessage(const std::string& theme)
-{
-    MsgTranstionSuit message;
-    message.suit = {theme, theme, theme};
-    return message;
-}
-
 TEST(ThemeStepsTest, ASuitChangeIsOwnOnlyForTheExactKey)
 {
     struct Case {
@@ -34,7 +28,7 @@ TEST(ThemeStepsTest, ASuitChangeIsOwnOnlyForTheExactKey)
     } cases[] = {{"rainy", SuitCall::OwnKey}, {"Rainy", SuitCall::OtherKey}, {"rain", SuitCall::OtherKey},
         {"rainyy", SuitCall::OtherKey}, {"", SuitCall::OtherKey}};
     for (const Case& c : cases) {
-        EXPECT_EQ(readSuitCall(suitMessage(c.key), "rainy"), c.call) << c.key;
+        EXPECT_EQ(readSuitCall(test::suitChange(c.key), "rainy"), c.call) << c.key;
     }
     Message other(Msg_Game_Finished);
     EXPECT_EQ(readSuitCall(other, "rainy"), SuitCall::NotASuitChange);
@@ -59,8 +53,8 @@ TEST(ThemeStepsTest, TheUsualRuleEntersFromOutOrLeavingAndLeavesFromComingInOrIn
     Message unrelated(Msg_Game_Finished);
     for (const auto& c : cases) {
         const int state = static_cast<int>(c.state);
-        EXPECT_EQ(usualSuitStep(suitMessage("rainy"), "rainy", c.state), c.own) << state;
-        EXPECT_EQ(usualSuitStep(suitMessage("aviator"), "rainy", c.state), c.other) << state;
+        EXPECT_EQ(usualSuitStep(test::suitChange("rainy"), "rainy", c.state), c.own) << state;
+        EXPECT_EQ(usualSuitStep(test::suitChange("aviator"), "rainy", c.state), c.other) << state;
         EXPECT_EQ(usualSuitStep(unrelated, "rainy", c.state), SuitStep::None) << state;
     }
 }

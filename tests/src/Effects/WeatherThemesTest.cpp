@@ -19,6 +19,7 @@
 #include "Resources/SpriteComponent.h"
 
 #include "../Factory/RecipeFixture.h"
+#include "ThemeFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +30,7 @@ constexpr float Frame = 1.0f / 60; // seconds
 
 MsgTranstionSuit suitOf(const std::string& theme, bool sceneLoading = false)
 {
-    MsgTranstionSuit message;
-    message.suit = {theme, theme, theme};
+    MsgTranstionSuit message = test::suitChange(theme);
     message.sceneLoading = sceneLoading;
     message.animated = !sceneLoading;
     return message;

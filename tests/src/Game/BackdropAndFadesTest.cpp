@@ -1,4 +1,5 @@
 #include "../BuiltContent.h"
+#include "BackgroundLayers.h"
 #include "Game/BackgroundMusic.h"
 #include "Game/BackgroundScroller.h"
 #include "Game/CameraZoomingEffectComponent.h"
@@ -17,7 +18,6 @@
 #include "Core/Entity.h"
 #include "Core/MonoNodeComponent.h"
 #include "Core/NotificationCenter.h"
-#include "EngineExt/ScrollingBackgrounds.h"
 #include "Files/FileUtils.h"
 #include "Render/Sprite.h"
 #include "Scene/Director.h"
@@ -155,16 +155,8 @@ protected:
     {
         BackdropAndFadesTest::SetUp();
         content.emplace();
-        eng::Node* root = eng::Node::create();
-        for (const char* name : {"classicNode", "layerColorNode", "detailsNode"}) {
-            eng::Node* layer = eng::Sprite::create();
-            layer->setName(name);
-            root->addChild(layer);
-        }
-        ScrollableTextureSprite* grid = ScrollableTextureSprite::create("res/bck.png");
-        ASSERT_NE(grid, nullptr) << "the tests read the built content";
-        grid->setName("gridNode");
-        root->addChild(grid);
+        eng::Node* root = test::makeBackgroundLayers();
+        ASSERT_NE(root, nullptr) << "the tests read the built content";
         background = entityWithNode(root);
         scroller().awake();
     }
