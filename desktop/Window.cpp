@@ -1,5 +1,7 @@
 #include "Window.h"
 
+#include "NativeWindowSize.h"
+
 #include <EGL/egl.h>
 #include <SDL.h>
 
@@ -182,8 +184,12 @@ std::uint32_t Window::id() const
     return SDL_GetWindowID(_window);
 }
 
+// X11 counts window points in pixels, so the server's size serves as both.
 eng::Size Window::windowSize() const
 {
+    if (auto native = nativeWindowSize(_window)) {
+        return *native;
+    }
     int width = 0;
     int height = 0;
     SDL_GetWindowSize(_window, &width, &height);
@@ -192,6 +198,9 @@ eng::Size Window::windowSize() const
 
 eng::Size Window::drawableSize() const
 {
+    if (auto native = nativeWindowSize(_window)) {
+        return *native;
+    }
     int width = 0;
     int height = 0;
     SDL_GL_GetDrawableSize(_window, &width, &height);

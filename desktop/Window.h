@@ -32,6 +32,7 @@ public:
 
     SDL_Window* handle() const { return _window; }
     std::uint32_t id() const;
+    // Both as the window really is, which is not always what SDL reports (see NativeWindowSize.h).
     eng::Size windowSize() const; // screen points
     eng::Size drawableSize() const; // pixels
     bool isFullscreen() const;
