@@ -37,7 +37,8 @@ constexpr float ShortestStep = 8; // pixels
 // then runs slower than the clock, so they are generous and never a reason to sleep.
 constexpr double StartLimit = 120; // seconds
 constexpr double ShowLimit = 20;
-constexpr int WrapAttempts = 3; // runs in which holding one key may wrap the hero
+constexpr int SteerAttempts = 3; // runs in which one steering is tried, when runs end under it
+constexpr int GoneGrabs = 2; // screens in a row without the hero: it fell, and the run is ending
 constexpr double FallLimit = 90;
 
 // The run's pause button: a pale disc with two dark bars on the score's amber band, around this point
@@ -271,6 +272,48 @@ protected:
         return children;
     }
 
+    enum class Steered : std::uint8_t { Done, RunEnded, TimedOut, NoRun };
+
+    // Holds `key` until `done` holds for the hero on the screen, or `seconds` pass. A steered hero
+    // may miss every platform, all the more on a loaded machine, where the screen is read seldom and
+    // a press lasts long; the key is then let go as soon as the hero has fallen from the screen or
+    // the run's button has gone, before the game falls into the menu: held there, an arrow pages
+    // the carousel, maybe to a locked world that no Enter starts.
+    Steered hold(const char* key, double seconds, const std::function<bool(const Blob&)>& done)
+    {
+        Steered outcome = Steered::TimedOut;
+        int gone = 0;
+        keyDown(key);
+        waitFor(seconds, [&](const ScreenShot& shot) {
+            const Blob now = colourBlob(shot, HeroOrange);
+            gone = now.pixels < HeroMinimumPixels ? gone + 1 : 0;
+            if (gone >= GoneGrabs || !showsPauseButton(shot)) {
+                outcome = Steered::RunEnded;
+            } else if (gone == 0 && done(now)) {
+                outcome = Steered::Done;
+            }
+            return outcome != Steered::TimedOut;
+        });
+        keyUp(key);
+        return outcome;
+    }
+
+    // `hold` in a run, tried again in a new run while runs end under the key; `begin` sees the hero
+    // as each try starts.
+    Steered steer(const char* key, const std::function<void(const Blob&)>& begin,
+        const std::function<bool(const Blob&)>& done)
+    {
+        Steered outcome = Steered::RunEnded;
+        for (int attempt = 0; attempt < SteerAttempts && outcome == Steered::RunEnded; ++attempt) {
+            if (!startRun()) {
+                return Steered::NoRun;
+            }
+            begin(hero());
+            outcome = hold(key, ShowLimit, done);
+        }
+        return outcome;
+    }
+
     // Enter starts a run from the menu; it is pressed again until the run shows. True at once in a
     // run.
     bool startRun()
@@ -315,60 +358,57 @@ TEST_F(KeyboardPlayTest, SteersWrapsShootsPausesResumesAndFalls)
 
     // Each check below is told apart from the others: one that fails does not hide what the rest
     // find. Only what a later step stands on, a run on the screen, stops the test.
+    // A seed is in flight for a moment only, which a slow reading of the screen can miss: Space is
+    // pressed again until one is seen.
     const Blob start = hero();
-    tap("space");
     EXPECT_TRUE(waitFor(ShowLimit, [&](const ScreenShot& shot) {
-        return seedsAbove(shot, colourBlob(shot, HeroOrange).y) > 0;
+        if (seedsAbove(shot, colourBlob(shot, HeroOrange).y) > 0) {
+            return true;
+        }
+        tap("space");
+        return false;
     })) << "no seed flew up after Space";
 
     // From whichever side it starts on, the hero is steered to the middle; from there a short press
     // of either key moves it a little that way.
     const float middle = ScreenWidth * 0.5f;
     const char* towardsMiddle = start.x < middle ? "Right" : "Left";
-    keyDown(towardsMiddle);
-    const bool centred = waitFor(ShowLimit, [&](const ScreenShot& shot) {
-        return std::abs(colourBlob(shot, HeroOrange).x - middle) < CentredWithin;
-    });
-    keyUp(towardsMiddle);
-    EXPECT_TRUE(centred) << towardsMiddle << " steers the hero from x " << start.x << " to the middle";
+    const Steered centred = steer(
+        towardsMiddle, [](const Blob&) {},
+        [&](const Blob& now) { return std::abs(now.x - middle) < CentredWithin; });
+    ASSERT_NE(centred, Steered::NoRun) << "no run started again; the game's log:\n" << log();
+    EXPECT_EQ(centred, Steered::Done)
+        << towardsMiddle << " steers the hero from x " << start.x << " to the middle";
     // A press is let go as soon as the hero has moved a step, however many frames that took.
     for (const char* key : {"Left", "Right"}) {
-        const float before = hero().x;
         const float sign = key[0] == 'L' ? -1.0f : 1.0f;
+        float before = 0;
         float moved = 0;
-        keyDown(key);
-        const bool stepped = waitFor(ShowLimit, [&](const ScreenShot& shot) {
-            const Blob now = colourBlob(shot, HeroOrange);
-            moved = now.pixels >= HeroMinimumPixels ? now.x - before : moved;
-            return sign * moved > ShortestStep;
-        });
-        keyUp(key);
-        EXPECT_TRUE(stepped) << "a short press of " << key << " steers that way, moved " << moved;
+        const Steered stepped = steer(
+            key, [&](const Blob& now) { before = now.x; },
+            [&](const Blob& now) {
+                moved = now.x - before;
+                return sign * moved > ShortestStep;
+            });
+        ASSERT_NE(stepped, Steered::NoRun) << "no run started again; the game's log:\n" << log();
+        EXPECT_EQ(stepped, Steered::Done)
+            << "a short press of " << key << " steers that way, moved " << moved;
         EXPECT_LT(std::abs(moved), middle) << "and keeps the hero on the screen";
     }
 
     // Held right, the hero leaves by the right edge and comes back by the left one: only a wrap
     // takes it leftwards while the key steers right. A hero held against one side may meet a
-    // hazard on the way; a run that ends so is started again, since the wrap is what is watched.
-    bool wrapped = false;
-    for (int attempt = 0; attempt < WrapAttempts && !wrapped; ++attempt) {
-        ASSERT_TRUE(startRun()) << "no run started again; the game's log:\n" << log();
-        float last = hero().x;
-        keyDown("Right");
-        waitFor(ShowLimit, [&](const ScreenShot& shot) {
-            if (!showsPauseButton(shot)) {
-                return true;
-            }
-            const Blob now = colourBlob(shot, HeroOrange);
-            if (now.pixels >= HeroMinimumPixels) {
-                wrapped = last - now.x > ScreenWidth / 3.0f;
-                last = now.x;
-            }
-            return wrapped;
+    // hazard on the way.
+    float last = 0;
+    const Steered wrapped = steer(
+        "Right", [&](const Blob& now) { last = now.x; },
+        [&](const Blob& now) {
+            const bool back = last - now.x > ScreenWidth / 3.0f;
+            last = now.x;
+            return back;
         });
-        keyUp("Right");
-    }
-    EXPECT_TRUE(wrapped) << "the hero came back by the other edge";
+    ASSERT_NE(wrapped, Steered::NoRun) << "no run started again; the game's log:\n" << log();
+    EXPECT_EQ(wrapped, Steered::Done) << "the hero came back by the other edge";
 
     // The pause screen covers the run's button, and nothing moves under it.
     ASSERT_TRUE(startRun()) << "no run to pause; the game's log:\n" << log();
