@@ -35,7 +35,10 @@ constexpr const char* SuitFrameFormat = "characterselect/suits/{}/{}.png";
 constexpr float StartOffsetX = 560.0f;
 constexpr float LevelNumberFontSize = 44.0f;
 constexpr float CostumeNameFontSize = 38.0f;
-constexpr float LevelTextFontSize = 24.0f; // lowercase of 8 pixels in the smallest window
+constexpr float LevelTextFontSize = 30.0f; // lowercase of 8 pixels in the smallest window at the side
+// The caption's pose places this point of it, near its foot, so that the larger letters grow away
+// from the numeral below rather than into it.
+constexpr eng::Vec2 LevelTextAnchor {0.5f, 0.2f};
 constexpr eng::Vec2 CostumeLift {0.0f, 8.0f};
 constexpr eng::Size EntrySize {96.0f, 250.0f};
 constexpr eng::Vec2 SuitsViewPlace {-45.0f, -77.0f};
@@ -180,6 +183,7 @@ CharacterDescScroll CharacterSelectionScreenController::generateCharacterNodeDef
     entry.levelText = LayeredText::create(findNamed<eng::ui::Text>("LevelText", entry.node));
     if (entry.levelText != nullptr) {
         entry.levelText->setLayeredFontSize(LevelTextFontSize);
+        entry.levelText->getBackLayer()->setAnchorPoint(LevelTextAnchor);
     }
     entry.lockShadow = findNamed<eng::Sprite>("LockShadow", entry.lockNode);
 

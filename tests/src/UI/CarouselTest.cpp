@@ -729,6 +729,57 @@ float luminance(eng::Color4B c)
         + 0.114f * static_cast<float>(c.b);
 }
 
+constexpr float SmallestWindowScale = 396.0f / 640.0f; // pixels a point in the smallest window
+constexpr float SmallestText = 8.0f; // pixels: no text of the game is smaller there
+
+// Whether a drawn pixel is the ink's rather than the paper's: nearer the one than the other.
+bool inky(eng::Color4B pixel, eng::Color4B ink, eng::Color4B paper)
+{
+    const auto distance = [](eng::Color4B a, eng::Color4B b) {
+        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+    };
+    return distance(pixel, ink) < distance(pixel, paper);
+}
+
+// Where a drawn box's ink lies, in rows of the drawing from the bottom.
+struct Ink {
+    int lowestShortRow = -1; // the short letters' baseline: the lowest row with three strokes or more
+    int shortRows = 0; // rows with three strokes or more: only tall letters' stems reach the others
+    int highestRow = -1; // of any ink
+    int topOfMiddle = -1; // the last row of ink going up from the box's middle without a gap
+};
+
+Ink inkIn(const eng::test::Pixels& pixels, const eng::Rect& box, eng::Color4B ink)
+{
+    const int left = std::max(0, static_cast<int>(box.minX()));
+    const int right = std::min(pixels.width, static_cast<int>(box.maxX()));
+    const int bottom = std::max(0, static_cast<int>(box.minY()));
+    const int top = std::min(pixels.height, static_cast<int>(box.maxY()));
+    const eng::Color4B paper = pixels.at(left, bottom);
+    constexpr int ShortLetterStrokes = 3;
+    Ink found;
+    std::vector<bool> inked;
+    for (int y = bottom; y < top; ++y) {
+        int strokes = 0;
+        bool inStroke = false;
+        for (int x = left; x < right; ++x) {
+            const bool now = inky(pixels.at(x, y), ink, paper);
+            strokes += now && !inStroke ? 1 : 0;
+            inStroke = now;
+        }
+        if (strokes >= ShortLetterStrokes) {
+            found.lowestShortRow = found.lowestShortRow < 0 ? y : found.lowestShortRow;
+            ++found.shortRows;
+        }
+        found.highestRow = strokes > 0 ? y : found.highestRow;
+        inked.push_back(strokes > 0);
+    }
+    for (int y = (bottom + top) / 2; y < top && inked[static_cast<std::size_t>(y - bottom)]; ++y) {
+        found.topOfMiddle = y;
+    }
+    return found;
+}
+
 // The centred level reads as one label in the highlight colour; the level bar's words stand out from
 // the bar; its two numbers stand as far from the divider on either side.
 TEST_F(Carousel, TheLevelLabelsAndTheBarsWordsAndNumbersReadClearly)
@@ -744,6 +795,24 @@ TEST_F(Carousel, TheLevelLabelsAndTheBarsWordsAndNumbersReadClearly)
     constexpr eng::Color4B Highlight = CharacterSelectionScreenController::HighlightColor;
     EXPECT_TRUE(drawsColour(pixels, worldBox(centred.levelNumberText), Highlight)) << "the number";
     EXPECT_TRUE(drawsColour(pixels, worldBox(centred.levelText), Highlight)) << "its caption";
+    // Every level's caption, the side ones drawn smaller, reads in the smallest window, and stands
+    // clear of its numeral.
+    for (const CharacterDescScroll& entry : screen->getEntries()) {
+        if (entry.levelText == nullptr || !entry.levelText->getBackLayer()->isVisible()) {
+            continue;
+        }
+        const eng::Rect caption = worldBox(entry.levelText);
+        if (caption.maxX() < 0.0f || caption.minX() > 640.0f) {
+            continue;
+        }
+        const eng::Color4B ink = entry.levelText->getTextColor();
+        const Ink letters = inkIn(pixels, caption, ink);
+        const float height = static_cast<float>(letters.shortRows) * SmallestWindowScale;
+        EXPECT_GE(height, SmallestText) << "level " << entry.carouselIndex + 1 << "'s caption";
+        const Ink numeral = inkIn(pixels, worldBox(entry.levelNumberText), ink);
+        EXPECT_GT(letters.lowestShortRow, numeral.topOfMiddle + 1)
+            << "level " << entry.carouselIndex + 1 << "'s caption stands above its numeral";
+    }
 
     const eng::Vec2 barLeft = bar.getBar()->convertToWorldSpace({-95.0f, 0.0f});
     const eng::Color4B back = pixels.at(static_cast<int>(barLeft.x), static_cast<int>(barLeft.y));
