@@ -27,8 +27,7 @@ template<class... Args> void reportfOnce(fmt::format_string<Args...> format, Arg
 }
 
 using ReportSink = std::function<void(std::string_view)>;
-// Replaces where reports go (standard error by default); returns the previous sink. The new sink
-// hears again, once, a text that was reported once before it.
+// Replaces where reports go (standard error by default); returns the previous sink.
 ReportSink setReportSink(ReportSink sink);
 
 } // namespace eng
