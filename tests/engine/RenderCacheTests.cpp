@@ -135,6 +135,49 @@ TEST_F(RenderCacheTest, ImagesArePremultipliedOnLoadSynchronouslyOrNot)
     EXPECT_TRUE(near(render(sprite).at(64, 64), {128, 64, 0, 255}));
 }
 
+TEST_F(RenderCacheTest, DecodedPixelsArePremultipliedRoundedForEveryAlpha)
+{
+    // One column an alpha, one row a colour: the edges (0, 1, 254, 255) and every step between.
+    const std::vector<Color4B> colours
+        = {{255, 128, 1, 0}, {0, 64, 200, 0}, {17, 254, 99, 0}, {255, 255, 255, 0}};
+    constexpr int Alphas = 256;
+    const int rows = static_cast<int>(colours.size());
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, Alphas, rows, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < rows; ++y) {
+        auto* row
+            = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::size_t>(y) * surface->pitch;
+        for (int a = 0; a < Alphas; ++a) {
+            const Color4B c = colours[static_cast<std::size_t>(y)];
+            std::uint8_t* p = row + static_cast<std::size_t>(a) * 4;
+            p[0] = c.r;
+            p[1] = c.g;
+            p[2] = c.b;
+            p[3] = static_cast<std::uint8_t>(a);
+        }
+    }
+    IMG_SavePNG(surface, path("alphas.png").c_str());
+    SDL_FreeSurface(surface);
+
+    const Texture2D::Image image = Texture2D::decodeFile(path("alphas.png"));
+    ASSERT_EQ(image.width, Alphas);
+    ASSERT_EQ(image.height, rows);
+    const auto rounded = [](unsigned channel, unsigned alpha) { return (channel * alpha + 127) / 255; };
+    int wrong = 0;
+    for (int y = 0; y < rows; ++y) {
+        for (unsigned a = 0; a < Alphas; ++a) {
+            const Color4B c = colours[static_cast<std::size_t>(y)];
+            const std::uint8_t* p = image.pixels().data() + (static_cast<std::size_t>(y) * Alphas + a) * 4;
+            if (p[0] != rounded(c.r, a) || p[1] != rounded(c.g, a) || p[2] != rounded(c.b, a) || p[3] != a) {
+                ADD_FAILURE() << "row " << y << ", alpha " << a << ": " << int(p[0]) << "," << int(p[1])
+                              << "," << int(p[2]) << "," << int(p[3]);
+                if (++wrong > 5) {
+                    return;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(RenderCacheTest, BadSheetsAndImagesGiveOneReportAndNothingElse)
 {
     struct Case {
