@@ -8,6 +8,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <atomic>
+
 namespace eng {
 namespace {
 
@@ -17,6 +19,7 @@ constexpr unsigned MaxChannel = 255;
 constexpr unsigned ChannelBits = 8;
 
 std::uint64_t uploads = 0; // on the GL thread only
+std::atomic<std::uint64_t> decodes = 0;
 
 GLint glFilter(Texture2D::Filter filter)
 {
@@ -134,8 +137,14 @@ bool Texture2D::initWithPixels(
     return true;
 }
 
+std::uint64_t Texture2D::decodeCount()
+{
+    return decodes.load();
+}
+
 Texture2D::Image Texture2D::decodeFile(std::string_view path)
 {
+    ++decodes;
     std::string file(path);
     SDL_Surface* loaded = IMG_Load(file.c_str());
     if (!loaded) {

@@ -52,6 +52,8 @@ public:
     // Thread-safe: touches no GL, and premultiplies off the main thread. Reports and returns an
     // empty image on failure.
     static Image decodeFile(std::string_view path);
+    // How many image files were decoded since the start, on any thread.
+    static std::uint64_t decodeCount();
     bool initWithImage(const Image& image);
 
     // How many textures were given pixels since the start: a texture made in place of a freed one

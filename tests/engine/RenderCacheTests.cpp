@@ -9,6 +9,7 @@
 #include "Scene/Director.h"
 #include "Scene/Scheduler.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -175,6 +176,44 @@ TEST_F(RenderCacheTest, DecodedPixelsArePremultipliedRoundedForEveryAlpha)
                 }
             }
         }
+    }
+}
+
+TEST_F(RenderCacheTest, AFileAskedForOnTheMainThreadWhileTheWorkerHasItIsDecodedOnce)
+{
+    // The large picture keeps the worker busy for milliseconds, so a file asked for behind it is
+    // still queued when the main thread asks for it too.
+    constexpr int LargeSide = 2048;
+    writePng("large.png", LargeSide, LargeSide, {10, 20, 30, 255});
+    writePng("small.png", 4, 4);
+    auto* cache = TextureCache::getInstance();
+    const auto pump = [](const std::vector<Texture2D*>& answers) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::find(answers.begin(), answers.end(), nullptr) != answers.end()
+            && std::chrono::steady_clock::now() < deadline) {
+            Director::getInstance()->getScheduler()->runQueuedFunctions();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    };
+    struct Case {
+        const char* name;
+        bool behindLarge; // else the file asked for is the large one, already with the worker
+    };
+    for (const Case c : {Case {"being decoded", false}, Case {"queued", true}}) {
+        SCOPED_TRACE(c.name);
+        cache->removeAllTextures();
+        const std::string file = path(c.behindLarge ? "small.png" : "large.png");
+        const std::uint64_t before = Texture2D::decodeCount();
+        std::vector<Texture2D*> answers(c.behindLarge ? 2 : 1, nullptr);
+        if (c.behindLarge) {
+            cache->addImageAsync(path("large.png"), [&](Texture2D* texture) { answers[1] = texture; });
+        }
+        cache->addImageAsync(file, [&](Texture2D* texture) { answers[0] = texture; });
+        RefPtr<Texture2D> now(cache->addImage(file));
+        ASSERT_TRUE(now);
+        pump(answers);
+        EXPECT_EQ(answers[0], now.get()) << "the worker's caller gets the same texture";
+        EXPECT_EQ(Texture2D::decodeCount() - before, answers.size()) << "each file decoded once";
     }
 }
 
