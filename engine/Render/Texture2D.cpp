@@ -8,14 +8,18 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <atomic>
+
 namespace eng {
 namespace {
 
 constexpr int BytesPerPixel = 4;
 constexpr int HeadlessMaxTextureSize = 4096; // pixels: what every GLES2 device of the game's era takes
 constexpr unsigned MaxChannel = 255;
+constexpr unsigned ChannelBits = 8;
 
 std::uint64_t uploads = 0; // on the GL thread only
+std::atomic<std::uint64_t> decodes = 0;
 
 GLint glFilter(Texture2D::Filter filter)
 {
@@ -27,15 +31,30 @@ GLint glWrap(Texture2D::Wrap wrap)
     return wrap == Texture2D::Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
 }
 
+// Rounded c x a / 255, exact for every channel and alpha (so 255 at alpha 255 stays 255), without a
+// division.
+std::uint8_t scaledChannel(unsigned channel, unsigned alpha)
+{
+    const unsigned product = channel * alpha + MaxChannel / 2 + 1;
+    return static_cast<std::uint8_t>((product + (product >> ChannelBits)) >> ChannelBits);
+}
+
 void premultiply(std::uint8_t* pixels, std::size_t count)
 {
     for (std::size_t i = 0; i < count; ++i) {
         std::uint8_t* p = pixels + i * BytesPerPixel;
-        unsigned a = p[3];
-        // Rounded, so that a channel of 255 at alpha 255 stays 255.
-        p[0] = static_cast<std::uint8_t>((p[0] * a + MaxChannel / 2) / MaxChannel);
-        p[1] = static_cast<std::uint8_t>((p[1] * a + MaxChannel / 2) / MaxChannel);
-        p[2] = static_cast<std::uint8_t>((p[2] * a + MaxChannel / 2) / MaxChannel);
+        const unsigned a = p[3];
+        // A sheet is mostly empty space and solid paint, which keep or lose their colour whole.
+        if (a == MaxChannel) {
+            continue;
+        }
+        if (a == 0) {
+            p[0] = p[1] = p[2] = 0;
+            continue;
+        }
+        p[0] = scaledChannel(p[0], a);
+        p[1] = scaledChannel(p[1], a);
+        p[2] = scaledChannel(p[2], a);
     }
 }
 
@@ -118,8 +137,14 @@ bool Texture2D::initWithPixels(
     return true;
 }
 
+std::uint64_t Texture2D::decodeCount()
+{
+    return decodes.load();
+}
+
 Texture2D::Image Texture2D::decodeFile(std::string_view path)
 {
+    ++decodes;
     std::string file(path);
     SDL_Surface* loaded = IMG_Load(file.c_str());
     if (!loaded) {
@@ -137,21 +162,16 @@ Texture2D::Image Texture2D::decodeFile(std::string_view path)
         reportf("{}: cannot convert the image ({})", file, SDL_GetError());
         return {};
     }
+    std::shared_ptr<SDL_Surface> surface(rgba, SDL_FreeSurface);
+    SDL_LockSurface(rgba);
+    auto* pixels = static_cast<std::uint8_t*>(rgba->pixels);
+    // Four-byte pixels leave no padding at the end of a row, so the surface is the image as it is.
+    premultiply(pixels, static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h));
     Image image;
     image.width = rgba->w;
     image.height = rgba->h;
-    const std::size_t row = static_cast<std::size_t>(rgba->w) * BytesPerPixel;
-    image.pixels.reserve(row * static_cast<std::size_t>(rgba->h));
-    SDL_LockSurface(rgba);
-    // Appended row by row: the pixels are written once, never cleared first.
-    for (int y = 0; y < rgba->h; ++y) {
-        const auto* from = static_cast<const std::uint8_t*>(rgba->pixels)
-            + static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->pitch);
-        image.pixels.insert(image.pixels.end(), from, from + row);
-    }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    premultiply(image.pixels.data(), image.pixels.size() / BytesPerPixel);
+    // The surface stays locked while the image holds its pixels, and is freed with the last holder.
+    image.data = std::shared_ptr<const std::uint8_t>(std::move(surface), pixels);
     return image;
 }
 
@@ -160,7 +180,7 @@ bool Texture2D::initWithImage(const Image& image)
     if (!image.valid()) {
         return false;
     }
-    return initWithPixels(image.pixels.data(), image.width, image.height, true, true);
+    return initWithPixels(image.pixels().data(), image.width, image.height, true, true);
 }
 
 bool Texture2D::initWithFile(std::string_view path)

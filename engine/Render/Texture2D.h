@@ -4,6 +4,8 @@
 #include "Math/Geometry.h"
 
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,16 +35,25 @@ public:
     // Decodes an image file (PNG and whatever SDL_image reads); reports and fails on a bad one.
     static Texture2D* createWithFile(std::string_view path);
     bool initWithFile(std::string_view path);
-    // Top-down premultiplied pixels, as a worker decodes them.
+    // Top-down premultiplied pixels, width x 4 bytes a row, as a worker decodes them. They stay in
+    // the decoder's own block: a sheet of millions of pixels is not copied once more.
     struct Image {
         int width = 0;
         int height = 0;
-        std::vector<std::uint8_t> pixels;
-        bool valid() const { return width > 0 && height > 0; }
+        std::shared_ptr<const std::uint8_t> data;
+        bool valid() const { return width > 0 && height > 0 && data; }
+        std::span<const std::uint8_t> pixels() const
+        {
+            return valid() ? std::span(
+                       data.get(), static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
+                           : std::span<const std::uint8_t>();
+        }
     };
     // Thread-safe: touches no GL, and premultiplies off the main thread. Reports and returns an
     // empty image on failure.
     static Image decodeFile(std::string_view path);
+    // How many image files were decoded since the start, on any thread.
+    static std::uint64_t decodeCount();
     bool initWithImage(const Image& image);
 
     // How many textures were given pixels since the start: a texture made in place of a freed one

@@ -4,6 +4,8 @@
 #include "Files/FileUtils.h"
 #include "Render/GLContext.h"
 #include "Render/Texture2D.h"
+#include "Scene/Director.h"
+#include "Scene/Scheduler.h"
 
 #include <vector>
 
@@ -31,9 +33,18 @@ Texture2D* TextureCache::addImage(std::string_view path)
     if (Texture2D* kept = takeReleased(fullPath, stamp)) {
         return kept;
     }
+    bool unqueued = false;
+    if (Texture2D* joined = joinAsync(fullPath, unqueued)) {
+        return joined;
+    }
     Texture2D* texture = Texture2D::createWithFile(fullPath);
     if (texture) {
-        _textures.emplace(std::move(fullPath), Held {texture, stamp, currentGLContext()});
+        _textures.emplace(fullPath, Held {texture, stamp, currentGLContext()});
+    }
+    if (unqueued) {
+        // Those who asked the worker for it hear as they would have from the worker.
+        Director::getInstance()->getScheduler()->performFunctionInMainThread(
+            [this, fullPath, stamp] { finishAsync(fullPath, stamp, {}); });
     }
     return texture;
 }

@@ -41,6 +41,11 @@ private:
     TextureCache() = default;
     struct AsyncState;
     void finishAsync(const std::string& path, const FileStamp& stamp, const Texture2D::Image& image);
+    // For a load on the main thread of a file that the worker was asked for, so that it is decoded
+    // once: the worker's texture when it is decoding the file already (waiting for it); else null,
+    // with `unqueued` set when the file was taken out of the worker's queue for the caller to decode.
+    Texture2D* joinAsync(const std::string& fullPath, bool& unqueued);
+    Texture2D* adopt(const std::string& path, const FileStamp& stamp, const Texture2D::Image& image);
     // The released texture of the file as it is now, back in the cache; null when none is kept.
     Texture2D* takeReleased(const std::string& fullPath, const FileStamp& stamp);
 

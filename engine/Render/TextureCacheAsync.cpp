@@ -7,6 +7,7 @@
 #include "Scene/Director.h"
 #include "Scene/Scheduler.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -29,6 +30,13 @@ struct TextureCache::AsyncState {
     std::thread worker;
     // Callbacks of paths being decoded: a second request for one joins the first.
     std::unordered_map<std::string, std::vector<LoadedCallback>> waiting;
+    // The file being decoded now, and the last one decoded with its picture, for a load on the main
+    // thread that waits for it.
+    std::string decoding;
+    std::condition_variable decoded;
+    std::string lastPath;
+    FileStamp lastStamp;
+    std::shared_ptr<Texture2D::Image> lastImage;
 
     ~AsyncState() { stop(); }
 
@@ -64,10 +72,19 @@ struct TextureCache::AsyncState {
                 }
                 job = std::move(jobs.front());
                 jobs.pop_front();
+                decoding = job.path;
             }
             // Stamped before decoding: a file that changes meanwhile is decoded again at its next load.
             const FileStamp stamp = stampOf(job.path);
             auto image = std::make_shared<Texture2D::Image>(Texture2D::decodeFile(job.path));
+            {
+                std::lock_guard lock(mutex);
+                decoding.clear();
+                lastPath = job.path;
+                lastStamp = stamp;
+                lastImage = image;
+            }
+            decoded.notify_all();
             Director::getInstance()->getScheduler()->performFunctionInMainThread(
                 [cache, path = std::move(job.path), stamp, image] {
                     cache->finishAsync(path, stamp, *image);
@@ -123,6 +140,53 @@ void TextureCache::addImageAsync(std::string_view path, LoadedCallback callback)
     }
 }
 
+Texture2D* TextureCache::joinAsync(const std::string& fullPath, bool& unqueued)
+{
+    unqueued = false;
+    if (!_async) {
+        return nullptr;
+    }
+    std::unique_lock lock(_async->mutex);
+    auto& jobs = _async->jobs;
+    if (auto queued = std::find_if(
+            jobs.begin(), jobs.end(), [&](const AsyncState::Job& job) { return job.path == fullPath; });
+        queued != jobs.end()) {
+        jobs.erase(queued);
+        unqueued = true;
+        return nullptr;
+    }
+    if (_async->decoding != fullPath && _async->lastPath != fullPath) {
+        return nullptr;
+    }
+    _async->decoded.wait(lock, [&] { return _async->decoding != fullPath; });
+    // The worker may have gone on to decode another file meanwhile; then this one is decoded again.
+    if (_async->lastPath != fullPath || !_async->lastImage) {
+        return nullptr;
+    }
+    const std::shared_ptr<Texture2D::Image> image = std::move(_async->lastImage);
+    const FileStamp stamp = _async->lastStamp;
+    _async->lastPath.clear();
+    lock.unlock();
+    // The worker's own call back finds the texture in the cache and hands it to those waiting.
+    return adopt(fullPath, stamp, *image);
+}
+
+Texture2D* TextureCache::adopt(const std::string& path, const FileStamp& stamp, const Texture2D::Image& image)
+{
+    if (!image.valid()) {
+        return nullptr;
+    }
+    auto* made = new Texture2D();
+    Texture2D* texture = nullptr;
+    if (made->initWithImage(image)) {
+        made->setPath(path);
+        _textures.emplace(path, Held {made, stamp, currentGLContext()});
+        texture = made;
+    }
+    made->release();
+    return texture;
+}
+
 void TextureCache::finishAsync(const std::string& path, const FileStamp& stamp, const Texture2D::Image& image)
 {
     std::vector<LoadedCallback> callbacks;
@@ -133,16 +197,15 @@ void TextureCache::finishAsync(const std::string& path, const FileStamp& stamp, 
             callbacks = std::move(found->second);
             _async->waiting.erase(found);
         }
+        // Taken up now: the worker's picture is no longer held for a waiting load.
+        if (_async->lastPath == path) {
+            _async->lastPath.clear();
+            _async->lastImage.reset();
+        }
     }
     Texture2D* texture = getTextureForKey(path);
-    if (!texture && image.valid()) {
-        auto* made = new Texture2D();
-        if (made->initWithImage(image)) {
-            made->setPath(path);
-            _textures.emplace(path, Held {made, stamp, currentGLContext()});
-            texture = made;
-        }
-        made->release();
+    if (!texture) {
+        texture = adopt(path, stamp, image);
     }
     RefPtr<Texture2D> keep(texture);
     for (auto& callback : callbacks) {

@@ -9,6 +9,7 @@
 #include "Scene/Director.h"
 #include "Scene/Scheduler.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -133,6 +134,87 @@ TEST_F(RenderCacheTest, ImagesArePremultipliedOnLoadSynchronouslyOrNot)
     ASSERT_NE(loaded, nullptr);
     sprite->setTexture(loaded);
     EXPECT_TRUE(near(render(sprite).at(64, 64), {128, 64, 0, 255}));
+}
+
+TEST_F(RenderCacheTest, DecodedPixelsArePremultipliedRoundedForEveryAlpha)
+{
+    // One column an alpha, one row a colour: the edges (0, 1, 254, 255) and every step between.
+    const std::vector<Color4B> colours
+        = {{255, 128, 1, 0}, {0, 64, 200, 0}, {17, 254, 99, 0}, {255, 255, 255, 0}};
+    constexpr int Alphas = 256;
+    const int rows = static_cast<int>(colours.size());
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, Alphas, rows, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < rows; ++y) {
+        auto* row
+            = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::size_t>(y) * surface->pitch;
+        for (int a = 0; a < Alphas; ++a) {
+            const Color4B c = colours[static_cast<std::size_t>(y)];
+            std::uint8_t* p = row + static_cast<std::size_t>(a) * 4;
+            p[0] = c.r;
+            p[1] = c.g;
+            p[2] = c.b;
+            p[3] = static_cast<std::uint8_t>(a);
+        }
+    }
+    IMG_SavePNG(surface, path("alphas.png").c_str());
+    SDL_FreeSurface(surface);
+
+    const Texture2D::Image image = Texture2D::decodeFile(path("alphas.png"));
+    ASSERT_EQ(image.width, Alphas);
+    ASSERT_EQ(image.height, rows);
+    const auto rounded = [](unsigned channel, unsigned alpha) { return (channel * alpha + 127) / 255; };
+    int wrong = 0;
+    for (int y = 0; y < rows; ++y) {
+        for (unsigned a = 0; a < Alphas; ++a) {
+            const Color4B c = colours[static_cast<std::size_t>(y)];
+            const std::uint8_t* p = image.pixels().data() + (static_cast<std::size_t>(y) * Alphas + a) * 4;
+            if (p[0] != rounded(c.r, a) || p[1] != rounded(c.g, a) || p[2] != rounded(c.b, a) || p[3] != a) {
+                ADD_FAILURE() << "row " << y << ", alpha " << a << ": " << int(p[0]) << "," << int(p[1])
+                              << "," << int(p[2]) << "," << int(p[3]);
+                if (++wrong > 5) {
+                    return;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(RenderCacheTest, AFileAskedForOnTheMainThreadWhileTheWorkerHasItIsDecodedOnce)
+{
+    // The large picture keeps the worker busy for milliseconds, so a file asked for behind it is
+    // still queued when the main thread asks for it too.
+    constexpr int LargeSide = 2048;
+    writePng("large.png", LargeSide, LargeSide, {10, 20, 30, 255});
+    writePng("small.png", 4, 4);
+    auto* cache = TextureCache::getInstance();
+    const auto pump = [](const std::vector<Texture2D*>& answers) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::find(answers.begin(), answers.end(), nullptr) != answers.end()
+            && std::chrono::steady_clock::now() < deadline) {
+            Director::getInstance()->getScheduler()->runQueuedFunctions();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    };
+    struct Case {
+        const char* name;
+        bool behindLarge; // else the file asked for is the large one, already with the worker
+    };
+    for (const Case c : {Case {"being decoded", false}, Case {"queued", true}}) {
+        SCOPED_TRACE(c.name);
+        cache->removeAllTextures();
+        const std::string file = path(c.behindLarge ? "small.png" : "large.png");
+        const std::uint64_t before = Texture2D::decodeCount();
+        std::vector<Texture2D*> answers(c.behindLarge ? 2 : 1, nullptr);
+        if (c.behindLarge) {
+            cache->addImageAsync(path("large.png"), [&](Texture2D* texture) { answers[1] = texture; });
+        }
+        cache->addImageAsync(file, [&](Texture2D* texture) { answers[0] = texture; });
+        RefPtr<Texture2D> now(cache->addImage(file));
+        ASSERT_TRUE(now);
+        pump(answers);
+        EXPECT_EQ(answers[0], now.get()) << "the worker's caller gets the same texture";
+        EXPECT_EQ(Texture2D::decodeCount() - before, answers.size()) << "each file decoded once";
+    }
 }
 
 TEST_F(RenderCacheTest, BadSheetsAndImagesGiveOneReportAndNothingElse)

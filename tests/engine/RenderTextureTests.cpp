@@ -34,7 +34,7 @@ Node* markedScene(RefPtr<Texture2D>& white)
     return root;
 }
 
-Color4B pixelOf(const std::vector<std::uint8_t>& rgba, int width, int x, int y)
+Color4B pixelOf(std::span<const std::uint8_t> rgba, int width, int x, int y)
 {
     const std::uint8_t* p
         = &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x))
@@ -154,9 +154,9 @@ TEST_F(RenderTextureTest, SavesAStraightAlphaPngTopRowFirst)
     Texture2D::Image image = Texture2D::decodeFile(path);
     std::filesystem::remove(path);
     ASSERT_EQ(image.width, Side);
-    EXPECT_TRUE(near(pixelOf(image.pixels, Side, 4, 4), Green)) << "the file's first row is the top";
-    EXPECT_TRUE(near(pixelOf(image.pixels, Side, 4, 28), Red));
-    EXPECT_EQ(pixelOf(image.pixels, Side, 20, 20).a, 0);
+    EXPECT_TRUE(near(pixelOf(image.pixels(), Side, 4, 4), Green)) << "the file's first row is the top";
+    EXPECT_TRUE(near(pixelOf(image.pixels(), Side, 4, 28), Red));
+    EXPECT_EQ(pixelOf(image.pixels(), Side, 20, 20).a, 0);
 }
 
 } // namespace

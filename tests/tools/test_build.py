@@ -1,7 +1,9 @@
 import filecmp
 import os
 import plistlib
+import struct
 import unittest
+import zlib
 
 from PIL import Image
 
@@ -51,6 +53,23 @@ class BuildTest(unittest.TestCase):
         self.assertTrue(soft)
         for pixel in soft:
             self.assertLessEqual(abs(pixel[0] - 0xFF) + abs(pixel[1] - 0x82) + abs(pixel[2] - 0x38), 12, pixel)
+
+    def test_sheets_and_textures_carry_no_row_filters(self):
+        # The game decodes unfiltered rows in about half the time: its sheets are most of the launch.
+        self.fixture.build()
+        for name in ("res/test-sheet.png", "res/tile.png"):
+            with open(self.fixture.output(name), "rb") as file:
+                data = file.read()
+            width, height = struct.unpack(">II", data[16:24])
+            rows, at = b"", 8
+            while at < len(data):
+                (length,), kind = struct.unpack(">I", data[at:at + 4]), data[at + 4:at + 8]
+                rows += data[at + 8:at + 8 + length] if kind == b"IDAT" else b""
+                at += 12 + length
+            rows = zlib.decompress(rows)
+            stride = len(rows) // height
+            self.assertEqual(stride, width * 4 + 1, name)
+            self.assertEqual({rows[y * stride] for y in range(height)}, {0}, name)
 
     def test_textures_stand_alone_untrimmed(self):
         self.fixture.build()

@@ -6,6 +6,8 @@ an eyelid) and every other placeholder keeps its default, so one drawing serves 
 
 import io
 import re
+import struct
+import zlib
 import xml.parsers.expat
 from dataclasses import dataclass
 
@@ -121,7 +123,30 @@ def straighten(image):
     return Image.frombytes("RGBa", image.size, image.tobytes()).convert("RGBA")
 
 
+# PNG colour types and bytes a pixel of the modes that the game's pictures come in.
+_PNG_MODES = {"RGBA": (6, 4), "RGB": (2, 3), "LA": (4, 2), "L": (0, 1)}
+_PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
+_NO_FILTER = b"\0"
+
+
+def _png_chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+
 def png_bytes(image, level=6):
-    out = io.BytesIO()
-    image.save(out, "PNG", compress_level=level)
-    return out.getvalue()
+    """The image as a PNG whose rows carry no filter. A sheet's drawn art is flat colour between
+    empty space, which compresses at least as well unfiltered, and the game decodes unfiltered rows
+    in about half the time that the adaptive filters (mostly Paeth) take: the sheets are most of its
+    start-up."""
+    if image.mode not in _PNG_MODES:
+        out = io.BytesIO()
+        image.save(out, "PNG", compress_level=level)
+        return out.getvalue()
+    colour_type, pixel_bytes = _PNG_MODES[image.mode]
+    width, height = image.size
+    stride = width * pixel_bytes
+    pixels = image.tobytes()
+    rows = b"".join(_NO_FILTER + pixels[y * stride:(y + 1) * stride] for y in range(height))
+    header = struct.pack(">IIBBBBB", width, height, 8, colour_type, 0, 0, 0)
+    return (_PNG_SIGNATURE + _png_chunk(b"IHDR", header) + _png_chunk(b"IDAT", zlib.compress(rows, level))
+            + _png_chunk(b"IEND", b""))
