@@ -200,7 +200,8 @@ protected:
             return {};
         }
         const EntityId ball = joined[0];
-        EXPECT_GT(runUntil([&] { return forward(passer)->isCoolingDown(); }), 0) << "the ball missed A's head";
+        EXPECT_GT(runUntil([&] { return forward(passer)->isCoolingDown(); }), 0)
+            << "the ball missed A's head";
         EXPECT_EQ(forward(partner)->getExpectedBall(), ball);
         EXPECT_EQ(forward(partner)->getBallPasser(), passer);
         EXPECT_GT(velocityOf(ball).x, 0.0f) << "passed toward B";
