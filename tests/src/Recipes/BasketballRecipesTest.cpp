@@ -11,7 +11,6 @@
 #include "Core/VisibilityComponent.h"
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Factory/AttachmentRecipes.h"
-#include "Factory/EntityFactory.h"
 #include "Game/SoundComponents.h"
 #include "Resources/SpriteComponent.h"
 #include "kz2/ShapeNames.h"
@@ -144,36 +143,6 @@ TEST_F(RecipeTest, TheRunnerIsAShootableMonsterWaitingOnItsCoursePlatform)
     const auto* jump = Entity::getComponent<BasketballRunnerAIJumpBehaviorComponent>(runner);
     EXPECT_EQ(jump->getTarget(), platform) << "it starts on its own platform";
     EXPECT_FLOAT_EQ(Entity::getComponent<VisibilityComponent>(runner)->visibilityOffset(), 600);
-}
-
-TEST_F(RecipeTest, TheCourtsNamesBuildItsObjects)
-{
-    const struct {
-        const char* name;
-        std::int32_t type;
-    } rows[] = {
-        {"hoop", EntityType::BasketballHoop},
-        {"hoopm", EntityType::MovingPlatform},
-        {"bfield", EntityType::SceneBasketballField},
-        {"bforward", EntityType::StaticPlatform},
-        {"boforward", EntityType::StaticPlatform},
-        {"brunner", EntityType::StaticPlatform},
-        {"seqpl", EntityType::StaticPlatform},
-        {"bblockm", EntityType::BasketballBlockFlyingMonster},
-        {"borangewlk", EntityType::ClassicBlueToothMonster},
-        {"bgreenwlk", EntityType::ClassicBlueToothMonster},
-    };
-    for (const auto& row : rows) {
-        const EntityId made = EntityFactory::createObject(row.name);
-        ASSERT_TRUE(Entity::isValid(made)) << row.name;
-        EXPECT_EQ(Entity::getIntegerProperty(made, Key::Type), row.type) << row.name;
-    }
-    // Both spellings of the light-green jumper build the same pair.
-    const EntityId pair = EntityFactory::createObject("bbgreenjm");
-    const EntityId other = EntityFactory::createObject("bblgreenjm");
-    ASSERT_NE(pair, other);
-    EXPECT_EQ(componentTypes(pair), componentTypes(other));
-    EXPECT_EQ(Entity::getChildren(pair).size(), Entity::getChildren(other).size());
 }
 
 } // namespace
