@@ -48,10 +48,6 @@
 namespace kz2 {
 namespace {
 
-// The frames the court theme dresses things in, made here so that the test does not wait on art.
-constexpr const char* CourtFrames[] = {"basketball/number.png", "basketball/platforms/custom-platform.png",
-    "basketball/platforms/moving-platform.png", "basketball/hoop/field/3point-lines-2.1.png"};
-
 // The game scene as the court meets it: its back layer, background scroller and mode on request; what
 // the theme adds goes on the stage, removals and bonus switches are kept, and the functions it posts
 // for the next update wait until the test runs them.
@@ -121,12 +117,7 @@ protected:
         Globals::ActiveCharacter = BasketballEffects::ThemeKey;
         Globals::ActiveCharacterSuit = BasketballEffects::ThemeKey;
         resourceHelper::setThemeFolder(BasketballEffects::ThemeKey);
-        eng::Texture2D* paper = eng::TextureCache::getInstance()->addImage("res/bck.png");
-        ASSERT_NE(paper, nullptr) << "the tests read the built content";
-        for (const char* name : CourtFrames) {
-            eng::SpriteFrameCache::getInstance()->addSpriteFrame(
-                eng::SpriteFrame::createWithTexture(paper, {0, 0, 40, 20}), name);
-        }
+        resourceHelper::loadSpriteSheetToCache(BasketballEffects::ThemeKey);
         Globals::setActiveScene(&entities);
         scene.stage = stage();
         scene.entities = &entities;
@@ -143,9 +134,7 @@ protected:
         themes.reset();
         entities.destroyAllEntities();
         SceneFileCache::getInstance().removeCached("monsterpuff");
-        for (const char* name : CourtFrames) {
-            eng::SpriteFrameCache::getInstance()->removeSpriteFrameByName(name);
-        }
+        resourceHelper::unloadSpriteSheetFromCache(BasketballEffects::ThemeKey);
         Globals::setActiveScene(nullptr);
         Globals::ActiveCharacter.clear();
         Globals::ActiveCharacterSuit.clear();
