@@ -5,6 +5,7 @@
 #include "Components/Monsters/BasketballRunner.h"
 #include "Components/Platforms/EntityPlacement.h"
 #include "Components/Platforms/SequencedPlatform.h"
+#include "Components/Player/ProjectileBehaviorComponents.h"
 #include "Components/Player/RivalJump.h"
 #include "Core/MonoNodeComponent.h"
 #include "Core/ScrollableComponent.h"
@@ -143,6 +144,21 @@ TEST_F(RecipeTest, TheRunnerIsAShootableMonsterWaitingOnItsCoursePlatform)
     const auto* jump = Entity::getComponent<BasketballRunnerAIJumpBehaviorComponent>(runner);
     EXPECT_EQ(jump->getTarget(), platform) << "it starts on its own platform";
     EXPECT_FLOAT_EQ(Entity::getComponent<VisibilityComponent>(runner)->visibilityOffset(), 600);
+}
+
+TEST_F(RecipeTest, TheBallFliesOnABodyOfItsOwnShape)
+{
+    const EntityId ball = createBasketballProjectile();
+    EXPECT_EQ(Entity::getIntegerProperty(ball, Key::Type), EntityType::BasketballProjectile);
+    EXPECT_EQ(Entity::getIntegerProperty(ball, Key::Class), EntityClass::Projectile);
+    EXPECT_EQ(bodyShapes(ball), (std::vector<std::uint64_t> {shapes::basketballShape}));
+    const auto* body = Entity::getComponent<PhysicsComponent>(ball);
+    EXPECT_FALSE(body->isPrecise());
+    EXPECT_TRUE(body->isPhysicsDriven()) << "the ball flies on its own body";
+    EXPECT_EQ(componentTypes(ball),
+        (std::vector<std::uint32_t> {SpriteComponent::TypeId, PhysicsComponent::TypeId,
+            ScrollableComponent::TypeId, VisibilityComponent::TypeId,
+            BasketballProjectileBehaviorComponent::TypeId}));
 }
 
 } // namespace
