@@ -44,6 +44,10 @@ constexpr float SwitchMargin = 60.0f; // points of worth that a new landing must
 constexpr float SpringWorth = 600.0f; // points
 constexpr float TrampolineWorth = 900.0f; // points
 constexpr float FlightWorth = 1500.0f; // points
+// A rim is worth a throw from this far below it: nearer, the ball is still rising as it passes; further,
+// the throw falls short.
+constexpr float HoopThrowLow = 120.0f; // points
+constexpr float HoopThrowHigh = 520.0f;
 
 float wrappedDistance(float a, float b, float width)
 {
@@ -246,6 +250,7 @@ public:
         if (!world.inRun || !world.hasHero) {
             _target.reset();
             _spent.clear();
+            _thrownAt.clear();
             _wasRising = false;
             return;
         }
@@ -337,6 +342,12 @@ private:
                 }
             }
         }
+        if (!touch) {
+            if (const std::optional<HoopThrow> basket = throwAtHoop(world, _thrownAt)) {
+                touch = basket->touchX;
+                _thrownAt.insert(basket->hoop);
+            }
+        }
         if (touch) {
             input.tap({*touch, ShotTapHeight});
             _lastShot = world.frame;
@@ -356,6 +367,7 @@ private:
     JumpSense _sense;
     std::optional<Landing> _target;
     std::set<std::uint64_t> _spent; // boosters already bounced on in this run
+    std::set<std::uint64_t> _thrownAt; // hoops already thrown at
     float _lastStick = 0.0f;
     float _lastVy = 0.0f;
     float _previousHeroY = 0.0f;
@@ -472,6 +484,23 @@ std::optional<float> touchToShoot(eng::Vec2 hero, eng::Vec2 target)
         return std::nullopt;
     }
     return ShotCentre + degrees / ShotDegreesPerPoint;
+}
+
+std::optional<HoopThrow> throwAtHoop(const WorldView& world, const std::set<std::uint64_t>& thrownAt)
+{
+    std::optional<HoopThrow> best;
+    float nearest = HoopThrowHigh;
+    for (const WorldView::Thing& hoop : world.hoops) {
+        const float above = hoop.position.y - world.hero.y;
+        if (above < HoopThrowLow || above >= nearest || thrownAt.contains(hoop.id)) {
+            continue;
+        }
+        if (const std::optional<float> touch = touchToShoot(world.hero, hoop.position)) {
+            best = HoopThrow {hoop.id, *touch};
+            nearest = above;
+        }
+    }
+    return best;
 }
 
 float riseLeft(float vy, float gravity)

@@ -60,6 +60,14 @@ std::optional<Landing> chooseLanding(const WorldView& world, const JumpSense& se
 // points); none when the target is below the hero or wider than a shot can turn.
 std::optional<float> touchToShoot(eng::Vec2 hero, eng::Vec2 target);
 
+// Pure choice of a throw at a hoop, as a player takes a shot at a basket within reach: the touch that
+// leans the throw toward the nearest rim above the hero that is not yet in `thrownAt`, and that rim.
+struct HoopThrow {
+    std::uint64_t hoop = 0;
+    float touchX = 0.0f; // screen points
+};
+std::optional<HoopThrow> throwAtHoop(const WorldView& world, const std::set<std::uint64_t>& thrownAt);
+
 // Pure jump arithmetic: how high above its start a hero rising `vy` points a frame gets under
 // `gravity` points a frame squared; 0 when it falls.
 float riseLeft(float vy, float gravity);

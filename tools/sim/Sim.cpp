@@ -343,6 +343,7 @@ private:
         world.monsters.clear();
         world.boosters.clear();
         world.placed.clear();
+        world.hoops.clear();
         std::erase_if(_placed, [](EntityId id) { return !Entity::isValid(id); });
         world.cardButton = cardButtonOnScreen();
         world.shownWorld
@@ -382,6 +383,8 @@ private:
                 world.monsters.push_back(thing);
             } else if (kind == EntityClass::Bonus) {
                 world.boosters.push_back(thing);
+            } else if (thing.type == EntityType::BasketballRimAndNet) {
+                world.hoops.push_back(thing);
             }
             if (std::find(_placed.begin(), _placed.end(), id) != _placed.end()) {
                 world.placed.push_back(thing);

@@ -30,6 +30,7 @@ struct WorldView {
     std::vector<Thing> monsters;
     std::vector<Thing> boosters; // springs, trampolines and the pick-ups that carry the hero up
     std::vector<Thing> placed; // what the caller keeps placing in the hero's way, whatever its class
+    std::vector<Thing> hoops; // rims that a thrown ball scores through
     // A first-start card (consent, age) on the screen: the middle of the button that answers it next.
     std::optional<eng::Vec2> cardButton;
     // The world (category name) of the character that the carousel shows, or that the run wears.

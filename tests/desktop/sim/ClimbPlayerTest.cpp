@@ -107,6 +107,25 @@ TEST(SimClimb, AimsShotsThroughTheTouchAngle)
     EXPECT_FALSE(touchToShoot(hero, {100.0f, 200.0f})) << "below the hero";
 }
 
+TEST(SimClimb, ThrowsOnceAtTheNearestHoopInReachAbove)
+{
+    WorldView world = bounceOffFloor(320.0f);
+    const float heroY = world.hero.y;
+    world.hoops = {{{320.0f, heroY + 700.0f}, EntityType::BasketballRimAndNet, 7},
+        {{380.0f, heroY + 300.0f}, EntityType::BasketballRimAndNet, 8},
+        {{320.0f, heroY + 450.0f}, EntityType::BasketballRimAndNet, 9},
+        {{320.0f, heroY + 60.0f}, EntityType::BasketballRimAndNet, 10}};
+    const std::optional<HoopThrow> first = throwAtHoop(world, {});
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->hoop, 8u) << "the nearest above, past the one too close over the head";
+    EXPECT_FLOAT_EQ(first->touchX, *touchToShoot(world.hero, world.hoops[1].position));
+    EXPECT_GT(first->touchX, 320.0f) << "leaning toward it";
+    EXPECT_EQ(throwAtHoop(world, {8})->hoop, 9u) << "one throw a hoop";
+    EXPECT_FALSE(throwAtHoop(world, {8, 9})) << "the highest is out of reach";
+    world.hoops[1].position.x = 620.0f;
+    EXPECT_EQ(throwAtHoop(world, {})->hoop, 9u) << "one wider than a throw turns is left";
+}
+
 // The first button that the player presses on a menu that shows `shownWorld`.
 std::optional<eng::ControllerKey> firstPressOnMenu(Player& player, const std::string& shownWorld)
 {
