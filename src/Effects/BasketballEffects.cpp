@@ -41,11 +41,11 @@ namespace {
 
 constexpr const char* NetBreaks[] = {"audio-ogg/platform/basketball/pl_net_break_1.ogg",
     "audio-ogg/platform/basketball/pl_net_break_2.ogg", "audio-ogg/platform/basketball/pl_net_break_3.ogg"};
-constexpr const char* ShotSounds[] = {"projectile/ch_basketball_shoot_v2_loud_01",
-    "projectile/ch_basketball_shoot_v2_loud_02", "projectile/ch_basketball_shoot_v2_loud_03",
-    "projectile/ch_basketball_shoot_v2_loud_04", "projectile/ch_basketball_shoot_v2_loud_05",
-    "projectile/ch_basketball_shoot_v2_loud_06", "projectile/ch_basketball_shoot_v2_loud_07",
-    "projectile/ch_basketball_shoot_v2_loud_08"};
+constexpr const char* ShotSounds[]
+    = {"projectile/ch_basketball_shoot_v2_loud_01", "projectile/ch_basketball_shoot_v2_loud_02",
+        "projectile/ch_basketball_shoot_v2_loud_03", "projectile/ch_basketball_shoot_v2_loud_04",
+        "projectile/ch_basketball_shoot_v2_loud_05", "projectile/ch_basketball_shoot_v2_loud_06",
+        "projectile/ch_basketball_shoot_v2_loud_07", "projectile/ch_basketball_shoot_v2_loud_08"};
 
 constexpr float CourtTextureWidth = 960.0f; // points; the court's middle stays on the screen's
 constexpr float CourtBand = 320.0f; // points either side of the screen's middle to the side lines
@@ -407,7 +407,8 @@ EntityId BasketballEffects::createObject(std::uint64_t nameHash)
                                                                  : createStaticPlatform();
     case constexpr_sdbm("bluetoothm"): {
         const EntityId walker = createBasketballOrangeSideWobbleMonster();
-        Entity::setIntegerProperty(walker, Key::Ident, static_cast<std::int32_t>(constexpr_sdbm("borangewlk")));
+        Entity::setIntegerProperty(
+            walker, Key::Ident, static_cast<std::int32_t>(constexpr_sdbm("borangewlk")));
         return walker;
     }
     default:

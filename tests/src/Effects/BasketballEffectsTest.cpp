@@ -370,7 +370,8 @@ TEST_F(BasketballTest, ThePuffTurnsWarmWhileItIsOnAndGetsItsOwnShaderBack)
 {
     SceneFileCache::getInstance().addCachedSceneNodes("monsterpuff", 2, false);
     std::vector<eng::Sprite*> puffs;
-    for (const eng::RefPtr<eng::Node>& puff : SceneFileCache::getInstance().getCachedSceneNodes("monsterpuff")) {
+    for (const eng::RefPtr<eng::Node>& puff :
+        SceneFileCache::getInstance().getCachedSceneNodes("monsterpuff")) {
         auto* sprite = dynamic_cast<eng::Sprite*>(findFirstNodeWithName("puffanim", puff.get()));
         ASSERT_NE(sprite, nullptr) << "the shared puff has its animated sprite";
         puffs.push_back(sprite);
