@@ -21,6 +21,7 @@
 #include "Base/Report.h"
 #include "Components/Platforms/ExplodingPlatform.h"
 #include "Components/Platforms/VanishingPlatforms.h"
+#include "Components/Player/BasketballShoot.h"
 #include "Core/CommonPayloads.h"
 #include "Core/Entity.h"
 #include "Core/Globals.h"
@@ -355,6 +356,8 @@ private:
         eng::Node* hero = nodeOf(Globals::getPlayerEntityId());
         const bool hadHero = world.hasHero;
         world.hasHero = hero != nullptr;
+        world.throwsBalls
+            = Entity::getComponent<BasketballShootComponent>(Globals::getPlayerEntityId()) != nullptr;
         if (hero != nullptr) {
             const eng::Vec2 at = hero->convertToWorldSpace({});
             // The scroll moves the hero down with the world; the player sees the climb.

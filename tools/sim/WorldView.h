@@ -25,6 +25,7 @@ struct WorldView {
     bool hasHero = false;
     eng::Vec2 hero; // screen points
     eng::Vec2 heroVelocity; // points a frame, against the world (the scroll taken out)
+    bool throwsBalls = false; // the hero's shot is a basketball that falls as it flies
     float worldWidth = 640.0f; // points
     std::vector<Thing> platforms;
     std::vector<Thing> monsters;
