@@ -371,17 +371,12 @@ TEST_F(CourtScenariosTest, HelmetBouncesTheHerosOwnBallBackUp)
 TEST_F(CourtScenariosTest, RunnerLeapLandsOnTheNextPlatformOfItsCourse)
 {
     standingHero({320, -900});
-    const EntityId first = createSequencedStaticPlatform();
+    const EntityId first = createBasketballRunnerAIOnStaticPlatform();
+    const EntityId runner = Entity::getChildren(first).front();
     const EntityId second = createSequencedStaticPlatform();
     Entity::setIntegerProperty(first, Key::SequenceIndex, 1);
     Entity::setIntegerProperty(second, Key::SequenceIndex, 2);
     put(first, {140, 100});
-    const EntityId runner = makeEntity({}, EntityClass::AIPlayer, EntityType::AIPlayer);
-    createComponent<MonoNodeComponent>(runner)->setNode(eng::Node::create(), false);
-    Entity::addChild(first, runner);
-    createComponent<BasketballRunnerAIBehaviorComponent>(runner);
-    createComponent<RunnerJump>(runner)->setTargetEntity(first, 0.0f);
-    put(runner, {140, 100});
     put(second, {420, 330});
     // Pools move their components as they grow: the jump is looked up afresh each time.
     const auto jump = [&] { return Entity::getComponent<RunnerJump>(runner); };
