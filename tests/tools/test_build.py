@@ -134,6 +134,9 @@ class BadInputTest(unittest.TestCase):
                                            "art/test.sheet:3: value of 'theme' may hold only"),
             "set that names no taken frame": ({"art/test.sheet": TAKER + "    set a/dots r=3\n"},
                                               "art/test.sheet:4: no frame of content/art/dressed.frames is named a/dots"),
+            "taken frame whose drawing the sheet lacks": ({"art/test.sheet": TAKER.replace("dress=a", "dress=c")},
+                                                          "art/dressed.frames:1: no included drawing has the id 'c-dot' "
+                                                          "(taken by content/art/test.sheet:3)"),
             "taken file with other lines": ({"art/test.sheet": TAKER,
                                              "art/dressed.frames": TAKEN + "texture t.png size=8,8 draw=tile\n"},
                                             "art/dressed.frames:5: a taken file holds frame and series lines"),

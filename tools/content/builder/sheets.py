@@ -171,6 +171,12 @@ def _taken_lines(line, root):
     """Frame and series lines of a take, each with the options that the take's `set` lines give it."""
     taken, display = _read_taken(line, root)
     line.check_heads(("set",))
+    # Several sheets take one file, so its errors also say which sheet took it.
+    pending = list(taken)
+    while pending:
+        child = pending.pop()
+        child.taken_by = f"{line.path}:{line.number}"
+        pending.extend(child.children)
     for child in taken:
         if child.head not in ("frame", "series"):
             raise child.error(f"a taken file holds frame and series lines, not '{child.head}'")
