@@ -16,7 +16,7 @@ LONGEST_SECONDS = 15
 # Two seeds a world that met the limit when the decks last grew. A world not listed here plays the
 # first two seeds.
 SEEDS = {"original": (5, 8), "headphones": (6, 9), "rainy": (2, 9), "sleepy": (2, 9), "pilot": (8, 10),
-         "basketball": (1, 4)}
+         "basketball": (4, 6)}
 FIRST_SEEDS = (1, 2)
 
 
