@@ -1,4 +1,5 @@
 #include "Effects/AviatorEffects.h"
+#include "Effects/BasketballEffects.h"
 #include "Effects/BlizzardEffects.h"
 #include "Effects/HeadphonesEffects.h"
 #include "Effects/OriginalEffects.h"
@@ -17,6 +18,7 @@ void addThemeRows()
     EntityFactory::addEffectsToMap(BlizzardEffects::ThemeKey, createEffect<BlizzardEffects>);
     EntityFactory::addEffectsToMap(AviatorEffects::ThemeKey, createEffect<AviatorEffects>);
     EntityFactory::addEffectsToMap(SleepyEffects::ThemeKey, createEffect<SleepyEffects>);
+    EntityFactory::addEffectsToMap(BasketballEffects::ThemeKey, createEffect<BasketballEffects>);
 }
 
 } // namespace kz2

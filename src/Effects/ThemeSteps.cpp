@@ -67,14 +67,17 @@ SuitCall readSuitCall(const Message& message, std::string_view ownKey)
     return std::string_view(suit->suit.theme) == ownKey ? SuitCall::OwnKey : SuitCall::OtherKey;
 }
 
-SuitStep usualSuitStep(const Message& message, std::string_view ownKey, ThemeState state)
+SuitStep usualSuitStep(const Message& message, std::string_view ownKey, ThemeState state, OwnKeyAgain again)
 {
+    const bool on = state == ThemeState::Entering || state == ThemeState::Active;
     switch (readSuitCall(message, ownKey)) {
     case SuitCall::OwnKey:
-        return state == ThemeState::Idle || state == ThemeState::Leaving ? SuitStep::Enter : SuitStep::None;
+        if (!on) {
+            return SuitStep::Enter;
+        }
+        return again == OwnKeyAgain::Leaves ? SuitStep::Leave : SuitStep::None;
     case SuitCall::OtherKey:
-        return state == ThemeState::Entering || state == ThemeState::Active ? SuitStep::Leave
-                                                                            : SuitStep::None;
+        return on ? SuitStep::Leave : SuitStep::None;
     case SuitCall::NotASuitChange:
         break;
     }

@@ -35,9 +35,12 @@ enum class SuitCall { NotASuitChange, OwnKey, OtherKey };
 SuitCall readSuitCall(const Message& message, std::string_view ownKey);
 
 // What a suit change asks of a theme that follows the usual rule: its own key brings in a theme that
-// is out or on its way out, and another world's key sends away one that is coming in or in.
+// is out or on its way out, and another world's key sends away one that is coming in or in. Its own
+// key arriving while it is coming in or in changes nothing, or sends it away as another key would.
 enum class SuitStep { None, Enter, Leave };
-SuitStep usualSuitStep(const Message& message, std::string_view ownKey, ThemeState state);
+enum class OwnKeyAgain { Stays, Leaves };
+SuitStep usualSuitStep(const Message& message, std::string_view ownKey, ThemeState state,
+    OwnKeyAgain again = OwnKeyAgain::Stays);
 
 // How long a suit change takes the world's look: the suit change time, or none when the scene puts on
 // its world as it loads (the change is not animated), so that each run opens in its world's look.
@@ -45,10 +48,10 @@ float suitChangeSeconds(const Message& message);
 
 // Enters or leaves as the usual rule asks: `enter` is handed the change's seconds.
 template<class Enter, class Leave>
-void followUsualSuitStep(
-    const Message& message, std::string_view ownKey, ThemeState state, Enter enter, Leave leave)
+void followUsualSuitStep(const Message& message, std::string_view ownKey, ThemeState state, Enter enter,
+    Leave leave, OwnKeyAgain again = OwnKeyAgain::Stays)
 {
-    switch (usualSuitStep(message, ownKey, state)) {
+    switch (usualSuitStep(message, ownKey, state, again)) {
     case SuitStep::Enter:
         enter(suitChangeSeconds(message));
         break;

@@ -69,6 +69,7 @@ void EntityFactory::prepareFactory()
     addAttachmentRows();
     addMonsterRows();
     addSportsRows();
+    addBasketballRows();
     addBlackHoleRows();
     addPirateRows();
     addPlumberRows();

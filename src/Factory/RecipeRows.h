@@ -8,6 +8,7 @@ void addPlatformRows();
 void addAttachmentRows();
 void addMonsterRows();
 void addSportsRows();
+void addBasketballRows();
 void addBlackHoleRows();
 void addPirateRows();
 void addPlumberRows();

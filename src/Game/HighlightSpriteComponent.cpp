@@ -5,6 +5,7 @@
 #include "Actions/IntervalActions.h"
 #include "Core/ComponentPool.h"
 #include "EngineExt/NodeHelpers.h"
+#include "Utils/NodeFunctions.h"
 
 #include <algorithm>
 
@@ -20,21 +21,7 @@ constexpr const char* ColourUniform = "u_colorizator";
 // when the shaders are missing.
 eng::GLProgram* highlightProgram()
 {
-    auto* cache = eng::GLProgramCache::getInstance();
-    if (eng::GLProgram* program = cache->getGLProgram(ProgramName)) {
-        return program;
-    }
-    static bool failed = false;
-    if (failed) {
-        return nullptr;
-    }
-    eng::GLProgram* program = eng::GLProgram::createWithFilenames(VertexShader, FragmentShader);
-    if (!program) {
-        failed = true;
-        return nullptr;
-    }
-    cache->addGLProgram(program, ProgramName);
-    return program;
+    return cachedGLProgram(ProgramName, VertexShader, FragmentShader);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "Base/Report.h"
 #include "Components/Boosters/Magnet.h"
 #include "Components/MiniCopters/MiniCopterSpawner.h"
+#include "Components/Monsters/BasketballForward.h"
 #include "Components/Monsters/Walkers.h"
 #include "Components/Platforms/AirDuctPlatform.h"
 #include "Components/Platforms/BoostUpPlatform.h"
@@ -107,6 +108,18 @@ LeftRightWalkAndWobbleMotionWithSyncedLoopAnimationBehaviorComponent* blueToothW
     return Entity::getIntegerProperty(object, Key::Type) == EntityType::ClassicBlueToothMonster
         ? component<LeftRightWalkAndWobbleMotionWithSyncedLoopAnimationBehaviorComponent>(object)
         : nullptr;
+}
+
+// A court forward's setting from its scene, given to the forwards standing on the scene's platform.
+template<class F> ExtraValueHandler forwardsOnPlatform(F apply)
+{
+    return [apply](EntityId object, const eng::Value& value, eng::Vec2) {
+        for (EntityId child : Entity::getChildren(object)) {
+            if (auto* forward = component<BasketballForwardAIBehaviorComponent>(child)) {
+                apply(*forward, value);
+            }
+        }
+    };
 }
 
 // The extra values of prebuilt scene objects that tune the components their recipes attached. A key
@@ -257,6 +270,23 @@ const std::vector<ExtraValueRow>& extraValueRows()
                     }
                 }
             }},
+        {constexpr_sdbm("waitPlayer"),
+            forwardsOnPlatform([](BasketballForwardAIBehaviorComponent& forward, const eng::Value& value) {
+                forward.setWaitForPlayerHeight(value.asFloat());
+            })},
+        {constexpr_sdbm("passBack"),
+            forwardsOnPlatform([](BasketballForwardAIBehaviorComponent& forward, const eng::Value& value) {
+                forward.passBack = value.asBool();
+            })},
+        {constexpr_sdbm("launchBall"),
+            forwardsOnPlatform([](BasketballForwardAIBehaviorComponent& forward, const eng::Value& value) {
+                forward.launchesBall = value.asBool();
+            })},
+        // The scene files spell it with a capital L.
+        {constexpr_sdbm("reLaunchBall"),
+            forwardsOnPlatform([](BasketballForwardAIBehaviorComponent& forward, const eng::Value& value) {
+                forward.relaunchesBall = value.asBool();
+            })},
         {constexpr_sdbm("scLbWidth"),
             [](EntityId object, const eng::Value& value, eng::Vec2) {
                 if (auto* mono = component<MonoNodeComponent>(object); mono != nullptr && mono->getNode()) {

@@ -2,6 +2,7 @@
 
 #include "Components/Monsters/BasketballForward.h"
 #include "Components/Monsters/BasketballHoop.h"
+#include "Components/Monsters/BasketballRunner.h"
 #include "Components/Platforms/EntityPlacement.h"
 #include "Components/Platforms/SequencedPlatform.h"
 #include "Components/Player/RivalJump.h"
@@ -13,10 +14,12 @@
 #include "Core/Vocabulary/PropertyKeys.h"
 #include "EngineExt/NodeHelpers.h"
 #include "Factory/AttachmentRecipes.h"
+#include "Factory/EntityFactory.h"
 #include "Factory/PlatformRecipes.h"
 #include "Factory/Recipe.h"
 #include "Factory/SceneUtilityRecipes.h"
 #include "Game/SoundComponents.h"
+#include "Recipes/BasketballMonsterRecipes.h"
 #include "Recipes/SharedSteps.h"
 #include "Render/Sprite.h"
 #include "Resources/ResourceHelper.h"
@@ -39,6 +42,9 @@ constexpr float ForwardBelowTop = 6.0f;
 constexpr const char* BodyNodeName = "BodyNode";
 constexpr const char* GreenForward = "basketballgreensidemonster";
 constexpr const char* OrangeForward = "basketballorangeside3monster";
+constexpr const char* Runner = "basketballorangeside3Amonster";
+constexpr float RunnerVisibilityOffset = 600.0f; // points: it is seen racing from well off the screen
+constexpr float RunnerStartHeight = 0.0f; // points above its start platform
 
 // The rim and net follow `host` at `offset` from its node.
 void hangRimAndNet(EntityId host, const char* netFrame, eng::Vec2 offset)
@@ -203,6 +209,65 @@ EntityId createBasketballForwardAIOnStaticPlatform()
 EntityId createBasketballOrangeForwardAIOnStaticPlatform()
 {
     return forwardOnStaticPlatform(OrangeForward, shapes::orangeForwardCatchShape);
+}
+
+EntityId createBasketballRunnerAI()
+{
+    Recipe runner(EntityType::AIPlayer, EntityClass::Monster, EntityLayer::Monsters);
+    eng::Node* scene = runner.sceneNode(Runner);
+    eng::Node* body = scene ? findFirstNodeWithName(BodyNodeName, scene) : nullptr;
+    runner.monsterBody(shapes::forwardLeftCollision, body);
+    auto* sensor = runner.body(shapes::forwardCatchShape, CollisionType::Dynamic);
+    sensor->setSensor(true);
+    if (body) {
+        sensor->setNode(body);
+    }
+    standardMonsterHealth(runner);
+    monsterShotDamage(runner);
+    runner.visibilityFromShape(shapes::forwardCatchShape)->setVisibilityOffset(RunnerVisibilityOffset);
+    runner.scrollable();
+    runner.attach<AudioNearbyComponent>();
+    runner.attach<BasketballRunnerAIBehaviorComponent>();
+    runner.attach<BasketballRunnerAIJumpBehaviorComponent>();
+    return runner.id();
+}
+
+EntityId createBasketballRunnerAIOnStaticPlatform()
+{
+    Recipe platform(createStaticPlatform());
+    const EntityId runner = createBasketballRunnerAI();
+    Entity::addChild(platform.id(), runner);
+    if (auto* jump = Entity::getComponent<BasketballRunnerAIJumpBehaviorComponent>(runner)) {
+        jump->setTargetEntity(platform.id(), RunnerStartHeight);
+    }
+    platform.attach<SequencedPlatformComponent>();
+    return platform.id();
+}
+
+void addBasketballRows()
+{
+    EntityFactory::addEntryToMap("hoop", "basketball/hoop/hoop-2-board.png", createSceneBasketballHoop);
+    EntityFactory::addEntryToMap(
+        "hoopm", "basketball/hoop/basket-platform.png", createBasketballHoopWithMovingPlatform);
+    EntityFactory::addEntryToMap(
+        "bfield", "basketball/hoop/field/3point-lines-2.1.png", createSceneBasketballField);
+    EntityFactory::addEntryToMap(
+        "bforward", "basketball/monsters/green-forward.png", createBasketballForwardAIOnStaticPlatform);
+    EntityFactory::addEntryToMap("boforward", "basketball/monsters/orange-forward.png",
+        createBasketballOrangeForwardAIOnStaticPlatform);
+    EntityFactory::addEntryToMap(
+        "brunner", "basketball/monsters/orange-runner.png", createBasketballRunnerAIOnStaticPlatform);
+    EntityFactory::addEntryToMap(
+        "bblockm", "basketball/monsters/ball-monster.png", createBasketballBlockFlyingMonster);
+    // One recipe under two names: scenes of both spellings meet the same jumper.
+    for (const char* name : {"bbgreenjm", "bblgreenjm"}) {
+        EntityFactory::addEntryToMap(name, "basketball/monsters/green-monster-2/body.png",
+            createBasketballLightGreenJumpingMonsterOnStaticPlatforms);
+    }
+    EntityFactory::addEntryToMap(
+        "borangewlk", "basketball/monsters/orange-walker.png", createBasketballOrangeSideWobbleMonster);
+    EntityFactory::addEntryToMap(
+        "bgreenwlk", "basketball/monsters/green-walker.png", createBasketballGreenSideWobbleMonster);
 }
 
 } // namespace kz2

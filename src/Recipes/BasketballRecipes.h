@@ -27,4 +27,8 @@ EntityId createBasketballForwardAITypeOnStaticPlatform(const char* sceneName);
 EntityId createBasketballForwardAIOnStaticPlatform();
 EntityId createBasketballOrangeForwardAIOnStaticPlatform();
 
+// The court runner: waits on its platform, then races up the numbered course platforms of its scene.
+EntityId createBasketballRunnerAI();
+EntityId createBasketballRunnerAIOnStaticPlatform();
+
 } // namespace kz2

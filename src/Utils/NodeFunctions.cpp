@@ -4,6 +4,9 @@
 #include "Render/Sprite.h"
 #include "Scene/Node.h"
 
+#include <set>
+#include <string>
+
 namespace kz2 {
 
 void addNodeToLayerWithCameraMask(eng::Node* node, eng::Node* layer, int zOrder)
@@ -72,6 +75,25 @@ void assignGLProgramStateToNode(
     if (node != nullptr) {
         assignToSubtree(state, previous, spriteSeen, node);
     }
+}
+
+eng::GLProgram* cachedGLProgram(const char* name, const char* vertexFile, const char* fragmentFile)
+{
+    auto* cache = eng::GLProgramCache::getInstance();
+    if (eng::GLProgram* program = cache->getGLProgram(name)) {
+        return program;
+    }
+    static std::set<std::string, std::less<>> failed;
+    if (failed.contains(name)) {
+        return nullptr;
+    }
+    eng::GLProgram* program = eng::GLProgram::createWithFilenames(vertexFile, fragmentFile);
+    if (program == nullptr) {
+        failed.emplace(name);
+        return nullptr;
+    }
+    cache->addGLProgram(program, name);
+    return program;
 }
 
 } // namespace kz2

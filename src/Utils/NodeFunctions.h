@@ -21,5 +21,9 @@ void setGLProgramRecursive(eng::Node* node, eng::GLProgram* program);
 // `previous` unless that already holds one, so the caller can put it back later.
 void assignGLProgramStateToNode(
     eng::GLProgramState* state, eng::RefPtr<eng::GLProgramState>& previous, eng::Node* node);
+// The program kept under `name` in the engine's program cache, built from the two shader files and
+// kept there on first use. Null when they do not build: the engine reports that once, and later
+// calls give up at once.
+eng::GLProgram* cachedGLProgram(const char* name, const char* vertexFile, const char* fragmentFile);
 
 } // namespace kz2

@@ -122,7 +122,7 @@ class BadInputTest(unittest.TestCase):
     """Bad input fails its own item with a report naming file and line; the rest still builds."""
 
     def build_with(self, files):
-        fixture = Fixture(files)
+        fixture = Fixture({**TAKE_FILES, **files})
         self.addCleanup(fixture.close)
         errors, _ = fixture.build()
         return fixture, errors
@@ -143,6 +143,22 @@ class BadInputTest(unittest.TestCase):
                                   "art/test.sheet:3:"),
             "empty frame": ({"art/test.sheet": "sheet s\n  include dots.svg\n  frame a.png size=9,9 draw=dot r=0\n"},
                             "art/test.sheet:3: frame 'a.png' draws nothing"),
+            "take of a missing file": ({"art/test.sheet": "sheet s\n  take nope.frames\n"},
+                                       "art/test.sheet:2: no frame lines nope.frames"),
+            "take value that no placeholder reads": ({"art/test.sheet": TAKER.replace("dress=a", "dress=a hue=3")},
+                                                     "art/test.sheet:3: content/art/dressed.frames has no placeholder 'hue'"),
+            "take without a value it needs": ({"art/test.sheet": TAKER.replace(" dress=a", "")},
+                                              "art/test.sheet:3: content/art/dressed.frames needs a value for 'dress'"),
+            "take value that adds words": ({"art/test.sheet": TAKER.replace("theme=a", 'theme="a draw=dot"')},
+                                           "art/test.sheet:3: value of 'theme' may hold only"),
+            "set that names no taken frame": ({"art/test.sheet": TAKER + "    set a/dots r=3\n"},
+                                              "art/test.sheet:4: no frame of content/art/dressed.frames is named a/dots"),
+            "taken frame whose drawing the sheet lacks": ({"art/test.sheet": TAKER.replace("dress=a", "dress=c")},
+                                                          "art/dressed.frames:1: no included drawing has the id 'c-dot' "
+                                                          "(taken by content/art/test.sheet:3)"),
+            "taken file with other lines": ({"art/test.sheet": TAKER,
+                                             "art/dressed.frames": TAKEN + "texture t.png size=8,8 draw=tile\n"},
+                                            "art/dressed.frames:5: a taken file holds frame and series lines"),
             "not a note": ({"test.sound": "sound a\n  tone sine H9 0.1\n"}, "test.sound:2: 'H9' is not a note"),
             "unknown layer": ({"test.sound": "sound a\n  tone sine A4 0.1\n  drum 3\n"}, "test.sound:3:"),
             "silent sound": ({"test.sound": "sound a\n  tone sine A4 0.1 gain=-60 sustain=0 attack=0\n"},
@@ -177,6 +193,60 @@ class BadInputTest(unittest.TestCase):
         _, errors = self.build_with({"test.sound": "sound a\n  tone sine A4 0.1\nsound b\n  tone sine A4 0.1\n"})
         self.assertEqual(len(errors), 1, errors)
         self.assertIn("comes out the same as", errors[0])
+
+
+TAKEN = """\
+frame {{theme}}/dot.png size=40,40 draw={{dress}}-dot r={{r:6}}
+series {{theme}}/grow/{n}.png count=2 size=40,40 draw={{dress}}-dot
+  key 0 r=4
+  key 1 r=8
+"""
+DRESSES = """\
+<svg xmlns="http://www.w3.org/2000/svg">
+  <defs>
+    <circle id="a-dot" r="{{r:10}}" fill="#ff8238"/>
+    <circle id="b-dot" r="{{r:10}}" fill="#12a594"/>
+  </defs>
+</svg>
+"""
+TAKER = "sheet s\n  include dots.svg dresses.svg\n  take dressed.frames theme=a dress=a\n"
+TAKE_FILES = {"art/dressed.frames": TAKEN, "art/dresses.svg": DRESSES}
+
+
+class TakeTest(unittest.TestCase):
+    """Frame lines written once are taken by several sheets, each with its own names, drawings and options."""
+
+    def setUp(self):
+        sheets = TAKER + "sheet t\n  include dresses.svg\n  take dressed.frames theme=b dress=b r=7\n" \
+                         "    set b/grow draw=a-dot\n"
+        self.fixture = Fixture({**TAKE_FILES, "art/worlds.sheet": sheets})
+        self.addCleanup(self.fixture.close)
+
+    def frames(self, sheet):
+        return read_plist(self.fixture.output(f"res/{sheet}.plist"))["frames"]
+
+    def test_each_sheet_takes_the_lines_with_its_own_values(self):
+        errors, _ = self.fixture.build()
+        self.assertEqual(errors, [])
+        a, b = self.frames("s"), self.frames("t")
+        self.assertEqual(sorted(a), ["a/dot.png", "a/grow/1.png", "a/grow/2.png"])
+        self.assertEqual(sorted(b), ["b/dot.png", "b/grow/1.png", "b/grow/2.png"])
+        # The placeholder's default, then the take line's value; the series keys hold in both.
+        widths = [[frames[n]["width"] for n in sorted(frames)] for frames in (a, b)]
+        self.assertEqual(widths, [[12, 8, 16], [14, 8, 16]])
+        # The set line draws the second sheet's series with another drawing.
+        image = Image.open(self.fixture.output("res/t.png")).convert("RGBA")
+        centre = {name: (f["x"] + f["width"] // 2, f["y"] + f["height"] // 2) for name, f in b.items()}
+        self.assertEqual(image.getpixel(centre["b/dot.png"]), (0x12, 0xA5, 0x94, 255))
+        self.assertEqual(image.getpixel(centre["b/grow/2.png"]), (0xFF, 0x82, 0x38, 255))
+
+    def test_a_changed_taken_file_rebuilds_every_sheet_that_takes_it(self):
+        self.fixture.build()
+        self.fixture.write("art/dressed.frames", TAKEN.replace("r={{r:6}}", "r={{r:5}}"))
+        errors, _ = self.fixture.build()
+        self.assertEqual(errors, [])
+        self.assertEqual(self.frames("s")["a/dot.png"]["width"], 10)
+        self.assertEqual(self.frames("t")["b/dot.png"]["width"], 14)
 
 
 DRAWING_HEAD = '<svg xmlns="http://www.w3.org/2000/svg">\n  <defs><g id="dot"><circle r="4"/>'

@@ -28,6 +28,7 @@ constexpr float ShotCentre = 320.0f; // points
 constexpr float ShotDegreesPerPoint = 1.9f * 0.125f * 0.5f;
 constexpr float MaxShotDegrees = 36.0f; // a little inside the widest shot
 constexpr float DegreesPerRadian = 57.2957795f;
+constexpr float QuarterTurn = 1.57079633f; // straight up
 
 constexpr std::int32_t Gameplay = static_cast<std::int32_t>(GameSceneMode::Gameplay);
 
@@ -44,6 +45,22 @@ constexpr float SwitchMargin = 60.0f; // points of worth that a new landing must
 constexpr float SpringWorth = 600.0f; // points
 constexpr float TrampolineWorth = 900.0f; // points
 constexpr float FlightWorth = 1500.0f; // points
+// The court's throw: at least this fast, faster by what the hero climbs, from beside the hero along
+// its way, under the ball's own gravity in the points the positions are in.
+constexpr float PointsPerMetre = 32.0f;
+constexpr float FramesPerSecond = 60.0f;
+constexpr float LeastThrow = 50.0f; // metres per second
+constexpr float RisingBoost = 20.0f;
+constexpr float FallingBase = 25.0f;
+constexpr float ThrowGravity = 2.5f; // the ball's fall per (point-scaled time) squared
+constexpr float ThrowSpawnAcross = 90.0f; // points from the hero along the throw
+constexpr float ThrowSpawnUp = 70.0f;
+constexpr float ThrowSideReach = 40.0f; // how much a touch beside the hero adds to the throw
+constexpr int ThrowAimPasses = 6;
+// A rim is worth a throw from this far below it: nearer, the ball is still rising as it passes; further,
+// the throw falls short.
+constexpr float HoopThrowLow = 120.0f; // points
+constexpr float HoopThrowHigh = 520.0f;
 
 float wrappedDistance(float a, float b, float width)
 {
@@ -246,6 +263,7 @@ public:
         if (!world.inRun || !world.hasHero) {
             _target.reset();
             _spent.clear();
+            _thrownAt.clear();
             _wasRising = false;
             return;
         }
@@ -331,10 +349,19 @@ private:
                 if (distance >= nearest) {
                     continue;
                 }
-                if (const std::optional<float> x = touchToShoot(world.hero, target.position)) {
+                const std::optional<float> x = world.throwsBalls
+                    ? touchToThrow(world.hero, world.heroVelocity.y, target.position)
+                    : touchToShoot(world.hero, target.position);
+                if (x) {
                     touch = x;
                     nearest = distance;
                 }
+            }
+        }
+        if (!touch) {
+            if (const std::optional<HoopThrow> basket = throwAtHoop(world, _thrownAt)) {
+                touch = basket->touchX;
+                _thrownAt.insert(basket->hoop);
             }
         }
         if (touch) {
@@ -356,6 +383,7 @@ private:
     JumpSense _sense;
     std::optional<Landing> _target;
     std::set<std::uint64_t> _spent; // boosters already bounced on in this run
+    std::set<std::uint64_t> _thrownAt; // hoops already thrown at
     float _lastStick = 0.0f;
     float _lastVy = 0.0f;
     float _previousHeroY = 0.0f;
@@ -472,6 +500,54 @@ std::optional<float> touchToShoot(eng::Vec2 hero, eng::Vec2 target)
         return std::nullopt;
     }
     return ShotCentre + degrees / ShotDegreesPerPoint;
+}
+
+std::optional<float> touchToThrow(eng::Vec2 hero, float heroVelocityY, eng::Vec2 target)
+{
+    const float climb = heroVelocityY * FramesPerSecond / PointsPerMetre;
+    const float base = std::max(climb > 0.0f ? climb + RisingBoost : FallingBase - climb, LeastThrow);
+    // The ball leaves from a point that depends on the lean, a little faster the further the touch is
+    // from the hero: each pass aims again from where the last one would throw.
+    float lean = 0.0f; // radians from straight up, positive to the right
+    for (int pass = 0; pass < ThrowAimPasses; ++pass) {
+        const float touchX = ShotCentre + lean * DegreesPerRadian / ShotDegreesPerPoint;
+        const float side = (touchX - hero.x) / PointsPerMetre * ThrowSideReach / base;
+        const float speed = std::hypot(side, base);
+        const eng::Vec2 spawn {
+            hero.x + ThrowSpawnAcross * std::sin(lean), hero.y + ThrowSpawnUp * std::cos(lean)};
+        const float dx = target.x - spawn.x;
+        const float dy = target.y - spawn.y;
+        const float square = speed * speed;
+        const float root = square * square - ThrowGravity * (ThrowGravity * dx * dx + 2.0f * dy * square);
+        if (root < 0.0f) {
+            return std::nullopt;
+        }
+        // The lower of the two arcs, as an elevation over the horizontal toward the target.
+        const float elevation = std::atan2(square - std::sqrt(root), ThrowGravity * std::fabs(dx));
+        lean = std::copysign(QuarterTurn - elevation, dx);
+    }
+    const float degrees = lean * DegreesPerRadian;
+    if (std::fabs(degrees) > MaxShotDegrees) {
+        return std::nullopt;
+    }
+    return ShotCentre + degrees / ShotDegreesPerPoint;
+}
+
+std::optional<HoopThrow> throwAtHoop(const WorldView& world, const std::set<std::uint64_t>& thrownAt)
+{
+    std::optional<HoopThrow> best;
+    float nearest = HoopThrowHigh;
+    for (const WorldView::Thing& hoop : world.hoops) {
+        const float above = hoop.position.y - world.hero.y;
+        if (above < HoopThrowLow || above >= nearest || thrownAt.contains(hoop.id)) {
+            continue;
+        }
+        if (const std::optional<float> touch = touchToShoot(world.hero, hoop.position)) {
+            best = HoopThrow {hoop.id, *touch};
+            nearest = above;
+        }
+    }
+    return best;
 }
 
 float riseLeft(float vy, float gravity)

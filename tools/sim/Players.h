@@ -60,6 +60,19 @@ std::optional<Landing> chooseLanding(const WorldView& world, const JumpSense& se
 // points); none when the target is below the hero or wider than a shot can turn.
 std::optional<float> touchToShoot(eng::Vec2 hero, eng::Vec2 target);
 
+// Pure aim of the court's basketball, which leaves the hero's hands at least as fast as the hero climbs
+// and falls steeply: the touch whose throw from `hero`, rising `heroVelocityY` points a frame, comes
+// through `target` on its lower arc; none when no throw within the shot's turn reaches it.
+std::optional<float> touchToThrow(eng::Vec2 hero, float heroVelocityY, eng::Vec2 target);
+
+// Pure choice of a throw at a hoop, as a player takes a shot at a basket within reach: the touch that
+// leans the throw toward the nearest rim above the hero that is not yet in `thrownAt`, and that rim.
+struct HoopThrow {
+    std::uint64_t hoop = 0;
+    float touchX = 0.0f; // screen points
+};
+std::optional<HoopThrow> throwAtHoop(const WorldView& world, const std::set<std::uint64_t>& thrownAt);
+
 // Pure jump arithmetic: how high above its start a hero rising `vy` points a frame gets under
 // `gravity` points a frame squared; 0 when it falls.
 float riseLeft(float vy, float gravity);

@@ -21,6 +21,7 @@
 #include "Base/Report.h"
 #include "Components/Platforms/ExplodingPlatform.h"
 #include "Components/Platforms/VanishingPlatforms.h"
+#include "Components/Player/BasketballShoot.h"
 #include "Core/CommonPayloads.h"
 #include "Core/Entity.h"
 #include "Core/Globals.h"
@@ -343,6 +344,7 @@ private:
         world.monsters.clear();
         world.boosters.clear();
         world.placed.clear();
+        world.hoops.clear();
         std::erase_if(_placed, [](EntityId id) { return !Entity::isValid(id); });
         world.cardButton = cardButtonOnScreen();
         world.shownWorld
@@ -354,6 +356,8 @@ private:
         eng::Node* hero = nodeOf(Globals::getPlayerEntityId());
         const bool hadHero = world.hasHero;
         world.hasHero = hero != nullptr;
+        world.throwsBalls
+            = Entity::getComponent<BasketballShootComponent>(Globals::getPlayerEntityId()) != nullptr;
         if (hero != nullptr) {
             const eng::Vec2 at = hero->convertToWorldSpace({});
             // The scroll moves the hero down with the world; the player sees the climb.
@@ -382,6 +386,8 @@ private:
                 world.monsters.push_back(thing);
             } else if (kind == EntityClass::Bonus) {
                 world.boosters.push_back(thing);
+            } else if (thing.type == EntityType::BasketballRimAndNet) {
+                world.hoops.push_back(thing);
             }
             if (std::find(_placed.begin(), _placed.end(), id) != _placed.end()) {
                 world.placed.push_back(thing);

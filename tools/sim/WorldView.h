@@ -25,11 +25,13 @@ struct WorldView {
     bool hasHero = false;
     eng::Vec2 hero; // screen points
     eng::Vec2 heroVelocity; // points a frame, against the world (the scroll taken out)
+    bool throwsBalls = false; // the hero's shot is a basketball that falls as it flies
     float worldWidth = 640.0f; // points
     std::vector<Thing> platforms;
     std::vector<Thing> monsters;
     std::vector<Thing> boosters; // springs, trampolines and the pick-ups that carry the hero up
     std::vector<Thing> placed; // what the caller keeps placing in the hero's way, whatever its class
+    std::vector<Thing> hoops; // rims that a thrown ball scores through
     // A first-start card (consent, age) on the screen: the middle of the button that answers it next.
     std::optional<eng::Vec2> cardButton;
     // The world (category name) of the character that the carousel shows, or that the run wears.

@@ -48,22 +48,9 @@ std::string hitFrameName(const std::string& name)
 
 eng::GLProgram* hitProgram()
 {
-    auto* cache = eng::GLProgramCache::getInstance();
-    if (eng::GLProgram* program = cache->getGLProgram(HealthComponent::HitProgramName)) {
-        return program;
-    }
     // A missing shader is reported once; later monsters go without the tint.
-    static bool failed = false;
-    if (failed) {
-        return nullptr;
-    }
-    eng::GLProgram* program = eng::GLProgram::createWithFilenames(
-        HealthComponent::HitVertexShader, HealthComponent::HitFragmentShader);
-    failed = program == nullptr;
-    if (program) {
-        cache->addGLProgram(program, HealthComponent::HitProgramName);
-    }
-    return program;
+    return cachedGLProgram(HealthComponent::HitProgramName, HealthComponent::HitVertexShader,
+        HealthComponent::HitFragmentShader);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "Players.h"
 
+#include "Components/Player/BasketballThrow.h"
+
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/GameSceneMode.h"
 
@@ -105,6 +107,53 @@ TEST(SimClimb, AimsShotsThroughTheTouchAngle)
     EXPECT_NEAR(*touchToShoot(hero, {100.0f - right, 600.0f}), 320.0f - 30.0f / 0.11875f, 0.1f);
     EXPECT_FALSE(touchToShoot(hero, {400.0f, 500.0f})) << "wider than a shot turns";
     EXPECT_FALSE(touchToShoot(hero, {100.0f, 200.0f})) << "below the hero";
+}
+
+// Where the game's own throw for a touch goes: the ball's height at `x`.
+float thrownHeightAt(eng::Vec2 hero, float heroVelocityY, float touchX, float x)
+{
+    const float climb = heroVelocityY * 60.0f / 32.0f;
+    const BasketballThrow thrown = basketballThrow(climb, touchX - hero.x, (touchX - 320.0f) * 0.11875f);
+    const eng::Vec2 spawn {
+        hero.x + 90.0f * std::cos(thrown.direction), hero.y + 70.0f * std::sin(thrown.direction)};
+    const float t = (x - spawn.x) / thrown.velocity.x;
+    return spawn.y + thrown.velocity.y * t - 0.5f * 2.5f * t * t;
+}
+
+TEST(SimClimb, ThrowsTheCourtBallSoThatItFallsOntoTheTarget)
+{
+    const eng::Vec2 hero {300.0f, 200.0f};
+    for (const float heroVelocityY : {0.0f, 18.0f}) {
+        for (const eng::Vec2 target : {eng::Vec2 {420.0f, 500.0f}, eng::Vec2 {160.0f, 700.0f}}) {
+            const std::optional<float> touch = touchToThrow(hero, heroVelocityY, target);
+            ASSERT_TRUE(touch) << target.x;
+            EXPECT_NEAR(thrownHeightAt(hero, heroVelocityY, *touch, target.x), target.y, 12.0f)
+                << target.x << " rising " << heroVelocityY;
+            EXPECT_LT(std::fabs(*touch - 320.0f), std::fabs(*touchToShoot(hero, target) - 320.0f))
+                << "it leans less than a straight shot: the ball falls as it goes";
+        }
+    }
+    EXPECT_FALSE(touchToThrow(hero, 0.0f, {640.0f, 260.0f})) << "wider than a throw turns";
+    EXPECT_FALSE(touchToThrow(hero, 0.0f, {300.0f, 900.0f})) << "higher than the ball rises";
+}
+
+TEST(SimClimb, ThrowsOnceAtTheNearestHoopInReachAbove)
+{
+    WorldView world = bounceOffFloor(320.0f);
+    const float heroY = world.hero.y;
+    world.hoops = {{{320.0f, heroY + 700.0f}, EntityType::BasketballRimAndNet, 7},
+        {{380.0f, heroY + 300.0f}, EntityType::BasketballRimAndNet, 8},
+        {{320.0f, heroY + 450.0f}, EntityType::BasketballRimAndNet, 9},
+        {{320.0f, heroY + 60.0f}, EntityType::BasketballRimAndNet, 10}};
+    const std::optional<HoopThrow> first = throwAtHoop(world, {});
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->hoop, 8u) << "the nearest above, past the one too close over the head";
+    EXPECT_FLOAT_EQ(first->touchX, *touchToShoot(world.hero, world.hoops[1].position));
+    EXPECT_GT(first->touchX, 320.0f) << "leaning toward it";
+    EXPECT_EQ(throwAtHoop(world, {8})->hoop, 9u) << "one throw a hoop";
+    EXPECT_FALSE(throwAtHoop(world, {8, 9})) << "the highest is out of reach";
+    world.hoops[1].position.x = 620.0f;
+    EXPECT_EQ(throwAtHoop(world, {})->hoop, 9u) << "one wider than a throw turns is left";
 }
 
 // The first button that the player presses on a menu that shows `shownWorld`.

@@ -44,11 +44,12 @@ TEST(ThemeStepsTest, TheUsualRuleEntersFromOutOrLeavingAndLeavesFromComingInOrIn
         ThemeState state;
         SuitStep own;
         SuitStep other;
+        SuitStep ownWhereItLeaves;
     } cases[] = {
-        {Idle, SuitStep::Enter, SuitStep::None},
-        {Entering, SuitStep::None, SuitStep::Leave},
-        {Active, SuitStep::None, SuitStep::Leave},
-        {Leaving, SuitStep::Enter, SuitStep::None},
+        {Idle, SuitStep::Enter, SuitStep::None, SuitStep::Enter},
+        {Entering, SuitStep::None, SuitStep::Leave, SuitStep::Leave},
+        {Active, SuitStep::None, SuitStep::Leave, SuitStep::Leave},
+        {Leaving, SuitStep::Enter, SuitStep::None, SuitStep::Enter},
     };
     Message unrelated(Msg_Game_Finished);
     for (const auto& c : cases) {
@@ -56,6 +57,11 @@ TEST(ThemeStepsTest, TheUsualRuleEntersFromOutOrLeavingAndLeavesFromComingInOrIn
         EXPECT_EQ(usualSuitStep(test::suitChange("rainy"), "rainy", c.state), c.own) << state;
         EXPECT_EQ(usualSuitStep(test::suitChange("aviator"), "rainy", c.state), c.other) << state;
         EXPECT_EQ(usualSuitStep(unrelated, "rainy", c.state), SuitStep::None) << state;
+        EXPECT_EQ(
+            usualSuitStep(suitMessage("rainy"), "rainy", c.state, OwnKeyAgain::Leaves), c.ownWhereItLeaves)
+            << state;
+        EXPECT_EQ(usualSuitStep(suitMessage("aviator"), "rainy", c.state, OwnKeyAgain::Leaves), c.other)
+            << state;
     }
 }
 

@@ -14,6 +14,7 @@
 #include "Components/Platforms/ConcreteBlockPlatform.h"
 #include "Components/Platforms/DiscoPlatform.h"
 #include "Components/Platforms/EightCurveMovement.h"
+#include "Components/Platforms/EntityPlacement.h"
 #include "Components/Platforms/ExplodingPlatform.h"
 #include "Components/Platforms/ExplodingWaterPlatform.h"
 #include "Components/Platforms/FlamesPlatform.h"
@@ -121,6 +122,7 @@ constexpr std::uint32_t Rocket = FlamesPlatformBehaviorComponent::TypeId;
 constexpr std::uint32_t Pillow = PillowPlatformComponent::TypeId;
 constexpr std::uint32_t Upright = RestrictAngleComponent::TypeId;
 constexpr std::uint32_t Swallow = PillowMonsterBehaviorComponent::TypeId;
+constexpr std::uint32_t Centred = SetEntityPositionCentredVerticallyAtAwakeComponent::TypeId;
 
 struct RegistryRow {
     const char* name;
@@ -193,6 +195,26 @@ const std::vector<RegistryRow>& registryRows()
         {"palm", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
         {"twopalm", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
         {"seqpl", EntityType::StaticPlatform, Platform, Platforms, sequencedParts, standard},
+        // The court's: forwards, runners and jumpers ride their platforms as child entities.
+        {"hoop", EntityType::BasketballHoop, EntityClass::SceneObject, Platforms, {Node, Scroll, Visibility},
+            {}},
+        {"hoopm", EntityType::MovingPlatform, Platform, Platforms, movingParts, standard},
+        {"bfield", EntityType::SceneBasketballField, EntityClass::SceneObject, EntityLayer::Background,
+            {Node, Scroll, Visibility, Centred}, {}},
+        {"bforward", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
+        {"boforward", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
+        {"brunner", EntityType::StaticPlatform, Platform, Platforms, sequencedParts, standard},
+        {"bblockm", EntityType::BasketballBlockFlyingMonster, Monster, Monsters,
+            {Node, Scroll, Visibility, Curve, Curve, Loop, Stomp, Nearby, Damage, Health, Body},
+            {flyingangryredCollision}},
+        {"bbgreenjm", EntityType::StaticPlatformPair, Platform, Platforms, {Node, Scroll}, {}},
+        {"bblgreenjm", EntityType::StaticPlatformPair, Platform, Platforms, {Node, Scroll}, {}},
+        {"borangewlk", EntityType::ClassicBlueToothMonster, Monster, Monsters,
+            {Node, Scroll, Visibility, Stomp, Nearby, Damage, Health, Body, SyncedWalker},
+            {courtWalkerShape}},
+        {"bgreenwlk", EntityType::ClassicBlueToothMonster, Monster, Monsters,
+            {Node, Scroll, Visibility, Stomp, Nearby, Damage, Health, Body, SyncedWalker},
+            {courtWalkerShape}},
         {"vertical1", EntityType::VerticalPlatform, Platform, Platforms,
             {Sprite, Vertical, Scroll, Visibility, Body, Body}, standard},
         {"vertical2", EntityType::VerticalPlatform, Platform, Platforms,

@@ -1,6 +1,7 @@
 #include "GenerationFixture.h"
 
 #include "Components/MiniCopters/MiniCopterSpawner.h"
+#include "Components/Monsters/BasketballForward.h"
 #include "Components/Platforms/MovingPlatforms.h"
 #include "Core/GenerationMessages.h"
 #include "Core/NotificationCenter.h"
@@ -61,6 +62,10 @@ protected:
                         {object("spawner", 320, 100,
                             {{"mcPathIndex", 2.7f}, {"countMiniCopters", 3.9f}, {"mcSteadySpeed", 7.5f},
                                 {"mcTriggerDistance", 250}, {"mcProbability", 101}})}),
+                    sceneEntry("court",
+                        {object("pair", 320, 100,
+                            {{"waitPlayer", 300}, {"passBack", true}, {"launchBall", true},
+                                {"reLaunchBall", true}})}),
                 }},
             {"easy", list({0})},
             {"hard", list({4})},
@@ -76,6 +81,16 @@ protected:
             Recipe marker(EntityType::MiniCoptersSpawn, EntityClass::Background, EntityLayer::Background);
             marker.attach<MiniCopterSpawnerComponent>();
             return marker.id();
+        });
+        // Two court forwards on one platform, as the scenes' forward objects stand.
+        EntityFactory::addEntryToMap("pair", "", [] {
+            Recipe platform(EntityType::StaticPlatform, EntityClass::Platform, EntityLayer::Platforms);
+            for (int i = 0; i < 2; ++i) {
+                Recipe forward(EntityType::AIPlayer, EntityClass::Monster, EntityLayer::Player);
+                forward.attach<BasketballForwardAIBehaviorComponent>();
+                Entity::addChild(platform.id(), forward.id());
+            }
+            return platform.id();
         });
         generator.prepare();
         Globals::_properties[Key::ScenesEnabled].setFloat(1.0f);
@@ -207,6 +222,21 @@ TEST_F(SceneEmissionTest, ExtraValuesTuneTheComponentsOfTheObject)
     EXPECT_FLOAT_EQ(spawner->flightSpeed, 7.5f);
     EXPECT_FLOAT_EQ(spawner->triggerDistance, 250);
     EXPECT_FALSE(spawner->isSpawned()) << "a chance above every draw keeps the spawner";
+
+    // The forwards on a scene's platform take its court settings.
+    Globals::NextScene = 7;
+    generator.setSceneGenerationState(ClassicWorldGenerator::SceneDesired);
+    const EntityId pair = step();
+    ASSERT_EQ(Entity::getChildren(pair).size(), 2u);
+    for (EntityId child : Entity::getChildren(pair)) {
+        const auto* forward = Entity::getComponent<BasketballForwardAIBehaviorComponent>(child);
+        ASSERT_NE(forward, nullptr);
+        EXPECT_FLOAT_EQ(
+            forward->getWaitHeight(), eng::Director::getInstance()->getVisibleSize().height - 300);
+        EXPECT_TRUE(forward->passBack);
+        EXPECT_TRUE(forward->launchesBall);
+        EXPECT_TRUE(forward->relaunchesBall);
+    }
 }
 
 } // namespace

@@ -2,13 +2,17 @@
 
 #include "Components/Monsters/BasketballForward.h"
 #include "Components/Monsters/BasketballHoop.h"
+#include "Components/Monsters/BasketballRunner.h"
 #include "Components/Platforms/EntityPlacement.h"
+#include "Components/Platforms/SequencedPlatform.h"
+#include "Components/Player/ProjectileBehaviorComponents.h"
 #include "Components/Player/RivalJump.h"
 #include "Core/MonoNodeComponent.h"
 #include "Core/ScrollableComponent.h"
 #include "Core/VisibilityComponent.h"
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Factory/AttachmentRecipes.h"
+#include "Game/SoundComponents.h"
 #include "Resources/SpriteComponent.h"
 #include "kz2/ShapeNames.h"
 
@@ -114,6 +118,47 @@ TEST_F(RecipeTest, ForwardsStandOnTheirPlatformAndOnlyTheNamedColoursHearBalls)
         EXPECT_EQ(nodeOf(forward)->getParent(), Entity::getComponent<SpriteComponent>(platform)->getNode())
             << "it rides on the platform's sprite";
     }
+}
+
+TEST_F(RecipeTest, TheRunnerIsAShootableMonsterWaitingOnItsCoursePlatform)
+{
+    const EntityId platform = createBasketballRunnerAIOnStaticPlatform();
+    EXPECT_EQ(Entity::getIntegerProperty(platform, Key::Type), EntityType::StaticPlatform);
+    EXPECT_NE(Entity::getComponent<SequencedPlatformComponent>(platform), nullptr)
+        << "its start is a course step";
+    const EntityId runner = rimOf(platform);
+    EXPECT_EQ(Entity::getIntegerProperty(runner, Key::Type), EntityType::AIPlayer);
+    EXPECT_EQ(Entity::getIntegerProperty(runner, Key::Class), EntityClass::Monster)
+        << "a rival only once its behaviour wakes";
+    EXPECT_EQ(Entity::getIntegerProperty(runner, Key::Layer), EntityLayer::Monsters);
+    EXPECT_EQ(static_cast<std::uint32_t>(Entity::getIntegerProperty(runner, Key::HeadBounceShape)),
+        static_cast<std::uint32_t>(shapes::forwardLeftCollision));
+    EXPECT_EQ(bodyShapes(runner),
+        (std::vector<std::uint64_t> {shapes::forwardLeftCollision, shapes::forwardCatchShape}));
+    const std::vector<std::uint32_t> parts = componentTypes(runner);
+    ASSERT_GE(parts.size(), 4u);
+    const std::vector<std::uint32_t> tail(parts.end() - 4, parts.end());
+    EXPECT_EQ(tail,
+        (std::vector<std::uint32_t> {ScrollableComponent::TypeId, AudioNearbyComponent::TypeId,
+            BasketballRunnerAIBehaviorComponent::TypeId, BasketballRunnerAIJumpBehaviorComponent::TypeId}));
+    const auto* jump = Entity::getComponent<BasketballRunnerAIJumpBehaviorComponent>(runner);
+    EXPECT_EQ(jump->getTarget(), platform) << "it starts on its own platform";
+    EXPECT_FLOAT_EQ(Entity::getComponent<VisibilityComponent>(runner)->visibilityOffset(), 600);
+}
+
+TEST_F(RecipeTest, TheBallFliesOnABodyOfItsOwnShape)
+{
+    const EntityId ball = createBasketballProjectile();
+    EXPECT_EQ(Entity::getIntegerProperty(ball, Key::Type), EntityType::BasketballProjectile);
+    EXPECT_EQ(Entity::getIntegerProperty(ball, Key::Class), EntityClass::Projectile);
+    EXPECT_EQ(bodyShapes(ball), (std::vector<std::uint64_t> {shapes::basketballShape}));
+    const auto* body = Entity::getComponent<PhysicsComponent>(ball);
+    EXPECT_FALSE(body->isPrecise());
+    EXPECT_TRUE(body->isPhysicsDriven()) << "the ball flies on its own body";
+    EXPECT_EQ(componentTypes(ball),
+        (std::vector<std::uint32_t> {SpriteComponent::TypeId, PhysicsComponent::TypeId,
+            ScrollableComponent::TypeId, VisibilityComponent::TypeId,
+            BasketballProjectileBehaviorComponent::TypeId}));
 }
 
 } // namespace

@@ -45,10 +45,11 @@ SAFE_STEPS = {"static", "moving", "movingloop", "spring", "tramp", "pushup", "bo
               "bPlatf", "vertical1", "vertical2", "vertical3", "vertical4", "basket", "magnetpl", "airduct",
               "phat-static", "jetp-static", "shld-static", "shoes", "chasestar", "sletter", "zplush",
               "Puddle", "PuddleRain", "MPuddle", "MPuddleRain", "MudRain", "MudRainSpl", "MMudRain", "discopl",
-              "pillow", "mpillow"}
+              "pillow", "mpillow", "seqpl", "hoopm"}
 # Things that a hero can stand on but that are no step: they break, fade, bite or are occupied.
 PLATFORMS = SAFE_STEPS | {"broken", "fade", "revealed", "invisible", "spikespl", "jawstrappl", "greenjumpm",
-                          "wigglearmm", "threeheadm", "sheepyel", "sheepcap"}
+                          "wigglearmm", "threeheadm", "sheepyel", "sheepcap", "bforward", "boforward", "brunner",
+                          "bbgreenjm", "bblgreenjm"}
 
 
 # Registered objects that no scene of the climb is meant to hold. Everything else that is registered
@@ -66,7 +67,7 @@ NOT_FOR_SCENES = {
 # still listed here is an error, so the list stays true.
 WAITING_FOR_A_SCENE = {
     "ghostG", "ghostC", "ghostT", "capt1", "capt2", "skel1", "skel2", "blackHP", "lineup", "tackle",
-    "helmet", "palm", "twopalm", "seqpl", "lmark", "egg", "elecT", "lightP",
+    "helmet", "palm", "twopalm", "lmark", "egg", "elecT", "lightP",
     # the plumber's pipes, pipework and water bombs wait for the plumber's own world, which the menu
     # does not offer
     "pipeA", "pipeA-L", "pipeA-R", "pipeB-L", "pipeB-R", "pipeC", "pipeC-L", "pipeC-R", "ConnP", "SideP-L",

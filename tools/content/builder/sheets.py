@@ -7,21 +7,26 @@
         key 0 wing=0
         key 4 wing=-28 ease=smooth
       texture res/paper.png size=256,256 draw=paper     a repeating texture: stands alone, untrimmed
+      take ../shared/dressed.frames theme=moth dress=mo     frame lines that many sheets share
+        set moth/monsters/bat draw=mo-bat        this sheet's own options for the frames named so
 
-Options of a frame that are not its own set the drawing's placeholders of that name.
+Options of a frame that are not its own set the drawing's placeholders of that name. A taken file holds
+only frame and series lines; its `{{name}}` and `{{name:default}}` are filled from the take line's options.
 """
 
 import hashlib
 import json
 import os
+import re
 from dataclasses import dataclass
 
 from . import art, pack, plist
 from .jobs import Step, write_if_changed
-from .source import SourceError
+from .source import SourceError, parse_text
 
 FRAME_OPTIONS = {"size", "draw", "color", "transform", "count", "start"}
-SHEET_HEADS = ("include", "frame", "series", "texture")
+SHEET_HEADS = ("include", "frame", "series", "texture", "take")
+TAKE_VALUE = re.compile(r"^[A-Za-z0-9_.-]+$")  # a taken value is a name, so it cannot add words or lines
 
 
 @dataclass
@@ -136,6 +141,62 @@ def _frame(line, name, values):
     return Frame(name, _canvas(line), draw, line.option("color", ""), line.option("transform", ""), values, line)
 
 
+def _read_taken(line, root):
+    """The taken file's lines with the take line's values filled in, and where it lies."""
+    word = line.word(0, "a file of frame lines to take")
+    display = os.path.normpath(os.path.join(os.path.dirname(line.path), word))
+    try:
+        with open(os.path.join(root, display), encoding="utf-8") as file:
+            text = file.read()
+    except (OSError, UnicodeDecodeError):
+        raise line.error(f"no frame lines {word} ({display}) to take") from None
+    for key, value in line.options.items():
+        if not TAKE_VALUE.match(value):
+            raise line.error(f"value of '{key}' may hold only letters, digits, '_', '.' and '-'")
+    used = {match.group(1) for match in art.PLACEHOLDER.finditer(text)}
+    unused = sorted(set(line.options) - used)
+    if unused:
+        raise line.error(f"{display} has no placeholder '{unused[0]}'")
+    text, missing = art.fill_placeholders(text, line.options)
+    if missing:
+        raise line.error(f"{display} needs a value for '{missing[0]}'")
+    return parse_text(display, text), display
+
+
+def _names_folder_or_frame(name, prefix):
+    return name.startswith(prefix) and name[len(prefix) : len(prefix) + 1] in ("/", ".")
+
+
+def _taken_lines(line, root):
+    """Frame and series lines of a take, each with the options that the take's `set` lines give it."""
+    taken, display = _read_taken(line, root)
+    line.check_heads(("set",))
+    # Several sheets take one file, so its errors also say which sheet took it.
+    pending = list(taken)
+    while pending:
+        child = pending.pop()
+        child.taken_by = f"{line.path}:{line.number}"
+        pending.extend(child.children)
+    for child in taken:
+        if child.head not in ("frame", "series"):
+            raise child.error(f"a taken file holds frame and series lines, not '{child.head}'")
+    for rule in line.children:
+        prefix = rule.word(0, "the frame or folder name that it sets options of")
+        matched = [t for t in taken if _names_folder_or_frame(t.word(0, "a frame name"), prefix)]
+        if not matched:
+            raise rule.error(f"no frame of {display} is named {prefix} or lies in it")
+        for target in matched:
+            target.options.update(rule.options)
+    return taken
+
+
+def _sheet_frames(child):
+    if child.head == "frame":
+        child.check_options(set(child.options))
+        return [_frame(child, child.word(0, "a frame name"), _values(child, FRAME_OPTIONS))]
+    return _series(child)
+
+
 def parse_sheet(line, root):
     """A sheet's drawings, frames and textures from its source line."""
     name = line.word(0, "a sheet name")
@@ -149,11 +210,11 @@ def parse_sheet(line, root):
                 if not os.path.isfile(os.path.join(root, display)):
                     raise child.error(f"no drawing {word} ({display}) to include")
                 drawings.append((os.path.join(root, display), display))
-        elif child.head == "frame":
-            child.check_options(set(child.options))
-            frames.append(_frame(child, child.word(0, "a frame name"), _values(child, FRAME_OPTIONS)))
-        elif child.head == "series":
-            frames.extend(_series(child))
+        elif child.head in ("frame", "series"):
+            frames.extend(_sheet_frames(child))
+        elif child.head == "take":
+            for taken in _taken_lines(child, root):
+                frames.extend(_sheet_frames(taken))
         else:
             texture = _frame(child, child.word(0, "a texture path"), _values(child, FRAME_OPTIONS))
             if not all(_is_power_of_two(n) for n in texture.size):

@@ -29,8 +29,11 @@ class Line:
     options: dict
     children: list = field(default_factory=list)
     quoted: frozenset = frozenset()  # positions in `words` that were written in quotes
+    taken_by: str = ""  # `file:line` of the line that brought this one in from a shared file
 
     def error(self, message):
+        if self.taken_by:
+            message = f"{message} (taken by {self.taken_by})"
         return SourceError(self.path, self.number, message)
 
     def text(self):
