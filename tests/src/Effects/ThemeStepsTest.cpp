@@ -58,9 +58,9 @@ TEST(ThemeStepsTest, TheUsualRuleEntersFromOutOrLeavingAndLeavesFromComingInOrIn
         EXPECT_EQ(usualSuitStep(test::suitChange("aviator"), "rainy", c.state), c.other) << state;
         EXPECT_EQ(usualSuitStep(unrelated, "rainy", c.state), SuitStep::None) << state;
         EXPECT_EQ(
-            usualSuitStep(suitMessage("rainy"), "rainy", c.state, OwnKeyAgain::Leaves), c.ownWhereItLeaves)
+            usualSuitStep(test::suitChange("rainy"), "rainy", c.state, OwnKeyAgain::Leaves), c.ownWhereItLeaves)
             << state;
-        EXPECT_EQ(usualSuitStep(suitMessage("aviator"), "rainy", c.state, OwnKeyAgain::Leaves), c.other)
+        EXPECT_EQ(usualSuitStep(test::suitChange("aviator"), "rainy", c.state, OwnKeyAgain::Leaves), c.other)
             << state;
     }
 }
