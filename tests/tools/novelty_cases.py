@@ -15,7 +15,7 @@ ASSETS = os.environ.get("KZ2_SIM_ASSETS", "")
 LONGEST_SECONDS = 15
 # Two seeds a world that met the limit when the decks last grew. A world not listed here plays the
 # first two seeds.
-SEEDS = {"original": (5, 8), "headphones": (6, 9), "rainy": (2, 9), "sleepy": (2, 9), "pilot": (8, 10)}
+SEEDS = {"original": (5, 8), "headphones": (5, 9), "rainy": (1, 3), "sleepy": (1, 6), "pilot": (3, 10)}
 FIRST_SEEDS = (1, 2)
 
 
