@@ -13,9 +13,10 @@ import novelty_table
 SIM = os.environ.get("KZ2_SIM", "")
 ASSETS = os.environ.get("KZ2_SIM_ASSETS", "")
 LONGEST_SECONDS = 15
-# Two seeds a world that met the limit when the decks last grew. A world not listed here plays the
-# first two seeds.
-SEEDS = {"original": (5, 8), "headphones": (6, 9), "rainy": (2, 9), "sleepy": (2, 9), "pilot": (8, 10),
+# Two seeds a world that met the limit with margin (13 s or less) when the decks last grew, so that
+# a small change to the content does not flip them. A world not listed here plays the first two
+# seeds.
+SEEDS = {"original": (2, 9), "headphones": (3, 9), "rainy": (1, 6), "sleepy": (5, 8), "pilot": (5, 9),
          "basketball": (4, 6)}
 FIRST_SEEDS = (1, 2)
 

@@ -65,6 +65,9 @@ class LevelsTest(unittest.TestCase):
                                     "  static 320,450\n", 4, "scene 'a': .*330"),
             ("a step that vanishes", "scene a class=easy\n  static 320,100\n  revealed 320,300\n"
                                      "  static 320,450\n", 4, "scene 'a': .*330"),
+            ("a step that lets the hero through once used", "scene a class=easy\n  static 320,100\n"
+                                                            "  boostup 320,300\n  static 320,450\n", 4,
+             "scene 'a': .*330"),
             ("hidden first", "scene a class=easy\n  static 320,100\n  invisible 320,300\n  revealed 320,350\n"
                              "  static 320,400\n", 3, "scene 'a': .*revealed"),
             ("menu ends", "scene a class=scores\n  static 320,100\n  leaderb 320,300\n  static 320,1170\n",

@@ -151,7 +151,7 @@ std::vector<Landing> landingsIn(
 {
     std::vector<Landing> landings;
     for (const WorldView::Thing& platform : world.platforms) {
-        if (landable(platform.type)) {
+        if (landable(platform.type) && !spent.contains(platform.id)) {
             const eng::Vec2 aim = standOn(world, platform, sense, 0.0f);
             landings.push_back({platform.id, aim, aim.y});
         }
@@ -300,6 +300,16 @@ private:
                 }
             }
         }
+        // A boost-up platform launches the hero once, from a bounce or on the way up through it, and
+        // then lets it fall through: a climber that aimed at a used one bounced below it for the
+        // rest of the run.
+        if (rising) {
+            const eng::Vec2 feet {world.hero.x, world.hero.y};
+            if (const WorldView::Thing* under = platformUnder(world, feet);
+                under != nullptr && under->type == EntityType::StaticBoostUpPlatform) {
+                _spent.insert(under->id);
+            }
+        }
         _wasRising = rising;
     }
 
@@ -382,7 +392,7 @@ private:
     RunStarter _starter;
     JumpSense _sense;
     std::optional<Landing> _target;
-    std::set<std::uint64_t> _spent; // boosters already bounced on in this run
+    std::set<std::uint64_t> _spent; // boosters and boost-up platforms already used in this run
     std::set<std::uint64_t> _thrownAt; // hoops already thrown at
     float _lastStick = 0.0f;
     float _lastVy = 0.0f;
@@ -552,7 +562,10 @@ std::optional<HoopThrow> throwAtHoop(const WorldView& world, const std::set<std:
 
 float riseLeft(float vy, float gravity)
 {
-    return vy > 0.0f && gravity > 0.0f ? vy * vy / (2.0f * gravity) : 0.0f;
+    // Each frame takes the gravity off the speed before the hero moves by it, so the rise falls
+    // short of the smooth curve's by half a frame's speed. Aiming at the smooth apex, the climber
+    // chose platforms just out of reach, found it out at the top and fell back, for ever.
+    return vy > 0.0f && gravity > 0.0f ? std::max(vy * vy / (2.0f * gravity) - 0.5f * vy, 0.0f) : 0.0f;
 }
 
 std::unique_ptr<Player> makePlayer(PlayerKind kind, std::uint32_t seed, const std::string& keptWorld)

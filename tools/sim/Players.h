@@ -50,9 +50,10 @@ struct Landing {
 
 // Pure choice of where the jump under way should come down: the landing worth most among those
 // that it can still reach and whose way keeps clear of monsters (any reachable one when none is
-// clear). Springs, trampolines and flying pick-ups not yet `spent` are worth their lift. The
-// `current` aim stays unless a landing clearly better comes into reach, or it goes out of reach;
-// with nothing reachable the current aim stays too.
+// clear). Springs, trampolines and flying pick-ups not yet `spent` are worth their lift; a `spent`
+// platform (a used boost-up one) is no landing. The `current` aim stays unless a landing clearly
+// better comes into reach, or it goes out of reach; with nothing reachable the current aim stays
+// too.
 std::optional<Landing> chooseLanding(const WorldView& world, const JumpSense& sense,
     const std::set<std::uint64_t>& spent, const std::optional<Landing>& current);
 
@@ -74,7 +75,8 @@ struct HoopThrow {
 std::optional<HoopThrow> throwAtHoop(const WorldView& world, const std::set<std::uint64_t>& thrownAt);
 
 // Pure jump arithmetic: how high above its start a hero rising `vy` points a frame gets under
-// `gravity` points a frame squared; 0 when it falls.
+// `gravity` points a frame squared, moving each frame by its speed after that frame's gravity; 0
+// when it falls.
 float riseLeft(float vy, float gravity);
 
 } // namespace kz2::sim

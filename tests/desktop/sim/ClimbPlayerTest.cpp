@@ -41,6 +41,8 @@ TEST(SimClimb, TakesTheHighestStepInReachAndNothingBeyondTheJump)
     world.platforms.push_back({{450.0f, 280.0f}, EntityType::MovingPlatform, 3});
     world.platforms.push_back({{320.0f, 300.0f}, EntityType::BrokenPlatform, 4}); // no step
     world.platforms.push_back({{320.0f, 420.0f}, EntityType::StaticPlatform, 5}); // above the apex
+    // Under the apex of a smooth curve, over that of the game's frame steps: the hero never gets there.
+    world.platforms.push_back({{320.0f, 345.0f}, EntityType::StaticPlatform, 6});
     EXPECT_EQ(chosen(world), 3u);
 
     // Coming down, a step is in reach only as far as the hero can steer before it lands.
@@ -63,6 +65,15 @@ TEST(SimClimb, TakesAFreshBoosterAndLeavesAUsedOne)
     EXPECT_EQ(landing->thing, 10u);
     EXPECT_FLOAT_EQ(landing->aim.x, 440.0f) << "lands on the spring, not beside it";
     EXPECT_EQ(chosen(world, {10}), 1u) << "a used spring is just its platform";
+}
+
+TEST(SimClimb, TakesAFreshBoostUpPlatformAndFallsPastAUsedOne)
+{
+    WorldView world = bounceOffFloor(320.0f);
+    world.platforms.push_back({{200.0f, 150.0f}, EntityType::StaticPlatform, 2});
+    world.platforms.push_back({{440.0f, 250.0f}, EntityType::StaticBoostUpPlatform, 7});
+    EXPECT_EQ(chosen(world), 7u);
+    EXPECT_EQ(chosen(world, {7}), 2u) << "a used boost-up platform lets the hero through";
 }
 
 TEST(SimClimb, AimsAtThePartOfAPlatformThatIsOnTheScreen)

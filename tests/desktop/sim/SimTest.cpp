@@ -110,7 +110,16 @@ TEST(SimSteering, AimsFromWhereTheHeroWillBeAndAcrossTheNearerSide)
         EXPECT_NEAR(steerToward(c.heroX, c.velocityX, c.targetX, Width), c.expected, 1e-3)
             << c.heroX << " -> " << c.targetX << " at " << c.velocityX;
     }
-    EXPECT_FLOAT_EQ(riseLeft(20.0f, 0.5f), 400.0f);
+    // The rise of the game's own stepping: each frame the gravity comes off the speed, then the hero
+    // moves by it.
+    for (const float vy : {20.0f, 12.2f, 7.4f}) {
+        constexpr float Gravity = 0.6f;
+        float rise = 0.0f;
+        for (float speed = vy - Gravity; speed > 0.0f; speed -= Gravity) {
+            rise += speed;
+        }
+        EXPECT_NEAR(riseLeft(vy, Gravity), rise, Gravity) << vy;
+    }
     EXPECT_FLOAT_EQ(riseLeft(-3.0f, 0.5f), 0.0f);
     EXPECT_FLOAT_EQ(riseLeft(3.0f, 0.0f), 0.0f) << "no gravity read yet";
 }

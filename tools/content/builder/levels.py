@@ -41,13 +41,15 @@ TUTORIAL_WAY_HEIGHT = 470  # the first object above this height is a platform on
 # Platforms that stay put under the hero and carry nothing that harms it: the steps of a climb. The
 # start-up's animated platform has no body, so the hero falls through it, and the revealed platform
 # of an invisible chain vanishes once landed on.
-SAFE_STEPS = {"static", "moving", "movingloop", "spring", "tramp", "pushup", "boostup", "warp", "gold", "block",
+SAFE_STEPS = {"static", "moving", "movingloop", "spring", "tramp", "pushup", "warp", "gold", "block",
               "bPlatf", "vertical1", "vertical2", "vertical3", "vertical4", "basket", "magnetpl", "airduct",
               "phat-static", "jetp-static", "shld-static", "shoes", "chasestar", "sletter", "zplush",
               "Puddle", "PuddleRain", "MPuddle", "MPuddleRain", "MudRain", "MudRainSpl", "MMudRain", "discopl",
               "pillow", "mpillow", "seqpl", "hoopm"}
-# Things that a hero can stand on but that are no step: they break, fade, bite or are occupied.
-PLATFORMS = SAFE_STEPS | {"broken", "fade", "revealed", "invisible", "spikespl", "jawstrappl", "greenjumpm",
+# Things that a hero can stand on but that are no step: they break, fade, bite, are occupied, or
+# launch the hero once and then let it fall through (boost-up), which left a hero below one with no
+# way up.
+PLATFORMS = SAFE_STEPS | {"broken", "fade", "revealed", "invisible", "spikespl", "jawstrappl", "boostup", "greenjumpm",
                           "wigglearmm", "threeheadm", "sheepyel", "sheepcap", "bforward", "boforward", "brunner",
                           "bbgreenjm", "bblgreenjm"}
 
