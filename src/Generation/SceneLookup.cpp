@@ -10,6 +10,7 @@
 #include "Utils/StringUtils.h"
 
 #include <algorithm>
+#include <iterator>
 #include <random>
 #include <unordered_map>
 
@@ -96,10 +97,12 @@ bool isTallScreenDetected()
 
 void loadPrebuiltScenes()
 {
-    const auto file = eng::FileUtils::getInstance().getValueMapFromFile(ScenesFile);
+    auto file = eng::FileUtils::getInstance().getValueMapFromFile(ScenesFile);
     const auto suffix = getScenesSuffixByScreenSize();
     SceneLibrary::initLibrary(file, suffix);
-    Globals::PrebuiltScenes = {file.begin(), file.end()};
+    // The library keeps its own copy; this one takes the parsed scenes over rather than copying
+    // every object of every deck once more.
+    Globals::PrebuiltScenes = {std::make_move_iterator(file.begin()), std::make_move_iterator(file.end())};
     prepareSceneIndexes(suffix);
 }
 
