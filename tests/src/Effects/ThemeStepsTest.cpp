@@ -57,8 +57,8 @@ TEST(ThemeStepsTest, TheUsualRuleEntersFromOutOrLeavingAndLeavesFromComingInOrIn
         EXPECT_EQ(usualSuitStep(test::suitChange("rainy"), "rainy", c.state), c.own) << state;
         EXPECT_EQ(usualSuitStep(test::suitChange("aviator"), "rainy", c.state), c.other) << state;
         EXPECT_EQ(usualSuitStep(unrelated, "rainy", c.state), SuitStep::None) << state;
-        EXPECT_EQ(
-            usualSuitStep(test::suitChange("rainy"), "rainy", c.state, OwnKeyAgain::Leaves), c.ownWhereItLeaves)
+        EXPECT_EQ(usualSuitStep(test::suitChange("rainy"), "rainy", c.state, OwnKeyAgain::Leaves),
+            c.ownWhereItLeaves)
             << state;
         EXPECT_EQ(usualSuitStep(test::suitChange("aviator"), "rainy", c.state, OwnKeyAgain::Leaves), c.other)
             << state;
