@@ -229,16 +229,16 @@ class SimPlayers(unittest.TestCase):
     @unittest.skipIf(SANITIZED, "the sanitizer holds freed blocks back for its checks, so peaks tell nothing")
     def test_drawn_frames_that_are_not_pictured_leave_no_memory_behind(self):
         # The hidden window shows no frame; unfinished frames once kept the driver's buffers, some
-        # 0.45 MiB a frame, 81 MiB over these 180 frames. The rest of the growth is the start-up's own
-        # loads, which finish in them and grow with every world that the game offers.
+        # 0.45 MiB a frame, 81 MiB over these 180 frames. Both counts lie past the start-up's own loads
+        # (about 225 frames to the menu), which grow with every world that the game offers.
         peaks = []
         with tempfile.TemporaryDirectory() as scratch:
-            for frames in (60, 240):
+            for frames in (300, 480):
                 code, report, errors = play("--player", "climb", "--frames", str(frames),
                                             "--shots", os.path.join(scratch, str(frames)), "--every", "100000")
                 self.assertPlayed(code, report, errors, frames)
                 peaks.append(report["peakRssMiB"])
-        self.assertLess(peaks[1] - peaks[0], 45, f"peak memory {peaks[0]} MiB after 60 frames, {peaks[1]} after 240")
+        self.assertLess(peaks[1] - peaks[0], 20, f"peak memory {peaks[0]} MiB after 300 frames, {peaks[1]} after 480")
 
 if __name__ == "__main__":
     unittest.main()
