@@ -3,6 +3,8 @@
 
 #include "AlertCard.h"
 
+#include "../engine/TextHeights.h"
+
 #include "Base/Report.h"
 #include "Files/FileUtils.h"
 #include "Input/Controller.h"
@@ -26,6 +28,8 @@ using Key_ = eng::ControllerKey;
 constexpr float Frame = 1.0f / 60.0f; // seconds
 constexpr int Pad = 3; // the host's handle of its one controller
 constexpr int PopInFrames = 60;
+constexpr float SmallestWindowPixels = 396.0f / 640.0f; // a point, in the narrowest window the host opens
+constexpr float SmallestLetters = 8.0f; // pixels that the shortest letters of any text reach there
 
 class AlertCardTest : public ::testing::Test {
 protected:
@@ -104,6 +108,10 @@ TEST_F(AlertCardTest, ATapOnAButtonAnswersWithItAndNoTouchReachesTheScreenBeneat
 {
     ask({"", "Connection to the scores server could not be made.", "OK", "Later", ""});
     ASSERT_TRUE(alerts->isShowing());
+    const eng::Rect screen {
+        eng::Director::getInstance()->getVisibleOrigin(), eng::Director::getInstance()->getVisibleSize()};
+    const auto small = eng::test::smallTexts(stage.get(), screen, SmallestWindowPixels, SmallestLetters);
+    EXPECT_TRUE(small.empty()) << "in the narrowest window: " << eng::test::describe(small);
     ASSERT_NE(alerts->button(AlertChoice::Positive), nullptr);
     ASSERT_NE(alerts->button(AlertChoice::Negative), nullptr);
     EXPECT_EQ(alerts->button(AlertChoice::Neutral), nullptr) << "a button with no text is not shown";

@@ -5,6 +5,7 @@
 #include "UI/WordCardController.h"
 
 #include "../../engine/RenderTestSupport.h"
+#include "../../engine/TextHeights.h"
 #include "Core/Globals.h"
 #include "Core/NotificationCenter.h"
 #include "EngineExt/NodeHelpers.h"
@@ -27,6 +28,8 @@ namespace {
 constexpr int Width = 640; // pixels, one a point
 constexpr int Height = 960;
 constexpr float FrameSeconds = 1.0f / 60.0f;
+constexpr float SmallestWindowPixels = 396.0f / 640.0f; // a point, in the narrowest window the host opens
+constexpr float SmallestLetters = 8.0f; // pixels that the shortest letters of any text reach there
 
 // Draws the boot screen and the pause overlay offscreen; with KZ2_SHOTS set they are kept as PNGs.
 class FlowScreensRender : public eng::test::RenderTest {
@@ -198,6 +201,9 @@ TEST_F(FlowScreensRender, TheWordCardLaysTheWordInARowAndShowsTheCharacterItOpen
         eng::RefPtr<eng::Node> screen = eng::LayerColor::create({251, 241, 221, 255}, Width, Height);
         card->getCardNode()->setPosition({0.0f, Height * 0.85f});
         screen->addChild(card->getCardNode());
+        const auto small = eng::test::smallTexts(
+            screen.get(), {0, 0, Width, Height}, SmallestWindowPixels, SmallestLetters);
+        EXPECT_TRUE(small.empty()) << "in the narrowest window: " << eng::test::describe(small);
         EXPECT_GT(drawnPixels(screen.get(), whole ? "wordcard-whole.png" : "wordcard.png"), 0);
         card->getCardNode()->removeFromParent();
     }

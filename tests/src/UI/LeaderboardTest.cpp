@@ -1,5 +1,7 @@
 #include "ScoreTestSupport.h"
 
+#include "../../engine/TextHeights.h"
+
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/GameSceneMode.h"
 #include "EngineExt/NodeHelpers.h"
@@ -16,6 +18,9 @@ namespace kz2 {
 namespace {
 
 using test::ScoreTest;
+
+constexpr float SmallestWindowPixels = 396.0f / 640.0f; // a point, in the narrowest window the host opens
+constexpr float SmallestLetters = 8.0f; // pixels that the shortest letters of any text reach there
 
 GlobalHighScore entry(std::int32_t rank, std::string name, std::int32_t score, bool own = false)
 {
@@ -85,6 +90,10 @@ TEST_F(Leaderboard, TwelveEntriesAreBuiltFiveAFrameAndTheOwnRowBecomesTheEditabl
     EXPECT_EQ(rows(), opening + 12);
     EXPECT_FALSE(list().isFilling());
     EXPECT_EQ(list().getOwnRowIndex(), 7);
+    // Every row's rank, name and score read in the narrowest window, wherever the list has scrolled.
+    const eng::Rect anywhere {-1e6f, -1e6f, 2e6f, 2e6f};
+    const auto small = eng::test::smallTexts(stage(), anywhere, SmallestWindowPixels, SmallestLetters);
+    EXPECT_TRUE(small.empty()) << eng::test::describe(small);
     const EntityId name = list().getScoreNameEntity();
     ASSERT_TRUE(Entity::isValid(name));
     auto* text = dynamic_cast<eng::ui::Text*>(nodeOf(name));

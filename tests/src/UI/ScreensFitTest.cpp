@@ -1,6 +1,7 @@
 #include "../BuiltContent.h"
 
 #include "../../engine/RenderTestSupport.h"
+#include "../../engine/TextHeights.h"
 #include "Core/Globals.h"
 #include "Core/NotificationCenter.h"
 #include "EngineExt/NodeHelpers.h"
@@ -34,6 +35,8 @@ namespace {
 constexpr int Width = 640; // pixels, one a point
 constexpr float FrameSeconds = 1.0f / 60.0f;
 constexpr int RestFrames = 90; // long enough for every slide and drop-in to end
+constexpr float SmallestWindowPixels = 396.0f / 640.0f; // a point, in the narrowest window the host opens
+constexpr float SmallestLetters = 8.0f; // pixels that the shortest letters of any text reach there
 
 struct ScreenShape {
     const char* name;
@@ -99,6 +102,14 @@ protected:
     std::string savedWritable;
 };
 
+// Every text on the screen reads in the narrowest window.
+void expectReadableTexts(const eng::Node* screen, float height)
+{
+    const auto small
+        = eng::test::smallTexts(screen, {0, 0, Width, height}, SmallestWindowPixels, SmallestLetters);
+    EXPECT_TRUE(small.empty()) << eng::test::describe(small);
+}
+
 bool inside(const eng::Rect& box, float height)
 {
     return box.minX() >= 0.0f && box.minY() >= 0.0f && box.maxX() <= Width && box.maxY() <= height;
@@ -109,7 +120,7 @@ bool overlap(const eng::Rect& a, const eng::Rect& b)
     return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
 }
 
-TEST_F(ScreensFit, TheScoreCardTheMenuColumnAndTheBannersStayOnScreenAndApartOnShortAndTallScreens)
+TEST_F(ScreensFit, TheScoreCardTheMenuColumnAndTheBannersStayOnScreenApartAndReadableOnShortAndTallScreens)
 {
     UserSettings::getInstance().setIntegerForKey("coins", 1234);
     for (const ScreenShape shape : {ScreenShape {"9x16", 1138, 0.0f}, ScreenShape {"9x19.5", 1387, 1.0f}}) {
@@ -174,6 +185,7 @@ TEST_F(ScreensFit, TheScoreCardTheMenuColumnAndTheBannersStayOnScreenAndApartOnS
                     << parts[i].first << " overlaps " << parts[j].first;
             }
         }
+        expectReadableTexts(screen.get(), height);
         keep(screen.get(), shape.height, std::string("menus-") + shape.name + ".png");
         screen->removeFromParent();
     }
@@ -185,7 +197,7 @@ struct CardOffers : MessageHandler {
     EndGameCardManager cards;
 };
 
-TEST_F(ScreensFit, TheEndOfRunCardsStandOnScreenAndApartOnShortAndTallScreens)
+TEST_F(ScreensFit, TheEndOfRunCardsStandOnScreenApartAndReadableOnShortAndTallScreens)
 {
     for (const ScreenShape shape : {ScreenShape {"9x16", 1138, 0.0f}, ScreenShape {"9x19.5", 1387, 1.0f}}) {
         SCOPED_TRACE(shape.name);
@@ -243,6 +255,13 @@ TEST_F(ScreensFit, TheEndOfRunCardsStandOnScreenAndApartOnShortAndTallScreens)
                 << box.size.width << " x " << box.size.height << ")";
             for (std::size_t j = i + 1; j < shown.size(); ++j) {
                 EXPECT_FALSE(overlap(box, shown[j]->getCascadeBoundingBox())) << i << " overlaps " << j;
+            }
+        }
+        // The scores card has no caller in the game and keeps its small rows;
+        // every card that play shows reads in the narrowest window.
+        for (const auto& card : shown) {
+            if (findFirstNodeWithName("ListScores", card.get()) == nullptr) {
+                expectReadableTexts(card.get(), height);
             }
         }
         keep(screen.get(), shape.height, std::string("cards-") + shape.name + ".png");
