@@ -42,6 +42,7 @@
 #include "Components/Player/ProjectileBehaviorComponents.h"
 #include "Components/Player/RivalJump.h"
 #include "Components/Player/RotationJumpComponent.h"
+#include "Components/Player/SouthBeachShoot.h"
 #include "Components/Player/SportsNumberComponent.h"
 #include "Components/Player/TrampolineJumpClassicComponent.h"
 #include "Components/Player/ZibbetJumpAnimationComponent.h"
@@ -64,6 +65,7 @@ using PlayPass = Pass<
     PassRow<BasketballRunnerAIJumpBehaviorComponent, &BasketballRunnerAIJumpBehaviorComponent::tickJump>,
     PassRow<PlayerShootComponent, &PlayerShootComponent::evaluateTouches>,
     PassRow<BasketballShootComponent, &BasketballShootComponent::evaluateTouches>,
+    PassRow<SouthBeachShootComponent, &SouthBeachShootComponent::evaluateTouches>,
     PassRow<PlayerStateComponent, &PlayerStateComponent::evaluteState>,
     PassRow<ZibbetJumpAnimationComponent, &ZibbetJumpAnimationComponent::assignSpritesBasedOnJumpBehavior>,
     PassRow<SportsNumberComponent, &SportsNumberComponent::alignNumberToPlayerJersey>,

@@ -101,6 +101,16 @@ PackagePtr createBasketballResourcePackage()
         "basketball", {{"basketball"}, {"background/basketball-bck.png"}, {}, {{Root, {"whistle"}}}});
 }
 
+PackagePtr createFootballResourcePackage()
+{
+    return makePackage("football", {{"football"}, {"football-bck.png"}, {}, {{Root, {"whistle"}}}});
+}
+
+PackagePtr createSouthBeachResourcePackage()
+{
+    return makePackage("southbeach", {{"southbeach"}, {}, {}, {{Root, {"rustle"}}}});
+}
+
 PackagePtr createMinerResourcePackage()
 {
     return makePackage("miner", {{"miner"}, {}, {"minermonster-wagon_2", "minerbck"}, {}});
