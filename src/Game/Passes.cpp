@@ -35,6 +35,7 @@
 #include "Components/Platforms/ZeroGravityPlatform.h"
 #include "Components/Player/BasketballShoot.h"
 #include "Components/Player/JumpBehaviorComponent.h"
+#include "Components/Player/ParabolaShoot.h"
 #include "Components/Player/PlayerInputComponents.h"
 #include "Components/Player/PlayerShootComponent.h"
 #include "Components/Player/PlayerStateComponent.h"
@@ -64,6 +65,7 @@ using PlayPass = Pass<
     PassRow<ZibbetAIJumpBehaviorComponent, &ZibbetAIJumpBehaviorComponent::tickJump>,
     PassRow<BasketballRunnerAIJumpBehaviorComponent, &BasketballRunnerAIJumpBehaviorComponent::tickJump>,
     PassRow<PlayerShootComponent, &PlayerShootComponent::evaluateTouches>,
+    PassRow<ParabolaShootComponent, &ParabolaShootComponent::evaluateTouches>,
     PassRow<BasketballShootComponent, &BasketballShootComponent::evaluateTouches>,
     PassRow<SouthBeachShootComponent, &SouthBeachShootComponent::evaluateTouches>,
     PassRow<PlayerStateComponent, &PlayerStateComponent::evaluteState>,
