@@ -1,5 +1,6 @@
 #include "Effects/FootballEffects.h"
 
+#include "Components/Player/ParabolaShoot.h"
 #include "Core/Globals.h"
 #include "Factory/AttachmentRecipes.h"
 #include "Scene/Director.h"
@@ -34,6 +35,13 @@ void FootballEffects::handleMessage(Message& message)
 
 void FootballEffects::enter(float seconds)
 {
+    const EntityId hero = Globals::getPlayerEntityId();
+    // The arcing throw needs a projectile that flies under gravity: the standard one does not.
+    if (auto* shooter = createComponent<ParabolaShootComponent>(hero)) {
+        shooter->setProjectileFactoryFunction(createFootballProjectile);
+        shooter->awake();
+        swapInShooter(hero, shooter);
+    }
     if (_background && _overlay.empty()) {
         if (eng::RefPtr<eng::Node> back = fetchLayer(SceneLayerIndex::Background)) {
             _overlay.add(_background.get(), back.get(), 0);
@@ -48,6 +56,7 @@ void FootballEffects::leave()
 {
     _state = ThemeState::Leaving;
     _overlay.fadeOut(Globals::SuitTransitionTime, _callbacks.guard([this] { _state = ThemeState::Idle; }));
+    handBackShooter<ParabolaShootComponent>(Globals::getPlayerEntityId());
 }
 
 void FootballEffects::moveWithOffset(float offset)

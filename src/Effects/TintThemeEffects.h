@@ -46,7 +46,8 @@ private:
     ThemeCallbacks _callbacks;
 };
 
-template<TypeName Name, const TintThemeRow& Row> class TintThemeEffects : public EffectsType<TintThemeEffects<Name, Row>, Name> {
+template<TypeName Name, const TintThemeRow& Row>
+class TintThemeEffects : public EffectsType<TintThemeEffects<Name, Row>, Name> {
 public:
     static constexpr const char* ThemeKey = Row.key;
 

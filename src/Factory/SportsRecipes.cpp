@@ -83,7 +83,8 @@ EntityId createBeachBall()
 {
     Recipe ball(EntityType::BeachBall, EntityClass::SceneObject, EntityLayer::Projectiles);
     ball.themedSprite("beach-ball.png");
-    PhysicsComponent* body = ball.body(shapes::beachBallCollisionVisibility, CollisionType::Dynamic, false, true);
+    PhysicsComponent* body
+        = ball.body(shapes::beachBallCollisionVisibility, CollisionType::Dynamic, false, true);
     if (b2Body* physics = body->getBody()) {
         physics->SetGravityScale(BeachBallGravityScale);
         physics->SetFixedRotation(false);
@@ -135,7 +136,8 @@ EntityId createTackleMonsterLineup()
 void addSportsRows()
 {
     EntityFactory::addEntryToMap("goal", "original/football-goal.png", createFootballGoalPost);
-    EntityFactory::addEntryToMap("helmet", "original/monsters/blue-monster-helmet.png", createBlueHelmetMonster);
+    EntityFactory::addEntryToMap(
+        "helmet", "original/monsters/blue-monster-helmet.png", createBlueHelmetMonster);
     EntityFactory::addEntryToMap("tackle", "original/monsters/tackle-monster.png", createTackleMonster);
     EntityFactory::addEntryToMap("lineup", "original/monsters/tackle-monster.png", createTackleMonsterLineup);
     EntityFactory::addEntryToMap("beach", "original/beach-ball.png", createBeachBall);
