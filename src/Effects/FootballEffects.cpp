@@ -16,6 +16,8 @@ void FootballEffects::awake()
     _background->setAnchorPoint({0.0f, 0.0f});
     _background->setSpriteSize(eng::Director::getInstance()->getVisibleSize());
     _background->setOpacity(0);
+    // The pitch moves with the world both ways: the climb scrolls it down.
+    _background->scrollDownFactor = 1.0f;
 }
 
 void FootballEffects::destruct()
