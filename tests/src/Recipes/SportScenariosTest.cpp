@@ -144,8 +144,8 @@ protected:
     static void expectArc(const std::vector<eng::Vec2>& path)
     {
         ASSERT_GT(path.size(), 3u);
-        const auto top = std::max_element(
-            path.begin(), path.end(), [](eng::Vec2 a, eng::Vec2 b) { return a.y < b.y; });
+        const auto top
+            = std::max_element(path.begin(), path.end(), [](eng::Vec2 a, eng::Vec2 b) { return a.y < b.y; });
         EXPECT_GT(top->y, path.front().y + 50.0f) << "it rose";
         EXPECT_NE(top, path.end() - 1) << "it came down again";
         EXPECT_LT(path.back().y, top->y - 50.0f);
