@@ -20,7 +20,9 @@ namespace kz2::themevisit {
 
 inline constexpr int RunSettleFrames = 120; // for the run to get going before the theme comes
 inline constexpr int InFrames = 420; // seven seconds of play with the theme in
-inline constexpr std::int64_t HeapGrowthLimit = 64 * 1024; // bytes more held after the visit than before it
+// Bytes more held after the visit than before it: the dealt world, whose nodes the heap holds too,
+// differs by some tens of KiB from one stretch of climb to the next.
+inline constexpr std::int64_t HeapGrowthLimit = 128 * 1024;
 
 // A theme that the menu does not offer, brought into a run of the classic world by a suit change.
 struct ThemeRow {
