@@ -35,6 +35,7 @@
 #include "Components/Platforms/ZeroGravityPlatform.h"
 #include "Components/Player/BasketballShoot.h"
 #include "Components/Player/JumpBehaviorComponent.h"
+#include "Components/Player/ParabolaShoot.h"
 #include "Components/Player/PlayerInputComponents.h"
 #include "Components/Player/PlayerShootComponent.h"
 #include "Components/Player/PlayerStateComponent.h"
@@ -42,6 +43,7 @@
 #include "Components/Player/ProjectileBehaviorComponents.h"
 #include "Components/Player/RivalJump.h"
 #include "Components/Player/RotationJumpComponent.h"
+#include "Components/Player/SouthBeachShoot.h"
 #include "Components/Player/SportsNumberComponent.h"
 #include "Components/Player/TrampolineJumpClassicComponent.h"
 #include "Components/Player/ZibbetJumpAnimationComponent.h"
@@ -63,7 +65,9 @@ using PlayPass = Pass<
     PassRow<ZibbetAIJumpBehaviorComponent, &ZibbetAIJumpBehaviorComponent::tickJump>,
     PassRow<BasketballRunnerAIJumpBehaviorComponent, &BasketballRunnerAIJumpBehaviorComponent::tickJump>,
     PassRow<PlayerShootComponent, &PlayerShootComponent::evaluateTouches>,
+    PassRow<ParabolaShootComponent, &ParabolaShootComponent::evaluateTouches>,
     PassRow<BasketballShootComponent, &BasketballShootComponent::evaluateTouches>,
+    PassRow<SouthBeachShootComponent, &SouthBeachShootComponent::evaluateTouches>,
     PassRow<PlayerStateComponent, &PlayerStateComponent::evaluteState>,
     PassRow<ZibbetJumpAnimationComponent, &ZibbetJumpAnimationComponent::assignSpritesBasedOnJumpBehavior>,
     PassRow<SportsNumberComponent, &SportsNumberComponent::alignNumberToPlayerJersey>,

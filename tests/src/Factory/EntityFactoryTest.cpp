@@ -1,6 +1,7 @@
 #include "Components/Boosters/SceneCollectibles.h"
 #include "Components/MiniCopters/MiniCopterSpawner.h"
 #include "Components/Monsters/BlackHole.h"
+#include "Components/Monsters/FootballGoalPost.h"
 #include "Components/Monsters/FootballLineup.h"
 #include "Components/Monsters/Health.h"
 #include "Components/Monsters/PillowMonster.h"
@@ -17,6 +18,7 @@
 #include "Components/Platforms/EntityPlacement.h"
 #include "Components/Platforms/ExplodingPlatform.h"
 #include "Components/Platforms/ExplodingWaterPlatform.h"
+#include "Components/Platforms/FallBehavior.h"
 #include "Components/Platforms/FlamesPlatform.h"
 #include "Components/Platforms/GoldPlatform.h"
 #include "Components/Platforms/JawsTrapPlatform.h"
@@ -111,6 +113,8 @@ constexpr std::uint32_t Saucer = UfoBehaviorComponent::TypeId;
 constexpr std::uint32_t Hole = BlackHoleBehaviorComponent::TypeId;
 constexpr std::uint32_t PlumberHole = BlackHolePlumberComponent::TypeId;
 constexpr std::uint32_t Line = FootballLineupBehaviorComponent::TypeId;
+constexpr std::uint32_t GoalPost = FootballGoalPostBehaviorComponent::TypeId;
+constexpr std::uint32_t Fall = FallBehaviorComponent::TypeId;
 constexpr std::uint32_t Valve = ValveComponent::TypeId;
 constexpr std::uint32_t WaterBomb = ExplodingWaterPlatformComponent::TypeId;
 constexpr std::uint32_t TimedWaterBomb = TimerExplodingWaterPlatformComponent::TypeId;
@@ -256,6 +260,12 @@ const std::vector<RegistryRow>& registryRows()
             {ufoCollision, ufoBeamCollision}},
         {"kidmon", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
         {"lineup", 0, 0, Monsters, {Node, Line, Scroll, Visibility}, {}},
+        {"tackle", EntityType::TackleMonster, Monster, Monsters, ghost, {tackleMonsterCollision}},
+        {"helmet", EntityType::TackleMonster, Monster, Monsters, ghost, {blueMonsterHelmetCollision}},
+        {"goal", EntityType::FootballGoalPost, EntityClass::SceneObject, Platforms,
+            {Sprite, Body, GoalPost, Fall, Scroll, Visibility}, {footballGoal}},
+        {"beach", EntityType::BeachBall, EntityClass::SceneObject, EntityLayer::Projectiles,
+            {Sprite, Body, Scroll, Visibility}, {beachBallCollisionVisibility}},
         {"hole", EntityType::BlackHole, EntityClass::BlackHole, Platforms,
             {Sprite, Body, Body, Hole, Scroll, Visibility}, {blackHoleShape, blackHoleSensorShape}},
         {"blackHP", EntityType::BlackHolePlumber, EntityClass::BlackHole, Platforms,
