@@ -1,6 +1,7 @@
 #include "Effects/AviatorEffects.h"
 #include "Effects/BasketballEffects.h"
 #include "Effects/BlizzardEffects.h"
+#include "Effects/EasterEffects.h"
 #include "Effects/HeadphonesEffects.h"
 #include "Effects/OriginalEffects.h"
 #include "Effects/RainyEffects.h"
@@ -19,6 +20,7 @@ void addThemeRows()
     EntityFactory::addEffectsToMap(AviatorEffects::ThemeKey, createEffect<AviatorEffects>);
     EntityFactory::addEffectsToMap(SleepyEffects::ThemeKey, createEffect<SleepyEffects>);
     EntityFactory::addEffectsToMap(BasketballEffects::ThemeKey, createEffect<BasketballEffects>);
+    EntityFactory::addEffectsToMap(EasterEffects::ThemeKey, createEffect<EasterEffects>);
 }
 
 } // namespace kz2

@@ -101,6 +101,15 @@ PackagePtr createBasketballResourcePackage()
         "basketball", {{"basketball"}, {"background/basketball-bck.png"}, {}, {{Root, {"whistle"}}}});
 }
 
+PackagePtr createBunnyResourcePackage()
+{
+    return makePackage("bunny",
+        {{"bunny"}, {},
+            {"bunnyleaves_noegg", "bunnyleaves_withegg", "bunnyEGG_01", "bunnyEGG_02", "bunnyEGG_03",
+                "bunnyEGG_04", "bunnyEGG_05", "bunnyEGG_06", "springshoesup", "springshoesleft"},
+            {{Root, {"springshoes", "bunny-leaves"}}}});
+}
+
 PackagePtr createMinerResourcePackage()
 {
     return makePackage("miner", {{"miner"}, {}, {"minermonster-wagon_2", "minerbck"}, {}});

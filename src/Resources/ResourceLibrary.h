@@ -94,6 +94,7 @@ PackagePtr createHeadphonesResourcePackage();
 PackagePtr createRainyResourcePackage();
 PackagePtr createSleepyResourcePackage();
 PackagePtr createBasketballResourcePackage();
+PackagePtr createBunnyResourcePackage();
 PackagePtr createAviatorResourcePackage();
 PackagePtr createStoneAgeResourcePackage();
 PackagePtr createSpaceResourcePackage();
