@@ -110,6 +110,23 @@ PackagePtr createBunnyResourcePackage()
             {{Root, {"springshoes", "bunny-leaves"}}}});
 }
 
+PackagePtr createUnwornThemePackage(std::string_view theme)
+{
+    struct Row {
+        std::string_view theme;
+        PackagePtr (*recipe)();
+    };
+    constexpr Row Rows[] = {
+        {"bunny", createBunnyResourcePackage},
+    };
+    for (const Row& row : Rows) {
+        if (row.theme == theme) {
+            return row.recipe();
+        }
+    }
+    return nullptr;
+}
+
 PackagePtr createMinerResourcePackage()
 {
     return makePackage("miner", {{"miner"}, {}, {"minermonster-wagon_2", "minerbck"}, {}});

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kz2 {
@@ -95,6 +96,9 @@ PackagePtr createRainyResourcePackage();
 PackagePtr createSleepyResourcePackage();
 PackagePtr createBasketballResourcePackage();
 PackagePtr createBunnyResourcePackage();
+// The package of a theme that no character wears, for the tools and tests that bring it in; null for
+// any other key.
+PackagePtr createUnwornThemePackage(std::string_view theme);
 PackagePtr createAviatorResourcePackage();
 PackagePtr createStoneAgeResourcePackage();
 PackagePtr createSpaceResourcePackage();
