@@ -24,8 +24,8 @@ constexpr const char* EggProjectileFrame = "egg-projectile.png";
 
 BunnyEggType drawEggType()
 {
-    return static_cast<BunnyEggType>(eng::randomInt(
-        static_cast<int>(BunnyEggType::First), static_cast<int>(BunnyEggType::Last)));
+    return static_cast<BunnyEggType>(
+        eng::randomInt(static_cast<int>(BunnyEggType::First), static_cast<int>(BunnyEggType::Last)));
 }
 
 // The scene joins the parent at the middle of the parent's content, where the scenes are centred.

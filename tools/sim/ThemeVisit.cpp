@@ -6,8 +6,8 @@
 #include "Core/NotificationCenter.h"
 #include "Factory/EntityFactory.h"
 #include "Managers/CharactersManager.h"
-#include "Resources/ResourceLibrary.h"
 #include "Resources/ResourceHelper.h"
+#include "Resources/ResourceLibrary.h"
 #include "UI/Carousel.h"
 
 #include <fmt/format.h>
