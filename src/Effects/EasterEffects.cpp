@@ -1,6 +1,9 @@
 #include "Effects/EasterEffects.h"
 
 #include "Base/Random.h"
+#include "Components/Player/ParabolaShoot.h"
+#include "Core/ComponentPool.h"
+#include "Core/Globals.h"
 #include "Recipes/BunnyRecipes.h"
 #include "Utils/Hash.h"
 
@@ -35,6 +38,13 @@ void EasterEffects::handleMessage(Message& message)
 void EasterEffects::enter(float seconds)
 {
     _state = ThemeState::Entering;
+    const EntityId hero = Globals::getPlayerEntityId();
+    // The recipe goes in before the shooter wakes, so that its first throw is already an egg.
+    if (auto* shooter = createComponent<ParabolaShootComponent>(hero)) {
+        shooter->setProjectileFactoryFunction(createBunnyProjectile);
+        shooter->awake();
+        swapInShooter(hero, shooter);
+    }
     // Without a background to change, the theme stays on its way in until it leaves.
     transitBackground(Meadow, seconds, _callbacks.guard([this] {
         if (_state == ThemeState::Entering) {
@@ -46,6 +56,7 @@ void EasterEffects::enter(float seconds)
 void EasterEffects::leave()
 {
     _state = ThemeState::Idle;
+    handBackShooter<ParabolaShootComponent>(Globals::getPlayerEntityId());
 }
 
 EntityId EasterEffects::createObject(std::uint64_t nameHash)

@@ -3,12 +3,12 @@
 #include "Components/Boosters/PlushAndEgg.h"
 #include "Core/CommonPayloads.h"
 #include "Core/Vocabulary/EntityKinds.h"
+#include "EngineExt/NodeHelpers.h"
 #include "Recipes/BunnyRecipes.h"
 #include "Render/Sprite.h"
 #include "Resources/SpriteComponent.h"
 #include "Storage/EncryptedValueMap.h"
 #include "UI/LiveNotifications.h"
-#include "EngineExt/NodeHelpers.h"
 #include "Widgets/Text.h"
 #include "kz2/ShapeNames.h"
 
@@ -75,7 +75,10 @@ protected:
     {
         UserSettings::getInstance().setIntegerForKey(EasterEggComponent::CounterKey, eggs);
     }
-    static int collected() { return UserSettings::getInstance().getIntegerForKey(EasterEggComponent::CounterKey, 0); }
+    static int collected()
+    {
+        return UserSettings::getInstance().getIntegerForKey(EasterEggComponent::CounterKey, 0);
+    }
 
     Rewards rewards;
 };
@@ -85,19 +88,22 @@ TEST_F(BunnyLeavesTest, AnEggLiesUnderItsLeavesOnTheSameBoardInEveryTheme)
     resourceHelper::setThemeFolder("bunny");
     const EntityId platform = createBunnyLeavesPlatformWithEgg();
     EXPECT_EQ(Entity::getIntegerProperty(platform, Key::Type), EntityType::BunnyLeavesPlatform);
-    EXPECT_EQ(bodyShapes(platform), (std::vector<std::uint64_t> {shapes::platformTopShape, shapes::platformShape}));
+    EXPECT_EQ(
+        bodyShapes(platform), (std::vector<std::uint64_t> {shapes::platformTopShape, shapes::platformShape}));
     const BunnyEggType egg = leavesOf(platform).eggType();
     ASSERT_GE(egg, BunnyEggType::First);
     ASSERT_LE(egg, BunnyEggType::Last);
 
     eng::Sprite* board = Entity::getComponent<SpriteComponent>(platform)->getSprite();
     ASSERT_NE(board->getSpriteFrame(), nullptr);
-    EXPECT_EQ(board->getSpriteFrame(), eng::SpriteFrameCache::getInstance()->getSpriteFrameByName("bunny/invisible-platform.png"));
+    EXPECT_EQ(board->getSpriteFrame(),
+        eng::SpriteFrameCache::getInstance()->getSpriteFrameByName("bunny/invisible-platform.png"));
     // The leaves are the egg scene's child, so they draw over the egg.
     eng::Node* eggScene = findFirstNodeWithName(bunnyEggScene(egg).c_str(), board);
     ASSERT_NE(eggScene, nullptr);
     EXPECT_EQ(eggScene->getParent(), board);
-    eng::Node* leaves = findFirstNodeWithName(BunnyLeavesPlatformBehaviorComponent::LeavesWithEggScene, board);
+    eng::Node* leaves
+        = findFirstNodeWithName(BunnyLeavesPlatformBehaviorComponent::LeavesWithEggScene, board);
     ASSERT_NE(leaves, nullptr);
     EXPECT_EQ(leaves->getParent(), eggScene);
 
@@ -125,7 +131,8 @@ TEST_F(BunnyLeavesTest, LandingShakesTheLeavesOnceAShakeAndPopsTheEggOnlyAtTheFi
     play(0.1f);
     const int shakeFrame = leaves.leavesTimeline()->getCurrentFrame();
     land(platform);
-    EXPECT_GE(leaves.leavesTimeline()->getCurrentFrame(), shakeFrame) << "a landing during a shake changes nothing";
+    EXPECT_GE(leaves.leavesTimeline()->getCurrentFrame(), shakeFrame)
+        << "a landing during a shake changes nothing";
 
     play(1.0f);
     EXPECT_FALSE(leaves.leavesTimeline()->isPlaying());
