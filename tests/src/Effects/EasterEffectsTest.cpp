@@ -24,7 +24,8 @@ struct MeadowScene : MessageHandler {
     ComponentId scroller;
     void handleMessage(Message& message) override
     {
-        if (auto* query = message.id == Msg_Get_Background_Scroller ? message.as<MsgGetComponent>() : nullptr) {
+        if (auto* query
+            = message.id == Msg_Get_Background_Scroller ? message.as<MsgGetComponent>() : nullptr) {
             query->component = scroller;
         }
     }
