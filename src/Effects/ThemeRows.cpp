@@ -2,10 +2,12 @@
 #include "Effects/BasketballEffects.h"
 #include "Effects/BlizzardEffects.h"
 #include "Effects/EasterEffects.h"
+#include "Effects/FootballEffects.h"
 #include "Effects/HeadphonesEffects.h"
 #include "Effects/OriginalEffects.h"
 #include "Effects/RainyEffects.h"
 #include "Effects/SleepyEffects.h"
+#include "Effects/TintThemeEffects.h"
 #include "Factory/EntityFactory.h"
 #include "Factory/RecipeRows.h"
 
@@ -20,6 +22,8 @@ void addThemeRows()
     EntityFactory::addEffectsToMap(AviatorEffects::ThemeKey, createEffect<AviatorEffects>);
     EntityFactory::addEffectsToMap(SleepyEffects::ThemeKey, createEffect<SleepyEffects>);
     EntityFactory::addEffectsToMap(BasketballEffects::ThemeKey, createEffect<BasketballEffects>);
+    EntityFactory::addEffectsToMap(FootballEffects::ThemeKey, createEffect<FootballEffects>);
+    EntityFactory::addEffectsToMap(SouthBeachEffects::ThemeKey, createEffect<SouthBeachEffects>);
     EntityFactory::addEffectsToMap(EasterEffects::ThemeKey, createEffect<EasterEffects>);
 }
 

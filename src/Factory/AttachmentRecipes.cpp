@@ -182,6 +182,28 @@ EntityId createBasketballProjectile()
     return ball.id();
 }
 
+EntityId createFootballProjectile()
+{
+    Recipe projectile(EntityType::Projectile, EntityClass::Projectile, EntityLayer::Projectiles);
+    projectile.themedSprite("football-projectile.png");
+    projectile.body(shapes::footballProjectileCollision, CollisionType::Dynamic);
+    projectile.attach<AppliedGravityProjectileBehaviorComponent>();
+    projectile.scrollable();
+    projectile.visibilityFromShape(shapes::footballProjectileCollision)->useAABBRect = true;
+    return projectile.id();
+}
+
+EntityId createSouthBeachProjectile()
+{
+    Recipe ball(EntityType::Projectile, EntityClass::Projectile, EntityLayer::Projectiles);
+    ball.themedSprite("beach-projectile.png");
+    ball.attach<PhysicsComponent>()->configureForCollisions(
+        shapes::beachProjectileCollisionVisibility, CollisionType::Dynamic, false, true, true);
+    ball.scrollable();
+    ball.visibilityFromShape(shapes::beachProjectileCollisionVisibility);
+    return ball.id();
+}
+
 EntityId createClassicBackground()
 {
     Recipe background = Recipe::withoutType(EntityClass::Background, EntityLayer::Background);

@@ -24,6 +24,10 @@ EntityId createTrampolineEnergyField(EntityId wearer);
 EntityId createProjectile();
 // A basketball with a bouncing body; its thrower places it and sets it moving.
 EntityId createBasketballProjectile();
+// A football that flies along a parabola, for a thrower that gives it its velocity.
+EntityId createFootballProjectile();
+// A beach ball whose physics body the thrower sets spinning; it leaves only below the screen.
+EntityId createSouthBeachProjectile();
 
 // The layered paper behind the classic world.
 EntityId createClassicBackground();

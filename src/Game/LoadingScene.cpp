@@ -344,10 +344,12 @@ void LoadingScene::loadResources()
     _package.addSpriteSheet("start-end-tiles");
     _package.addSpriteSheet("original");
     _package.addSpriteSheet("plumber");
-    // The flying, night and court worlds' objects stand in every world, in their default look.
+    // The flying, night, court, pitch and beach worlds' objects stand in every world, in their default look.
     _package.addSpriteSheet("aviator-objects");
     _package.addSpriteSheet("sleepy-objects");
     _package.addSpriteSheet("basketball-objects");
+    _package.addSpriteSheet("football-objects");
+    _package.addSpriteSheet("southbeach-objects");
     // The leaf platforms with their eggs, which any world's scenes may hold.
     _package.addSpriteSheet("bunny-objects");
     for (const char* scene : {"bunnyleaves_noegg", "bunnyleaves_withegg", "bunnyEGG_01", "bunnyEGG_02",

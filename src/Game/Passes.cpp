@@ -43,6 +43,7 @@
 #include "Components/Player/ProjectileBehaviorComponents.h"
 #include "Components/Player/RivalJump.h"
 #include "Components/Player/RotationJumpComponent.h"
+#include "Components/Player/SouthBeachShoot.h"
 #include "Components/Player/SportsNumberComponent.h"
 #include "Components/Player/TrampolineJumpClassicComponent.h"
 #include "Components/Player/ZibbetJumpAnimationComponent.h"
@@ -66,6 +67,7 @@ using PlayPass = Pass<
     PassRow<PlayerShootComponent, &PlayerShootComponent::evaluateTouches>,
     PassRow<ParabolaShootComponent, &ParabolaShootComponent::evaluateTouches>,
     PassRow<BasketballShootComponent, &BasketballShootComponent::evaluateTouches>,
+    PassRow<SouthBeachShootComponent, &SouthBeachShootComponent::evaluateTouches>,
     PassRow<PlayerStateComponent, &PlayerStateComponent::evaluteState>,
     PassRow<ZibbetJumpAnimationComponent, &ZibbetJumpAnimationComponent::assignSpritesBasedOnJumpBehavior>,
     PassRow<SportsNumberComponent, &SportsNumberComponent::alignNumberToPlayerJersey>,

@@ -127,6 +127,16 @@ PackagePtr createUnwornThemePackage(std::string_view theme)
     return nullptr;
 }
 
+PackagePtr createFootballResourcePackage()
+{
+    return makePackage("football", {{"football"}, {"football-bck.png"}, {}, {{Root, {"whistle"}}}});
+}
+
+PackagePtr createSouthBeachResourcePackage()
+{
+    return makePackage("southbeach", {{"southbeach"}, {}, {}, {{Root, {"rustle"}}}});
+}
+
 PackagePtr createMinerResourcePackage()
 {
     return makePackage("miner", {{"miner"}, {}, {"minermonster-wagon_2", "minerbck"}, {}});

@@ -103,6 +103,9 @@ PackagePtr createAviatorResourcePackage();
 PackagePtr createStoneAgeResourcePackage();
 PackagePtr createSpaceResourcePackage();
 PackagePtr createMinerResourcePackage();
+// Themes that no character wears: their packages are made but not registered.
+PackagePtr createFootballResourcePackage();
+PackagePtr createSouthBeachResourcePackage();
 PackagePtr createDesertResourcePackage();
 PackagePtr createWhatsNewResourcePackage();
 // Follows Globals::ActiveCharacter at the moment it runs.

@@ -18,14 +18,13 @@
 #include "Scene/Node.h"
 #include "Scene/Scene.h"
 
-#include "WholeGame.h"
+#include "ThemeVisit.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -33,42 +32,31 @@ namespace kz2 {
 namespace {
 
 using Storm = BlizzardEffects::State;
+using themevisit::Step;
+using themevisit::Visit;
 
-constexpr int StormFrames = 420; // seven seconds of play in the storm
-constexpr int RunSettleFrames = 120; // for the run to get going before the storm
+constexpr int StormFrames = themevisit::InFrames; // seven seconds of play in the storm
 constexpr float WindSeen = 60; // points that the wind must push the hero over the storm's frames
 constexpr std::size_t FlakePixels = 10000; // white ones more than the run shows without the storm
 constexpr float WindSlack = 2; // points that the hero's drift may miss the wind by, over all frames
 
-// After the storm has reached `reached`, `frames` more of play, then a suit change to `key`.
-struct Step {
-    Storm reached;
-    int frames;
-    const char* key;
-};
-
-// The storm is brought into a run of the classic world, then sent away at some point of its course.
-struct StormCase {
-    const char* name;
-    std::vector<Step> steps;
-};
-
-constexpr const char* StormKey = BlizzardEffects::ThemeKey;
-constexpr const char* HomeKey = OriginalEffects::ThemeKey;
-
-const StormCase StormCases[] = {
-    {"AwayWhileItComesIn", {{Storm::Entering, 20, HomeKey}}},
-    {"AwayOnceIn", {{Storm::Active, StormFrames, HomeKey}}},
-    {"AnotherWorldWhileItGoes", {{Storm::Active, StormFrames, HomeKey}, {Storm::Leaving, 30, HomeKey}}},
-    {"BackWhileItGoesThenAway",
-        {{Storm::Active, StormFrames, HomeKey}, {Storm::Leaving, 30, StormKey},
-            {Storm::Active, 60, HomeKey}}},
-};
-
-void PrintTo(const StormCase& row, std::ostream* out)
+ThemeState stormStage(const Effects& theme)
 {
-    *out << row.name;
+    switch (static_cast<const BlizzardEffects&>(theme).state()) {
+    case Storm::Idle:
+        return ThemeState::Idle;
+    case Storm::Entering:
+    case Storm::EnteringWhileLoading:
+        return ThemeState::Entering;
+    case Storm::Active:
+        return ThemeState::Active;
+    case Storm::Leaving:
+        return ThemeState::Leaving;
+    }
+    return ThemeState::Idle;
 }
+
+const themevisit::ThemeRow StormRow {BlizzardEffects::ThemeKey, BlizzardEffects::TypeId, stormStage};
 
 bool onStage(const eng::Node* node)
 {
@@ -91,15 +79,6 @@ bool showsSnow(const eng::Node* node)
     const auto& children = node->getChildren();
     return std::any_of(
         children.begin(), children.end(), [](const eng::Node* child) { return showsSnow(child); });
-}
-
-std::size_t nodesIn(const eng::Node* node)
-{
-    std::size_t count = 1;
-    for (const eng::Node* child : node->getChildren()) {
-        count += nodesIn(child);
-    }
-    return count;
 }
 
 // The hero's sideways step of a frame, across the wrap at the screen's sides.
@@ -163,58 +142,41 @@ struct Seen {
 };
 
 // A run of the classic world that the storm is brought into as a suit change brings any world.
-class StormInARun : public wholegame::WholeGame {
+class StormInARun : public themevisit::ThemeVisit {
 protected:
-    BlizzardEffects* storm() const
-    {
-        return dynamic_cast<BlizzardEffects*>(scene()->effectsSystem().getActiveEffect());
-    }
-    EntityId hero() const { return scene()->getPlayerId(); }
+    BlizzardEffects* storm() const { return static_cast<BlizzardEffects*>(visitor()); }
     int heroWinds() const
     {
         return static_cast<int>(Entity::getComponents(hero(), HorizontalForceComponent::TypeId).size());
     }
-    // The suit that the run wears, in the world of `theme`, as the character screen announces it.
-    static void changeSuit(const char* theme)
+    // A frame of the run, with what the storm shows while it is in.
+    void play() override
     {
-        MsgTranstionSuit suit;
-        suit.setCharacterSuit(CharactersManager::getInstance().getCurrentCharacterName());
-        suit.suit.theme = theme;
-        sendMessage(suit);
-    }
-    // A frame of the run: the hero jumps again at the top of each jump, so that the world climbs, and
-    // nothing that it meets ends the run.
-    void play()
-    {
+        keepClimbing();
         const EntityId id = hero();
-        Entity::setBoolProperty(id, Key::CollisionsDisabled, true);
-        if (Entity::getFloatProperty(id, Key::JumpOffset) < 0) {
-            Entity::setFloatProperty(id, Key::JumpOffset, Globals::JumpOffset);
-        }
         eng::Node* node = Entity::getTransform(id)->getNode();
         const float x = node->getPositionX();
-        const bool pushed = _blizzard && _blizzard->state() == Storm::Active && heroWinds() == 1
+        BlizzardEffects* blizzard = storm();
+        const bool pushed = blizzard && blizzard->state() == Storm::Active && heroWinds() == 1
             && Entity::getBoolProperty(id, Key::PlayerCanMove);
         const float wind = Entity::getFloatProperty(id, Key::HorzForce);
         step();
         if (pushed) {
             seen.wind += wind;
             seen.drift += sidewaysStep(x, node->getPositionX());
-            seen.flakes = std::max(seen.flakes, _blizzard->storm().activeCount());
+            seen.flakes = std::max(seen.flakes, blizzard->storm().activeCount());
             seen.loudest
-                = std::max(seen.loudest, eng::AudioEngine::getVolume(_blizzard->storm().getSoundId()));
+                = std::max(seen.loudest, eng::AudioEngine::getVolume(blizzard->storm().getSoundId()));
             seen.layersShown = seen.layersShown
-                || (onStage(_blizzard->stormLayer()) && onStage(_blizzard->tintLayer())
-                    && _blizzard->stormLayer()->getOpacity() == 255);
+                || (onStage(blizzard->stormLayer()) && onStage(blizzard->tintLayer())
+                    && blizzard->stormLayer()->getOpacity() == 255);
             seen.snowedPlatforms = std::max(seen.snowedPlatforms, snowedPlatforms());
         }
     }
-    void playUntil(Storm state, const char* what)
+    void afterStep(const Step& done) override
     {
-        for (int frame = 0; frame < wholegame::MostFrames && _blizzard->state() != state; ++frame) {
-            play();
-        }
-        ASSERT_EQ(_blizzard->state(), state) << "waited in vain for " << what;
+        EXPECT_EQ(heroWinds(), 1) << "one push, however often the storm comes back";
+        playsTheStorm = playsTheStorm || (done.reached == ThemeState::Active && done.frames >= StormFrames);
     }
     int snowedPlatforms() const
     {
@@ -228,78 +190,19 @@ protected:
         }
         return snowed;
     }
-    // The nodes in the layers that the storm puts its own into, apart from the world's entities.
-    std::size_t layerNodes() const
-    {
-        std::set<const eng::Node*> world;
-        for (EntityId id : scene()->getActiveEntities()) {
-            if (const Transform* transform = Entity::getTransform(id)) {
-                world.insert(transform->getNode());
-            }
-        }
-        std::size_t count = 0;
-        for (const SceneLayerIndex index : {SceneLayerIndex::Background, SceneLayerIndex::WorldFront}) {
-            for (const eng::Node* node : fetchLayer(index)->getChildren()) {
-                count += world.count(node) == 0 ? nodesIn(node) : 0;
-            }
-        }
-        return count;
-    }
-    // The run at rest, as it holds before the storm and must hold again after it. Nodes are counted
-    // in the storm's layers only: a run deals the world and its mini-copters anew as it climbs.
-    wholegame::Holdings runAtRest()
-    {
-        for (int frame = 0; frame < wholegame::SettleFrames; ++frame) {
-            play();
-        }
-        wholegame::Holdings held = holdings();
-        held.nodes = layerNodes();
-        return held;
-    }
 
-    // Brings the storm in and keeps its theme, which lives as long as the scene.
-    void bringTheStorm()
-    {
-        changeSuit(StormKey);
-        _blizzard = storm();
-    }
-
-    BlizzardEffects* _blizzard = nullptr;
     Seen seen;
+    bool playsTheStorm = false;
 };
 
-class BlizzardRun : public StormInARun, public ::testing::WithParamInterface<StormCase> { };
+class BlizzardRun : public StormInARun, public ::testing::WithParamInterface<Visit> { };
 
 TEST_P(BlizzardRun, TheStormBlowsThroughARunAndLeavesNothingOnceSentAway)
 {
-    boot();
-    for (int frame = 0; frame < RunSettleFrames; ++frame) {
-        play();
-    }
-    const wholegame::Holdings before = runAtRest();
-
-    bringTheStorm();
-    ASSERT_NE(_blizzard, nullptr) << "the suit change did not bring the storm";
-    EXPECT_EQ(heroWinds(), 1);
-    bool playsTheStorm = false;
-    for (const Step& next : GetParam().steps) {
-        playUntil(next.reached, "the storm's next stage");
-        if (HasFatalFailure()) {
-            return;
-        }
-        for (int frame = 0; frame < next.frames; ++frame) {
-            play();
-        }
-        EXPECT_EQ(heroWinds(), 1) << "one push, however often the storm comes back";
-        playsTheStorm = playsTheStorm || (next.reached == Storm::Active && next.frames >= StormFrames);
-        changeSuit(next.key);
-    }
-    EXPECT_EQ(activeThemeId(), OriginalEffects::TypeId);
-    playUntil(Storm::Idle, "the storm to die down");
+    visitAndCount(StormRow, GetParam());
     if (HasFatalFailure()) {
         return;
     }
-
     if (playsTheStorm) {
         EXPECT_TRUE(seen.layersShown) << "the flakes and the tint over the world";
         EXPECT_GT(seen.flakes, BlizzardEffects::StormParticles / 2);
@@ -310,17 +213,10 @@ TEST_P(BlizzardRun, TheStormBlowsThroughARunAndLeavesNothingOnceSentAway)
     }
 
     // Gone, with its wind, its sound and its layers; the run goes on under the world's own theme.
-    const wholegame::Holdings after = runAtRest();
     EXPECT_EQ(heroWinds(), 0);
-    EXPECT_FALSE(onStage(_blizzard->stormLayer()));
-    EXPECT_FALSE(onStage(_blizzard->tintLayer()));
-    EXPECT_EQ(_blizzard->storm().getSoundId(), eng::AudioEngine::INVALID_AUDIO_ID);
-    EXPECT_EQ(activeThemeId(), OriginalEffects::TypeId);
-    EXPECT_EQ(after.nodes, before.nodes) << "stray nodes in the storm's layers";
-    EXPECT_EQ(after.callbacks, before.callbacks) << "stray timers";
-    EXPECT_LE(after.sounds, before.sounds) << "stray sounds";
-    EXPECT_EQ(after.entities, before.entities) << "stray entities";
-    EXPECT_EQ(after.themes, before.themes + 1) << "the storm's theme is kept, idle, for the scene's life";
+    EXPECT_FALSE(onStage(storm()->stormLayer()));
+    EXPECT_FALSE(onStage(storm()->tintLayer()));
+    EXPECT_EQ(storm()->storm().getSoundId(), eng::AudioEngine::INVALID_AUDIO_ID);
     endRun();
     EXPECT_EQ(activeThemeId(), OriginalEffects::TypeId);
 }
@@ -334,13 +230,13 @@ TEST_F(BlizzardLook, TheRunIsDrawnUnderFlakesOverAPaleTintWithSnowedPlatforms)
         GTEST_SKIP() << "no GL context";
     }
     boot();
-    for (int frame = 0; frame < RunSettleFrames; ++frame) {
+    for (int frame = 0; frame < themevisit::RunSettleFrames; ++frame) {
         play();
     }
     const Pixels plain = drawRunningScene("blizzard-run-before.png");
-    bringTheStorm();
-    ASSERT_NE(_blizzard, nullptr);
-    playUntil(Storm::Active, "the storm to come in");
+    bringIn(StormRow);
+    ASSERT_NE(storm(), nullptr);
+    playUntil(ThemeState::Active, "the storm to come in");
     for (int frame = 0; frame < StormFrames; ++frame) {
         play();
     }
@@ -352,8 +248,8 @@ TEST_F(BlizzardLook, TheRunIsDrawnUnderFlakesOverAPaleTintWithSnowedPlatforms)
     EXPECT_GT(countPixels(stormy, isTinted), screen / 2) << "the paper not under the pale tint";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BlizzardRun, ::testing::ValuesIn(StormCases),
-    [](const ::testing::TestParamInfo<StormCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, BlizzardRun, ::testing::ValuesIn(themevisit::visits()),
+    [](const ::testing::TestParamInfo<Visit>& row) { return std::string(row.param.name); });
 
 } // namespace
 } // namespace kz2

@@ -68,8 +68,7 @@ NOT_FOR_SCENES = {
 # registry. A name leaves this list in the change that puts it in a scene; placing a name that is
 # still listed here is an error, so the list stays true.
 WAITING_FOR_A_SCENE = {
-    "ghostG", "ghostC", "ghostT", "capt1", "capt2", "skel1", "skel2", "blackHP", "lineup", "tackle",
-    "helmet", "palm", "twopalm", "lmark", "elecT", "lightP",
+    "ghostG", "ghostC", "ghostT", "capt1", "capt2", "skel1", "skel2", "blackHP", "lmark", "elecT", "lightP",
     # the plumber's pipes, pipework and water bombs wait for the plumber's own world, which the menu
     # does not offer
     "pipeA", "pipeA-L", "pipeA-R", "pipeB-L", "pipeB-R", "pipeC", "pipeC-L", "pipeC-R", "ConnP", "SideP-L",
