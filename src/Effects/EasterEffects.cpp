@@ -1,10 +1,14 @@
 #include "Effects/EasterEffects.h"
 
+#include "Actions/CompositeActions.h"
+#include "Actions/InstantActions.h"
+#include "Actions/IntervalActions.h"
 #include "Base/Random.h"
 #include "Components/Player/ParabolaShoot.h"
 #include "Core/ComponentPool.h"
 #include "Core/Globals.h"
 #include "Recipes/BunnyRecipes.h"
+#include "Scene/Node.h"
 #include "Utils/Hash.h"
 
 namespace kz2 {
@@ -55,8 +59,23 @@ void EasterEffects::enter(float seconds)
 
 void EasterEffects::leave()
 {
-    _state = ThemeState::Idle;
+    _state = ThemeState::Leaving;
     handBackShooter<ParabolaShootComponent>(Globals::getPlayerEntityId());
+    // The meadow's paper gives way over the next world's change; its own key before then brings it
+    // back at once.
+    if (eng::RefPtr<eng::Node> back = fetchLayer(SceneLayerIndex::Background)) {
+        back->stopActionByTag(LeavingActionTag);
+        eng::Action* wait = eng::Sequence::create({eng::DelayTime::create(Globals::SuitTransitionTime),
+            eng::CallFunc::create(_callbacks.guard([this] {
+                if (_state == ThemeState::Leaving) {
+                    _state = ThemeState::Idle;
+                }
+            }))});
+        wait->setTag(LeavingActionTag);
+        back->runAction(wait);
+    } else {
+        _state = ThemeState::Idle;
+    }
 }
 
 EntityId EasterEffects::createObject(std::uint64_t nameHash)

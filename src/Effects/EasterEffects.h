@@ -8,7 +8,8 @@
 namespace kz2 {
 
 // The bunny's spring: the paper turns a meadow green, the hero lobs eggs, and some of the plain and
-// sliding platforms come under clumps of leaves that may hide an egg. Its own key again sends it away.
+// sliding platforms come under clumps of leaves that may hide an egg. Its own key again sends it away,
+// and brings it back while it goes.
 class EasterEffects : public EffectsType<EasterEffects, "EasterEffects"> {
 public:
     static constexpr const char* ThemeKey = "bunny";
@@ -16,6 +17,7 @@ public:
     static constexpr int LeavesAtMost = 44; // a first draw up to this one puts leaves in place
     static constexpr int EggBelow = 35; // a second draw below this one hides an egg under them
     static constexpr float LeavesMovingSpeed = 2.0f; // points a frame
+    static constexpr int LeavingActionTag = 3201;
 
     void destruct() override;
     void handleMessage(Message& message) override;

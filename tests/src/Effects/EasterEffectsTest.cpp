@@ -3,6 +3,7 @@
 #include "Base/Random.h"
 #include "Components/Platforms/BunnyLeavesPlatform.h"
 #include "Components/Player/ParabolaShoot.h"
+#include "Core/SceneMessages.h"
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Effects/EffectsSystem.h"
 #include "Factory/HeroRecipes.h"
@@ -19,12 +20,15 @@
 namespace kz2 {
 namespace {
 
-// The game scene as the theme meets it: the background scroller on request.
+// The game scene as the theme meets it: its back layer and background scroller on request.
 struct MeadowScene : MessageHandler {
+    eng::RefPtr<eng::Node> backLayer;
     ComponentId scroller;
     void handleMessage(Message& message) override
     {
-        if (auto* query
+        if (auto* layer = message.id == Msg_Get_Layer_Node ? message.as<MsgGetNode>() : nullptr) {
+            layer->node = backLayer.get();
+        } else if (auto* query
             = message.id == Msg_Get_Background_Scroller ? message.as<MsgGetComponent>() : nullptr) {
             query->component = scroller;
         }
@@ -41,6 +45,8 @@ protected:
         hero = createPlayer();
         stage()->addChild(Entity::getTransform(hero)->getNode());
         Globals::setPlayerEntityId(hero);
+        scene.backLayer = eng::Node::create();
+        stage()->addChild(scene.backLayer.get());
         scene.scroller = test::makeScrollerBackground(stage());
     }
     void TearDown() override
@@ -84,37 +90,44 @@ TEST_F(EasterTest, ItComesInThrowingEggsAndItsOwnKeyAgainOrAnotherWorldsSendsItA
     EXPECT_EQ(state(), ThemeState::Active);
 
     switchTo(EasterEffects::ThemeKey);
-    EXPECT_EQ(state(), ThemeState::Idle) << "its own key again leaves";
+    EXPECT_EQ(state(), ThemeState::Leaving) << "its own key again leaves";
     EXPECT_TRUE(shootsSeeds());
+    play(1.1f);
+    EXPECT_EQ(state(), ThemeState::Idle);
     switchTo(EasterEffects::ThemeKey);
     EXPECT_EQ(state(), ThemeState::Entering) << "and once more comes back";
     EXPECT_TRUE(throwsEggs());
     play(1.1f);
 
     switchTo("original");
-    EXPECT_EQ(state(), ThemeState::Idle);
+    EXPECT_EQ(state(), ThemeState::Leaving);
     EXPECT_TRUE(shootsSeeds());
+    play(1.1f);
+    EXPECT_EQ(state(), ThemeState::Idle);
     switchTo("original");
     EXPECT_TRUE(shootsSeeds()) << "an idle theme has nothing to hand back";
 }
 
-TEST_F(EasterTest, AChangeWhileItComesInAndItsKeyRightAfterLeavingAreBothHonoured)
+TEST_F(EasterTest, AChangeWhileItComesInAndItsOwnKeyWhileItLeavesAreBothHonoured)
 {
     switchTo(EasterEffects::ThemeKey);
     play(0.3f);
     switchTo("original");
-    EXPECT_EQ(state(), ThemeState::Idle) << "a change within the first second sends it away";
+    EXPECT_EQ(state(), ThemeState::Leaving) << "a change within the first second sends it away";
     EXPECT_TRUE(shootsSeeds());
-    play(1.0f);
+    play(1.1f);
     EXPECT_EQ(state(), ThemeState::Idle) << "the background's change does not bring it back";
 
     switchTo(EasterEffects::ThemeKey);
     play(1.1f);
     switchTo("original");
+    play(0.5f);
     switchTo(EasterEffects::ThemeKey);
-    EXPECT_EQ(state(), ThemeState::Entering) << "its own key right after leaving brings it back";
+    EXPECT_EQ(state(), ThemeState::Entering) << "its own key while it leaves brings it back";
     EXPECT_TRUE(throwsEggs());
-    play(1.1f);
+    play(0.6f);
+    EXPECT_EQ(state(), ThemeState::Entering) << "the leaving's wait no longer turns it off";
+    play(0.6f);
     EXPECT_EQ(state(), ThemeState::Active);
 }
 

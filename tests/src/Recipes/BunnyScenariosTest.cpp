@@ -152,8 +152,8 @@ TEST_F(BunnyScenariosTest, AnEggArcsOntoAMonsterKillsItAndLeavesNothingBehind)
     EXPECT_EQ(Entity::getIntegerProperty(free, Key::Type), EntityType::Projectile);
     const std::vector<eng::Vec2> path = flight(free);
     ASSERT_GT(path.size(), 20u);
-    const auto top = std::max_element(
-        path.begin(), path.end(), [](eng::Vec2 a, eng::Vec2 b) { return a.y < b.y; });
+    const auto top
+        = std::max_element(path.begin(), path.end(), [](eng::Vec2 a, eng::Vec2 b) { return a.y < b.y; });
     EXPECT_GT(top->y, HeroAt.y + 40) << "it rises";
     EXPECT_LT(path.back().y, top->y - 40) << "and falls again";
     EXPECT_TRUE(std::is_sorted(path.begin(), path.end(), [](eng::Vec2 a, eng::Vec2 b) { return a.x < b.x; }))
