@@ -4,6 +4,7 @@
 #include "Components/Platforms/BunnyLeavesPlatform.h"
 #include "Components/Platforms/MovingPlatforms.h"
 #include "Components/Player/ProjectileBehaviorComponents.h"
+#include "Core/Entity.h"
 #include "Core/Physics/PhysicsComponent.h"
 #include "Core/VisibilityComponent.h"
 #include "Core/Vocabulary/EntityKinds.h"
@@ -49,12 +50,9 @@ void dressWithLeaves(Recipe& platform, bool withEgg)
         const BunnyEggType egg = drawEggType();
         eng::Node* eggScene = addSceneAtMiddle(bunnyEggScene(egg).c_str(), sprite);
         addSceneAtMiddle(BunnyLeavesPlatformBehaviorComponent::LeavesWithEggScene, eggScene);
-        platform.attach<BunnyLeavesPlatformBehaviorComponent>()->setEggType(egg);
-        platform.visibilityFromShape(shapes::bunnyLeavesEggVisibility);
+        Entity::getComponent<BunnyLeavesPlatformBehaviorComponent>(platform.id())->setEggType(egg);
     } else {
         addSceneAtMiddle(BunnyLeavesPlatformBehaviorComponent::LeavesScene, sprite);
-        platform.attach<BunnyLeavesPlatformBehaviorComponent>();
-        platform.visibilityFromShape(shapes::platformShape);
     }
 }
 
@@ -62,6 +60,9 @@ Recipe leavesPlatform(std::int32_t type, bool withEgg)
 {
     Recipe platform(type, EntityClass::Platform, EntityLayer::Platforms);
     platform.exactSprite(LeavesPlatformFrame);
+    // The popped egg rises over the leaves, so a platform with one stays on screen a little longer.
+    platform.visibilityFromShape(withEgg ? shapes::bunnyLeavesEggVisibility : shapes::platformShape);
+    platform.attach<BunnyLeavesPlatformBehaviorComponent>();
     dressWithLeaves(platform, withEgg);
     platform.scrollable();
     platform.body(shapes::platformTopShape, CollisionType::Static, true);
