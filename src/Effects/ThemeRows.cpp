@@ -1,6 +1,7 @@
 #include "Effects/AviatorEffects.h"
 #include "Effects/BasketballEffects.h"
 #include "Effects/BlizzardEffects.h"
+#include "Effects/EasterEffects.h"
 #include "Effects/FootballEffects.h"
 #include "Effects/HeadphonesEffects.h"
 #include "Effects/OriginalEffects.h"
@@ -23,6 +24,7 @@ void addThemeRows()
     EntityFactory::addEffectsToMap(BasketballEffects::ThemeKey, createEffect<BasketballEffects>);
     EntityFactory::addEffectsToMap(FootballEffects::ThemeKey, createEffect<FootballEffects>);
     EntityFactory::addEffectsToMap(SouthBeachEffects::ThemeKey, createEffect<SouthBeachEffects>);
+    EntityFactory::addEffectsToMap(EasterEffects::ThemeKey, createEffect<EasterEffects>);
 }
 
 } // namespace kz2

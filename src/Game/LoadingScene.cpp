@@ -350,6 +350,12 @@ void LoadingScene::loadResources()
     _package.addSpriteSheet("basketball-objects");
     _package.addSpriteSheet("football-objects");
     _package.addSpriteSheet("southbeach-objects");
+    // The leaf platforms with their eggs, which any world's scenes may hold.
+    _package.addSpriteSheet("bunny-objects");
+    for (const char* scene : {"bunnyleaves_noegg", "bunnyleaves_withegg", "bunnyEGG_01", "bunnyEGG_02",
+             "bunnyEGG_03", "bunnyEGG_04", "bunnyEGG_05", "bunnyEGG_06"}) {
+        _package.addSceneFile(scene);
+    }
     _package.addSceneFile("gameoverbuttons_vert");
     _package.addSceneFile("jetpack");
     buildCached(FirstCachedScenes);

@@ -101,6 +101,32 @@ PackagePtr createBasketballResourcePackage()
         "basketball", {{"basketball"}, {"background/basketball-bck.png"}, {}, {{Root, {"whistle"}}}});
 }
 
+PackagePtr createBunnyResourcePackage()
+{
+    return makePackage("bunny",
+        {{"bunny"}, {},
+            {"bunnyleaves_noegg", "bunnyleaves_withegg", "bunnyEGG_01", "bunnyEGG_02", "bunnyEGG_03",
+                "bunnyEGG_04", "bunnyEGG_05", "bunnyEGG_06", "springshoesup", "springshoesleft"},
+            {{Root, {"springshoes", "bunny-leaves"}}}});
+}
+
+PackagePtr createUnwornThemePackage(std::string_view theme)
+{
+    struct Row {
+        std::string_view theme;
+        PackagePtr (*recipe)();
+    };
+    constexpr Row Rows[] = {
+        {"bunny", createBunnyResourcePackage},
+    };
+    for (const Row& row : Rows) {
+        if (row.theme == theme) {
+            return row.recipe();
+        }
+    }
+    return nullptr;
+}
+
 PackagePtr createFootballResourcePackage()
 {
     return makePackage("football", {{"football"}, {"football-bck.png"}, {}, {{Root, {"whistle"}}}});

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kz2 {
@@ -94,6 +95,10 @@ PackagePtr createHeadphonesResourcePackage();
 PackagePtr createRainyResourcePackage();
 PackagePtr createSleepyResourcePackage();
 PackagePtr createBasketballResourcePackage();
+PackagePtr createBunnyResourcePackage();
+// The package of a theme that no character wears, for the tools and tests that bring it in; null for
+// any other key.
+PackagePtr createUnwornThemePackage(std::string_view theme);
 PackagePtr createAviatorResourcePackage();
 PackagePtr createStoneAgeResourcePackage();
 PackagePtr createSpaceResourcePackage();

@@ -2,15 +2,18 @@
 
 #include "Profile.h"
 
+#include "Core/Globals.h"
 #include "Core/NotificationCenter.h"
 #include "Factory/EntityFactory.h"
 #include "Managers/CharactersManager.h"
+#include "Resources/ResourceHelper.h"
 #include "Resources/ResourceLibrary.h"
 #include "UI/Carousel.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <chrono>
 #include <set>
 
 namespace kz2::sim {
@@ -24,11 +27,33 @@ void ThemeVisit::afterFrame(std::int32_t runs)
     MsgTranstionSuit suit;
     suit.setCharacterSuit(CharactersManager::getInstance().getCurrentCharacterName());
     suit.suit.theme = *_theme;
+    putOnUnwornTheme();
+    if (_unworn) {
+        suit.suit.name = *_theme;
+    }
     // As the scene announces the suit it loads in: no change animation, and the theme comes in as it
     // does when a run begins in its world.
     suit.animated = false;
     suit.sceneLoading = true;
     sendMessage(suit);
+}
+
+void ThemeVisit::putOnUnwornTheme()
+{
+    if (!_unwornPackage) {
+        _unwornPackage = createUnwornThemePackage(*_theme);
+        if (!_unwornPackage) {
+            return;
+        }
+        // Loaded before the suit changes, so that the hero and the world find the theme's frames.
+        constexpr std::chrono::seconds LoadPatience {60};
+        ResourcePackage::finishLoads(LoadPatience);
+        _unwornPackage->isPackageLoaded();
+        _unworn = true;
+    }
+    // Each run's scene puts the worn character's folder back.
+    resourceHelper::setThemeFolder(*_theme);
+    Globals::ActiveTheme = *_theme;
 }
 
 std::string refuseTheme(const std::string& key)

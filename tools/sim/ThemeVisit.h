@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Files/Value.h"
+#include "Resources/ResourceLibrary.h"
 
 #include <cstdint>
 #include <optional>
@@ -24,8 +25,13 @@ public:
     void afterFrame(std::int32_t runs);
 
 private:
+    // A theme that no character wears brings its own package and suit, as a character of it would.
+    void putOnUnwornTheme();
+
     std::optional<std::string> _theme; // none: every run keeps its suit's own theme
     std::int32_t _themedRuns = 0;
+    PackagePtr _unwornPackage;
+    bool _unworn = false;
 };
 
 // Why `key` cannot be played, naming the registered themes; empty when it is registered.

@@ -12,6 +12,7 @@
 #include "Components/Platforms/AirDuctPlatform.h"
 #include "Components/Platforms/BoostUpPlatform.h"
 #include "Components/Platforms/BrokenPlatform.h"
+#include "Components/Platforms/BunnyLeavesPlatform.h"
 #include "Components/Platforms/ConcreteBlockPlatform.h"
 #include "Components/Platforms/DiscoPlatform.h"
 #include "Components/Platforms/EightCurveMovement.h"
@@ -84,6 +85,7 @@ constexpr std::uint32_t Sound = AudioLoopComponent::TypeId;
 constexpr std::uint32_t Curve = EightCurveMovementComponent::TypeId;
 constexpr std::uint32_t RandomLoop = PlayRandomLoopAnimationComponent::TypeId;
 constexpr std::uint32_t Disco = DiscoPlatformBehaviorComponent::TypeId;
+constexpr std::uint32_t Leaves = BunnyLeavesPlatformBehaviorComponent::TypeId;
 constexpr std::uint32_t Coin = SceneCoinBehaviorComponent::TypeId;
 constexpr std::uint32_t Nearby = AudioNearbyComponent::TypeId;
 constexpr std::uint32_t Blink = StartupFadeInOutComponent::TypeId;
@@ -311,6 +313,8 @@ const std::vector<RegistryRow>& registryRows()
         {"jetp-static", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
         {"shld-static", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
         {"shoes", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
+        {"egg", EntityType::BunnyLeavesPlatform, Platform, Platforms,
+            {Sprite, Visibility, Leaves, Scroll, Body, Body}, standard},
         {"zplush", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
         {"chasestar", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
         {"sletter", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
