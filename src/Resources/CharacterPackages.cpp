@@ -118,6 +118,8 @@ PackagePtr createUnwornThemePackage(std::string_view theme)
     };
     constexpr Row Rows[] = {
         {"bunny", createBunnyResourcePackage},
+        {"football", createFootballResourcePackage},
+        {"southbeach", createSouthBeachResourcePackage},
     };
     for (const Row& row : Rows) {
         if (row.theme == theme) {
