@@ -41,7 +41,8 @@ struct CaveScene : MessageHandler {
     int musicStops = 0;
     void handleMessage(Message& message) override
     {
-        if (auto* query = message.id == Msg_Get_Background_Scroller ? message.as<MsgGetComponent>() : nullptr) {
+        if (auto* query
+            = message.id == Msg_Get_Background_Scroller ? message.as<MsgGetComponent>() : nullptr) {
             query->component = scroller;
         } else if (auto* state = message.id == Msg_Get_Game_State ? message.as<MsgGameState>() : nullptr) {
             state->mode = static_cast<std::int32_t>(GameSceneMode::Gameplay);
@@ -164,7 +165,8 @@ TEST_F(StoneageTest, TheHeroThrowsAxesFromAFloorOfElevenAndAHalf)
     ASSERT_NE(shooter, nullptr);
     EXPECT_EQ(Entity::getComponents(hero, PlayerShootComponent::TypeId).size(), 1u);
     EXPECT_FLOAT_EQ(shooter->getMinVerticalSpeed(), 11.5f);
-    EXPECT_EQ(shooter->getAudioEffects(), (Sounds {"projectile/caveman_shot_1", "projectile/caveman_shot_2"}));
+    EXPECT_EQ(
+        shooter->getAudioEffects(), (Sounds {"projectile/caveman_shot_1", "projectile/caveman_shot_2"}));
 }
 
 // The wall covers the visible area however the window's pixels compare with the design: the window
@@ -267,14 +269,16 @@ TEST_F(StoneageTest, PlatformsSoundOfTheirMaterialAndTrapsSpikesHatsAndShieldsTa
         sounds("", "ot_bone_crack_"));
     EXPECT_EQ(Entity::getComponent<AudioOnJumpContactComponent>(broken), nullptr);
     const EntityId spikes = enter(createStaticSpikesPlatform());
-    EXPECT_EQ(Entity::getComponent<SpriteComponent>(spikes)->getSprite()->getColor(), StoneageEffects::SpikesColour);
+    EXPECT_EQ(Entity::getComponent<SpriteComponent>(spikes)->getSprite()->getColor(),
+        StoneageEffects::SpikesColour);
     const EntityId jaws = enter(createStaticJawsTrapPlatform());
     EXPECT_EQ(Entity::getComponent<JawsTrapPlatformBehaviorComponent>(jaws)->_snapSound,
         "audio-ogg/platform/ob_caveman_bear_trap_snap_2.ogg");
     const EntityId hat = enter(createPropellerHat(hero, 1));
     EXPECT_EQ(Entity::getComponent<PropellerHatComponent>(hat)->getAudioNames(),
         (Sounds {"audio-ogg/powerup/propellerhat_caveman_collect.ogg",
-            "audio-ogg/powerup/propellerhat_caveman_loop.ogg", "audio-ogg/powerup/propellerhat_caveman_off.ogg"}));
+            "audio-ogg/powerup/propellerhat_caveman_loop.ogg",
+            "audio-ogg/powerup/propellerhat_caveman_off.ogg"}));
     const EntityId shield = enter(createShield(hero));
     EXPECT_EQ(Entity::getComponent<ShieldComponent>(shield)->getCollectAudioName(),
         "audio-ogg/powerup/shield_caveman_collect.ogg");
@@ -286,11 +290,11 @@ TEST_F(StoneageTest, StaticPlatformsTakeTheLookOfTheTunedIndex)
         float index;
         const char* frame;
     };
-    for (const Case& c : {Case {0, "stoneage/platforms/static-platform.png"},
-             Case {1, "stoneage/platforms/warp-platform.png"},
-             Case {2, "stoneage/platforms/disappearing-platform.png"},
-             // By its full name: the classic warp look, whatever the theme folders say.
-             Case {3, "original/platforms/warp-platform.png"}}) {
+    for (const Case& c :
+        {Case {0, "stoneage/platforms/static-platform.png"}, Case {1, "stoneage/platforms/warp-platform.png"},
+            Case {2, "stoneage/platforms/disappearing-platform.png"},
+            // By its full name: the classic warp look, whatever the theme folders say.
+            Case {3, "original/platforms/warp-platform.png"}}) {
         tune(0.25f, c.index);
         wake();
         EXPECT_EQ(theme->staticPlatformIndex(), static_cast<std::int32_t>(c.index));
