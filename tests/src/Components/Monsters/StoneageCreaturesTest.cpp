@@ -122,7 +122,8 @@ TEST_F(StoneageCreaturesTest, AWheelKnocksOutTheHeroOnlyWhenItFallsOnHimFasterTh
         wheelBody(wheel)->SetLinearVelocity({0, c.fallingAt});
         frame();
         EXPECT_NEAR(wheelBody(wheel)->GetLinearVelocity().y, c.fallingAt - WheelFallPerFrame, 1e-3);
-        EXPECT_EQ(Entity::getComponent<HeardMessagesComponent>(hero)->count(Msg_Knock_Out_Player), c.knockOuts)
+        EXPECT_EQ(
+            Entity::getComponent<HeardMessagesComponent>(hero)->count(Msg_Knock_Out_Player), c.knockOuts)
             << c.fallingAt;
         scene.destroyAllEntities();
     }
@@ -247,7 +248,8 @@ TEST_F(StoneageCreaturesTest, ATriceratopsWalksOnceTowardTheMiddleAndThenIdles)
             frame();
         }
         EXPECT_FALSE(walk->isWalking);
-        EXPECT_NEAR(creature->getPositionX(), placedX + 65 - 20 * c.facing + 55 * c.facing, 0.5) << c.platformX;
+        EXPECT_NEAR(creature->getPositionX(), placedX + 65 - 20 * c.facing + 55 * c.facing, 0.5)
+            << c.platformX;
         EXPECT_EQ(walk->walkSoundId, AudioManager::INVALID_SOUND_ID) << "its walking loop ends with the walk";
         scene.destroyAllEntities();
     }
