@@ -35,6 +35,7 @@
 #include "Components/Platforms/ZeroGravityPlatform.h"
 #include "Components/Player/BasketballShoot.h"
 #include "Components/Player/JumpBehaviorComponent.h"
+#include "Components/Player/ParabolaShoot.h"
 #include "Components/Player/PlayerInputComponents.h"
 #include "Components/Player/PlayerShootComponent.h"
 #include "Components/Player/PlayerStateComponent.h"
@@ -63,6 +64,7 @@ using PlayPass = Pass<
     PassRow<ZibbetAIJumpBehaviorComponent, &ZibbetAIJumpBehaviorComponent::tickJump>,
     PassRow<BasketballRunnerAIJumpBehaviorComponent, &BasketballRunnerAIJumpBehaviorComponent::tickJump>,
     PassRow<PlayerShootComponent, &PlayerShootComponent::evaluateTouches>,
+    PassRow<ParabolaShootComponent, &ParabolaShootComponent::evaluateTouches>,
     PassRow<BasketballShootComponent, &BasketballShootComponent::evaluateTouches>,
     PassRow<PlayerStateComponent, &PlayerStateComponent::evaluteState>,
     PassRow<ZibbetJumpAnimationComponent, &ZibbetJumpAnimationComponent::assignSpritesBasedOnJumpBehavior>,

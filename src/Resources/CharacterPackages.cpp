@@ -211,7 +211,7 @@ const std::initializer_list<WorldSounds> ThemeSoundsByWorld = {
             {Powerup,
                 {"po_magnet", "po_magnet_platform_shift", "shield_off", "propellerhat_caveman_collect",
                     "shield_caveman_collect", "propellerhat_caveman_off", "propellerhat_caveman_loop*"}},
-            {Root, {"trampoline"}}, {Projectile, {"caveman_shot_1", "caveman_shot_2"}},
+            {Root, {"trampoline", "throw-1", "throw-2"}}, {Projectile, {"caveman_shot_1", "caveman_shot_2"}},
             {"platform/caveman/",
                 {"pl_default_1", "pl_default_2", "pl_default_3", "pl_default_wood_1", "pl_default_stone_1",
                     "pl_default_wood_2", "pl_default_wood_3", "pl_default_stone_2", "pl_default_stone_3"}},

@@ -89,7 +89,7 @@ void PlayerShootComponent::shoot(float touchX)
 {
     _poseTimer = 0.0f;
     _angle = shotAngleForTouch(touchX);
-    const EntityId projectile = _projectileFactory ? _projectileFactory() : createProjectile();
+    const EntityId projectile = makeProjectile();
     Transform* own = Entity::getTransform(_owner);
     Transform* shot = Entity::getTransform(projectile);
     if (!own || !own->getNode() || !shot || !shot->getNode()) {
@@ -108,6 +108,11 @@ void PlayerShootComponent::shoot(float touchX)
     MsgWithEntity add(Msg_Add_Entity_To_Scene, projectile);
     sendMessage(add);
     Entity::setFloatProperty(_owner, Key::ShootingAngle, _angle);
+}
+
+EntityId PlayerShootComponent::makeProjectile() const
+{
+    return _projectileFactory ? _projectileFactory() : createProjectile();
 }
 
 void PlayerShootComponent::setPlayerShootComponent(EntityId entity, Component* incoming)

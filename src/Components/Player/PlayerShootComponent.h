@@ -43,6 +43,10 @@ public:
     // Takes the variant away and puts a fresh default in place when no shoot component is left.
     static void removeShootComponent(EntityId entity, Component* outgoing);
 
+protected:
+    // The projectile of this hero's recipe, or the standard one.
+    EntityId makeProjectile() const;
+
 private:
     void shoot(float touchX);
 

@@ -151,7 +151,7 @@ TEST_F(ThemeTest, CharacterDescriptionsAndTheRecipesSoundLists)
         const char* character;
         std::size_t sounds;
         const char* world;
-    } cases[] = {{"stoneage", 57, "stoneage"}, {"desert", 69, "desert"}, {"football", 24, "football"},
+    } cases[] = {{"stoneage", 59, "stoneage"}, {"desert", 69, "desert"}, {"football", 24, "football"},
         {"original", 36, "original"}, {"disco", 38, "headphones"}, {"umbrella", 42, "rainy"},
         {"pilot", 43, "aviator"}, {"jetace", 43, "aviator"}};
     for (const Case& c : cases) {
