@@ -344,10 +344,12 @@ void LoadingScene::loadResources()
     _package.addSpriteSheet("start-end-tiles");
     _package.addSpriteSheet("original");
     _package.addSpriteSheet("plumber");
-    // The flying, night and court worlds' objects stand in every world, in their default look.
+    // The flying, night, court and stone-age worlds' objects stand in every world, in their default
+    // look.
     _package.addSpriteSheet("aviator-objects");
     _package.addSpriteSheet("sleepy-objects");
     _package.addSpriteSheet("basketball-objects");
+    _package.addSpriteSheet("stoneage-objects");
     _package.addSceneFile("gameoverbuttons_vert");
     _package.addSceneFile("jetpack");
     buildCached(FirstCachedScenes);
