@@ -80,6 +80,7 @@ void EntityFactory::prepareFactory()
     addMiniCopterRows();
     addHeadphonesRows();
     addSleepyRows();
+    addStoneageRows();
     addThemeRows();
 }
 

@@ -19,6 +19,7 @@ void addCollectibleRows();
 void addMiniCopterRows();
 void addHeadphonesRows();
 void addSleepyRows();
+void addStoneageRows();
 void addThemeRows();
 
 } // namespace kz2

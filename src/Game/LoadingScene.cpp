@@ -95,6 +95,9 @@ constexpr const char* LoopedSounds[] = {"audio-ogg/monsters-nearby.ogg", "audio-
     "audio-ogg/powerup/shield_loop.ogg", "audio-ogg/powerup/propellerhat_loop.ogg",
     "audio-ogg/monster/mo_blue_wing_loop.ogg", "audio-ogg/helicopter-loop.ogg",
     "audio-ogg/night-ambiance.ogg"};
+// The stone age's creatures, with the free instances their platforms take.
+constexpr CachedScene StoneageScenes[]
+    = {{"triceratops", 4, false}, {"turtle", 3, false}, {"trex", 2, false}};
 // The night world's editor scenes, with the free instances its monsters and swarms take.
 constexpr CachedScene SleepyScenes[]
     = {{"sleepy-pillow-monster", 3, false}, {"sleepysheep_3", 5, false}, {"fireflies", 1, false}};
@@ -368,6 +371,9 @@ void LoadingScene::loadResources()
         _package.addAudio(sound, true);
     }
     _package.addTexture("droplet.png");
+    for (const CachedScene& scene : StoneageScenes) {
+        _package.addCachedSceneFile(scene.name, scene.count);
+    }
     _package.addSceneFile("sleepystars");
     for (const CachedScene& scene : SleepyScenes) {
         _package.addCachedSceneFile(scene.name, scene.count);
