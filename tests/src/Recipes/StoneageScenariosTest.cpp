@@ -1,40 +1,51 @@
 #include "Audio/AudioEngine.h"
+#include "Components/Monsters/StoneageCreatures.h"
 #include "Components/Monsters/Walkers.h"
+#include "Components/Player/HeroShapes.h"
 #include "Components/Player/ParabolaShoot.h"
 #include "Components/Player/ProjectileBehaviorComponents.h"
+#include "Core/CommonPayloads.h"
 #include "Core/ComponentPool.h"
 #include "Core/Globals.h"
 #include "Core/MonoNodeComponent.h"
 #include "Core/Physics/PhysicsComponent.h"
 #include "Core/SceneMessages.h"
 #include "Core/System.h"
+#include "Core/Vocabulary/ActionTags.h"
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/MessageIds.h"
 #include "Factory/MonsterRecipes.h"
+#include "Factory/PlatformRecipes.h"
 #include "Recipes/LumberRecipes.h"
+#include "Recipes/StoneageRecipes.h"
 #include "Scene/Scheduler.h"
 
 #include "../Components/ObjectsFixture.h"
+#include "../Components/Platforms/HeardMessages.h"
 
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <functional>
-#include <string_view>
 #include <thread>
 #include <vector>
 
 namespace kz2 {
 namespace {
 
+using testing::HeardMessagesComponent;
 using testing::ObjectsTest;
 
 constexpr int FlightFrames = 240; // more than any throw here stays in the air
 constexpr float StoneAgeFloor = 11.5f; // the slowest upward throw of the stone-age suit
 constexpr float NormalJump = 20.57f; // points a frame at the start of a bounce
 constexpr auto SoundsSettle = std::chrono::seconds(3); // of wall time, for short sounds to end
+constexpr float PointsPerMetre = 32.0f;
+constexpr float WalkFrames = 200; // more than a triceratops takes to walk its way
+constexpr float SlabTop = 12.0f; // points from a static platform's middle up to its slab's top
 
 // The stone age's objects from their own recipes in a real physics world, played frame by frame
 // through the game's pass table and collision order; the scene adds and removes what they ask for.
@@ -43,8 +54,10 @@ protected:
     void SetUp() override
     {
         ObjectsTest::SetUp();
-        // The frames and editor scenes are the world's art; these scenarios watch the play.
-        keepReports();
+        // The world's frames, so that each creature stands where its platform's art puts it.
+        for (const char* sheet : {"res/original.plist", "res/stoneage.plist", "res/stoneage-objects.plist"}) {
+            eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+        }
         test::loadBuiltShapes();
         world.makeCurrent();
         broadcasts.answer = [this](Message& message) {
@@ -55,14 +68,14 @@ protected:
                 joined.push_back(entity->entity);
             } else if (entity && message.id == Msg_Remove_Entity_From_Scene) {
                 scene.removeEntityFromScene(entity->entity);
+            } else if (auto* query = message.as<MsgGetNode>(); query && message.id == Msg_Get_Shake_Node) {
+                ++shakeQueries;
+                query->node = query->index >= 0 && query->index < 2 ? cameras[query->index].get() : nullptr;
             }
         };
     }
     void TearDown() override
     {
-        for (const std::string& report : reports) {
-            EXPECT_TRUE(isMissingArt(report)) << report;
-        }
         CoreTouch::touches.clear();
         if (AudioManager* audio = AudioManager::getInstance()) {
             audio->stopAllEffects();
@@ -71,12 +84,6 @@ protected:
         setActivePhysicsWorld(nullptr);
         ObjectsTest::TearDown();
     }
-    static bool isMissingArt(std::string_view text)
-    {
-        return text.find("no such sprite frame") != std::string_view::npos
-            || text.find("no such scene file") != std::string_view::npos;
-    }
-
     // The entity's node and those of its children on the stage, where the layers would hold them.
     void show(EntityId id)
     {
@@ -154,6 +161,39 @@ protected:
         return joined.size() > before ? joined.back() : EntityId {};
     }
 
+    // The hero standing on a static platform at `at` with its body over the built hero shape; it
+    // hears what is sent to it.
+    EntityId heroOnAPlatform(eng::Vec2 at)
+    {
+        put(createStaticPlatform(), at);
+        hero = makeEntity({}, EntityClass::Player, EntityType::Player);
+        createComponent<MonoNodeComponent>(hero)->setNode(eng::Node::create(), false);
+        createComponent<PhysicsComponent>(hero)->configureForCollisions(
+            heroShapes::PlayerBody, CollisionType::Dynamic, false, false, false);
+        createComponent<HeardMessagesComponent>(hero);
+        put(hero, at + eng::Vec2 {0, HeroAbovePlatform});
+        Globals::setPlayerEntityId(hero);
+        return hero;
+    }
+    int knockOuts() const
+    {
+        return Entity::getComponent<HeardMessagesComponent>(hero)->count(Msg_Knock_Out_Player);
+    }
+    static b2Body* wheelBody(EntityId wheel)
+    {
+        const auto* own = Entity::getComponent<StoneWheelComponent>(wheel);
+        const auto* body = own ? ComponentAllocator<PhysicsComponent>::get(own->physicsComponent) : nullptr;
+        return body ? body->getBody() : nullptr;
+    }
+    // The two cameras that the game scene shakes, on the stage.
+    void shakeableCameras()
+    {
+        for (eng::RefPtr<eng::Node>& camera : cameras) {
+            camera = eng::Node::create();
+            stage()->addChild(camera.get());
+        }
+    }
+
     static eng::Vec2 worldOf(EntityId id) { return nodeOf(id)->convertToWorldSpaceAR({}); }
     static std::size_t timers() { return eng::Director::getInstance()->getScheduler()->callbackCount(); }
     // The sounds still playing once the short ones have had their time.
@@ -173,8 +213,12 @@ protected:
     }
     static void TearDownTestSuite() { eng::AudioEngine::end(); }
 
+    static constexpr float HeroAbovePlatform = 60.0f; // points from the platform's middle to the hero's
+
     CollisionSystem world;
     std::vector<CollisionEvent> events;
+    std::array<eng::RefPtr<eng::Node>, 2> cameras;
+    int shakeQueries = 0;
     std::vector<EntityId> joined; // what came into the scene by message, in order
     EntityId hero;
 };
@@ -229,6 +273,105 @@ TEST_F(StoneageScenariosTest, AxeArcsDownOntoAMonsterBesideTheWayKillsItAndLeave
     EXPECT_EQ(Entity::liveCount(), entities - 1);
     EXPECT_EQ(timers(), callbacks) << "stray timers";
     EXPECT_LE(settledSounds(sounds), sounds) << "stray sounds";
+}
+
+// A wheel let go over a hero standing on a platform falls through it, touching it on the way. Let go
+// from just above its resting place on the slab, it touches the hero at a walk and stays; let go from
+// 40 points higher it meets the hero at about 12 metres a second, still too slow; from 90 points at
+// about 18, and from 250 at about 29, faster than the 15 that knocks the hero out.
+TEST_F(StoneageScenariosTest, AWheelKnocksOutAHeroItFallsOnFastButNotOneItRollsAgainst)
+{
+    struct Case {
+        float drop; // points above the wheel's resting place on the slab
+        bool knocksOut;
+    };
+    for (const Case c : {Case {2, false}, Case {40, false}, Case {90, true}, Case {250, true}}) {
+        heroOnAPlatform({320, 200});
+        const float resting = 200.0f + SlabTop + 34.0f;
+        const EntityId wheel = put(createStoneWheel(), {320, resting + c.drop});
+        float fastest = 0.0f;
+        bool touched = false;
+        runUntil(
+            [&] {
+                const auto* own = Entity::getComponent<StoneWheelComponent>(wheel);
+                touched = touched || std::ranges::count(own->contacts, hero) > 0;
+                fastest = std::max(fastest, -wheelBody(wheel)->GetLinearVelocity().y);
+                return false;
+            },
+            90);
+        EXPECT_TRUE(touched) << c.drop;
+        EXPECT_NEAR(worldOf(wheel).y, resting, 3.0f) << c.drop << ": it came to rest on the slab";
+        EXPECT_EQ(knockOuts() > 0, c.knocksOut) << c.drop << ": fastest " << fastest << " m/s";
+        EXPECT_NEAR(fastest, std::sqrt(2.0f * 60.0f * c.drop / PointsPerMetre), 2.0f) << c.drop;
+        scene.destroyAllEntities();
+        frame();
+    }
+}
+
+// A triceratops walks once toward the screen's middle along its platform and shoulders the wheel
+// that lies in its way: the wheel spins away from it, rolls off the platform's end and falls.
+TEST_F(StoneageScenariosTest, ATriceratopsPushesAWheelOffItsPlatformAwayFromItself)
+{
+    struct Case {
+        float platformX;
+        float side; // +1: the triceratops walks right, the wheel lies right of it
+    };
+    for (const Case c : {Case {160, 1}, Case {480, -1}}) {
+        const EntityId platform = put(createTriceratopOnPlatform(), {c.platformX, 300});
+        const EntityId wheel = put(createStoneWheel(), {c.platformX + 30.0f * c.side, 300 + SlabTop + 36.0f});
+        float spin = 0.0f;
+        const int frames = runUntil(
+            [&] {
+                const b2Body* body = wheelBody(wheel);
+                spin = std::fabs(body->GetAngularVelocity()) > std::fabs(spin) ? body->GetAngularVelocity()
+                                                                               : spin;
+                return worldOf(wheel).y < 200.0f;
+            },
+            WalkFrames * 2);
+        EXPECT_GT(frames, 0) << c.platformX << ": the wheel stayed on the platform";
+        EXPECT_LT(spin * c.side, 0.0f) << c.platformX << ": clockwise rolls right";
+        EXPECT_GT((worldOf(wheel).x - c.platformX) * c.side, 58.0f)
+            << c.platformX << ": off the platform's end";
+        EXPECT_TRUE(Entity::isValid(platform));
+        scene.destroyAllEntities();
+        frame();
+    }
+}
+
+// A T-rex on its ledge stamps each leg in turn, once every 48 of its timeline's frames at 0.95 of
+// the game's pace, and each stomp shakes both cameras; a free-standing one stamps as well but shakes
+// nothing.
+TEST_F(StoneageScenariosTest, ATRexOnItsLedgeShakesTheScreenAtEachStompAndAFreeStandingOneDoesNot)
+{
+    struct Case {
+        EntityId (*recipe)();
+        bool shakes;
+    };
+    for (const Case c : {Case {createTRexOnStaticPlatform, true}, Case {createStaticTRex, false}}) {
+        shakeableCameras();
+        shakeQueries = 0;
+        put(c.recipe(), {320, 400});
+        int shaken = 0;
+        bool wasShaking = false;
+        runUntil(
+            [&] {
+                const bool shaking = cameras[0]->getNumberOfRunningActionsByTag(scareShakeActionTag) > 0
+                    && cameras[1]->getNumberOfRunningActionsByTag(scareShakeActionTag) > 0;
+                shaken += shaking && !wasShaking ? 1 : 0;
+                wasShaking = shaking;
+                return false;
+            },
+            190);
+        // 190 frames at 0.95 cover 180 of the timeline's frames: stomps at 24, 72, 120 and 168.
+        EXPECT_EQ(shaken, c.shakes ? 4 : 0) << c.shakes;
+        EXPECT_EQ(shakeQueries, c.shakes ? 8 : 0) << c.shakes;
+        for (const eng::RefPtr<eng::Node>& camera : cameras) {
+            EXPECT_NEAR(camera->getPositionX(), 0.0f, 0.5f) << "every shake comes back";
+            EXPECT_NEAR(camera->getPositionY(), 0.0f, 0.5f) << "every shake comes back";
+        }
+        scene.destroyAllEntities();
+        frame();
+    }
 }
 
 } // namespace
