@@ -61,6 +61,13 @@ constexpr int ThrowAimPasses = 6;
 // the throw falls short.
 constexpr float HoopThrowLow = 120.0f; // points
 constexpr float HoopThrowHigh = 520.0f;
+// A lobbed shot: it leaves this far above the hero, moves four points a frame per unit of its speed,
+// loses the throw gravity of speed each frame, and the touch's distance from the middle of the screen
+// sets its sideways speed.
+constexpr float LobSpawnUp = 20.0f; // points
+constexpr float LobPointsPerUnit = 4.0f;
+constexpr float LobGravity = 0.34f; // speed units a frame
+constexpr float LobTouchPerUnit = 64.0f; // points of touch off the middle per unit of sideways speed
 
 float wrappedDistance(float a, float b, float width)
 {
@@ -359,9 +366,7 @@ private:
                 if (distance >= nearest) {
                     continue;
                 }
-                const std::optional<float> x = world.throwsBalls
-                    ? touchToThrow(world.hero, world.heroVelocity.y, target.position)
-                    : touchToShoot(world.hero, target.position);
+                const std::optional<float> x = aimAt(world, target.position);
                 if (x) {
                     touch = x;
                     nearest = distance;
@@ -378,6 +383,15 @@ private:
             input.tap({*touch, ShotTapHeight});
             _lastShot = world.frame;
         }
+    }
+
+    static std::optional<float> aimAt(const WorldView& world, eng::Vec2 target)
+    {
+        if (world.lobRise > 0.0f) {
+            return touchToLob(world.hero, world.lobRise, target, world.worldWidth);
+        }
+        return world.throwsBalls ? touchToThrow(world.hero, world.heroVelocity.y, target)
+                                 : touchToShoot(world.hero, target);
     }
 
     static constexpr float MaxGravity = 3.0f; // points a frame squared; more is a landing, not gravity
@@ -541,6 +555,24 @@ std::optional<float> touchToThrow(eng::Vec2 hero, float heroVelocityY, eng::Vec2
         return std::nullopt;
     }
     return ShotCentre + degrees / ShotDegreesPerPoint;
+}
+
+std::optional<float> touchToLob(eng::Vec2 hero, float rise, eng::Vec2 target, float worldWidth)
+{
+    // Height after t frames: 4 (rise t - g t (t - 1) / 2); the earlier root is the way up.
+    const float height = (target.y - hero.y - LobSpawnUp) / LobPointsPerUnit;
+    const float b = rise + 0.5f * LobGravity;
+    const float discriminant = b * b - 2.0f * LobGravity * height;
+    if (rise <= 0.0f || height <= 0.0f || discriminant < 0.0f) {
+        return std::nullopt;
+    }
+    const float frames = (b - std::sqrt(discriminant)) / LobGravity;
+    const float across = (target.x - hero.x) / (LobPointsPerUnit * frames);
+    const float touchX = worldWidth * 0.5f + across * LobTouchPerUnit;
+    if (touchX < 0.0f || touchX > worldWidth) {
+        return std::nullopt;
+    }
+    return touchX;
 }
 
 std::optional<HoopThrow> throwAtHoop(const WorldView& world, const std::set<std::uint64_t>& thrownAt)

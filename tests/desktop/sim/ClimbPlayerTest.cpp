@@ -1,6 +1,7 @@
 #include "Players.h"
 
 #include "Components/Player/BasketballThrow.h"
+#include "Components/Player/ProjectileBehaviorComponents.h"
 
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/GameSceneMode.h"
@@ -146,6 +147,38 @@ TEST(SimClimb, ThrowsTheCourtBallSoThatItFallsOntoTheTarget)
     }
     EXPECT_FALSE(touchToThrow(hero, 0.0f, {640.0f, 260.0f})) << "wider than a throw turns";
     EXPECT_FALSE(touchToThrow(hero, 0.0f, {300.0f, 900.0f})) << "higher than the ball rises";
+}
+
+// Where the game's own throw step takes a lobbed shot from the touch until it climbs to `y`: its x.
+float lobbedXAt(eng::Vec2 hero, float rise, float touchX, float y)
+{
+    eng::Vec2 at {hero.x, hero.y + 20.0f};
+    const float across = (touchX - 320.0f) * 0.0625f * 0.25f;
+    float up = rise;
+    for (int frame = 0; frame < 200 && at.y < y && up > 0.0f; ++frame) {
+        const ThrowStep step
+            = integrateThrow(at, across, up, AppliedGravityProjectileBehaviorComponent::DefaultGravity, 1.0f);
+        at = step.position;
+        up = step.velocityY;
+    }
+    return at.y >= y ? at.x : -1.0f;
+}
+
+TEST(SimClimb, LobsTheThrownShotThroughTheTargetOnItsWayUp)
+{
+    const eng::Vec2 hero {300.0f, 200.0f};
+    for (const float rise : {11.5f, 14.0f}) {
+        for (const eng::Vec2 target :
+            {eng::Vec2 {380.0f, 500.0f}, eng::Vec2 {160.0f, 700.0f}, eng::Vec2 {300.0f, 400.0f}}) {
+            const std::optional<float> touch = touchToLob(hero, rise, target, 640.0f);
+            ASSERT_TRUE(touch) << target.x << " rising " << rise;
+            EXPECT_NEAR(lobbedXAt(hero, rise, *touch, target.y), target.x, 12.0f)
+                << target.x << " rising " << rise;
+        }
+    }
+    EXPECT_FALSE(touchToLob(hero, 11.5f, {300.0f, 1200.0f}, 640.0f)) << "higher than the throw rises";
+    EXPECT_FALSE(touchToLob(hero, 11.5f, {640.0f, 260.0f}, 640.0f)) << "wider than a touch on the screen";
+    EXPECT_FALSE(touchToLob(hero, 11.5f, {400.0f, 100.0f}, 640.0f)) << "below the hero";
 }
 
 TEST(SimClimb, ThrowsOnceAtTheNearestHoopInReachAbove)

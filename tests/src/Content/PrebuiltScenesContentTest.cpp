@@ -20,7 +20,7 @@ protected:
         expectReports = true;
         // The start-up loads these beside the default world's sheet.
         for (const char* sheet : {"res/start-end-tiles.plist", "res/aviator-objects.plist",
-                 "res/sleepy-objects.plist", "res/basketball-objects.plist"}) {
+                 "res/sleepy-objects.plist", "res/basketball-objects.plist", "res/stoneage-objects.plist"}) {
             eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
         }
         root = eng::FileUtils::getInstance().getValueMapFromFile("res/scenes.plist");
