@@ -58,7 +58,8 @@ TEST_F(RecipeTest, EachCaveCreatureHasItsPartsAndRidesItsPlatform)
         {"T-rex", createTRexOnStaticPlatform, EntityType::TRexMonster,
             {Node, Body, Health, Damage, Stomp, Nearby, Visibility, Rider, Shake}, shapes::trexHeadShape, 3},
         {"turtle", createTurtleOnPlatform, EntityType::Turtle,
-            {Node, Body, Health, Damage, Stomp, Nearby, Wake, Visibility, Rider}, shapes::turtleShieldShape, 0},
+            {Node, Body, Health, Damage, Stomp, Nearby, Wake, Visibility, Rider}, shapes::turtleShieldShape,
+            0},
     };
     for (const Case& c : cases) {
         const EntityId platform = c.onPlatform();
