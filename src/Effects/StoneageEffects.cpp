@@ -98,7 +98,7 @@ ScrollableTextureSprite* wallPicture(float visibleHeight)
     }
     const eng::Texture2D* texture = wall->getTexture();
     const float tile = texture && texture->getContentSize().height > 0 ? texture->getContentSize().height
-                                                                         : ScrollableTextureSprite::WrapHeight;
+                                                                       : ScrollableTextureSprite::WrapHeight;
     const float width = eng::Director::getInstance()->getVisibleSize().width;
     wall->setSpriteSize({width, std::ceil(std::max(visibleHeight, 1.0f) / tile) * tile});
     return wall;
@@ -189,7 +189,8 @@ void StoneageEffects::generateStaticBackground()
 {
     const eng::Size visible = eng::Director::getInstance()->getVisibleSize();
     ScrollableTextureSprite* wall = wallPicture(visible.height);
-    auto* target = eng::RenderTexture::create(static_cast<int>(visible.width), static_cast<int>(visible.height));
+    auto* target
+        = eng::RenderTexture::create(static_cast<int>(visible.width), static_cast<int>(visible.height));
     if (!wall || !target) {
         return;
     }
@@ -317,7 +318,8 @@ void StoneageEffects::restylePlatform(EntityId platform, std::int32_t type) cons
         case 3:
             // The classic warp frame by its full name, past the theme folders.
             if (eng::Sprite* sprite = entitySprite(platform)) {
-                if (eng::SpriteFrame* frame = eng::SpriteFrameCache::getInstance()->getSpriteFrameByName(ClassicWarpFrame)) {
+                if (eng::SpriteFrame* frame
+                    = eng::SpriteFrameCache::getInstance()->getSpriteFrameByName(ClassicWarpFrame)) {
                     sprite->setSpriteFrame(frame);
                 }
             }

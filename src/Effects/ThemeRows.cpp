@@ -5,6 +5,7 @@
 #include "Effects/OriginalEffects.h"
 #include "Effects/RainyEffects.h"
 #include "Effects/SleepyEffects.h"
+#include "Effects/StoneageEffects.h"
 #include "Factory/EntityFactory.h"
 #include "Factory/RecipeRows.h"
 
@@ -19,6 +20,7 @@ void addThemeRows()
     EntityFactory::addEffectsToMap(AviatorEffects::ThemeKey, createEffect<AviatorEffects>);
     EntityFactory::addEffectsToMap(SleepyEffects::ThemeKey, createEffect<SleepyEffects>);
     EntityFactory::addEffectsToMap(BasketballEffects::ThemeKey, createEffect<BasketballEffects>);
+    EntityFactory::addEffectsToMap(StoneageEffects::ThemeKey, createEffect<StoneageEffects>);
 }
 
 } // namespace kz2

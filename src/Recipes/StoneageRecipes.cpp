@@ -14,8 +14,8 @@
 #include "EngineExt/NodeHelpers.h"
 #include "Factory/EntityFactory.h"
 #include "Factory/PlatformRecipes.h"
-#include "Factory/RecipeRows.h"
 #include "Factory/Recipe.h"
+#include "Factory/RecipeRows.h"
 #include "Game/SoundComponents.h"
 #include "Recipes/SharedSteps.h"
 #include "Resources/SpriteComponent.h"
@@ -41,10 +41,10 @@ struct Creature {
     std::uint64_t visibility;
 };
 
-constexpr Creature Triceratops {EntityType::Triceratop, "triceratops", TriceratopWalkComponent::NodeName, "head",
-    shapes::triceratopsHeadShape, shapes::triceratopsVisibilityShape};
-constexpr Creature TRex {EntityType::TRexMonster, "trex", TRexShakeComponent::SceneName, "stoneage_trex_head_2",
-    shapes::trexHeadShape, shapes::trexVisibilityShape};
+constexpr Creature Triceratops {EntityType::Triceratop, "triceratops", TriceratopWalkComponent::NodeName,
+    "head", shapes::triceratopsHeadShape, shapes::triceratopsVisibilityShape};
+constexpr Creature TRex {EntityType::TRexMonster, "trex", TRexShakeComponent::SceneName,
+    "stoneage_trex_head_2", shapes::trexHeadShape, shapes::trexVisibilityShape};
 constexpr Creature Turtle {EntityType::Turtle, "turtle", TurtleWakeComponent::SceneName, "shield",
     shapes::turtleShieldShape, shapes::turtleVisibilityShape};
 
@@ -176,7 +176,8 @@ EntityId createStoneWheel()
     wheel.themedSprite("triceratops/stone.png");
     // The body moves the boulder, and its touches are plain contacts: the wheel hears when they begin.
     auto* rolling = wheel.attach<PhysicsComponent>();
-    rolling->configureForCollisions(shapes::stoneCollisionVisibility, CollisionType::Dynamic, false, true, false);
+    rolling->configureForCollisions(
+        shapes::stoneCollisionVisibility, CollisionType::Dynamic, false, true, false);
     const ComponentId rollingId = rolling->getComponentId();
     wheel.body(shapes::stoneSensor, CollisionType::Kinematic);
     if (b2Body* body = static_cast<PhysicsComponent*>(rollingId.resolve())->getBody()) {

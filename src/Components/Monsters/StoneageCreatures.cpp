@@ -171,7 +171,8 @@ void TRexShakeComponent::shake(std::int32_t cameraIndex) const
     eng::FiniteTimeAction* there = eng::MoveBy::create(ShakeSeconds, offset);
     eng::FiniteTimeAction* back = eng::MoveBy::create(ShakeSeconds, -offset);
     // The interface's camera swings the other way round.
-    eng::ActionInterval* swing = cameraIndex == 0 ? eng::Sequence::create({there, back}) : eng::Sequence::create({back, there});
+    eng::ActionInterval* swing
+        = cameraIndex == 0 ? eng::Sequence::create({there, back}) : eng::Sequence::create({back, there});
     eng::Action* action = shaken->runAction(eng::EaseElasticOut::create(swing, ShakeElasticPeriod));
     action->setTag(scareShakeActionTag);
 }
@@ -329,8 +330,8 @@ void StoneWheelComponent::handleMessage(Message& message)
     } else if (otherType == EntityType::Triceratop) {
         const eng::Node* pusher = entityNode(collision->other);
         const eng::Node* own = entityNode(_owner);
-        const bool pushedFromLeft = pusher && own
-            && pusher->convertToWorldSpaceAR({0, 0}).x < own->convertToWorldSpaceAR({0, 0}).x;
+        const bool pushedFromLeft
+            = pusher && own && pusher->convertToWorldSpaceAR({0, 0}).x < own->convertToWorldSpaceAR({0, 0}).x;
         body->ApplyAngularImpulse(pushedFromLeft ? -PushSpin : PushSpin, true);
     }
 }
@@ -344,7 +345,8 @@ void StoneWheelComponent::forgetSeparated()
     for (Component* component : Entity::getComponents(_owner, PhysicsComponent::TypeId)) {
         const b2Body* body = static_cast<PhysicsComponent*>(component)->getBody();
         for (const b2ContactEdge* edge = body ? body->GetContactList() : nullptr; edge; edge = edge->next) {
-            const PhysicsComponent* other = edge->contact->IsTouching() ? getPhysicsComponent(edge->other) : nullptr;
+            const PhysicsComponent* other
+                = edge->contact->IsTouching() ? getPhysicsComponent(edge->other) : nullptr;
             if (!other) {
                 continue;
             }
