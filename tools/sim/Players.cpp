@@ -68,6 +68,8 @@ constexpr float LobSpawnUp = 20.0f; // points
 constexpr float LobPointsPerUnit = 4.0f;
 constexpr float LobGravity = 0.34f; // speed units a frame
 constexpr float LobTouchPerUnit = 64.0f; // points of touch off the middle per unit of sideways speed
+constexpr float LobSlowestFall = -6.0f; // speed units
+constexpr int LobMostFrames = 120; // a target that the throw reaches later has moved on
 
 float wrappedDistance(float a, float b, float width)
 {
@@ -559,15 +561,25 @@ std::optional<float> touchToThrow(eng::Vec2 hero, float heroVelocityY, eng::Vec2
 
 std::optional<float> touchToLob(eng::Vec2 hero, float rise, eng::Vec2 target, float worldWidth)
 {
-    // Height after t frames: 4 (rise t - g t (t - 1) / 2); the earlier root is the way up.
-    const float height = (target.y - hero.y - LobSpawnUp) / LobPointsPerUnit;
-    const float b = rise + 0.5f * LobGravity;
-    const float discriminant = b * b - 2.0f * LobGravity * height;
-    if (rise <= 0.0f || height <= 0.0f || discriminant < 0.0f) {
+    // The throw steps as the game steps it: by its speed, then the gravity off the speed, down to the
+    // slowest fall. The first frame at which it crosses the target's height is the aim: on the way
+    // up for a target above where it leaves, on the way down for one below.
+    const float height = target.y - hero.y - LobSpawnUp;
+    float y = 0.0f;
+    float vy = rise;
+    std::optional<float> frames;
+    for (int frame = 0; frame < LobMostFrames && rise > 0.0f && !frames; ++frame) {
+        const float next = y + LobPointsPerUnit * vy;
+        vy = std::max(vy - LobGravity, LobSlowestFall);
+        if ((y - height) * (next - height) <= 0.0f && next != y) {
+            frames = static_cast<float>(frame) + (height - y) / (next - y);
+        }
+        y = next;
+    }
+    if (!frames || *frames <= 0.0f) {
         return std::nullopt;
     }
-    const float frames = (b - std::sqrt(discriminant)) / LobGravity;
-    const float across = (target.x - hero.x) / (LobPointsPerUnit * frames);
+    const float across = (target.x - hero.x) / (LobPointsPerUnit * *frames);
     const float touchX = worldWidth * 0.5f + across * LobTouchPerUnit;
     if (touchX < 0.0f || touchX > worldWidth) {
         return std::nullopt;

@@ -164,7 +164,22 @@ float lobbedXAt(eng::Vec2 hero, float rise, float touchX, float y)
     return at.y >= y ? at.x : -1.0f;
 }
 
-TEST(SimClimb, LobsTheThrownShotThroughTheTargetOnItsWayUp)
+// The same after the throw's apex, when it falls to `y`.
+float lobbedXOnTheWayDownAt(eng::Vec2 hero, float rise, float touchX, float y)
+{
+    eng::Vec2 at {hero.x, hero.y + 20.0f};
+    const float across = (touchX - 320.0f) * 0.0625f * 0.25f;
+    float up = rise;
+    for (int frame = 0; frame < 400 && (up > 0.0f || at.y > y); ++frame) {
+        const ThrowStep step
+            = integrateThrow(at, across, up, AppliedGravityProjectileBehaviorComponent::DefaultGravity, 1.0f);
+        at = step.position;
+        up = step.velocityY;
+    }
+    return at.x;
+}
+
+TEST(SimClimb, LobsTheThrownShotThroughTheTargetOnItsWayUpOrDown)
 {
     const eng::Vec2 hero {300.0f, 200.0f};
     for (const float rise : {11.5f, 14.0f}) {
@@ -178,7 +193,10 @@ TEST(SimClimb, LobsTheThrownShotThroughTheTargetOnItsWayUp)
     }
     EXPECT_FALSE(touchToLob(hero, 11.5f, {300.0f, 1200.0f}, 640.0f)) << "higher than the throw rises";
     EXPECT_FALSE(touchToLob(hero, 11.5f, {640.0f, 260.0f}, 640.0f)) << "wider than a touch on the screen";
-    EXPECT_FALSE(touchToLob(hero, 11.5f, {400.0f, 100.0f}, 640.0f)) << "below the hero";
+    // Below where it leaves, it comes down onto the target after its apex.
+    const std::optional<float> down = touchToLob(hero, 11.5f, {460.0f, 150.0f}, 640.0f);
+    ASSERT_TRUE(down);
+    EXPECT_NEAR(lobbedXOnTheWayDownAt(hero, 11.5f, *down, 150.0f), 460.0f, 12.0f);
 }
 
 TEST(SimClimb, ThrowsOnceAtTheNearestHoopInReachAbove)
