@@ -8,6 +8,7 @@
 #include "Effects/RainyEffects.h"
 #include "Effects/SleepyEffects.h"
 #include "Effects/TintThemeEffects.h"
+#include "Effects/StoneageEffects.h"
 #include "Factory/EntityFactory.h"
 #include "Factory/RecipeRows.h"
 
@@ -25,6 +26,7 @@ void addThemeRows()
     EntityFactory::addEffectsToMap(FootballEffects::ThemeKey, createEffect<FootballEffects>);
     EntityFactory::addEffectsToMap(SouthBeachEffects::ThemeKey, createEffect<SouthBeachEffects>);
     EntityFactory::addEffectsToMap(EasterEffects::ThemeKey, createEffect<EasterEffects>);
+    EntityFactory::addEffectsToMap(StoneageEffects::ThemeKey, createEffect<StoneageEffects>);
 }
 
 } // namespace kz2

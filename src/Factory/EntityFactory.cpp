@@ -81,6 +81,7 @@ void EntityFactory::prepareFactory()
     addHeadphonesRows();
     addSleepyRows();
     addBunnyRows();
+    addStoneageRows();
     addThemeRows();
 }
 

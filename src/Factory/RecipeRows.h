@@ -20,6 +20,7 @@ void addMiniCopterRows();
 void addHeadphonesRows();
 void addSleepyRows();
 void addBunnyRows();
+void addStoneageRows();
 void addThemeRows();
 
 } // namespace kz2

@@ -95,6 +95,9 @@ constexpr const char* LoopedSounds[] = {"audio-ogg/monsters-nearby.ogg", "audio-
     "audio-ogg/powerup/shield_loop.ogg", "audio-ogg/powerup/propellerhat_loop.ogg",
     "audio-ogg/monster/mo_blue_wing_loop.ogg", "audio-ogg/helicopter-loop.ogg",
     "audio-ogg/night-ambiance.ogg"};
+// The stone age's creatures, with the free instances their platforms take.
+constexpr CachedScene StoneageScenes[]
+    = {{"triceratops", 4, false}, {"turtle", 3, false}, {"trex", 2, false}};
 // The night world's editor scenes, with the free instances its monsters and swarms take.
 constexpr CachedScene SleepyScenes[]
     = {{"sleepy-pillow-monster", 3, false}, {"sleepysheep_3", 5, false}, {"fireflies", 1, false}};
@@ -344,12 +347,14 @@ void LoadingScene::loadResources()
     _package.addSpriteSheet("start-end-tiles");
     _package.addSpriteSheet("original");
     _package.addSpriteSheet("plumber");
-    // The flying, night, court, pitch and beach worlds' objects stand in every world, in their default look.
+    // The flying, night, court, pitch, beach and stone-age worlds' objects stand in every world, in their
+    // default look.
     _package.addSpriteSheet("aviator-objects");
     _package.addSpriteSheet("sleepy-objects");
     _package.addSpriteSheet("basketball-objects");
     _package.addSpriteSheet("football-objects");
     _package.addSpriteSheet("southbeach-objects");
+    _package.addSpriteSheet("stoneage-objects");
     // The leaf platforms with their eggs, which any world's scenes may hold.
     _package.addSpriteSheet("bunny-objects");
     for (const char* scene : {"bunnyleaves_noegg", "bunnyleaves_withegg", "bunnyEGG_01", "bunnyEGG_02",
@@ -374,6 +379,9 @@ void LoadingScene::loadResources()
         _package.addAudio(sound, true);
     }
     _package.addTexture("droplet.png");
+    for (const CachedScene& scene : StoneageScenes) {
+        _package.addCachedSceneFile(scene.name, scene.count);
+    }
     _package.addSceneFile("sleepystars");
     for (const CachedScene& scene : SleepyScenes) {
         _package.addCachedSceneFile(scene.name, scene.count);

@@ -84,7 +84,7 @@ PackagePtr createAviatorResourcePackage()
 }
 PackagePtr createStoneAgeResourcePackage()
 {
-    return makePackage("stoneage", {{"stoneage"}, {}, {}, {}});
+    return makePackage("stoneage", {{"stoneage"}, {"background/stoneage-bck.png"}, {}, {}});
 }
 PackagePtr createSpaceResourcePackage()
 {

@@ -17,7 +17,7 @@ LONGEST_SECONDS = 15
 # a small change to the content does not flip them. A world not listed here plays the first two
 # seeds.
 SEEDS = {"original": (2, 9), "headphones": (3, 9), "rainy": (1, 6), "sleepy": (5, 8), "pilot": (5, 9),
-         "basketball": (2, 3)}
+         "basketball": (2, 3), "stoneage": (1, 7)}
 FIRST_SEEDS = (1, 2)
 
 

@@ -61,6 +61,15 @@ constexpr int ThrowAimPasses = 6;
 // the throw falls short.
 constexpr float HoopThrowLow = 120.0f; // points
 constexpr float HoopThrowHigh = 520.0f;
+// A lobbed shot: it leaves this far above the hero, moves four points a frame per unit of its speed,
+// loses the throw gravity of speed each frame, and the touch's distance from the middle of the screen
+// sets its sideways speed.
+constexpr float LobSpawnUp = 20.0f; // points
+constexpr float LobPointsPerUnit = 4.0f;
+constexpr float LobGravity = 0.34f; // speed units a frame
+constexpr float LobTouchPerUnit = 64.0f; // points of touch off the middle per unit of sideways speed
+constexpr float LobSlowestFall = -6.0f; // speed units
+constexpr int LobMostFrames = 120; // a target that the throw reaches later has moved on
 
 float wrappedDistance(float a, float b, float width)
 {
@@ -359,9 +368,7 @@ private:
                 if (distance >= nearest) {
                     continue;
                 }
-                const std::optional<float> x = world.throwsBalls
-                    ? touchToThrow(world.hero, world.heroVelocity.y, target.position)
-                    : touchToShoot(world.hero, target.position);
+                const std::optional<float> x = aimAt(world, target.position);
                 if (x) {
                     touch = x;
                     nearest = distance;
@@ -378,6 +385,15 @@ private:
             input.tap({*touch, ShotTapHeight});
             _lastShot = world.frame;
         }
+    }
+
+    static std::optional<float> aimAt(const WorldView& world, eng::Vec2 target)
+    {
+        if (world.lobRise > 0.0f) {
+            return touchToLob(world.hero, world.lobRise, target, world.worldWidth);
+        }
+        return world.throwsBalls ? touchToThrow(world.hero, world.heroVelocity.y, target)
+                                 : touchToShoot(world.hero, target);
     }
 
     static constexpr float MaxGravity = 3.0f; // points a frame squared; more is a landing, not gravity
@@ -541,6 +557,34 @@ std::optional<float> touchToThrow(eng::Vec2 hero, float heroVelocityY, eng::Vec2
         return std::nullopt;
     }
     return ShotCentre + degrees / ShotDegreesPerPoint;
+}
+
+std::optional<float> touchToLob(eng::Vec2 hero, float rise, eng::Vec2 target, float worldWidth)
+{
+    // The throw steps as the game steps it: by its speed, then the gravity off the speed, down to the
+    // slowest fall. The first frame at which it crosses the target's height is the aim: on the way
+    // up for a target above where it leaves, on the way down for one below.
+    const float height = target.y - hero.y - LobSpawnUp;
+    float y = 0.0f;
+    float vy = rise;
+    std::optional<float> frames;
+    for (int frame = 0; frame < LobMostFrames && rise > 0.0f && !frames; ++frame) {
+        const float next = y + LobPointsPerUnit * vy;
+        vy = std::max(vy - LobGravity, LobSlowestFall);
+        if ((y - height) * (next - height) <= 0.0f && next != y) {
+            frames = static_cast<float>(frame) + (height - y) / (next - y);
+        }
+        y = next;
+    }
+    if (!frames || *frames <= 0.0f) {
+        return std::nullopt;
+    }
+    const float across = (target.x - hero.x) / (LobPointsPerUnit * *frames);
+    const float touchX = worldWidth * 0.5f + across * LobTouchPerUnit;
+    if (touchX < 0.0f || touchX > worldWidth) {
+        return std::nullopt;
+    }
+    return touchX;
 }
 
 std::optional<HoopThrow> throwAtHoop(const WorldView& world, const std::set<std::uint64_t>& thrownAt)

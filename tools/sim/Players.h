@@ -66,6 +66,13 @@ std::optional<float> touchToShoot(eng::Vec2 hero, eng::Vec2 target);
 // through `target` on its lower arc; none when no throw within the shot's turn reaches it.
 std::optional<float> touchToThrow(eng::Vec2 hero, float heroVelocityY, eng::Vec2 target);
 
+// Pure aim of a thrown shot that leaves from just above the hero rising `rise` (the shot's own speed
+// unit) and falls under the game's throw gravity, its sideways speed set by the touch alone: the
+// touch whose throw first passes through `target`: on its way up for a target above where it leaves,
+// on its way down for one below; none when the throw never gets that high, takes too long, or the
+// touch would lie off the screen.
+std::optional<float> touchToLob(eng::Vec2 hero, float rise, eng::Vec2 target, float worldWidth);
+
 // Pure choice of a throw at a hoop, as a player takes a shot at a basket within reach: the touch that
 // leans the throw toward the nearest rim above the hero that is not yet in `thrownAt`, and that rim.
 struct HoopThrow {

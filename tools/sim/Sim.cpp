@@ -22,6 +22,7 @@
 #include "Components/Platforms/ExplodingPlatform.h"
 #include "Components/Platforms/VanishingPlatforms.h"
 #include "Components/Player/BasketballShoot.h"
+#include "Components/Player/ParabolaShoot.h"
 #include "Core/CommonPayloads.h"
 #include "Core/Entity.h"
 #include "Core/Globals.h"
@@ -96,6 +97,23 @@ int fail(int exitCode, const std::string& line)
 {
     std::fputs(fmt::format("kz2-sim: {}\n", line).c_str(), stderr);
     return exitCode;
+}
+
+// The upward speed that the hero's next throw would leave with, as a player reads it off the arcs of
+// the last ones; 0 for a hero whose shot flies straight.
+float lobRiseOf(EntityId hero)
+{
+    const auto* thrower = Entity::getComponent<ParabolaShootComponent>(hero);
+    return thrower ? ParabolaShootComponent::throwSpeedFor(
+               Entity::getFloatProperty(hero, Key::JumpOffset), thrower->getMinVerticalSpeed())
+                   : 0.0f;
+}
+
+// Loose things that harm the hero without being monsters: a player keeps clear of them and shoots
+// them as it does the monsters.
+bool isHazard(std::int32_t type)
+{
+    return type == EntityType::StoneWheel;
 }
 
 double peakRssMiB()
@@ -358,6 +376,7 @@ private:
         world.hasHero = hero != nullptr;
         world.throwsBalls
             = Entity::getComponent<BasketballShootComponent>(Globals::getPlayerEntityId()) != nullptr;
+        world.lobRise = lobRiseOf(Globals::getPlayerEntityId());
         if (hero != nullptr) {
             const eng::Vec2 at = hero->convertToWorldSpace({});
             // The scroll moves the hero down with the world; the player sees the climb.
@@ -382,7 +401,7 @@ private:
                     _referenceNodePosition = node->getPosition();
                 }
                 world.platforms.push_back(thing);
-            } else if (kind == EntityClass::Monster || kind == EntityClass::Ufo) {
+            } else if (kind == EntityClass::Monster || kind == EntityClass::Ufo || isHazard(thing.type)) {
                 world.monsters.push_back(thing);
             } else if (kind == EntityClass::Bonus) {
                 world.boosters.push_back(thing);

@@ -26,6 +26,7 @@ struct WorldView {
     eng::Vec2 hero; // screen points
     eng::Vec2 heroVelocity; // points a frame, against the world (the scroll taken out)
     bool throwsBalls = false; // the hero's shot is a basketball that falls as it flies
+    float lobRise = 0.0f; // the upward speed of the hero's next thrown shot; 0 when it shoots straight
     float worldWidth = 640.0f; // points
     std::vector<Thing> platforms;
     std::vector<Thing> monsters;

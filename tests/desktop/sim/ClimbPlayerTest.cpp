@@ -1,6 +1,7 @@
 #include "Players.h"
 
 #include "Components/Player/BasketballThrow.h"
+#include "Components/Player/ProjectileBehaviorComponents.h"
 
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/GameSceneMode.h"
@@ -146,6 +147,56 @@ TEST(SimClimb, ThrowsTheCourtBallSoThatItFallsOntoTheTarget)
     }
     EXPECT_FALSE(touchToThrow(hero, 0.0f, {640.0f, 260.0f})) << "wider than a throw turns";
     EXPECT_FALSE(touchToThrow(hero, 0.0f, {300.0f, 900.0f})) << "higher than the ball rises";
+}
+
+// Where the game's own throw step takes a lobbed shot from the touch until it climbs to `y`: its x.
+float lobbedXAt(eng::Vec2 hero, float rise, float touchX, float y)
+{
+    eng::Vec2 at {hero.x, hero.y + 20.0f};
+    const float across = (touchX - 320.0f) * 0.0625f * 0.25f;
+    float up = rise;
+    for (int frame = 0; frame < 200 && at.y < y && up > 0.0f; ++frame) {
+        const ThrowStep step
+            = integrateThrow(at, across, up, AppliedGravityProjectileBehaviorComponent::DefaultGravity, 1.0f);
+        at = step.position;
+        up = step.velocityY;
+    }
+    return at.y >= y ? at.x : -1.0f;
+}
+
+// The same after the throw's apex, when it falls to `y`.
+float lobbedXOnTheWayDownAt(eng::Vec2 hero, float rise, float touchX, float y)
+{
+    eng::Vec2 at {hero.x, hero.y + 20.0f};
+    const float across = (touchX - 320.0f) * 0.0625f * 0.25f;
+    float up = rise;
+    for (int frame = 0; frame < 400 && (up > 0.0f || at.y > y); ++frame) {
+        const ThrowStep step
+            = integrateThrow(at, across, up, AppliedGravityProjectileBehaviorComponent::DefaultGravity, 1.0f);
+        at = step.position;
+        up = step.velocityY;
+    }
+    return at.x;
+}
+
+TEST(SimClimb, LobsTheThrownShotThroughTheTargetOnItsWayUpOrDown)
+{
+    const eng::Vec2 hero {300.0f, 200.0f};
+    for (const float rise : {11.5f, 14.0f}) {
+        for (const eng::Vec2 target :
+            {eng::Vec2 {380.0f, 500.0f}, eng::Vec2 {160.0f, 700.0f}, eng::Vec2 {300.0f, 400.0f}}) {
+            const std::optional<float> touch = touchToLob(hero, rise, target, 640.0f);
+            ASSERT_TRUE(touch) << target.x << " rising " << rise;
+            EXPECT_NEAR(lobbedXAt(hero, rise, *touch, target.y), target.x, 12.0f)
+                << target.x << " rising " << rise;
+        }
+    }
+    EXPECT_FALSE(touchToLob(hero, 11.5f, {300.0f, 1200.0f}, 640.0f)) << "higher than the throw rises";
+    EXPECT_FALSE(touchToLob(hero, 11.5f, {640.0f, 260.0f}, 640.0f)) << "wider than a touch on the screen";
+    // Below where it leaves, it comes down onto the target after its apex.
+    const std::optional<float> down = touchToLob(hero, 11.5f, {460.0f, 150.0f}, 640.0f);
+    ASSERT_TRUE(down);
+    EXPECT_NEAR(lobbedXOnTheWayDownAt(hero, 11.5f, *down, 150.0f), 460.0f, 12.0f);
 }
 
 TEST(SimClimb, ThrowsOnceAtTheNearestHoopInReachAbove)

@@ -6,6 +6,7 @@
 #include "Components/Monsters/Health.h"
 #include "Components/Monsters/PillowMonster.h"
 #include "Components/Monsters/StompReactions.h"
+#include "Components/Monsters/StoneageCreatures.h"
 #include "Components/Monsters/ThreeHeadedMonster.h"
 #include "Components/Monsters/Ufo.h"
 #include "Components/Monsters/Walkers.h"
@@ -128,6 +129,8 @@ constexpr std::uint32_t Rocket = FlamesPlatformBehaviorComponent::TypeId;
 constexpr std::uint32_t Pillow = PillowPlatformComponent::TypeId;
 constexpr std::uint32_t Upright = RestrictAngleComponent::TypeId;
 constexpr std::uint32_t Swallow = PillowMonsterBehaviorComponent::TypeId;
+constexpr std::uint32_t TRexShake = TRexShakeComponent::TypeId;
+constexpr std::uint32_t Wheel = StoneWheelComponent::TypeId;
 constexpr std::uint32_t Centred = SetEntityPositionCentredVerticallyAtAwakeComponent::TypeId;
 
 struct RegistryRow {
@@ -371,6 +374,14 @@ const std::vector<RegistryRow>& registryRows()
         {"pillowmon", EntityType::SleepyPillowMonster, Monster, Monsters,
             {Node, Damage, Health, Visibility, Scroll, Swallow, Nearby, Stomp, Curve, Body, Body},
             {pillowMonsterBody, pillowMouthShape}},
+        {"trice", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
+        {"t-rex", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
+        {"turtle", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
+        {"trex-static", EntityType::TRexMonster, Monster, Monsters,
+            {Node, Body, Health, Damage, Stomp, Nearby, Visibility, TRexShake, Scroll}, {trexHeadShape}},
+        {"stone", EntityType::StoneWheel, EntityClass::SceneObject, EntityLayer::Projectiles,
+            {Sprite, Body, Body, Damage, Health, Wheel, Scroll, Visibility},
+            {stoneCollisionVisibility, stoneSensor}},
     };
     return rows;
 }
