@@ -7,8 +7,8 @@
 #include "Effects/OriginalEffects.h"
 #include "Effects/RainyEffects.h"
 #include "Effects/SleepyEffects.h"
-#include "Effects/TintThemeEffects.h"
 #include "Effects/StoneageEffects.h"
+#include "Effects/TintThemeEffects.h"
 #include "Factory/EntityFactory.h"
 #include "Factory/RecipeRows.h"
 

@@ -41,13 +41,13 @@ inline std::optional<float> letterPixels(const Label& label, float pixelsPerPoin
 {
     const std::string& text = label.getString();
     const bool lowercase = text.find_first_of(ShortLetters) != std::string::npos;
-    const bool tall = std::any_of(text.begin(), text.end(), [](char c) {
-        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z');
-    });
+    const bool tall = std::any_of(
+        text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'); });
     if (!lowercase && !tall) {
         return std::nullopt;
     }
-    const std::optional<float> points = glyphHeight(label.getFontName(), label.getFontSize(), lowercase ? "x" : "0");
+    const std::optional<float> points
+        = glyphHeight(label.getFontName(), label.getFontSize(), lowercase ? "x" : "0");
     if (!points) {
         return std::nullopt;
     }
@@ -75,12 +75,14 @@ inline void collectSmallTexts(
         const Size size = label->getContentSize();
         const Vec2 low = label->convertToWorldSpace({0, 0});
         const Vec2 high = label->convertToWorldSpace({size.width, size.height});
-        const bool onScreen = std::max(low.x, high.x) > screen.minX() && std::min(low.x, high.x) < screen.maxX()
-            && std::max(low.y, high.y) > screen.minY() && std::min(low.y, high.y) < screen.maxY();
+        const bool onScreen = std::max(low.x, high.x) > screen.minX()
+            && std::min(low.x, high.x) < screen.maxX() && std::max(low.y, high.y) > screen.minY()
+            && std::min(low.y, high.y) < screen.maxY();
         const std::optional<float> pixels = letterPixels(*label, pixelsPerPoint);
         if (onScreen && pixels && *pixels < least) {
             const AffineTransform world = label->getNodeToWorldTransform();
-            found.push_back({label->getString(), *pixels, label->getFontSize(), std::hypot(world.c, world.d)});
+            found.push_back(
+                {label->getString(), *pixels, label->getFontSize(), std::hypot(world.c, world.d)});
         }
     }
     for (const auto* children : {&node->getChildren(), &node->getProtectedChildren()}) {
@@ -90,7 +92,8 @@ inline void collectSmallTexts(
     }
 }
 
-inline std::vector<SmallText> smallTexts(const Node* root, const Rect& screen, float pixelsPerPoint, float least)
+inline std::vector<SmallText> smallTexts(
+    const Node* root, const Rect& screen, float pixelsPerPoint, float least)
 {
     std::vector<SmallText> found;
     collectSmallTexts(root, screen, pixelsPerPoint, least, found);
@@ -102,8 +105,8 @@ inline std::string describe(const std::vector<SmallText>& texts)
 {
     std::string out;
     for (const SmallText& text : texts) {
-        out += "\"" + text.text + "\" at " + std::to_string(text.pixels) + " px (" + std::to_string(text.fontSize)
-            + " points at scale " + std::to_string(text.stretch) + "); ";
+        out += "\"" + text.text + "\" at " + std::to_string(text.pixels) + " px ("
+            + std::to_string(text.fontSize) + " points at scale " + std::to_string(text.stretch) + "); ";
     }
     return out;
 }
