@@ -4,12 +4,15 @@
 
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/GameSceneMode.h"
+#include "Render/Sprite.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kz2::sim {
 namespace {
@@ -32,6 +35,21 @@ std::uint64_t chosen(const WorldView& world, const std::set<std::uint64_t>& spen
 {
     const std::optional<Landing> landing = chooseLanding(world, Sense, spent, current);
     return landing ? landing->thing : 0;
+}
+
+// The climber saw each platform, monster and hoop at its lower left corner: it aimed at the left end
+// of every platform and threw at the corners of monsters, whose middles the throws then missed.
+TEST(SimClimb, SeesASpriteWhereItShowsInItsScrolledLayer)
+{
+    eng::RefPtr<eng::Node> layer = eng::Node::create();
+    layer->setPosition({0.0f, -500.0f}); // the world scrolled by the climb
+    eng::Sprite* platform = eng::Sprite::create();
+    platform->setContentSize({124.0f, 36.0f});
+    platform->setPosition({380.0f, 751.0f});
+    layer->addChild(platform);
+    const eng::Vec2 seen = screenPlace(*platform);
+    EXPECT_FLOAT_EQ(seen.x, 380.0f);
+    EXPECT_FLOAT_EQ(seen.y, 251.0f);
 }
 
 TEST(SimClimb, TakesTheHighestStepInReachAndNothingBeyondTheJump)
