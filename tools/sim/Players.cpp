@@ -57,6 +57,14 @@ constexpr float ThrowSpawnAcross = 90.0f; // points from the hero along the thro
 constexpr float ThrowSpawnUp = 70.0f;
 constexpr float ThrowSideReach = 40.0f; // how much a touch beside the hero adds to the throw
 constexpr int ThrowAimPasses = 6;
+// The ball bounces off platforms: their solid box about their middle, and the ball's round.
+constexpr float PlatformBodyHalfWidth = 58.0f; // points
+constexpr float PlatformBodyHalfHeight = 15.0f;
+constexpr float PlatformBodyRaise = -3.0f; // points from a platform's middle up to its box's
+constexpr float BallRadius = 16.0f;
+constexpr float BallStep = 8.0f; // points along the arc between two looks, under the ball's radius
+constexpr int MaxBallSteps = 200;
+constexpr float TargetReach = 40.0f; // points from a target's middle at which the ball meets it
 // A rim is worth a throw from this far below it: nearer, the ball is still rising as it passes; further,
 // the throw falls short.
 constexpr float HoopThrowLow = 120.0f; // points
@@ -362,7 +370,7 @@ private:
                 const std::optional<float> x = world.throwsBalls
                     ? touchToThrow(world.hero, world.heroVelocity.y, target.position)
                     : touchToShoot(world.hero, target.position);
-                if (x) {
+                if (x && (!world.throwsBalls || throwIsClear(world, *x, target.position))) {
                     touch = x;
                     nearest = distance;
                 }
@@ -514,20 +522,15 @@ std::optional<float> touchToShoot(eng::Vec2 hero, eng::Vec2 target)
 
 std::optional<float> touchToThrow(eng::Vec2 hero, float heroVelocityY, eng::Vec2 target)
 {
-    const float climb = heroVelocityY * FramesPerSecond / PointsPerMetre;
-    const float base = std::max(climb > 0.0f ? climb + RisingBoost : FallingBase - climb, LeastThrow);
     // The ball leaves from a point that depends on the lean, a little faster the further the touch is
     // from the hero: each pass aims again from where the last one would throw.
     float lean = 0.0f; // radians from straight up, positive to the right
     for (int pass = 0; pass < ThrowAimPasses; ++pass) {
-        const float touchX = ShotCentre + lean * DegreesPerRadian / ShotDegreesPerPoint;
-        const float side = (touchX - hero.x) / PointsPerMetre * ThrowSideReach / base;
-        const float speed = std::hypot(side, base);
-        const eng::Vec2 spawn {
-            hero.x + ThrowSpawnAcross * std::sin(lean), hero.y + ThrowSpawnUp * std::cos(lean)};
-        const float dx = target.x - spawn.x;
-        const float dy = target.y - spawn.y;
-        const float square = speed * speed;
+        const BallArc arc
+            = ballArc(hero, heroVelocityY, ShotCentre + lean * DegreesPerRadian / ShotDegreesPerPoint);
+        const float dx = target.x - arc.spawn.x;
+        const float dy = target.y - arc.spawn.y;
+        const float square = arc.velocity.x * arc.velocity.x + arc.velocity.y * arc.velocity.y;
         const float root = square * square - ThrowGravity * (ThrowGravity * dx * dx + 2.0f * dy * square);
         if (root < 0.0f) {
             return std::nullopt;
@@ -541,6 +544,39 @@ std::optional<float> touchToThrow(eng::Vec2 hero, float heroVelocityY, eng::Vec2
         return std::nullopt;
     }
     return ShotCentre + degrees / ShotDegreesPerPoint;
+}
+
+BallArc ballArc(eng::Vec2 hero, float heroVelocityY, float touchX)
+{
+    const float climb = heroVelocityY * FramesPerSecond / PointsPerMetre;
+    const float base = std::max(climb > 0.0f ? climb + RisingBoost : FallingBase - climb, LeastThrow);
+    const float side = (touchX - hero.x) / PointsPerMetre * ThrowSideReach / base;
+    const float speed = std::hypot(side, base);
+    const float lean = (touchX - ShotCentre) * ShotDegreesPerPoint / DegreesPerRadian;
+    return {{hero.x + ThrowSpawnAcross * std::sin(lean), hero.y + ThrowSpawnUp * std::cos(lean)},
+        {speed * std::sin(lean), speed * std::cos(lean)}};
+}
+
+bool throwIsClear(const WorldView& world, float touchX, eng::Vec2 target)
+{
+    const BallArc arc = ballArc(world.hero, world.heroVelocity.y, touchX);
+    const float step = BallStep / std::max(std::hypot(arc.velocity.x, arc.velocity.y), 1.0f);
+    for (int i = 0; i < MaxBallSteps; ++i) {
+        const float t = static_cast<float>(i) * step;
+        const eng::Vec2 at {
+            arc.spawn.x + arc.velocity.x * t, arc.spawn.y + arc.velocity.y * t - 0.5f * ThrowGravity * t * t};
+        if (std::hypot(at.x - target.x, at.y - target.y) < TargetReach) {
+            return true;
+        }
+        for (const WorldView::Thing& platform : world.platforms) {
+            if (std::fabs(at.x - platform.position.x) < PlatformBodyHalfWidth + BallRadius
+                && std::fabs(at.y - platform.position.y - PlatformBodyRaise)
+                    < PlatformBodyHalfHeight + BallRadius) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 std::optional<HoopThrow> throwAtHoop(const WorldView& world, const std::set<std::uint64_t>& thrownAt)

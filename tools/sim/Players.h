@@ -66,6 +66,19 @@ std::optional<float> touchToShoot(eng::Vec2 hero, eng::Vec2 target);
 // through `target` on its lower arc; none when no throw within the shot's turn reaches it.
 std::optional<float> touchToThrow(eng::Vec2 hero, float heroVelocityY, eng::Vec2 target);
 
+// Pure flight of the court's basketball thrown by a touch at `touchX` from `hero`, rising
+// `heroVelocityY` points a frame: where it leaves the hands and its velocity, in the time of the
+// throw's own gravity, which pulls it down 2.5 points per unit squared.
+struct BallArc {
+    eng::Vec2 spawn; // screen points
+    eng::Vec2 velocity; // points per unit of the throw's time
+};
+BallArc ballArc(eng::Vec2 hero, float heroVelocityY, float touchX);
+
+// Pure check of a throw's way: the ball bounces off any platform that it meets, so a throw whose arc
+// crosses one before it reaches `target` is no throw at it.
+bool throwIsClear(const WorldView& world, float touchX, eng::Vec2 target);
+
 // Pure choice of a throw at a hoop, as a player takes a shot at a basket within reach: the touch that
 // leans the throw toward the nearest rim above the hero that is not yet in `thrownAt`, and that rim.
 struct HoopThrow {

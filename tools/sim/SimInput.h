@@ -20,7 +20,8 @@ public:
     void flush();
 
     int tapsQueued() const { return _tapsQueued; }
-    // The buttons pressed since the last frame, not yet queued.
+    // The touches and the buttons pressed since the last frame, not yet queued.
+    const std::vector<eng::Vec2>& taps() const { return _taps; }
     const std::vector<eng::ControllerKey>& presses() const { return _presses; }
 
 private:

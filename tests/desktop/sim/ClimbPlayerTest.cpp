@@ -166,6 +166,36 @@ TEST(SimClimb, ThrowsTheCourtBallSoThatItFallsOntoTheTarget)
     EXPECT_FALSE(touchToThrow(hero, 0.0f, {300.0f, 900.0f})) << "higher than the ball rises";
 }
 
+// The ball bounces off platforms: the climber threw at a flier beside its way through the platform
+// below it, again and again, and bounced under that platform for minutes.
+TEST(SimClimb, ThrowsAtAMonsterOnlyWhenNoPlatformStandsInTheBallsWay)
+{
+    WorldView world = bounceOffFloor(260.0f);
+    world.throwsBalls = true;
+    const eng::Vec2 flier {470.0f, 400.0f};
+    world.monsters.push_back({flier, EntityType::ClassicFlyingAngryRedMonster, 20});
+    const float touch = *touchToThrow(world.hero, world.heroVelocity.y, flier);
+    const BallArc arc = ballArc(world.hero, world.heroVelocity.y, touch);
+    const float halfway = (flier.x - arc.spawn.x) * 0.5f / arc.velocity.x;
+    const eng::Vec2 onTheArc {arc.spawn.x + arc.velocity.x * halfway,
+        arc.spawn.y + arc.velocity.y * halfway - 0.5f * 2.5f * halfway * halfway};
+    const auto touchesAsked = [](const WorldView& seen) {
+        const std::unique_ptr<Player> climber = makePlayer(PlayerKind::Climb, 1);
+        SimInput input;
+        climber->act(seen, input);
+        return input.taps();
+    };
+    for (const float below : {0.0f, 30.0f, -20.0f}) {
+        world.platforms.resize(1);
+        world.platforms.push_back({{onTheArc.x, onTheArc.y - below}, EntityType::StaticPlatform, 2});
+        EXPECT_TRUE(touchesAsked(world).empty()) << "a platform " << below << " points under the arc";
+    }
+    world.platforms.back().position.x = onTheArc.x - 160.0f;
+    const std::vector<eng::Vec2> taps = touchesAsked(world);
+    ASSERT_EQ(taps.size(), 1u) << "the platform stands aside";
+    EXPECT_FLOAT_EQ(taps.front().x, touch);
+}
+
 TEST(SimClimb, ThrowsOnceAtTheNearestHoopInReachAbove)
 {
     WorldView world = bounceOffFloor(320.0f);
