@@ -273,11 +273,12 @@ public:
             _spent.clear();
             _thrownAt.clear();
             _wasRising = false;
+            _bouncesInPlace = 0;
             return;
         }
         learnGravity(world.heroVelocity.y);
         learnFromBounce(world);
-        _target = chooseLanding(world, _sense, _spent, _target);
+        _target = chooseLanding(world, _sense, _spent, _target, _bouncesInPlace >= PatientBounces);
         const float value = _target
             ? steerToward(world.hero.x, world.heroVelocity.x, _target->aim.x, world.worldWidth)
             : 0.0f;
@@ -298,10 +299,12 @@ private:
         const bool rising = world.heroVelocity.y > 0.0f;
         if (rising && !_wasRising) {
             const eng::Vec2 contact {world.hero.x, _previousHeroY};
-            if (const WorldView::Thing* under = platformUnder(world, contact)) {
+            const WorldView::Thing* under = platformUnder(world, contact);
+            if (under != nullptr) {
                 _sense.contactOffset = ContactBlend * _sense.contactOffset
                     + (1.0f - ContactBlend) * (contact.y - under->position.y);
             }
+            countBounceOn(under);
             for (const WorldView::Thing& booster : world.boosters) {
                 if (isNear(world, standOn(world, booster, _sense, BoosterAbovePlatform), contact)) {
                     _spent.insert(booster.id);
@@ -319,6 +322,15 @@ private:
             }
         }
         _wasRising = rising;
+    }
+
+    // Bounces in a row off one platform: the way up has stayed shut, by a monster that the shots do
+    // not clear (the court's ball passes through fliers) or that the climber cannot reach.
+    void countBounceOn(const WorldView::Thing* under)
+    {
+        const std::uint64_t platform = under != nullptr ? under->id : 0;
+        _bouncesInPlace = platform != 0 && platform == _bouncePlatform ? _bouncesInPlace + 1 : 0;
+        _bouncePlatform = platform;
     }
 
     static const WorldView::Thing* platformUnder(const WorldView& world, eng::Vec2 contact)
@@ -396,6 +408,7 @@ private:
     static constexpr float ShotReach = 700.0f; // points from the hero within which monsters are shot
     static constexpr float ShotTapHeight = 400.0f; // points up the screen, clear of the buttons at its top
     static constexpr std::int64_t ShotRepeatFrames = 12;
+    static constexpr int PatientBounces = 3; // in place, after which the climber passes a monster
 
     RunStarter _starter;
     JumpSense _sense;
@@ -406,6 +419,8 @@ private:
     float _lastVy = 0.0f;
     float _previousHeroY = 0.0f;
     bool _wasRising = false;
+    std::uint64_t _bouncePlatform = 0;
+    int _bouncesInPlace = 0;
     std::int64_t _lastShot = std::numeric_limits<std::int64_t>::min() / 2;
 };
 
@@ -468,7 +483,7 @@ private:
 } // namespace
 
 std::optional<Landing> chooseLanding(const WorldView& world, const JumpSense& sense,
-    const std::set<std::uint64_t>& spent, const std::optional<Landing>& current)
+    const std::set<std::uint64_t>& spent, const std::optional<Landing>& current, bool bold)
 {
     std::optional<Landing> best;
     std::optional<Landing> kept;
@@ -478,7 +493,7 @@ std::optional<Landing> chooseLanding(const WorldView& world, const JumpSense& se
         if (!frames) {
             continue;
         }
-        const bool safe = pathIsClear(world, sense, landing.aim, *frames);
+        const bool safe = bold || pathIsClear(world, sense, landing.aim, *frames);
         if (current && landing.thing == current->thing && safe) {
             kept = landing;
         }

@@ -53,9 +53,10 @@ struct Landing {
 // clear). Springs, trampolines and flying pick-ups not yet `spent` are worth their lift; a `spent`
 // platform (a used boost-up one) is no landing. The `current` aim stays unless a landing clearly
 // better comes into reach, or it goes out of reach; with nothing reachable the current aim stays
-// too.
+// too. A `bold` climber, one that has bounced on the same platform for a while, counts every way as
+// clear: a player takes the risk of passing a monster rather than bounce below it for minutes.
 std::optional<Landing> chooseLanding(const WorldView& world, const JumpSense& sense,
-    const std::set<std::uint64_t>& spent, const std::optional<Landing>& current);
+    const std::set<std::uint64_t>& spent, const std::optional<Landing>& current, bool bold = false);
 
 // Pure aim: where on the screen a touch sends the hero's shot from `hero` through `target` (screen
 // points); none when the target is below the hero or wider than a shot can turn.

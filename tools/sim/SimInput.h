@@ -3,6 +3,7 @@
 #include "Input/Controller.h"
 #include "Math/Geometry.h"
 
+#include <utility>
 #include <vector>
 
 namespace kz2::sim {
@@ -22,6 +23,7 @@ public:
     int tapsQueued() const { return _tapsQueued; }
     // The touches and the buttons pressed since the last frame, not yet queued.
     const std::vector<eng::Vec2>& taps() const { return _taps; }
+    const std::vector<std::pair<eng::ControllerKey, float>>& sticks() const { return _axes; }
     const std::vector<eng::ControllerKey>& presses() const { return _presses; }
 
 private:

@@ -116,6 +116,33 @@ TEST(SimClimb, KeepsItsWayClearOfMonsters)
     EXPECT_EQ(chosen(world), 3u);
 }
 
+// A flier hovering beside the only step up, which the court's ball passes through: the climber kept
+// to the safe bounce below it for minutes.
+TEST(SimClimb, AfterBouncingInPlaceForAWhilePassesTheMonsterBesideTheStep)
+{
+    WorldView world = bounceOffFloor(160.0f);
+    world.platforms.push_back({{240.0f, 265.0f}, EntityType::StaticPlatform, 2});
+    world.monsters.push_back({{300.0f, 410.0f}, EntityType::ClassicFlyingCyclopMonster, 20});
+    world.throwsBalls = true;
+    const std::unique_ptr<Player> climber = makePlayer(PlayerKind::Climb, 1);
+    std::vector<int> bouncesSteeredRight;
+    for (int bounce = 1; bounce <= 4; ++bounce) {
+        for (const float vy : {-12.0f, 20.0f}) { // down onto the floor, then up off it
+            world.heroVelocity.y = vy;
+            world.hero.y = Sense.contactOffset + (vy < 0.0f ? 2.0f : 20.0f);
+            ++world.frame;
+            SimInput input;
+            climber->act(world, input);
+            for (const auto& [axis, value] : input.sticks()) {
+                if (axis == eng::ControllerKey::JoystickLeftX && value > 0.0f) {
+                    bouncesSteeredRight.push_back(bounce);
+                }
+            }
+        }
+    }
+    EXPECT_EQ(bouncesSteeredRight, std::vector<int> {4}) << "three bounces in place, then the step";
+}
+
 TEST(SimClimb, HoldsItsAimUntilAClearlyBetterLandingComes)
 {
     WorldView world = bounceOffFloor(320.0f);
