@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <optional>
 #include <random>
 #include <set>
@@ -41,6 +42,7 @@ constexpr float EdgeMargin = 30.0f; // points inside the world's sides that the 
 constexpr float BoosterAbovePlatform = 27.0f; // points from its platform's middle up to a booster's
 constexpr float MonsterClearance = 110.0f; // points around a monster that the hero keeps clear of
 constexpr float PathStepFrames = 3.0f;
+constexpr float LeadFrames = 90.0f; // a slide is foreseen this far at most: it may turn
 constexpr float SwitchMargin = 60.0f; // points of worth that a new landing must add to win
 constexpr float SpringWorth = 600.0f; // points
 constexpr float TrampolineWorth = 900.0f; // points
@@ -113,8 +115,10 @@ std::optional<float> reach(const WorldView& world, const JumpSense& sense, eng::
 {
     const float vy = world.heroVelocity.y;
     const float apex = world.hero.y + riseLeft(vy, sense.gravity);
-    // Above the apex, or passed on the way down.
-    if (aim.y > apex - LandingMargin || (vy <= 0.0f && aim.y > world.hero.y - LandingMargin)) {
+    // Above the apex, or passed on the way down. Coming down, a landing a few points under the feet
+    // is still ahead: a climber that let it go there steered off a step that it was about to land
+    // on, fell to the one below and came back to the same apex for the rest of the run.
+    if (vy > 0.0f ? aim.y > apex - LandingMargin : aim.y > world.hero.y) {
         return std::nullopt;
     }
     const float frames = framesToLand(world.hero.y - aim.y, vy, sense.gravity);
@@ -264,12 +268,19 @@ public:
             _target.reset();
             _spent.clear();
             _thrownAt.clear();
+            _lastPlatforms.clear();
+            _bouncesInPlace = 0;
+            _lastStep = 0;
             _wasRising = false;
             return;
         }
         learnGravity(world.heroVelocity.y);
         learnFromBounce(world);
-        _target = chooseLanding(world, _sense, _spent, _target);
+        _target = chooseLanding(ledView(world, _sense, movedSinceLastFrame(world)), _sense, _spent, _target);
+        if (_bouncesInPlace >= GiveUpBounces) {
+            // Stuck under steps that no jump reaches: a player steps off and starts again.
+            _target = Landing {0, {world.hero.x + world.worldWidth * 0.5f, world.hero.y}, 0.0f};
+        }
         const float value = _target
             ? steerToward(world.hero.x, world.heroVelocity.x, _target->aim.x, world.worldWidth)
             : 0.0f;
@@ -290,10 +301,14 @@ private:
         const bool rising = world.heroVelocity.y > 0.0f;
         if (rising && !_wasRising) {
             const eng::Vec2 contact {world.hero.x, _previousHeroY};
-            if (const WorldView::Thing* under = platformUnder(world, contact)) {
+            const WorldView::Thing* under = platformUnder(world, contact);
+            if (under != nullptr) {
                 _sense.contactOffset = ContactBlend * _sense.contactOffset
                     + (1.0f - ContactBlend) * (contact.y - under->position.y);
             }
+            const std::uint64_t step = under != nullptr ? under->id : 0;
+            _bouncesInPlace = step != 0 && step == _lastStep ? _bouncesInPlace + 1 : 0;
+            _lastStep = step;
             for (const WorldView::Thing& booster : world.boosters) {
                 if (isNear(world, standOn(world, booster, _sense, BoosterAbovePlatform), contact)) {
                     _spent.insert(booster.id);
@@ -331,6 +346,30 @@ private:
     {
         return wrappedDistance(stand.x, contact.x, world.worldWidth) < PlatformHalfWidth + EdgeMargin
             && std::fabs(stand.y - contact.y) < UsedBoosterReach;
+    }
+
+    // How far each platform moved since the last frame, against the world: on the screen the scroll
+    // carries everything down, and the hero's own move shows how far.
+    std::map<std::uint64_t, eng::Vec2> movedSinceLastFrame(const WorldView& world)
+    {
+        const float scroll = world.heroVelocity.y - (world.hero.y - _previousHeroY);
+        std::map<std::uint64_t, eng::Vec2> moved;
+        for (const WorldView::Thing& platform : world.platforms) {
+            if (const auto last = _lastPlatforms.find(platform.id); last != _lastPlatforms.end()) {
+                eng::Vec2 step = platform.position - last->second + eng::Vec2 {0.0f, scroll};
+                if (std::fabs(step.x) > world.worldWidth * 0.5f) {
+                    step.x -= std::copysign(world.worldWidth, step.x); // across a side
+                }
+                if (std::hypot(step.x, step.y) < MaxPlatformStep && std::hypot(step.x, step.y) > 0.0f) {
+                    moved.emplace(platform.id, step);
+                }
+            }
+        }
+        _lastPlatforms.clear();
+        for (const WorldView::Thing& platform : world.platforms) {
+            _lastPlatforms.emplace(platform.id, platform.position);
+        }
+        return moved;
     }
 
     // The hero's rise shrinks by the gravity each frame; the player reads it off the screen.
@@ -380,6 +419,8 @@ private:
         }
     }
 
+    static constexpr int GiveUpBounces = 8; // bounces in a row on one step, about 10 s without a way up
+    static constexpr float MaxPlatformStep = 30.0f; // points a frame; more is a jump, not a slide
     static constexpr float MaxGravity = 3.0f; // points a frame squared; more is a landing, not gravity
     static constexpr float GravityBlend = 0.9f;
     static constexpr float MaxContactOffset = 150.0f; // points; higher is no landing on that platform
@@ -394,6 +435,9 @@ private:
     std::optional<Landing> _target;
     std::set<std::uint64_t> _spent; // boosters and boost-up platforms already used in this run
     std::set<std::uint64_t> _thrownAt; // hoops already thrown at
+    std::map<std::uint64_t, eng::Vec2> _lastPlatforms; // where each platform was on the last frame
+    std::uint64_t _lastStep = 0; // the platform of the last bounce
+    int _bouncesInPlace = 0; // bounces on it since the hero came there
     float _lastStick = 0.0f;
     float _lastVy = 0.0f;
     float _previousHeroY = 0.0f;
@@ -484,6 +528,31 @@ std::optional<Landing> chooseLanding(const WorldView& world, const JumpSense& se
         return kept;
     }
     return best ? best : current;
+}
+
+WorldView ledView(
+    const WorldView& world, const JumpSense& sense, const std::map<std::uint64_t, eng::Vec2>& moved)
+{
+    WorldView led = world;
+    for (WorldView::Thing& platform : led.platforms) {
+        const auto step = moved.find(platform.id);
+        if (step == moved.end()) {
+            continue;
+        }
+        // Against the step, the hero rises by its own speed less the step's: a step that rises
+        // toward the hero is met sooner.
+        const float frames = framesToLand(world.hero.y - (platform.position.y + sense.contactOffset),
+            world.heroVelocity.y - step->second.y, sense.gravity);
+        if (frames < 0.0f) {
+            continue;
+        }
+        eng::Vec2 at = platform.position + step->second * std::min(frames, LeadFrames);
+        if (world.worldWidth > 0.0f) {
+            at.x = std::clamp(at.x, 0.0f, world.worldWidth); // a sliding step turns at the sides
+        }
+        platform.position = at;
+    }
+    return led;
 }
 
 float steerToward(float heroX, float velocityX, float targetX, float worldWidth)

@@ -22,6 +22,8 @@ public:
     int tapsQueued() const { return _tapsQueued; }
     // The buttons pressed since the last frame, not yet queued.
     const std::vector<eng::ControllerKey>& presses() const { return _presses; }
+    // The stick moves asked since the last frame, not yet queued.
+    const std::vector<std::pair<eng::ControllerKey, float>>& sticks() const { return _axes; }
 
 private:
     void connect();
