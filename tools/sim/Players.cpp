@@ -278,8 +278,10 @@ public:
         learnFromBounce(world);
         _target = chooseLanding(ledView(world, _sense, movedSinceLastFrame(world)), _sense, _spent, _target);
         if (_bouncesInPlace >= GiveUpBounces) {
-            // Stuck under steps that no jump reaches: a player steps off and starts again.
-            _target = Landing {0, {world.hero.x + world.worldWidth * 0.5f, world.hero.y}, 0.0f};
+            // Stuck under steps that no jump reaches: a player steps off beside the step, not round
+            // the world and back onto it, and starts again.
+            _target
+                = Landing {0, {std::fmod(world.hero.x + GiveUpStride, world.worldWidth), world.hero.y}, 0.0f};
         }
         const float value = _target
             ? steerToward(world.hero.x, world.heroVelocity.x, _target->aim.x, world.worldWidth)
@@ -306,9 +308,11 @@ private:
                 _sense.contactOffset = ContactBlend * _sense.contactOffset
                     + (1.0f - ContactBlend) * (contact.y - under->position.y);
             }
-            const std::uint64_t step = under != nullptr ? under->id : 0;
-            _bouncesInPlace = step != 0 && step == _lastStep ? _bouncesInPlace + 1 : 0;
-            _lastStep = step;
+            // A bounce on a step that the view cannot place, as on its very edge, does not end a stay.
+            if (under != nullptr) {
+                _bouncesInPlace = under->id == _lastStep ? _bouncesInPlace + 1 : 0;
+                _lastStep = under->id;
+            }
             for (const WorldView::Thing& booster : world.boosters) {
                 if (isNear(world, standOn(world, booster, _sense, BoosterAbovePlatform), contact)) {
                     _spent.insert(booster.id);
@@ -420,6 +424,7 @@ private:
     }
 
     static constexpr int GiveUpBounces = 8; // bounces in a row on one step, about 10 s without a way up
+    static constexpr float GiveUpStride = 3.0f * PlatformHalfWidth; // points aside, off the step
     static constexpr float MaxPlatformStep = 30.0f; // points a frame; more is a jump, not a slide
     static constexpr float MaxGravity = 3.0f; // points a frame squared; more is a landing, not gravity
     static constexpr float GravityBlend = 0.9f;
