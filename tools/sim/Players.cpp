@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <optional>
 #include <random>
 #include <set>
@@ -41,6 +42,7 @@ constexpr float EdgeMargin = 30.0f; // points inside the world's sides that the 
 constexpr float BoosterAbovePlatform = 27.0f; // points from its platform's middle up to a booster's
 constexpr float MonsterClearance = 110.0f; // points around a monster that the hero keeps clear of
 constexpr float PathStepFrames = 3.0f;
+constexpr float LeadFrames = 90.0f; // a slide is foreseen this far at most: it may turn
 constexpr float SwitchMargin = 60.0f; // points of worth that a new landing must add to win
 constexpr float SpringWorth = 600.0f; // points
 constexpr float TrampolineWorth = 900.0f; // points
@@ -121,8 +123,10 @@ std::optional<float> reach(const WorldView& world, const JumpSense& sense, eng::
 {
     const float vy = world.heroVelocity.y;
     const float apex = world.hero.y + riseLeft(vy, sense.gravity);
-    // Above the apex, or passed on the way down.
-    if (aim.y > apex - LandingMargin || (vy <= 0.0f && aim.y > world.hero.y - LandingMargin)) {
+    // Above the apex, or passed on the way down. Coming down, a landing a few points under the feet
+    // is still ahead: a climber that let it go there steered off a step that it was about to land
+    // on, fell to the one below and came back to the same apex for the rest of the run.
+    if (vy > 0.0f ? aim.y > apex - LandingMargin : aim.y > world.hero.y) {
         return std::nullopt;
     }
     const float frames = framesToLand(world.hero.y - aim.y, vy, sense.gravity);
@@ -272,13 +276,22 @@ public:
             _target.reset();
             _spent.clear();
             _thrownAt.clear();
-            _wasRising = false;
+            _lastPlatforms.clear();
             _bouncesInPlace = 0;
+            _lastStep = 0;
+            _wasRising = false;
             return;
         }
         learnGravity(world.heroVelocity.y);
         learnFromBounce(world);
-        _target = chooseLanding(world, _sense, _spent, _target, _bouncesInPlace >= PatientBounces);
+        _target = chooseLanding(ledView(world, _sense, movedSinceLastFrame(world)), _sense, _spent, _target,
+            _bouncesInPlace >= PatientBounces);
+        if (_bouncesInPlace >= GiveUpBounces) {
+            // Stuck under steps that no jump reaches: a player steps off beside the step, not round
+            // the world and back onto it, and starts again.
+            _target
+                = Landing {0, {std::fmod(world.hero.x + GiveUpStride, world.worldWidth), world.hero.y}, 0.0f};
+        }
         const float value = _target
             ? steerToward(world.hero.x, world.heroVelocity.x, _target->aim.x, world.worldWidth)
             : 0.0f;
@@ -304,7 +317,11 @@ private:
                 _sense.contactOffset = ContactBlend * _sense.contactOffset
                     + (1.0f - ContactBlend) * (contact.y - under->position.y);
             }
-            countBounceOn(under);
+            // A bounce on a step that the view cannot place, as on its very edge, does not end a stay.
+            if (under != nullptr) {
+                _bouncesInPlace = under->id == _lastStep ? _bouncesInPlace + 1 : 0;
+                _lastStep = under->id;
+            }
             for (const WorldView::Thing& booster : world.boosters) {
                 if (isNear(world, standOn(world, booster, _sense, BoosterAbovePlatform), contact)) {
                     _spent.insert(booster.id);
@@ -322,15 +339,6 @@ private:
             }
         }
         _wasRising = rising;
-    }
-
-    // Bounces in a row off one platform: the way up has stayed shut, by a monster that the shots do
-    // not clear (the court's ball passes through fliers) or that the climber cannot reach.
-    void countBounceOn(const WorldView::Thing* under)
-    {
-        const std::uint64_t platform = under != nullptr ? under->id : 0;
-        _bouncesInPlace = platform != 0 && platform == _bouncePlatform ? _bouncesInPlace + 1 : 0;
-        _bouncePlatform = platform;
     }
 
     static const WorldView::Thing* platformUnder(const WorldView& world, eng::Vec2 contact)
@@ -351,6 +359,30 @@ private:
     {
         return wrappedDistance(stand.x, contact.x, world.worldWidth) < PlatformHalfWidth + EdgeMargin
             && std::fabs(stand.y - contact.y) < UsedBoosterReach;
+    }
+
+    // How far each platform moved since the last frame, against the world: on the screen the scroll
+    // carries everything down, and the hero's own move shows how far.
+    std::map<std::uint64_t, eng::Vec2> movedSinceLastFrame(const WorldView& world)
+    {
+        const float scroll = world.heroVelocity.y - (world.hero.y - _previousHeroY);
+        std::map<std::uint64_t, eng::Vec2> moved;
+        for (const WorldView::Thing& platform : world.platforms) {
+            if (const auto last = _lastPlatforms.find(platform.id); last != _lastPlatforms.end()) {
+                eng::Vec2 step = platform.position - last->second + eng::Vec2 {0.0f, scroll};
+                if (std::fabs(step.x) > world.worldWidth * 0.5f) {
+                    step.x -= std::copysign(world.worldWidth, step.x); // across a side
+                }
+                if (std::hypot(step.x, step.y) < MaxPlatformStep && std::hypot(step.x, step.y) > 0.0f) {
+                    moved.emplace(platform.id, step);
+                }
+            }
+        }
+        _lastPlatforms.clear();
+        for (const WorldView::Thing& platform : world.platforms) {
+            _lastPlatforms.emplace(platform.id, platform.position);
+        }
+        return moved;
     }
 
     // The hero's rise shrinks by the gravity each frame; the player reads it off the screen.
@@ -400,6 +432,9 @@ private:
         }
     }
 
+    static constexpr int GiveUpBounces = 8; // bounces in a row on one step, about 10 s without a way up
+    static constexpr float GiveUpStride = 3.0f * PlatformHalfWidth; // points aside, off the step
+    static constexpr float MaxPlatformStep = 30.0f; // points a frame; more is a jump, not a slide
     static constexpr float MaxGravity = 3.0f; // points a frame squared; more is a landing, not gravity
     static constexpr float GravityBlend = 0.9f;
     static constexpr float MaxContactOffset = 150.0f; // points; higher is no landing on that platform
@@ -408,19 +443,22 @@ private:
     static constexpr float ShotReach = 700.0f; // points from the hero within which monsters are shot
     static constexpr float ShotTapHeight = 400.0f; // points up the screen, clear of the buttons at its top
     static constexpr std::int64_t ShotRepeatFrames = 12;
-    static constexpr int PatientBounces = 3; // in place, after which the climber passes a monster
+    // Bounces in place after which the climber passes a monster beside the step: the way up has
+    // stayed shut by one that the shots do not clear (the court's ball passes through fliers).
+    static constexpr int PatientBounces = 3;
 
     RunStarter _starter;
     JumpSense _sense;
     std::optional<Landing> _target;
     std::set<std::uint64_t> _spent; // boosters and boost-up platforms already used in this run
     std::set<std::uint64_t> _thrownAt; // hoops already thrown at
+    std::map<std::uint64_t, eng::Vec2> _lastPlatforms; // where each platform was on the last frame
+    std::uint64_t _lastStep = 0; // the platform of the last bounce
+    int _bouncesInPlace = 0; // bounces on it since the hero came there
     float _lastStick = 0.0f;
     float _lastVy = 0.0f;
     float _previousHeroY = 0.0f;
     bool _wasRising = false;
-    std::uint64_t _bouncePlatform = 0;
-    int _bouncesInPlace = 0;
     std::int64_t _lastShot = std::numeric_limits<std::int64_t>::min() / 2;
 };
 
@@ -507,6 +545,31 @@ std::optional<Landing> chooseLanding(const WorldView& world, const JumpSense& se
         return kept;
     }
     return best ? best : current;
+}
+
+WorldView ledView(
+    const WorldView& world, const JumpSense& sense, const std::map<std::uint64_t, eng::Vec2>& moved)
+{
+    WorldView led = world;
+    for (WorldView::Thing& platform : led.platforms) {
+        const auto step = moved.find(platform.id);
+        if (step == moved.end()) {
+            continue;
+        }
+        // Against the step, the hero rises by its own speed less the step's: a step that rises
+        // toward the hero is met sooner.
+        const float frames = framesToLand(world.hero.y - (platform.position.y + sense.contactOffset),
+            world.heroVelocity.y - step->second.y, sense.gravity);
+        if (frames < 0.0f) {
+            continue;
+        }
+        eng::Vec2 at = platform.position + step->second * std::min(frames, LeadFrames);
+        if (world.worldWidth > 0.0f) {
+            at.x = std::clamp(at.x, 0.0f, world.worldWidth); // a sliding step turns at the sides
+        }
+        platform.position = at;
+    }
+    return led;
 }
 
 float steerToward(float heroX, float velocityX, float targetX, float worldWidth)

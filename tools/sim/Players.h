@@ -5,6 +5,7 @@
 #include "WorldView.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -57,6 +58,13 @@ struct Landing {
 // clear: a player takes the risk of passing a monster rather than bounce below it for minutes.
 std::optional<Landing> chooseLanding(const WorldView& world, const JumpSense& sense,
     const std::set<std::uint64_t>& spent, const std::optional<Landing>& current, bool bold = false);
+
+// Pure lead on moving platforms: the view with each platform that `moved` names (points a frame, by
+// id, the scroll taken out) where it will be when the jump under way comes down to its height, as a
+// player aims ahead of a step that slides. Without it the climber trailed a moving step by the
+// distance that it slid while the hero fell, came down beside it and lost the run.
+WorldView ledView(
+    const WorldView& world, const JumpSense& sense, const std::map<std::uint64_t, eng::Vec2>& moved);
 
 // Pure aim: where on the screen a touch sends the hero's shot from `hero` through `target` (screen
 // points); none when the target is below the hero or wider than a shot can turn.

@@ -23,8 +23,9 @@ public:
     int tapsQueued() const { return _tapsQueued; }
     // The touches and the buttons pressed since the last frame, not yet queued.
     const std::vector<eng::Vec2>& taps() const { return _taps; }
-    const std::vector<std::pair<eng::ControllerKey, float>>& sticks() const { return _axes; }
     const std::vector<eng::ControllerKey>& presses() const { return _presses; }
+    // The stick moves asked since the last frame, not yet queued.
+    const std::vector<std::pair<eng::ControllerKey, float>>& sticks() const { return _axes; }
 
 private:
     void connect();

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -127,9 +128,9 @@ TEST(SimClimb, AfterBouncingInPlaceForAWhilePassesTheMonsterBesideTheStep)
     const std::unique_ptr<Player> climber = makePlayer(PlayerKind::Climb, 1);
     std::vector<int> bouncesSteeredRight;
     for (int bounce = 1; bounce <= 4; ++bounce) {
-        for (const float vy : {-12.0f, 20.0f}) { // down onto the floor, then up off it
+        for (const float vy : {-20.0f, 20.0f}) { // down onto the floor, then up off it, with no scroll
             world.heroVelocity.y = vy;
-            world.hero.y = Sense.contactOffset + (vy < 0.0f ? 2.0f : 20.0f);
+            world.hero.y = Sense.contactOffset + (vy < 0.0f ? 2.0f : 22.0f);
             ++world.frame;
             SimInput input;
             climber->act(world, input);
@@ -152,6 +153,67 @@ TEST(SimClimb, HoldsItsAimUntilAClearlyBetterLandingComes)
     EXPECT_EQ(chosen(world, {}, current), 2u) << "20 points higher is not worth turning for";
     world.platforms[2].position.y = 290.0f;
     EXPECT_EQ(chosen(world, {}, current), 3u);
+}
+
+TEST(SimClimb, ComingDownItKeepsAStepThatIsStillUnderItsFeet)
+{
+    // The apex just cleared the step: a few points above it and falling, the hero lands on it.
+    WorldView world;
+    world.inRun = world.hasHero = true;
+    world.platforms = {
+        {{300.0f, 356.0f}, EntityType::StaticPlatform, 2}, {{100.0f, 0.0f}, EntityType::StaticPlatform, 3}};
+    world.hero = {304.0f, 356.0f + Sense.contactOffset + 4.0f};
+    world.heroVelocity = {0.0f, -1.6f};
+    EXPECT_EQ(chosen(world), 2u);
+    world.hero.y -= 6.0f; // now under its top: passed
+    EXPECT_EQ(chosen(world), 3u);
+}
+
+TEST(SimClimb, AimsWhereASlidingStepWillBeWhenTheHeroComesDown)
+{
+    WorldView world = bounceOffFloor(320.0f);
+    world.platforms.push_back({{200.0f, 250.0f}, EntityType::MovingPlatform, 2});
+    world.platforms.push_back({{500.0f, 250.0f}, EntityType::MovingPlatform, 3});
+    const std::map<std::uint64_t, eng::Vec2> moved {{2, {3.0f, 0.0f}}, {3, {4.0f, 0.0f}}};
+    const WorldView led = ledView(world, Sense, moved);
+    // 20 points a frame up, 0.6 down: 250 + 90 - 110 = 230 points above the hero, on the way down.
+    const float frames = (20.0f + std::sqrt(20.0f * 20.0f - 2.0f * 0.6f * 230.0f)) / 0.6f;
+    EXPECT_NEAR(led.platforms[1].position.x, 200.0f + 3.0f * frames, 0.5f);
+    EXPECT_FLOAT_EQ(led.platforms[1].position.y, 250.0f);
+    EXPECT_FLOAT_EQ(led.platforms[0].position.x, 320.0f) << "a step that does not move stays";
+    EXPECT_FLOAT_EQ(led.platforms[2].position.x, 640.0f)
+        << "a sliding step turns at the side, so no lead past it";
+    // A step that rises is met sooner, where it will have risen to.
+    const WorldView rising = ledView(world, Sense, {{2, {0.0f, 2.0f}}});
+    EXPECT_GT(rising.platforms[1].position.y, 250.0f + 2.0f * frames * 0.5f);
+    EXPECT_LT(rising.platforms[1].position.y, 250.0f + 2.0f * frames);
+}
+
+TEST(SimClimb, StepsOffAStepThatItCannotClimbFromAfterAWhile)
+{
+    // Bouncing in place under a step out of any jump's reach, as a run can leave the hero.
+    const auto player = makePlayer(PlayerKind::Climb, 1);
+    WorldView world = bounceOffFloor(320.0f);
+    world.frame = 1;
+    world.platforms.push_back({{320.0f, 600.0f}, EntityType::StaticPlatform, 2});
+    int bounces = 0;
+    float stick = 0.0f;
+    for (; bounces < 12 && stick == 0.0f; ++world.frame) {
+        SimInput input;
+        player->act(world, input);
+        for (const auto& [axis, value] : input.sticks()) {
+            stick = value;
+        }
+        world.hero.y += world.heroVelocity.y;
+        world.heroVelocity.y -= Sense.gravity;
+        if (world.hero.y < Sense.contactOffset) {
+            world.hero.y = Sense.contactOffset;
+            world.heroVelocity.y = 20.0f;
+            ++bounces;
+        }
+    }
+    EXPECT_NE(stick, 0.0f) << "bounced in place " << bounces << " times";
+    EXPECT_GE(bounces, 8) << "a few bounces in place are a wait, not a stall";
 }
 
 TEST(SimClimb, AimsShotsThroughTheTouchAngle)
