@@ -24,8 +24,9 @@ namespace {
 constexpr double SimSeconds = 300; // for a climb under the sanitizers on a loaded machine
 constexpr int GameSeconds = 8; // of the real game before it is asked to stop
 // Long enough for the climb on the seed below to finish runs with coins: its first run alone may
-// meet scenes that hold none.
-constexpr const char* ClimbFrames = "7000";
+// meet scenes that hold none. The seed loses its first run early: the climber's runs now last
+// minutes, and coins are saved when a run ends.
+constexpr const char* ClimbFrames = "14000";
 
 // What a player would miss first after a reset: the coins (in the level bar, or still waiting to
 // count into it), the best score and a character bought into the inventory.
@@ -134,7 +135,7 @@ TEST(Paths, ARelativeSaveFolderKeepsTheProgressThatAClimbSaved)
     {
         ChildProcess climb;
         ASSERT_TRUE(climb.start({KZ2_SIM_PROGRAM, "--assets", assets, "--data-dir", saves.string(),
-                                    "--player", "climb", "--frames", ClimbFrames, "--seed", "5"},
+                                    "--player", "climb", "--frames", ClimbFrames, "--seed", "12"},
             quiet, root / "climb.log"));
         ASSERT_EQ(runToEnd(climb, SimSeconds), 0) << logOf(root / "climb.log");
     }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <optional>
 #include <random>
 #include <set>
@@ -41,6 +42,7 @@ constexpr float EdgeMargin = 30.0f; // points inside the world's sides that the 
 constexpr float BoosterAbovePlatform = 27.0f; // points from its platform's middle up to a booster's
 constexpr float MonsterClearance = 110.0f; // points around a monster that the hero keeps clear of
 constexpr float PathStepFrames = 3.0f;
+constexpr float LeadFrames = 90.0f; // a slide is foreseen this far at most: it may turn
 constexpr float SwitchMargin = 60.0f; // points of worth that a new landing must add to win
 constexpr float SpringWorth = 600.0f; // points
 constexpr float TrampolineWorth = 900.0f; // points
@@ -57,6 +59,14 @@ constexpr float ThrowSpawnAcross = 90.0f; // points from the hero along the thro
 constexpr float ThrowSpawnUp = 70.0f;
 constexpr float ThrowSideReach = 40.0f; // how much a touch beside the hero adds to the throw
 constexpr int ThrowAimPasses = 6;
+// The ball bounces off platforms: their solid box about their middle, and the ball's round.
+constexpr float PlatformBodyHalfWidth = 58.0f; // points
+constexpr float PlatformBodyHalfHeight = 15.0f;
+constexpr float PlatformBodyRaise = -3.0f; // points from a platform's middle up to its box's
+constexpr float BallRadius = 16.0f;
+constexpr float BallStep = 8.0f; // points along the arc between two looks, under the ball's radius
+constexpr int MaxBallSteps = 200;
+constexpr float TargetReach = 40.0f; // points from a target's middle at which the ball meets it
 // A rim is worth a throw from this far below it: nearer, the ball is still rising as it passes; further,
 // the throw falls short.
 constexpr float HoopThrowLow = 120.0f; // points
@@ -122,8 +132,10 @@ std::optional<float> reach(const WorldView& world, const JumpSense& sense, eng::
 {
     const float vy = world.heroVelocity.y;
     const float apex = world.hero.y + riseLeft(vy, sense.gravity);
-    // Above the apex, or passed on the way down.
-    if (aim.y > apex - LandingMargin || (vy <= 0.0f && aim.y > world.hero.y - LandingMargin)) {
+    // Above the apex, or passed on the way down. Coming down, a landing a few points under the feet
+    // is still ahead: a climber that let it go there steered off a step that it was about to land
+    // on, fell to the one below and came back to the same apex for the rest of the run.
+    if (vy > 0.0f ? aim.y > apex - LandingMargin : aim.y > world.hero.y) {
         return std::nullopt;
     }
     const float frames = framesToLand(world.hero.y - aim.y, vy, sense.gravity);
@@ -273,12 +285,22 @@ public:
             _target.reset();
             _spent.clear();
             _thrownAt.clear();
+            _lastPlatforms.clear();
+            _bouncesInPlace = 0;
+            _lastStep = 0;
             _wasRising = false;
             return;
         }
         learnGravity(world.heroVelocity.y);
         learnFromBounce(world);
-        _target = chooseLanding(world, _sense, _spent, _target);
+        _target = chooseLanding(ledView(world, _sense, movedSinceLastFrame(world)), _sense, _spent, _target,
+            _bouncesInPlace >= PatientBounces);
+        if (_bouncesInPlace >= GiveUpBounces) {
+            // Stuck under steps that no jump reaches: a player steps off beside the step, not round
+            // the world and back onto it, and starts again.
+            _target
+                = Landing {0, {std::fmod(world.hero.x + GiveUpStride, world.worldWidth), world.hero.y}, 0.0f};
+        }
         const float value = _target
             ? steerToward(world.hero.x, world.heroVelocity.x, _target->aim.x, world.worldWidth)
             : 0.0f;
@@ -299,9 +321,15 @@ private:
         const bool rising = world.heroVelocity.y > 0.0f;
         if (rising && !_wasRising) {
             const eng::Vec2 contact {world.hero.x, _previousHeroY};
-            if (const WorldView::Thing* under = platformUnder(world, contact)) {
+            const WorldView::Thing* under = platformUnder(world, contact);
+            if (under != nullptr) {
                 _sense.contactOffset = ContactBlend * _sense.contactOffset
                     + (1.0f - ContactBlend) * (contact.y - under->position.y);
+            }
+            // A bounce on a step that the view cannot place, as on its very edge, does not end a stay.
+            if (under != nullptr) {
+                _bouncesInPlace = under->id == _lastStep ? _bouncesInPlace + 1 : 0;
+                _lastStep = under->id;
             }
             for (const WorldView::Thing& booster : world.boosters) {
                 if (isNear(world, standOn(world, booster, _sense, BoosterAbovePlatform), contact)) {
@@ -342,6 +370,30 @@ private:
             && std::fabs(stand.y - contact.y) < UsedBoosterReach;
     }
 
+    // How far each platform moved since the last frame, against the world: on the screen the scroll
+    // carries everything down, and the hero's own move shows how far.
+    std::map<std::uint64_t, eng::Vec2> movedSinceLastFrame(const WorldView& world)
+    {
+        const float scroll = world.heroVelocity.y - (world.hero.y - _previousHeroY);
+        std::map<std::uint64_t, eng::Vec2> moved;
+        for (const WorldView::Thing& platform : world.platforms) {
+            if (const auto last = _lastPlatforms.find(platform.id); last != _lastPlatforms.end()) {
+                eng::Vec2 step = platform.position - last->second + eng::Vec2 {0.0f, scroll};
+                if (std::fabs(step.x) > world.worldWidth * 0.5f) {
+                    step.x -= std::copysign(world.worldWidth, step.x); // across a side
+                }
+                if (std::hypot(step.x, step.y) < MaxPlatformStep && std::hypot(step.x, step.y) > 0.0f) {
+                    moved.emplace(platform.id, step);
+                }
+            }
+        }
+        _lastPlatforms.clear();
+        for (const WorldView::Thing& platform : world.platforms) {
+            _lastPlatforms.emplace(platform.id, platform.position);
+        }
+        return moved;
+    }
+
     // The hero's rise shrinks by the gravity each frame; the player reads it off the screen.
     void learnGravity(float vy)
     {
@@ -369,7 +421,7 @@ private:
                     continue;
                 }
                 const std::optional<float> x = aimAt(world, target.position);
-                if (x) {
+                if (x && (!world.throwsBalls || throwIsClear(world, *x, target.position))) {
                     touch = x;
                     nearest = distance;
                 }
@@ -396,6 +448,9 @@ private:
                                  : touchToShoot(world.hero, target);
     }
 
+    static constexpr int GiveUpBounces = 8; // bounces in a row on one step, about 10 s without a way up
+    static constexpr float GiveUpStride = 3.0f * PlatformHalfWidth; // points aside, off the step
+    static constexpr float MaxPlatformStep = 30.0f; // points a frame; more is a jump, not a slide
     static constexpr float MaxGravity = 3.0f; // points a frame squared; more is a landing, not gravity
     static constexpr float GravityBlend = 0.9f;
     static constexpr float MaxContactOffset = 150.0f; // points; higher is no landing on that platform
@@ -404,12 +459,18 @@ private:
     static constexpr float ShotReach = 700.0f; // points from the hero within which monsters are shot
     static constexpr float ShotTapHeight = 400.0f; // points up the screen, clear of the buttons at its top
     static constexpr std::int64_t ShotRepeatFrames = 12;
+    // Bounces in place after which the climber passes a monster beside the step: the way up has
+    // stayed shut by one that the shots do not clear (the court's ball passes through fliers).
+    static constexpr int PatientBounces = 3;
 
     RunStarter _starter;
     JumpSense _sense;
     std::optional<Landing> _target;
     std::set<std::uint64_t> _spent; // boosters and boost-up platforms already used in this run
     std::set<std::uint64_t> _thrownAt; // hoops already thrown at
+    std::map<std::uint64_t, eng::Vec2> _lastPlatforms; // where each platform was on the last frame
+    std::uint64_t _lastStep = 0; // the platform of the last bounce
+    int _bouncesInPlace = 0; // bounces on it since the hero came there
     float _lastStick = 0.0f;
     float _lastVy = 0.0f;
     float _previousHeroY = 0.0f;
@@ -476,7 +537,7 @@ private:
 } // namespace
 
 std::optional<Landing> chooseLanding(const WorldView& world, const JumpSense& sense,
-    const std::set<std::uint64_t>& spent, const std::optional<Landing>& current)
+    const std::set<std::uint64_t>& spent, const std::optional<Landing>& current, bool bold)
 {
     std::optional<Landing> best;
     std::optional<Landing> kept;
@@ -486,7 +547,7 @@ std::optional<Landing> chooseLanding(const WorldView& world, const JumpSense& se
         if (!frames) {
             continue;
         }
-        const bool safe = pathIsClear(world, sense, landing.aim, *frames);
+        const bool safe = bold || pathIsClear(world, sense, landing.aim, *frames);
         if (current && landing.thing == current->thing && safe) {
             kept = landing;
         }
@@ -500,6 +561,31 @@ std::optional<Landing> chooseLanding(const WorldView& world, const JumpSense& se
         return kept;
     }
     return best ? best : current;
+}
+
+WorldView ledView(
+    const WorldView& world, const JumpSense& sense, const std::map<std::uint64_t, eng::Vec2>& moved)
+{
+    WorldView led = world;
+    for (WorldView::Thing& platform : led.platforms) {
+        const auto step = moved.find(platform.id);
+        if (step == moved.end()) {
+            continue;
+        }
+        // Against the step, the hero rises by its own speed less the step's: a step that rises
+        // toward the hero is met sooner.
+        const float frames = framesToLand(world.hero.y - (platform.position.y + sense.contactOffset),
+            world.heroVelocity.y - step->second.y, sense.gravity);
+        if (frames < 0.0f) {
+            continue;
+        }
+        eng::Vec2 at = platform.position + step->second * std::min(frames, LeadFrames);
+        if (world.worldWidth > 0.0f) {
+            at.x = std::clamp(at.x, 0.0f, world.worldWidth); // a sliding step turns at the sides
+        }
+        platform.position = at;
+    }
+    return led;
 }
 
 float steerToward(float heroX, float velocityX, float targetX, float worldWidth)
@@ -530,20 +616,15 @@ std::optional<float> touchToShoot(eng::Vec2 hero, eng::Vec2 target)
 
 std::optional<float> touchToThrow(eng::Vec2 hero, float heroVelocityY, eng::Vec2 target)
 {
-    const float climb = heroVelocityY * FramesPerSecond / PointsPerMetre;
-    const float base = std::max(climb > 0.0f ? climb + RisingBoost : FallingBase - climb, LeastThrow);
     // The ball leaves from a point that depends on the lean, a little faster the further the touch is
     // from the hero: each pass aims again from where the last one would throw.
     float lean = 0.0f; // radians from straight up, positive to the right
     for (int pass = 0; pass < ThrowAimPasses; ++pass) {
-        const float touchX = ShotCentre + lean * DegreesPerRadian / ShotDegreesPerPoint;
-        const float side = (touchX - hero.x) / PointsPerMetre * ThrowSideReach / base;
-        const float speed = std::hypot(side, base);
-        const eng::Vec2 spawn {
-            hero.x + ThrowSpawnAcross * std::sin(lean), hero.y + ThrowSpawnUp * std::cos(lean)};
-        const float dx = target.x - spawn.x;
-        const float dy = target.y - spawn.y;
-        const float square = speed * speed;
+        const BallArc arc
+            = ballArc(hero, heroVelocityY, ShotCentre + lean * DegreesPerRadian / ShotDegreesPerPoint);
+        const float dx = target.x - arc.spawn.x;
+        const float dy = target.y - arc.spawn.y;
+        const float square = arc.velocity.x * arc.velocity.x + arc.velocity.y * arc.velocity.y;
         const float root = square * square - ThrowGravity * (ThrowGravity * dx * dx + 2.0f * dy * square);
         if (root < 0.0f) {
             return std::nullopt;
@@ -585,6 +666,39 @@ std::optional<float> touchToLob(eng::Vec2 hero, float rise, eng::Vec2 target, fl
         return std::nullopt;
     }
     return touchX;
+}
+
+BallArc ballArc(eng::Vec2 hero, float heroVelocityY, float touchX)
+{
+    const float climb = heroVelocityY * FramesPerSecond / PointsPerMetre;
+    const float base = std::max(climb > 0.0f ? climb + RisingBoost : FallingBase - climb, LeastThrow);
+    const float side = (touchX - hero.x) / PointsPerMetre * ThrowSideReach / base;
+    const float speed = std::hypot(side, base);
+    const float lean = (touchX - ShotCentre) * ShotDegreesPerPoint / DegreesPerRadian;
+    return {{hero.x + ThrowSpawnAcross * std::sin(lean), hero.y + ThrowSpawnUp * std::cos(lean)},
+        {speed * std::sin(lean), speed * std::cos(lean)}};
+}
+
+bool throwIsClear(const WorldView& world, float touchX, eng::Vec2 target)
+{
+    const BallArc arc = ballArc(world.hero, world.heroVelocity.y, touchX);
+    const float step = BallStep / std::max(std::hypot(arc.velocity.x, arc.velocity.y), 1.0f);
+    for (int i = 0; i < MaxBallSteps; ++i) {
+        const float t = static_cast<float>(i) * step;
+        const eng::Vec2 at {
+            arc.spawn.x + arc.velocity.x * t, arc.spawn.y + arc.velocity.y * t - 0.5f * ThrowGravity * t * t};
+        if (std::hypot(at.x - target.x, at.y - target.y) < TargetReach) {
+            return true;
+        }
+        for (const WorldView::Thing& platform : world.platforms) {
+            if (std::fabs(at.x - platform.position.x) < PlatformBodyHalfWidth + BallRadius
+                && std::fabs(at.y - platform.position.y - PlatformBodyRaise)
+                    < PlatformBodyHalfHeight + BallRadius) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 std::optional<HoopThrow> throwAtHoop(const WorldView& world, const std::set<std::uint64_t>& thrownAt)

@@ -5,6 +5,7 @@
 #include "WorldView.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -53,9 +54,17 @@ struct Landing {
 // clear). Springs, trampolines and flying pick-ups not yet `spent` are worth their lift; a `spent`
 // platform (a used boost-up one) is no landing. The `current` aim stays unless a landing clearly
 // better comes into reach, or it goes out of reach; with nothing reachable the current aim stays
-// too.
+// too. A `bold` climber, one that has bounced on the same platform for a while, counts every way as
+// clear: a player takes the risk of passing a monster rather than bounce below it for minutes.
 std::optional<Landing> chooseLanding(const WorldView& world, const JumpSense& sense,
-    const std::set<std::uint64_t>& spent, const std::optional<Landing>& current);
+    const std::set<std::uint64_t>& spent, const std::optional<Landing>& current, bool bold = false);
+
+// Pure lead on moving platforms: the view with each platform that `moved` names (points a frame, by
+// id, the scroll taken out) where it will be when the jump under way comes down to its height, as a
+// player aims ahead of a step that slides. Without it the climber trailed a moving step by the
+// distance that it slid while the hero fell, came down beside it and lost the run.
+WorldView ledView(
+    const WorldView& world, const JumpSense& sense, const std::map<std::uint64_t, eng::Vec2>& moved);
 
 // Pure aim: where on the screen a touch sends the hero's shot from `hero` through `target` (screen
 // points); none when the target is below the hero or wider than a shot can turn.
@@ -72,6 +81,19 @@ std::optional<float> touchToThrow(eng::Vec2 hero, float heroVelocityY, eng::Vec2
 // on its way down for one below; none when the throw never gets that high, takes too long, or the
 // touch would lie off the screen.
 std::optional<float> touchToLob(eng::Vec2 hero, float rise, eng::Vec2 target, float worldWidth);
+
+// Pure flight of the court's basketball thrown by a touch at `touchX` from `hero`, rising
+// `heroVelocityY` points a frame: where it leaves the hands and its velocity, in the time of the
+// throw's own gravity, which pulls it down 2.5 points per unit squared.
+struct BallArc {
+    eng::Vec2 spawn; // screen points
+    eng::Vec2 velocity; // points per unit of the throw's time
+};
+BallArc ballArc(eng::Vec2 hero, float heroVelocityY, float touchX);
+
+// Pure check of a throw's way: the ball bounces off any platform that it meets, so a throw whose arc
+// crosses one before it reaches `target` is no throw at it.
+bool throwIsClear(const WorldView& world, float touchX, eng::Vec2 target);
 
 // Pure choice of a throw at a hoop, as a player takes a shot at a basket within reach: the touch that
 // leans the throw toward the nearest rim above the hero that is not yet in `thrownAt`, and that rim.

@@ -56,8 +56,6 @@
 #include <array>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <utility>
 #include <vector>
@@ -395,7 +393,7 @@ private:
             }
             const std::int32_t kind = Entity::getIntegerProperty(id, Key::Class);
             const WorldView::Thing thing {
-                node->convertToWorldSpace({}), Entity::getIntegerProperty(id, Key::Type), id.value()};
+                screenPlace(*node), Entity::getIntegerProperty(id, Key::Type), id.value()};
             if (kind == EntityClass::Platform && !platformIsGone(id)) {
                 if (world.platforms.empty()) {
                     _referenceNodePosition = node->getPosition();

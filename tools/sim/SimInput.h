@@ -3,6 +3,7 @@
 #include "Input/Controller.h"
 #include "Math/Geometry.h"
 
+#include <utility>
 #include <vector>
 
 namespace kz2::sim {
@@ -20,8 +21,11 @@ public:
     void flush();
 
     int tapsQueued() const { return _tapsQueued; }
-    // The buttons pressed since the last frame, not yet queued.
+    // The touches and the buttons pressed since the last frame, not yet queued.
+    const std::vector<eng::Vec2>& taps() const { return _taps; }
     const std::vector<eng::ControllerKey>& presses() const { return _presses; }
+    // The stick moves asked since the last frame, not yet queued.
+    const std::vector<std::pair<eng::ControllerKey, float>>& sticks() const { return _axes; }
 
 private:
     void connect();

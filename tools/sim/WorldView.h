@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+namespace eng {
+class Node;
+}
+
 namespace kz2::sim {
 
 // What a player can see of the game before a frame: read from the running game, never written.
@@ -38,5 +42,9 @@ struct WorldView {
     // The world (category name) of the character that the carousel shows, or that the run wears.
     std::string shownWorld;
 };
+
+// Where a node shows on the screen: the point that its anchor marks, the middle of a sprite. A node's
+// own origin is the lower left corner of what it draws, more than half a platform off its middle.
+eng::Vec2 screenPlace(const eng::Node& node);
 
 } // namespace kz2::sim

@@ -5,12 +5,16 @@
 
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/GameSceneMode.h"
+#include "Render/Sprite.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kz2::sim {
 namespace {
@@ -33,6 +37,21 @@ std::uint64_t chosen(const WorldView& world, const std::set<std::uint64_t>& spen
 {
     const std::optional<Landing> landing = chooseLanding(world, Sense, spent, current);
     return landing ? landing->thing : 0;
+}
+
+// The climber saw each platform, monster and hoop at its lower left corner: it aimed at the left end
+// of every platform and threw at the corners of monsters, whose middles the throws then missed.
+TEST(SimClimb, SeesASpriteWhereItShowsInItsScrolledLayer)
+{
+    eng::RefPtr<eng::Node> layer = eng::Node::create();
+    layer->setPosition({0.0f, -500.0f}); // the world scrolled by the climb
+    eng::Sprite* platform = eng::Sprite::create();
+    platform->setContentSize({124.0f, 36.0f});
+    platform->setPosition({380.0f, 751.0f});
+    layer->addChild(platform);
+    const eng::Vec2 seen = screenPlace(*platform);
+    EXPECT_FLOAT_EQ(seen.x, 380.0f);
+    EXPECT_FLOAT_EQ(seen.y, 251.0f);
 }
 
 TEST(SimClimb, TakesTheHighestStepInReachAndNothingBeyondTheJump)
@@ -99,6 +118,33 @@ TEST(SimClimb, KeepsItsWayClearOfMonsters)
     EXPECT_EQ(chosen(world), 3u);
 }
 
+// A flier hovering beside the only step up, which the court's ball passes through: the climber kept
+// to the safe bounce below it for minutes.
+TEST(SimClimb, AfterBouncingInPlaceForAWhilePassesTheMonsterBesideTheStep)
+{
+    WorldView world = bounceOffFloor(160.0f);
+    world.platforms.push_back({{240.0f, 265.0f}, EntityType::StaticPlatform, 2});
+    world.monsters.push_back({{300.0f, 410.0f}, EntityType::ClassicFlyingCyclopMonster, 20});
+    world.throwsBalls = true;
+    const std::unique_ptr<Player> climber = makePlayer(PlayerKind::Climb, 1);
+    std::vector<int> bouncesSteeredRight;
+    for (int bounce = 1; bounce <= 4; ++bounce) {
+        for (const float vy : {-20.0f, 20.0f}) { // down onto the floor, then up off it, with no scroll
+            world.heroVelocity.y = vy;
+            world.hero.y = Sense.contactOffset + (vy < 0.0f ? 2.0f : 22.0f);
+            ++world.frame;
+            SimInput input;
+            climber->act(world, input);
+            for (const auto& [axis, value] : input.sticks()) {
+                if (axis == eng::ControllerKey::JoystickLeftX && value > 0.0f) {
+                    bouncesSteeredRight.push_back(bounce);
+                }
+            }
+        }
+    }
+    EXPECT_EQ(bouncesSteeredRight, std::vector<int> {4}) << "three bounces in place, then the step";
+}
+
 TEST(SimClimb, HoldsItsAimUntilAClearlyBetterLandingComes)
 {
     WorldView world = bounceOffFloor(320.0f);
@@ -108,6 +154,67 @@ TEST(SimClimb, HoldsItsAimUntilAClearlyBetterLandingComes)
     EXPECT_EQ(chosen(world, {}, current), 2u) << "20 points higher is not worth turning for";
     world.platforms[2].position.y = 290.0f;
     EXPECT_EQ(chosen(world, {}, current), 3u);
+}
+
+TEST(SimClimb, ComingDownItKeepsAStepThatIsStillUnderItsFeet)
+{
+    // The apex just cleared the step: a few points above it and falling, the hero lands on it.
+    WorldView world;
+    world.inRun = world.hasHero = true;
+    world.platforms = {
+        {{300.0f, 356.0f}, EntityType::StaticPlatform, 2}, {{100.0f, 0.0f}, EntityType::StaticPlatform, 3}};
+    world.hero = {304.0f, 356.0f + Sense.contactOffset + 4.0f};
+    world.heroVelocity = {0.0f, -1.6f};
+    EXPECT_EQ(chosen(world), 2u);
+    world.hero.y -= 6.0f; // now under its top: passed
+    EXPECT_EQ(chosen(world), 3u);
+}
+
+TEST(SimClimb, AimsWhereASlidingStepWillBeWhenTheHeroComesDown)
+{
+    WorldView world = bounceOffFloor(320.0f);
+    world.platforms.push_back({{200.0f, 250.0f}, EntityType::MovingPlatform, 2});
+    world.platforms.push_back({{500.0f, 250.0f}, EntityType::MovingPlatform, 3});
+    const std::map<std::uint64_t, eng::Vec2> moved {{2, {3.0f, 0.0f}}, {3, {4.0f, 0.0f}}};
+    const WorldView led = ledView(world, Sense, moved);
+    // 20 points a frame up, 0.6 down: 250 + 90 - 110 = 230 points above the hero, on the way down.
+    const float frames = (20.0f + std::sqrt(20.0f * 20.0f - 2.0f * 0.6f * 230.0f)) / 0.6f;
+    EXPECT_NEAR(led.platforms[1].position.x, 200.0f + 3.0f * frames, 0.5f);
+    EXPECT_FLOAT_EQ(led.platforms[1].position.y, 250.0f);
+    EXPECT_FLOAT_EQ(led.platforms[0].position.x, 320.0f) << "a step that does not move stays";
+    EXPECT_FLOAT_EQ(led.platforms[2].position.x, 640.0f)
+        << "a sliding step turns at the side, so no lead past it";
+    // A step that rises is met sooner, where it will have risen to.
+    const WorldView rising = ledView(world, Sense, {{2, {0.0f, 2.0f}}});
+    EXPECT_GT(rising.platforms[1].position.y, 250.0f + 2.0f * frames * 0.5f);
+    EXPECT_LT(rising.platforms[1].position.y, 250.0f + 2.0f * frames);
+}
+
+TEST(SimClimb, StepsOffAStepThatItCannotClimbFromAfterAWhile)
+{
+    // Bouncing in place under a step out of any jump's reach, as a run can leave the hero.
+    const auto player = makePlayer(PlayerKind::Climb, 1);
+    WorldView world = bounceOffFloor(320.0f);
+    world.frame = 1;
+    world.platforms.push_back({{320.0f, 600.0f}, EntityType::StaticPlatform, 2});
+    int bounces = 0;
+    float stick = 0.0f;
+    for (; bounces < 12 && stick == 0.0f; ++world.frame) {
+        SimInput input;
+        player->act(world, input);
+        for (const auto& [axis, value] : input.sticks()) {
+            stick = value;
+        }
+        world.hero.y += world.heroVelocity.y;
+        world.heroVelocity.y -= Sense.gravity;
+        if (world.hero.y < Sense.contactOffset) {
+            world.hero.y = Sense.contactOffset;
+            world.heroVelocity.y = 20.0f;
+            ++bounces;
+        }
+    }
+    EXPECT_NE(stick, 0.0f) << "bounced in place " << bounces << " times";
+    EXPECT_GE(bounces, 8) << "a few bounces in place are a wait, not a stall";
 }
 
 TEST(SimClimb, AimsShotsThroughTheTouchAngle)
@@ -197,6 +304,36 @@ TEST(SimClimb, LobsTheThrownShotThroughTheTargetOnItsWayUpOrDown)
     const std::optional<float> down = touchToLob(hero, 11.5f, {460.0f, 150.0f}, 640.0f);
     ASSERT_TRUE(down);
     EXPECT_NEAR(lobbedXOnTheWayDownAt(hero, 11.5f, *down, 150.0f), 460.0f, 12.0f);
+}
+
+// The ball bounces off platforms: the climber threw at a flier beside its way through the platform
+// below it, again and again, and bounced under that platform for minutes.
+TEST(SimClimb, ThrowsAtAMonsterOnlyWhenNoPlatformStandsInTheBallsWay)
+{
+    WorldView world = bounceOffFloor(260.0f);
+    world.throwsBalls = true;
+    const eng::Vec2 flier {470.0f, 400.0f};
+    world.monsters.push_back({flier, EntityType::ClassicFlyingAngryRedMonster, 20});
+    const float touch = *touchToThrow(world.hero, world.heroVelocity.y, flier);
+    const BallArc arc = ballArc(world.hero, world.heroVelocity.y, touch);
+    const float halfway = (flier.x - arc.spawn.x) * 0.5f / arc.velocity.x;
+    const eng::Vec2 onTheArc {arc.spawn.x + arc.velocity.x * halfway,
+        arc.spawn.y + arc.velocity.y * halfway - 0.5f * 2.5f * halfway * halfway};
+    const auto touchesAsked = [](const WorldView& seen) {
+        const std::unique_ptr<Player> climber = makePlayer(PlayerKind::Climb, 1);
+        SimInput input;
+        climber->act(seen, input);
+        return input.taps();
+    };
+    for (const float below : {0.0f, 30.0f, -20.0f}) {
+        world.platforms.resize(1);
+        world.platforms.push_back({{onTheArc.x, onTheArc.y - below}, EntityType::StaticPlatform, 2});
+        EXPECT_TRUE(touchesAsked(world).empty()) << "a platform " << below << " points under the arc";
+    }
+    world.platforms.back().position.x = onTheArc.x - 160.0f;
+    const std::vector<eng::Vec2> taps = touchesAsked(world);
+    ASSERT_EQ(taps.size(), 1u) << "the platform stands aside";
+    EXPECT_FLOAT_EQ(taps.front().x, touch);
 }
 
 TEST(SimClimb, ThrowsOnceAtTheNearestHoopInReachAbove)
