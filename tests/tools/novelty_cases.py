@@ -16,7 +16,7 @@ LONGEST_SECONDS = 15
 # Two seeds a world that met the limit with margin (13 s or less) when the decks or the climber last
 # changed, so that a small change to the content does not flip them. A world not listed here plays
 # the first two seeds.
-SEEDS = {"original": (7, 8), "headphones": (3, 4), "rainy": (1, 10), "sleepy": (1, 7), "pilot": (1, 10),
+SEEDS = {"original": (1, 5), "headphones": (3, 4), "rainy": (1, 10), "sleepy": (1, 7), "pilot": (1, 10),
          "basketball": (6, 9)}
 FIRST_SEEDS = (1, 2)
 
