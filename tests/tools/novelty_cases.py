@@ -17,7 +17,7 @@ LONGEST_SECONDS = 15
 # changed, so that a small change to the content does not flip them. A world not listed here plays
 # the first two seeds.
 SEEDS = {"original": (1, 5), "headphones": (3, 4), "rainy": (1, 10), "sleepy": (1, 7), "pilot": (1, 10),
-         "basketball": (6, 9)}
+         "basketball": (2, 9)}
 FIRST_SEEDS = (1, 2)
 
 
