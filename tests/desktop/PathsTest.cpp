@@ -24,8 +24,8 @@ namespace {
 constexpr double SimSeconds = 300; // for a climb under the sanitizers on a loaded machine
 constexpr int GameSeconds = 8; // of the real game before it is asked to stop
 // Long enough for the climb on the seed below to finish runs with coins: its first run alone may
-// meet scenes that hold none.
-constexpr const char* ClimbFrames = "14000";
+// meet scenes that hold none, and it lasts some 15,000 frames.
+constexpr const char* ClimbFrames = "24000";
 
 // What a player would miss first after a reset: the coins (in the level bar, or still waiting to
 // count into it), the best score and a character bought into the inventory.
