@@ -339,6 +339,22 @@ void LoadingScene::startAnimation()
     }
 }
 
+const std::vector<std::string>& LoadingScene::everyWorldSheets()
+{
+    // The flying, night, court, pitch, beach and stone-age worlds' objects, and the leaf platforms with
+    // their eggs.
+    static const std::vector<std::string> sheets {"aviator-objects", "sleepy-objects", "basketball-objects",
+        "football-objects", "southbeach-objects", "stoneage-objects", "bunny-objects"};
+    return sheets;
+}
+
+const std::vector<std::string>& LoadingScene::everyWorldScenes()
+{
+    static const std::vector<std::string> scenes {"bunnyleaves_noegg", "bunnyleaves_withegg", "bunnyEGG_01",
+        "bunnyEGG_02", "bunnyEGG_03", "bunnyEGG_04", "bunnyEGG_05", "bunnyEGG_06"};
+    return scenes;
+}
+
 void LoadingScene::loadResources()
 {
     if (_resourceState != ResourceState::NotStarted) {
@@ -347,18 +363,10 @@ void LoadingScene::loadResources()
     _package.addSpriteSheet("start-end-tiles");
     _package.addSpriteSheet("original");
     _package.addSpriteSheet("plumber");
-    // The flying, night, court, pitch, beach and stone-age worlds' objects stand in every world, in their
-    // default look.
-    _package.addSpriteSheet("aviator-objects");
-    _package.addSpriteSheet("sleepy-objects");
-    _package.addSpriteSheet("basketball-objects");
-    _package.addSpriteSheet("football-objects");
-    _package.addSpriteSheet("southbeach-objects");
-    _package.addSpriteSheet("stoneage-objects");
-    // The leaf platforms with their eggs, which any world's scenes may hold.
-    _package.addSpriteSheet("bunny-objects");
-    for (const char* scene : {"bunnyleaves_noegg", "bunnyleaves_withegg", "bunnyEGG_01", "bunnyEGG_02",
-             "bunnyEGG_03", "bunnyEGG_04", "bunnyEGG_05", "bunnyEGG_06"}) {
+    for (const std::string& sheet : everyWorldSheets()) {
+        _package.addSpriteSheet(sheet);
+    }
+    for (const std::string& scene : everyWorldScenes()) {
         _package.addSceneFile(scene);
     }
     _package.addSceneFile("gameoverbuttons_vert");

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace eng {
 class EventListenerController;
@@ -50,6 +51,11 @@ float easedRiseFractionAt(float part);
 // probe when no measured value is stored) up to `Msg_Device_Performance_Known`.
 class LoadingScene : public Scene {
 public:
+    // Sheets of objects that stand in every world in their default look, and the editor scenes that
+    // any world's prebuilt scenes may hold: the start-up loads them after the default world's sheet.
+    static const std::vector<std::string>& everyWorldSheets();
+    static const std::vector<std::string>& everyWorldScenes();
+
     enum class ResourceState : std::int32_t { NotStarted = 0, Loading = 1, Leaving = 3 };
 
     static constexpr const char* ConsentKey = "KZ10_consent";

@@ -10,9 +10,11 @@
 #include "Effects/Effects.h"
 #include "Factory/EntityFactory.h"
 #include "Game/GameScene.h"
+#include "Game/LoadingScene.h"
 #include "Generation/SceneLibrary.h"
 #include "Generation/SceneLookup.h"
 #include "Managers/CharactersManager.h"
+#include "Render/SpriteFrameCache.h"
 #include "Render/TextureCache.h"
 #include "Resources/ResourceLibrary.h"
 #include "Scene/Director.h"
@@ -108,6 +110,10 @@ void WholeGame::TearDown()
 void WholeGame::boot()
 {
     loadPrebuiltScenes(); // as the loading scene does
+    // So do the objects that any world may deal: a theme's scenes bring them into the classic world.
+    for (const std::string& sheet : LoadingScene::everyWorldSheets()) {
+        eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("res/" + sheet + ".plist");
+    }
     machine = std::make_unique<GameFSM>();
     machine->center().registerHandler(&heard);
     MsgWithScene ready(Msg_Initial_Scene_Ready, nullptr);
