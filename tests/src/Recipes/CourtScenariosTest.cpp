@@ -2,6 +2,7 @@
 #include "Components/Monsters/BasketballForward.h"
 #include "Components/Monsters/BasketballHoop.h"
 #include "Components/Monsters/BasketballRunner.h"
+#include "Components/Monsters/Walkers.h"
 #include "Components/Player/BasketballHelmet.h"
 #include "Components/Player/BasketballShoot.h"
 #include "Components/Player/RivalJump.h"
@@ -15,6 +16,7 @@
 #include "EngineExt/NodeHelpers.h"
 #include "Factory/AttachmentRecipes.h"
 #include "Factory/HeroRecipes.h"
+#include "Factory/MonsterRecipes.h"
 #include "Recipes/BasketballRecipes.h"
 
 #include "../Components/Monsters/ScriptedDraws.h"
@@ -290,6 +292,27 @@ TEST_F(CourtScenariosTest, BallOnTheRimsEndBouncesOffAndOnlyTheMiddleScores)
         scene.destroyAllEntities();
     }
     EXPECT_EQ(coins, 1);
+}
+
+// The hero's ball is the court's shot: one that comes down on a monster hurts it as any shot does,
+// and a throw that misses leaves it standing.
+TEST_F(CourtScenariosTest, TheHerosBallKillsAMonsterThatItHits)
+{
+    for (const float offset : {0.0f, 160.0f}) {
+        const int killed = broadcasts.count(Msg_Monster_Killed);
+        const EntityId monster = put(createClassicBlueMonster(), {320, 400});
+        // It stands still, so that only where the ball falls decides the hit.
+        Entity::removeComponent<LeftRightWalkAndWobbleMotionBehaviorComponent>(monster);
+        frame();
+        const EntityId ball = put(createBasketballProjectile(), {320.0f + offset, 520.0f});
+        frame();
+        bodyOf(ball)->SetGravityScale(8.0f);
+        bodyOf(ball)->SetLinearVelocity({0, -1});
+        runUntil(
+            [&] { return broadcasts.count(Msg_Monster_Killed) > killed || worldOf(ball).y < 200.0f; }, 120);
+        EXPECT_EQ(broadcasts.count(Msg_Monster_Killed) - killed, offset == 0.0f ? 1 : 0) << offset;
+        scene.destroyAllEntities();
+    }
 }
 
 // Two forwards of one scene: the ball that A heads on comes down on B's head.
