@@ -230,7 +230,7 @@ EntityId createHelicopterBonus(EntityId host)
     addHelicopterRotors(body);
     Entity::setIntegerProperty(host, Key::HasBonusObject, EntityType::HelicopterBonus);
     auto* mirror = helicopter.attach<MirrorPositionBehaviorComponent>();
-    mirror->_offset = HelicopterOverHost;
+    mirror->mirrorOffset = HelicopterOverHost;
     mirror->setEntityToMirror(host);
     helicopter.scrollable();
     helicopter.attach<PlatformChildObjectBehaviorComponent>();

@@ -53,7 +53,7 @@ void hangRimAndNet(EntityId host, const char* netFrame, eng::Vec2 offset)
     Entity::addChild(host, rim);
     Recipe follower(rim);
     auto* mirror = follower.attach<MirrorPositionBehaviorComponent>();
-    mirror->_offset = offset;
+    mirror->mirrorOffset = offset;
     mirror->setEntityToMirror(host);
 }
 
@@ -188,7 +188,7 @@ EntityId createBasketballForwardAI(const char* sceneName)
     standardMonsterHealth(forward);
     monsterShotDamage(forward);
     forward.visibilityFromShape(shapes::forwardCatchShape);
-    forward.attach<ZibbetAIStateComponent>()->playsJumpSound = false;
+    forward.attach<ZibbetAIStateComponent>()->jumpSoundEnabled = false;
     forward.attach<AudioNearbyComponent>();
     auto* behaviour = forward.attach<BasketballForwardAIBehaviorComponent>();
     behaviour->setAnimName(sceneName);

@@ -21,7 +21,7 @@ void placeFrom(EntityId id, EntityId reference, eng::Vec2 offset)
 void MirrorPositionBehaviorComponent::performBehavior()
 {
     if (_active) {
-        placeFrom(_owner, _entityToMirror, _offset);
+        placeFrom(_owner, _entityToMirror, mirrorOffset);
     }
 }
 

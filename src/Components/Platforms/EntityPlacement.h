@@ -14,7 +14,7 @@ public:
     void awake() override { performBehavior(); }
     void performBehavior();
 
-    eng::Vec2 _offset; // points added to the followed entity's position; recipes write it
+    eng::Vec2 mirrorOffset; // points added to the followed entity's position; recipes write it
 
 private:
     EntityId _entityToMirror;

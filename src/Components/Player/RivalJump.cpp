@@ -262,7 +262,7 @@ void ZibbetAIJumpBehaviorComponent::moveWithOffset(float offset)
 void ZibbetAIStateComponent::handleMessage(Message& message)
 {
     if (message.id == Msg_AI_Landed) {
-        if (playsJumpSound) {
+        if (jumpSoundEnabled) {
             playSoundFile(LandingSound);
         }
     } else if (message.id == Msg_Fall_To_Menu_Started) {

@@ -106,7 +106,7 @@ class ZibbetAIStateComponent : public ComponentType<ZibbetAIStateComponent, "Zib
 public:
     void handleMessage(Message& message) override;
 
-    bool playsJumpSound = true;
+    bool jumpSoundEnabled = true;
 };
 
 // The basketball runner's jump: the rival hero's with an eased clock, a gentler speed rule and a

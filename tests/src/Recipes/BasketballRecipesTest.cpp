@@ -112,7 +112,7 @@ TEST_F(RecipeTest, ForwardsStandOnTheirPlatformAndOnlyTheNamedColoursHearBalls)
         EXPECT_EQ(static_cast<std::uint32_t>(Entity::getIntegerProperty(forward, Key::HeadBounceShape)),
             static_cast<std::uint32_t>(shapes::forwardLeftCollision));
         EXPECT_EQ(bodyShapes(forward), c.bodies);
-        EXPECT_FALSE(Entity::getComponent<ZibbetAIStateComponent>(forward)->playsJumpSound);
+        EXPECT_FALSE(Entity::getComponent<ZibbetAIStateComponent>(forward)->jumpSoundEnabled);
         EXPECT_EQ(Entity::getComponent<BasketballForwardAIBehaviorComponent>(forward)->ballRecipe,
             &createBasketballProjectile);
         EXPECT_EQ(nodeOf(forward)->getParent(), Entity::getComponent<SpriteComponent>(platform)->getNode())

@@ -180,7 +180,7 @@ TEST_F(FloatingPlatformsTest, AFollowerKeepsItsOffsetUntilStoppedAndPlacersActOn
     const EntityId host = makeEntity({200, 300});
     const EntityId follower = makeEntity({0, 0});
     auto* mirror = createComponent<MirrorPositionBehaviorComponent>(follower);
-    mirror->_offset = {10, 98};
+    mirror->mirrorOffset = {10, 98};
     mirror->setEntityToMirror(host);
     addToScene(follower);
     EXPECT_EQ(nodeOf(follower)->getPosition(), (eng::Vec2 {210, 398}));
