@@ -11,7 +11,9 @@
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/PropertyKeys.h"
 #include "Factory/PlatformRecipes.h"
+#include "Files/FileUtils.h"
 #include "Game/SoundComponents.h"
+#include "Resources/SceneFileCache.h"
 #include "Resources/SpriteComponent.h"
 #include "kz2/ShapeNames.h"
 
@@ -19,6 +21,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 namespace kz2 {
@@ -93,6 +99,43 @@ TEST_F(RecipeTest, AFreeStandingTRexScrollsByItselfAndALoneTurtleStillRides)
     const EntityId turtle = createTurtle(EntityId::invalid());
     EXPECT_NE(Entity::getComponent<PlatformChildObjectBehaviorComponent>(turtle), nullptr);
     EXPECT_FALSE(Entity::isValid(Entity::getParent(turtle)));
+}
+
+// A creature's scene that lacks the node its body follows is the content's slip: it is reported, and
+// the creature is still built whole, its body following the creature itself.
+TEST_F(RecipeTest, ACaveCreatureWhoseSceneLacksItsBodysNodeIsReportedAndStillBuilt)
+{
+    struct Case {
+        const char* scene;
+        const char* node;
+        EntityId (*onPlatform)();
+    };
+    const Case cases[] = {{"triceratops", "head", createTriceratopOnPlatform},
+        {"trex", "stoneage_trex_head_2", createTRexOnStaticPlatform},
+        {"turtle", "shield", createTurtleOnPlatform}};
+    expectReports = true;
+    for (const Case& c : cases) {
+        const std::string file = std::string("skeno/") + c.scene + ".scene";
+        std::ifstream in(eng::FileUtils::getInstance().fullPathForFilename(file));
+        std::string bytes {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::string named = std::string("\"") + c.node + "\"";
+        const std::size_t at = bytes.find(named);
+        ASSERT_NE(at, std::string::npos) << file << " names " << c.node;
+        bytes.replace(at, named.size(), "\"elsewhere\"");
+        SceneFileCache::getInstance().remove(c.scene);
+        SceneFileCache::getInstance().addSceneNodeWithFileContent(c.scene, bytes);
+        reports.clear();
+
+        const EntityId platform = c.onPlatform();
+        ASSERT_EQ(Entity::getChildren(platform).size(), 1u) << c.scene;
+        const EntityId creature = Entity::getChildren(platform)[0];
+        EXPECT_NE(Entity::getComponent<PhysicsComponent>(creature), nullptr) << c.scene;
+        const std::string expected = std::string("no node \"") + c.node + "\"";
+        EXPECT_TRUE(std::any_of(reports.begin(), reports.end(),
+            [&](const std::string& text) { return text.find(expected) != std::string::npos; }))
+            << c.scene << " is not reported";
+        SceneFileCache::getInstance().remove(c.scene);
+    }
 }
 
 } // namespace
