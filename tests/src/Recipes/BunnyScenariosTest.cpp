@@ -9,6 +9,7 @@
 #include "Factory/MonsterRecipes.h"
 
 #include "../Components/ObjectsFixture.h"
+#include "../Components/SceneContacts.h"
 #include "../Effects/ThemeFixture.h"
 
 #include <gtest/gtest.h>
@@ -96,14 +97,7 @@ protected:
         CollisionSystem::preserveTransforms();
         System::performComponentBehaviors();
         world.evaluateCollisions(events);
-        orderCollisionEvents(events);
-        for (const CollisionEvent& event : events) {
-            MsgOnCollision toA(event, event.entityA);
-            sendMessage(event.entityA, toA);
-            MsgOnCollision toB(event, event.entityB);
-            sendMessage(event.entityB, toB);
-        }
-        events.clear();
+        testing::deliverContacts(events);
         stepActions(testing::ReferenceFrame);
         CoreTouch::touches.clear();
     }

@@ -21,6 +21,7 @@
 
 #include "../Components/Monsters/ScriptedDraws.h"
 #include "../Components/ObjectsFixture.h"
+#include "../Components/SceneContacts.h"
 
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
@@ -118,18 +119,7 @@ protected:
         CollisionSystem::preserveTransforms();
         System::performComponentBehaviors();
         world.evaluateCollisions(events);
-        orderCollisionEvents(events);
-        for (const CollisionEvent& event : events) {
-            if (Entity::getBoolProperty(event.entityA, Key::CollisionsDisabled)
-                || Entity::getBoolProperty(event.entityB, Key::CollisionsDisabled)) {
-                continue;
-            }
-            MsgOnCollision toA(event, event.entityA);
-            sendMessage(event.entityA, toA);
-            MsgOnCollision toB(event, event.entityB);
-            sendMessage(event.entityB, toB);
-        }
-        events.clear();
+        testing::deliverContacts(events);
         stepActions(testing::ReferenceFrame);
         CoreTouch::touches.clear();
     }

@@ -15,6 +15,7 @@
 #include "Factory/SportsRecipes.h"
 
 #include "../Components/ObjectsFixture.h"
+#include "../Components/SceneContacts.h"
 
 #include <gtest/gtest.h>
 
@@ -87,14 +88,7 @@ protected:
         CollisionSystem::preserveTransforms();
         System::performComponentBehaviors();
         world.evaluateCollisions(events);
-        orderCollisionEvents(events);
-        for (const CollisionEvent& event : events) {
-            MsgOnCollision toA(event, event.entityA);
-            sendMessage(event.entityA, toA);
-            MsgOnCollision toB(event, event.entityB);
-            sendMessage(event.entityB, toB);
-        }
-        events.clear();
+        testing::deliverContacts(events);
         visibility.removeObjectsNoLongerVisible();
         stepActions(testing::ReferenceFrame);
         CoreTouch::touches.clear();

@@ -22,6 +22,7 @@
 
 #include "../Components/ObjectsFixture.h"
 #include "../Components/Platforms/HeardMessages.h"
+#include "../Components/SceneContacts.h"
 
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
@@ -110,14 +111,7 @@ protected:
         CollisionSystem::preserveTransforms();
         System::performComponentBehaviors();
         world.evaluateCollisions(events);
-        orderCollisionEvents(events);
-        for (const CollisionEvent& event : events) {
-            MsgOnCollision toA(event, event.entityA);
-            sendMessage(event.entityA, toA);
-            MsgOnCollision toB(event, event.entityB);
-            sendMessage(event.entityB, toB);
-        }
-        events.clear();
+        testing::deliverContacts(events);
         stepActions(testing::ReferenceFrame);
         eng::Director::getInstance()->getScheduler()->update(testing::ReferenceFrame);
         CoreTouch::touches.clear();

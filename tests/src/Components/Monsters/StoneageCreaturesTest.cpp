@@ -13,6 +13,7 @@
 
 #include "../ObjectsFixture.h"
 #include "../Platforms/HeardMessages.h"
+#include "../SceneContacts.h"
 
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
@@ -72,14 +73,7 @@ protected:
         CollisionSystem::preserveTransforms();
         System::performComponentBehaviors();
         world.evaluateCollisions(events);
-        orderCollisionEvents(events);
-        for (const CollisionEvent& event : events) {
-            MsgOnCollision toA(event, event.entityA);
-            sendMessage(event.entityA, toA);
-            MsgOnCollision toB(event, event.entityB);
-            sendMessage(event.entityB, toB);
-        }
-        events.clear();
+        testing::deliverContacts(events);
         stepActions(testing::ReferenceFrame);
     }
     // A stand-in for the hero: its body's shape at `at`, moved by hand as the hero's is, hearing what it
