@@ -9,7 +9,7 @@
 #include "Factory/MonsterRecipes.h"
 
 #include "../Components/ObjectsFixture.h"
-#include "../Components/SceneContacts.h"
+#include "../Components/SceneObjects.h"
 #include "../Effects/ThemeFixture.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +22,7 @@
 namespace kz2 {
 namespace {
 
-using testing::ObjectsTest;
+using testing::SceneObjectsTest;
 
 constexpr int FlightFrames = 240; // longer than any lob stays in the air here
 constexpr eng::Vec2 HeroAt {200, 300};
@@ -30,11 +30,11 @@ constexpr float TouchRightX = 500; // a touch right of the hero throws to the ri
 
 // The bunny theme's egg thrown by the hero it dresses, in a real physics world played frame by frame
 // through the game's pass table and collision order.
-class BunnyScenariosTest : public ObjectsTest {
+class BunnyScenariosTest : public SceneObjectsTest {
 protected:
     void SetUp() override
     {
-        ObjectsTest::SetUp();
+        SceneObjectsTest::SetUp();
         // The eggs' frames are art; these scenarios watch the play.
         keepReports();
         test::loadBuiltShapes();
@@ -70,34 +70,16 @@ protected:
         theme.destruct();
         scene.destroyAllEntities();
         setActivePhysicsWorld(nullptr);
-        ObjectsTest::TearDown();
+        SceneObjectsTest::TearDown();
     }
     static bool isMissingArt(std::string_view text)
     {
         return text.find("no such sprite frame") != std::string_view::npos
             || text.find("no such scene file") != std::string_view::npos;
     }
-    void show(EntityId id)
-    {
-        if (eng::Node* node = nodeOf(id); node && !node->getParent()) {
-            stage()->addChild(node);
-        }
-    }
-    EntityId put(EntityId id, eng::Vec2 at)
-    {
-        nodeOf(id)->setPosition(at);
-        show(id);
-        addToScene(id);
-        return id;
-    }
     void frame()
     {
-        scene.evaluateActiveEntities();
-        Entity::preserveTransform();
-        CollisionSystem::preserveTransforms();
-        System::performComponentBehaviors();
-        world.evaluateCollisions(events);
-        testing::deliverContacts(events);
+        stepScene();
         stepActions(testing::ReferenceFrame);
         CoreTouch::touches.clear();
     }
@@ -130,8 +112,6 @@ protected:
         }));
     }
 
-    CollisionSystem world;
-    std::vector<CollisionEvent> events;
     std::vector<EntityId> joined;
     int kills = 0;
     EntityId hero;

@@ -21,7 +21,7 @@
 
 #include "../Components/Monsters/ScriptedDraws.h"
 #include "../Components/ObjectsFixture.h"
-#include "../Components/SceneContacts.h"
+#include "../Components/SceneObjects.h"
 
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
@@ -34,7 +34,7 @@
 namespace kz2 {
 namespace {
 
-using testing::ObjectsTest;
+using testing::SceneObjectsTest;
 using testing::ScriptedDraws;
 using Forward = BasketballForwardAIBehaviorComponent;
 using RunnerJump = BasketballRunnerAIJumpBehaviorComponent;
@@ -46,11 +46,11 @@ constexpr float HeroGravity = 1.0f; // points a frame squared
 
 // The court's objects from their own recipes in a real physics world, played frame by frame through
 // the game's pass table and collision order; the scene answers the looks at its entities.
-class CourtScenariosTest : public ObjectsTest {
+class CourtScenariosTest : public SceneObjectsTest {
 protected:
     void SetUp() override
     {
-        ObjectsTest::SetUp();
+        SceneObjectsTest::SetUp();
         // The court's frames and editor scenes are its art; these scenarios watch the play.
         keepReports();
         test::loadBuiltShapes();
@@ -85,7 +85,7 @@ protected:
         Globals::MainScreenUpOffset = _savedUp;
         scene.destroyAllEntities();
         setActivePhysicsWorld(nullptr);
-        ObjectsTest::TearDown();
+        SceneObjectsTest::TearDown();
     }
     static bool isMissingArt(std::string_view text)
     {
@@ -93,33 +93,10 @@ protected:
             || text.find("no such scene file") != std::string_view::npos;
     }
 
-    // The entity's node and those of its children on the stage, where the layers would hold them.
-    void show(EntityId id)
-    {
-        if (eng::Node* node = nodeOf(id); node && !node->getParent()) {
-            stage()->addChild(node);
-        }
-        for (const EntityId child : Entity::getChildren(id)) {
-            show(child);
-        }
-    }
-    EntityId put(EntityId id, eng::Vec2 at)
-    {
-        nodeOf(id)->setPosition(at);
-        show(id);
-        addToScene(id);
-        return id;
-    }
-
     // One frame as the game scene runs it, with the scroll standing still.
     void frame()
     {
-        scene.evaluateActiveEntities();
-        Entity::preserveTransform();
-        CollisionSystem::preserveTransforms();
-        System::performComponentBehaviors();
-        world.evaluateCollisions(events);
-        testing::deliverContacts(events);
+        stepScene();
         stepActions(testing::ReferenceFrame);
         CoreTouch::touches.clear();
     }
@@ -210,8 +187,6 @@ protected:
     static eng::Vec2 worldOf(EntityId id) { return nodeOf(id)->convertToWorldSpaceAR({}); }
     static bool scored(EntityId ball) { return Entity::getBoolProperty(ball, Key::BallPassed); }
 
-    CollisionSystem world;
-    std::vector<CollisionEvent> events;
     std::vector<EntityId> joined; // what came into the scene by message, in order
     int coins = 0;
     EntityId hero;

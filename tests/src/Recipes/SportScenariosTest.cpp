@@ -15,7 +15,7 @@
 #include "Factory/SportsRecipes.h"
 
 #include "../Components/ObjectsFixture.h"
-#include "../Components/SceneContacts.h"
+#include "../Components/SceneObjects.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@
 namespace kz2 {
 namespace {
 
-using testing::ObjectsTest;
+using testing::SceneObjectsTest;
 
 constexpr int FlightFrames = 600; // more than any throw here stays on the screen
 constexpr eng::Vec2 HeroAt {320, 300};
@@ -35,11 +35,11 @@ constexpr float ThrowRightX = 480; // a touch right of the middle
 
 // The pitch's and the beach's throws and goal from their own recipes in a real physics world, played
 // frame by frame through the game's pass table, collision order and visibility check.
-class SportScenariosTest : public ObjectsTest {
+class SportScenariosTest : public SceneObjectsTest {
 protected:
     void SetUp() override
     {
-        ObjectsTest::SetUp();
+        SceneObjectsTest::SetUp();
         // The frames are the content's; these scenarios watch the play.
         keepReports();
         test::loadBuiltShapes();
@@ -65,30 +65,12 @@ protected:
         CoreTouch::touches.clear();
         scene.destroyAllEntities();
         setActivePhysicsWorld(nullptr);
-        ObjectsTest::TearDown();
-    }
-    void show(EntityId id)
-    {
-        if (eng::Node* node = nodeOf(id); node && !node->getParent()) {
-            stage()->addChild(node);
-        }
-    }
-    EntityId put(EntityId id, eng::Vec2 at)
-    {
-        nodeOf(id)->setPosition(at);
-        show(id);
-        addToScene(id);
-        return id;
+        SceneObjectsTest::TearDown();
     }
     // One frame as the game scene runs it, with the scroll standing still.
     void frame()
     {
-        scene.evaluateActiveEntities();
-        Entity::preserveTransform();
-        CollisionSystem::preserveTransforms();
-        System::performComponentBehaviors();
-        world.evaluateCollisions(events);
-        testing::deliverContacts(events);
+        stepScene();
         visibility.removeObjectsNoLongerVisible();
         stepActions(testing::ReferenceFrame);
         CoreTouch::touches.clear();
@@ -162,9 +144,7 @@ protected:
         EXPECT_EQ(scene.getActiveEntities(), std::vector<EntityId> {hero});
     }
 
-    CollisionSystem world;
     VisibilitySystem visibility;
-    std::vector<CollisionEvent> events;
     std::vector<EntityId> thrown; // what came into the scene by message, in order
     EntityId hero;
     int goldAdded = 0;

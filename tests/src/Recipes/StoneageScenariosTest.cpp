@@ -22,7 +22,7 @@
 
 #include "../Components/ObjectsFixture.h"
 #include "../Components/Platforms/HeardMessages.h"
-#include "../Components/SceneContacts.h"
+#include "../Components/SceneObjects.h"
 
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
@@ -38,7 +38,7 @@ namespace kz2 {
 namespace {
 
 using testing::HeardMessagesComponent;
-using testing::ObjectsTest;
+using testing::SceneObjectsTest;
 
 constexpr int FlightFrames = 240; // more than any throw here stays in the air
 constexpr float StoneAgeFloor = 11.5f; // the slowest upward throw of the stone-age suit
@@ -50,11 +50,11 @@ constexpr float SlabTop = 12.0f; // points from a static platform's middle up to
 
 // The stone age's objects from their own recipes in a real physics world, played frame by frame
 // through the game's pass table and collision order; the scene adds and removes what they ask for.
-class StoneageScenariosTest : public ObjectsTest {
+class StoneageScenariosTest : public SceneObjectsTest {
 protected:
     void SetUp() override
     {
-        ObjectsTest::SetUp();
+        SceneObjectsTest::SetUp();
         // The world's frames, so that each creature stands where its platform's art puts it.
         for (const char* sheet : {"res/original.plist", "res/stoneage.plist", "res/stoneage-objects.plist"}) {
             eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
@@ -83,35 +83,13 @@ protected:
         }
         scene.destroyAllEntities();
         setActivePhysicsWorld(nullptr);
-        ObjectsTest::TearDown();
-    }
-    // The entity's node and those of its children on the stage, where the layers would hold them.
-    void show(EntityId id)
-    {
-        if (eng::Node* node = nodeOf(id); node && !node->getParent()) {
-            stage()->addChild(node);
-        }
-        for (const EntityId child : Entity::getChildren(id)) {
-            show(child);
-        }
-    }
-    EntityId put(EntityId id, eng::Vec2 at)
-    {
-        nodeOf(id)->setPosition(at);
-        show(id);
-        addToScene(id);
-        return id;
+        SceneObjectsTest::TearDown();
     }
 
     // One frame as the game scene runs it, with the scroll standing still.
     void frame()
     {
-        scene.evaluateActiveEntities();
-        Entity::preserveTransform();
-        CollisionSystem::preserveTransforms();
-        System::performComponentBehaviors();
-        world.evaluateCollisions(events);
-        testing::deliverContacts(events);
+        stepScene();
         stepActions(testing::ReferenceFrame);
         eng::Director::getInstance()->getScheduler()->update(testing::ReferenceFrame);
         CoreTouch::touches.clear();
@@ -209,8 +187,6 @@ protected:
 
     static constexpr float HeroAbovePlatform = 60.0f; // points from the platform's middle to the hero's
 
-    CollisionSystem world;
-    std::vector<CollisionEvent> events;
     std::array<eng::RefPtr<eng::Node>, 2> cameras;
     int shakeQueries = 0;
     std::vector<EntityId> joined; // what came into the scene by message, in order

@@ -13,7 +13,7 @@
 
 #include "../ObjectsFixture.h"
 #include "../Platforms/HeardMessages.h"
-#include "../SceneContacts.h"
+#include "../SceneObjects.h"
 
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
@@ -25,18 +25,18 @@ namespace kz2 {
 namespace {
 
 using testing::HeardMessagesComponent;
-using testing::ObjectsTest;
+using testing::SceneObjectsTest;
 
 constexpr float PointsPerMetre = 32.0f;
 constexpr float WheelFallPerFrame = 1.0f; // metres per second that gravity 10 at scale 6 adds a frame
 
 // The stone age's creatures from their recipes in a real physics world, frame by frame as the game
 // scene runs them; the scene answers the two shake nodes.
-class StoneageCreaturesTest : public ObjectsTest {
+class StoneageCreaturesTest : public SceneObjectsTest {
 protected:
     void SetUp() override
     {
-        ObjectsTest::SetUp();
+        SceneObjectsTest::SetUp();
         keepReports();
         test::loadBuiltShapes();
         world.makeCurrent();
@@ -57,23 +57,11 @@ protected:
         }
         scene.destroyAllEntities();
         setActivePhysicsWorld(nullptr);
-        ObjectsTest::TearDown();
-    }
-    EntityId put(EntityId id, eng::Vec2 at)
-    {
-        nodeOf(id)->setPosition(at);
-        stage()->addChild(nodeOf(id));
-        addToScene(id);
-        return id;
+        SceneObjectsTest::TearDown();
     }
     void frame()
     {
-        scene.evaluateActiveEntities();
-        Entity::preserveTransform();
-        CollisionSystem::preserveTransforms();
-        System::performComponentBehaviors();
-        world.evaluateCollisions(events);
-        testing::deliverContacts(events);
+        stepScene();
         stepActions(testing::ReferenceFrame);
     }
     // A stand-in for the hero: its body's shape at `at`, moved by hand as the hero's is, hearing what it
@@ -98,8 +86,6 @@ protected:
         return std::find(contacts.begin(), contacts.end(), other) != contacts.end();
     }
 
-    CollisionSystem world;
-    std::vector<CollisionEvent> events;
     eng::RefPtr<eng::Node> cameras[2];
 };
 

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "Core/Entity.h"
+#include "Core/NotificationCenter.h"
+#include "Core/Physics/CollisionSystem.h"
+#include "Core/System.h"
+#include "Core/Vocabulary/PropertyKeys.h"
+#include "Scene/Node.h"
+
+#include "ObjectsFixture.h"
+
+#include <vector>
+
+namespace kz2::testing {
+
+// The contacts of one physics step as the game scene hands them out: in its order, each to both of
+// its entities, none to an entity whose collisions are off; then forgotten.
+inline void deliverContacts(std::vector<CollisionEvent>& events)
+{
+    orderCollisionEvents(events);
+    for (const CollisionEvent& event : events) {
+        if (Entity::getBoolProperty(event.entityA, Key::CollisionsDisabled)
+            || Entity::getBoolProperty(event.entityB, Key::CollisionsDisabled)) {
+            continue;
+        }
+        MsgOnCollision toA(event, event.entityA);
+        sendMessage(event.entityA, toA);
+        MsgOnCollision toB(event, event.entityB);
+        sendMessage(event.entityB, toB);
+    }
+    events.clear();
+}
+
+// A world's objects from their own recipes in a real physics world, placed on the stage and played
+// frame by frame as the game scene plays them, with its scroll standing still.
+class SceneObjectsTest : public ObjectsTest {
+protected:
+    // The entity's node and those of its children on the stage, where the layers would hold them.
+    void show(EntityId id)
+    {
+        if (eng::Node* node = nodeOf(id); node && !node->getParent()) {
+            stage()->addChild(node);
+        }
+        for (const EntityId child : Entity::getChildren(id)) {
+            show(child);
+        }
+    }
+    EntityId put(EntityId id, eng::Vec2 at)
+    {
+        nodeOf(id)->setPosition(at);
+        show(id);
+        addToScene(id);
+        return id;
+    }
+    // The frame's entities, behaviours, physics step and contacts; a test's frame adds its actions,
+    // timers and touches.
+    void stepScene()
+    {
+        scene.evaluateActiveEntities();
+        Entity::preserveTransform();
+        CollisionSystem::preserveTransforms();
+        System::performComponentBehaviors();
+        world.evaluateCollisions(events);
+        deliverContacts(events);
+    }
+
+    CollisionSystem world;
+    std::vector<CollisionEvent> events;
+};
+
+} // namespace kz2::testing
