@@ -28,48 +28,12 @@
 namespace kz2 {
 namespace {
 
-// The game scene as the theme meets it: its back layer and background scroller on request, and what
-// the theme hands it (music to add, music stops).
-struct FlyingScene : MessageHandler {
-    eng::RefPtr<eng::Node> backLayer;
-    ComponentId scroller;
-    std::vector<EntityId> added;
-    int musicStops = 0;
-    void handleMessage(Message& message) override
-    {
-        if (auto* layer = message.id == Msg_Get_Layer_Node ? message.as<MsgGetNode>() : nullptr) {
-            layer->node = backLayer.get();
-        } else if (auto* query
-            = message.id == Msg_Get_Background_Scroller ? message.as<MsgGetComponent>() : nullptr) {
-            query->component = scroller;
-        } else if (const auto* add = message.as<MsgWithEntity>();
-                   add && message.id == Msg_Add_Entity_To_Scene) {
-            added.push_back(add->entity);
-        } else if (message.id == Msg_Stop_Background_Music) {
-            ++musicStops;
-        }
-    }
-};
-
-class AviatorTest : public test::RecipeStageTest {
+class AviatorTest : public test::ThemeStageTest<> {
 protected:
-    void SetUp() override
-    {
-        RecipeStageTest::SetUp();
-        Globals::SuitTransitionTime = 1.0f;
-        center.registerHandler(&scene);
-        hero = createPlayer();
-        stage()->addChild(Entity::getTransform(hero)->getNode());
-        Globals::setPlayerEntityId(hero);
-        scene.backLayer = eng::Node::create();
-        stage()->addChild(scene.backLayer.get());
-        scene.scroller = test::makeScrollerBackground(stage());
-    }
     void TearDown() override
     {
         themes.reset();
-        center.unregisterHandler(&scene);
-        RecipeStageTest::TearDown();
+        ThemeStageTest::TearDown();
     }
     void switchTo(const std::string& theme)
     {
@@ -99,8 +63,6 @@ protected:
         return entity;
     }
 
-    FlyingScene scene;
-    EntityId hero;
     Effects* held = nullptr;
     std::unique_ptr<EffectsSystem> themes = std::make_unique<EffectsSystem>();
 };

@@ -20,40 +20,12 @@
 namespace kz2 {
 namespace {
 
-// The game scene as the theme meets it: its back layer and background scroller on request.
-struct MeadowScene : MessageHandler {
-    eng::RefPtr<eng::Node> backLayer;
-    ComponentId scroller;
-    void handleMessage(Message& message) override
-    {
-        if (auto* layer = message.id == Msg_Get_Layer_Node ? message.as<MsgGetNode>() : nullptr) {
-            layer->node = backLayer.get();
-        } else if (auto* query
-            = message.id == Msg_Get_Background_Scroller ? message.as<MsgGetComponent>() : nullptr) {
-            query->component = scroller;
-        }
-    }
-};
-
-class EasterTest : public test::RecipeStageTest {
+class EasterTest : public test::ThemeStageTest<> {
 protected:
-    void SetUp() override
-    {
-        RecipeStageTest::SetUp();
-        Globals::SuitTransitionTime = 1.0f;
-        center.registerHandler(&scene);
-        hero = createPlayer();
-        stage()->addChild(Entity::getTransform(hero)->getNode());
-        Globals::setPlayerEntityId(hero);
-        scene.backLayer = eng::Node::create();
-        stage()->addChild(scene.backLayer.get());
-        scene.scroller = test::makeScrollerBackground(stage());
-    }
     void TearDown() override
     {
         themes.reset();
-        center.unregisterHandler(&scene);
-        RecipeStageTest::TearDown();
+        ThemeStageTest::TearDown();
     }
     void switchTo(const std::string& theme)
     {
@@ -75,8 +47,6 @@ protected:
             && Entity::getComponent<PlayerShootComponent>(hero) != nullptr;
     }
 
-    MeadowScene scene;
-    EntityId hero;
     EasterEffects* held = nullptr;
     std::unique_ptr<EffectsSystem> themes = std::make_unique<EffectsSystem>();
 };

@@ -36,68 +36,31 @@
 namespace kz2 {
 namespace {
 
-// The game scene as the night world meets it: its back layer, its background scroller and its mode
-// on request; what the theme adds goes on the stage and into the scene, and removals are kept.
-struct NightScene : MessageHandler {
-    eng::RefPtr<eng::Node> backLayer;
+// The game scene as the night world meets it: what the theme adds goes on the stage and into the
+// scene.
+struct NightScene : test::ThemeScene {
     eng::Node* stage = nullptr;
     testing::ObjectsScene* entities = nullptr;
-    ComponentId scroller;
-    std::int32_t mode = static_cast<std::int32_t>(GameSceneMode::Gameplay);
-    std::vector<EntityId> added;
-    std::vector<EntityId> removed;
-    int musicStops = 0;
-    void handleMessage(Message& message) override
+    NightScene() { mode = static_cast<std::int32_t>(GameSceneMode::Gameplay); }
+    void add(EntityId entity) override
     {
-        if (auto* layer = message.id == Msg_Get_Layer_Node ? message.as<MsgGetNode>() : nullptr) {
-            layer->node = backLayer.get();
-        } else if (auto* query
-            = message.id == Msg_Get_Background_Scroller ? message.as<MsgGetComponent>() : nullptr) {
-            query->component = scroller;
-        } else if (auto* state = message.as<MsgGameState>()) {
-            state->mode = mode;
-        } else if (const auto* entity = message.as<MsgWithEntity>()) {
-            if (message.id == Msg_Add_Entity_To_Scene) {
-                add(entity->entity);
-            } else if (message.id == Msg_Remove_Entity_From_Scene) {
-                removed.push_back(entity->entity);
-            }
-        } else if (message.id == Msg_Stop_Background_Music) {
-            ++musicStops;
-        }
-    }
-    void add(EntityId entity)
-    {
-        added.push_back(entity);
+        ThemeScene::add(entity);
         if (eng::Node* node = Entity::getTransform(entity)->getNode(); node && !node->getParent()) {
             stage->addChild(node);
         }
         entities->addEntityToScene(entity);
         entities->evaluateActiveEntities();
     }
-    bool wasRemoved(EntityId entity) const
-    {
-        return std::find(removed.begin(), removed.end(), entity) != removed.end();
-    }
 };
 
-class SleepyTest : public test::RecipeStageTest {
+class SleepyTest : public test::ThemeStageTest<NightScene> {
 protected:
-    void SetUp() override
+    void beforeTheHero() override
     {
-        RecipeStageTest::SetUp();
-        Globals::SuitTransitionTime = 1.0f;
         Globals::ActiveCharacter = SleepyEffects::ThemeKey;
         Globals::setActiveScene(&entities);
         scene.stage = stage();
         scene.entities = &entities;
-        center.registerHandler(&scene);
-        hero = createPlayer();
-        stage()->addChild(Entity::getTransform(hero)->getNode());
-        Globals::setPlayerEntityId(hero);
-        scene.backLayer = eng::Node::create();
-        stage()->addChild(scene.backLayer.get());
-        scene.scroller = test::makeScrollerBackground(stage());
     }
     void TearDown() override
     {
@@ -105,8 +68,7 @@ protected:
         entities.destroyAllEntities();
         Globals::setActiveScene(nullptr);
         Globals::ActiveCharacter.clear();
-        center.unregisterHandler(&scene);
-        RecipeStageTest::TearDown();
+        ThemeStageTest::TearDown();
     }
     void switchTo(const std::string& theme)
     {
@@ -140,8 +102,6 @@ protected:
     }
 
     testing::ObjectsScene entities;
-    NightScene scene;
-    EntityId hero;
     Effects* held = nullptr;
     std::unique_ptr<EffectsSystem> themes = std::make_unique<EffectsSystem>();
 };

@@ -34,24 +34,6 @@ namespace {
 
 using Sounds = std::vector<std::string>;
 
-// The game scene as the theme meets it: a run under way, its background scroller on request, and
-// the music stops it is asked for.
-struct CaveScene : MessageHandler {
-    ComponentId scroller;
-    int musicStops = 0;
-    void handleMessage(Message& message) override
-    {
-        if (auto* query
-            = message.id == Msg_Get_Background_Scroller ? message.as<MsgGetComponent>() : nullptr) {
-            query->component = scroller;
-        } else if (auto* state = message.id == Msg_Get_Game_State ? message.as<MsgGameState>() : nullptr) {
-            state->mode = static_cast<std::int32_t>(GameSceneMode::Gameplay);
-        } else if (message.id == Msg_Stop_Background_Music) {
-            ++musicStops;
-        }
-    }
-};
-
 // The built tuning with the world's scroll factor and static platforms' index set as given.
 void tune(float scrollFactor, float staticPlatformIndex = 0)
 {
@@ -64,19 +46,18 @@ void tune(float scrollFactor, float staticPlatformIndex = 0)
     GeneratorValuesManager::getInstance().loadFromMaps(values, {}, "fixture");
 }
 
-class StoneageTest : public test::RecipeStageTest {
+class StoneageTest : public test::ThemeStageTest<> {
 protected:
-    void SetUp() override
+    void beforeTheHero() override
     {
-        RecipeStageTest::SetUp();
         resourceHelper::setThemeFolder(StoneageEffects::ThemeKey);
         resourceHelper::loadSpriteSheetToCache(StoneageEffects::ThemeKey);
-        Globals::SuitTransitionTime = 1.0f;
-        center.registerHandler(&scene);
-        hero = createPlayer();
-        stage()->addChild(Entity::getTransform(hero)->getNode());
-        Globals::setPlayerEntityId(hero);
-        scene.scroller = test::makeScrollerBackground(stage());
+    }
+    void SetUp() override
+    {
+        ThemeStageTest::SetUp();
+        // A run under way.
+        scene.mode = static_cast<std::int32_t>(GameSceneMode::Gameplay);
         tune(0.25f);
     }
     void TearDown() override
@@ -86,8 +67,7 @@ protected:
         }
         theme.reset();
         resourceHelper::unloadSpriteSheetFromCache(StoneageEffects::ThemeKey);
-        center.unregisterHandler(&scene);
-        RecipeStageTest::TearDown();
+        ThemeStageTest::TearDown();
     }
     StoneageEffects& wake()
     {
@@ -115,8 +95,6 @@ protected:
         return background ? background->getParent() : nullptr;
     }
 
-    CaveScene scene;
-    EntityId hero;
     std::unique_ptr<StoneageEffects> theme;
 };
 
