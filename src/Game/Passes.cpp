@@ -13,6 +13,8 @@
 #include "Components/Monsters/BasketballRunner.h"
 #include "Components/Monsters/BlackHole.h"
 #include "Components/Monsters/FootballLineup.h"
+#include "Components/Monsters/MinerBat.h"
+#include "Components/Monsters/MinerMonsters.h"
 #include "Components/Monsters/MotionPatterns.h"
 #include "Components/Monsters/PillowMonster.h"
 #include "Components/Monsters/StompReactions.h"
@@ -25,6 +27,7 @@
 #include "Components/Platforms/FallBehavior.h"
 #include "Components/Platforms/FlamesPlatform.h"
 #include "Components/Platforms/LandingEffects.h"
+#include "Components/Platforms/MinerCoalCart.h"
 #include "Components/Platforms/MovingPlatforms.h"
 #include "Components/Platforms/PlatformChildObjects.h"
 #include "Components/Platforms/PropellerPlatform.h"
@@ -93,6 +96,10 @@ using PlayPass = Pass<
     PassRow<BlackHolePlumberComponent, &BlackHoleBehaviorComponent::performBehavior>,
     PassRow<UfoBehaviorComponent, &UfoBehaviorComponent::performBehavior>,
     PassRow<PillowMonsterBehaviorComponent, &PillowMonsterBehaviorComponent::performBehavior>,
+    PassRow<MinerCoalCartComponent, &MinerCoalCartComponent::performBehavior>,
+    PassRow<MinerBatComponent, &MinerBatComponent::performBehavior>,
+    PassRow<MinerMonsterBlinkEyeComponent, &MinerMonsterBlinkEyeComponent::startBlink>,
+    PassRow<MinerMonsterHeadBounceComponent, &MinerMonsterHeadBounceComponent::performBehavior>,
     PassRow<FootballLineupBehaviorComponent, &FootballLineupBehaviorComponent::performBehavior>,
     PassRow<BasketballForwardAIBehaviorComponent, &BasketballForwardAIBehaviorComponent::performBehavior>,
     PassRow<BasketballRunnerAIBehaviorComponent, &BasketballRunnerAIBehaviorComponent::performBehavior>,
@@ -145,6 +152,7 @@ using ScrollPass
     = Pass<PassRow<SpringShoesAnimationComponent, &SpringShoesAnimationComponent::moveWithOffset>,
         PassRow<JetpackComponent, &JetpackComponent::moveWithOffset>,
         PassRow<MagnetComponent, &MagnetComponent::moveWithOffset>,
+        PassRow<MinerBatComponent, &MinerBatComponent::moveWithOffset>,
         PassRow<ZibbetJumpAnimationComponent, &ZibbetJumpAnimationComponent::moveWithOffset>,
         PassRow<ZibbetAIJumpBehaviorComponent, &ZibbetAIJumpBehaviorComponent::moveWithOffset>,
         PassRow<BasketballRunnerAIJumpBehaviorComponent, &ZibbetAIJumpBehaviorComponent::moveWithOffset>,
