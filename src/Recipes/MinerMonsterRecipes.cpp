@@ -180,7 +180,8 @@ EntityId createMinerCentipede()
     eng::Node* body = namedNode(scene, CentipedeScene, MinerCentipedeComponent::NodeName);
     // Its contacts come from the time-of-impact pass: a landing hero must not pass through it.
     auto* physics = monster.attach<PhysicsComponent>();
-    physics->configureForCollisions(shapes::minerCentipedeShape, CollisionType::Kinematic, true, false, false);
+    physics->configureForCollisions(
+        shapes::minerCentipedeShape, CollisionType::Kinematic, true, false, false);
     if (body) {
         physics->setNode(body);
     }
@@ -325,7 +326,8 @@ EntityId createRailPlatformForWagon()
     }
     const auto* sprite = Entity::getComponent<SpriteComponent>(platform);
     const eng::Node* top = sprite ? sprite->getNode() : nullptr;
-    placeOnHostSprite(platform, wagon, (top ? top->getAnchorPointInPoints() : eng::Vec2 {}) + WagonUnderPlatform);
+    placeOnHostSprite(
+        platform, wagon, (top ? top->getAnchorPointInPoints() : eng::Vec2 {}) + WagonUnderPlatform);
     Recipe(wagon).attach<PlatformChildObjectBehaviorComponent>();
     return platform;
 }

@@ -238,11 +238,13 @@ void MinerBatComponent::prepareForDiving()
     state = MinerBatState::PreparingDive;
     const eng::Vec2 at = ownNode()->getPosition();
     float sideways = heroNode()->getPositionX() - at.x;
-    sideways = sideways > 0 ? std::clamp(sideways, SwoopLeast, SwoopMost) : std::clamp(sideways, -SwoopMost, -SwoopLeast);
+    sideways = sideways > 0 ? std::clamp(sideways, SwoopLeast, SwoopMost)
+                            : std::clamp(sideways, -SwoopMost, -SwoopLeast);
     path.assign({at + eng::Vec2 {0, SwoopRise}, at, at + eng::Vec2 {sideways, 0},
         at + eng::Vec2 {sideways, SwoopRise}});
     lastPosition = at;
-    runPath(SwoopSeconds, true, &MinerBatComponent::swoopStep, [](MinerBatComponent& bat) { bat.startDiving(); });
+    runPath(
+        SwoopSeconds, true, &MinerBatComponent::swoopStep, [](MinerBatComponent& bat) { bat.startDiving(); });
     if (timeline) {
         timeline->setAnimationEndCallFunc(IdleClip, [id = getComponentId()] {
             if (auto* live = ComponentAllocator<MinerBatComponent>::get(id); live && live->timeline) {
@@ -289,11 +291,12 @@ void MinerBatComponent::runPath(
     });
     eng::ActionInterval* eased = easeIn ? static_cast<eng::ActionInterval*>(eng::EaseSineIn::create(tween))
                                         : static_cast<eng::ActionInterval*>(eng::EaseSineOut::create(tween));
-    eng::Action* action = runner->runAction(eng::Sequence::create({eased, eng::CallFunc::create([id, end] {
-        if (auto* live = ComponentAllocator<MinerBatComponent>::get(id)) {
-            end(*live);
-        }
-    })}));
+    eng::Action* action = runner->runAction(
+        eng::Sequence::create({eased, eng::CallFunc::create([id, end] {
+                                   if (auto* live = ComponentAllocator<MinerBatComponent>::get(id)) {
+                                       end(*live);
+                                   }
+                               })}));
     action->setTag(batPathActionTag);
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "Actions/Animate.h"
-#include "Render/Sprite.h"
-#include "Render/SpriteFrame.h"
 #include "Base/Ref.h"
 #include "Core/Component.h"
 #include "Math/Geometry.h"
+#include "Render/Sprite.h"
+#include "Render/SpriteFrame.h"
 #include "Timeline/Timeline.h"
 
 #include <cstdint>
@@ -68,7 +68,8 @@ public:
 
 private:
     eng::Node* ownNode() const;
-    void runPath(float seconds, bool easeIn, void (MinerBatComponent::*step)(float), void (*end)(MinerBatComponent&));
+    void runPath(
+        float seconds, bool easeIn, void (MinerBatComponent::*step)(float), void (*end)(MinerBatComponent&));
     void flyInStep(float t);
     void swoopStep(float t);
     void pathStep(float t, bool flipping);

@@ -64,7 +64,9 @@ void MinerCentipedeComponent::awake()
         timeline->setAnimationEndCallFunc(RightShowClip, loop(RightWalkClip));
     }
     const eng::Node* own = entityNode(_owner);
-    if (own && own->convertToWorldSpaceAR({0, 0}).x > eng::Director::getInstance()->getVisibleSize().width * 0.5f) {
+    if (own
+        && own->convertToWorldSpaceAR({0, 0}).x
+            > eng::Director::getInstance()->getVisibleSize().width * 0.5f) {
         walkLeft();
     } else {
         walkRight();
@@ -136,7 +138,8 @@ void MinerCentipedeComponent::walkRight()
 
 // One leg: a pause, then from one end with the head coming out, nearly to the other end, and the last
 // few points with the head going in; the whole leg eased as one. The hide clip's end starts the next.
-void MinerCentipedeComponent::walk(float from, float to, float direction, const char* showClip, const char* hideClip)
+void MinerCentipedeComponent::walk(
+    float from, float to, float direction, const char* showClip, const char* hideClip)
 {
     if (!centipedeNode) {
         return;
@@ -153,9 +156,11 @@ void MinerCentipedeComponent::walk(float from, float to, float direction, const 
             live->play(hideClip, false);
         }
     });
-    eng::ActionInterval* leg = eng::Sequence::create({begin, eng::MoveTo::create(WalkSeconds, {to - HideStep * direction, 0}),
-        hide, eng::MoveTo::create(HideSeconds, {to, 0})});
-    centipedeNode->runAction(eng::Sequence::create({eng::DelayTime::create(PauseSeconds), eng::EaseCubicInOut::create(leg)}));
+    eng::ActionInterval* leg
+        = eng::Sequence::create({begin, eng::MoveTo::create(WalkSeconds, {to - HideStep * direction, 0}),
+            hide, eng::MoveTo::create(HideSeconds, {to, 0})});
+    centipedeNode->runAction(
+        eng::Sequence::create({eng::DelayTime::create(PauseSeconds), eng::EaseCubicInOut::create(leg)}));
 }
 
 void MinerCentipedeComponent::play(const char* clip, bool loop) const

@@ -109,11 +109,13 @@ EntityId loosen(eng::Node* part, const char* shapeName, eng::Vec2 shift)
     return piece;
 }
 
-eng::Sprite* addPart(eng::Node* root, const char* frame, const char* name, int z, eng::Vec2 scale, eng::Vec2 at)
+eng::Sprite* addPart(
+    eng::Node* root, const char* frame, const char* name, int z, eng::Vec2 scale, eng::Vec2 at)
 {
+    // Missing art is reported by the look-up; the part still comes away, unseen.
     eng::Sprite* part = resourceHelper::getSpriteForTheme(frame);
     if (!part) {
-        return nullptr;
+        part = eng::Sprite::create();
     }
     part->setName(name);
     part->setCameraMask(root->getCameraMask());
@@ -197,11 +199,11 @@ void MinerHammerMonsterComponent::comeApart()
     auto step = [this](void (MinerHammerMonsterComponent::*method)()) {
         return eng::CallFunc::create(componentCallback(*this, method));
     };
-    rootNode->runAction(eng::Sequence::create({eng::DelayTime::create(BurnDelay),
-        step(&MinerHammerMonsterComponent::burnParts), eng::DelayTime::create(HatDelay),
-        step(&MinerHammerMonsterComponent::throwHat), eng::DelayTime::create(DissolveDelay),
-        step(&MinerHammerMonsterComponent::dissolveBody), eng::DelayTime::create(HammerDelay),
-        step(&MinerHammerMonsterComponent::dropHammer)}));
+    rootNode->runAction(eng::Sequence::create(
+        {eng::DelayTime::create(BurnDelay), step(&MinerHammerMonsterComponent::burnParts),
+            eng::DelayTime::create(HatDelay), step(&MinerHammerMonsterComponent::throwHat),
+            eng::DelayTime::create(DissolveDelay), step(&MinerHammerMonsterComponent::dissolveBody),
+            eng::DelayTime::create(HammerDelay), step(&MinerHammerMonsterComponent::dropHammer)}));
 }
 
 void MinerHammerMonsterComponent::burnParts()
@@ -218,13 +220,15 @@ void MinerHammerMonsterComponent::burnParts()
     hammerMonsterNode = nullptr;
     if (const eng::Node* body = findFirstNodeWithName(BodyName, instance)) {
         const eng::Vec2 scale {body->getScaleX(), body->getScaleY()};
-        const eng::Vec2 at = body->getPosition() + eng::Vec2 {BodyPartOffset.x * scale.x, BodyPartOffset.y * scale.y};
+        const eng::Vec2 at
+            = body->getPosition() + eng::Vec2 {BodyPartOffset.x * scale.x, BodyPartOffset.y * scale.y};
         addPart(rootNode.get(), DissolveFirstFrame, BodyPart, BodyZ, scale, at);
         addPart(rootNode.get(), BurntHatFrame, HatPart, HatZ, scale,
             at + eng::Vec2 {HatOverBody.x * scale.x, HatOverBody.y * scale.y});
     }
     if (const eng::Node* hammer = findFirstNodeWithName(HammerName, instance)) {
-        addPart(rootNode.get(), BurntHammerFrame, HammerPart, HammerZ, {1, 1}, hammer->getPosition() + HammerPartOffset);
+        addPart(rootNode.get(), BurntHammerFrame, HammerPart, HammerZ, {1, 1},
+            hammer->getPosition() + HammerPartOffset);
     }
 }
 

@@ -68,8 +68,10 @@ void MinerRockMonsterShakeComponent::awake()
     node = findFirstNodeWithName(NodeName, _owner);
     timeline = runTimeline(SceneName, node.get());
     if (timeline) {
-        timeline->setFrameEventCallFunc(componentCallback(*this, &MinerRockMonsterShakeComponent::onFrameEvent));
-        timeline->setLastFrameCallFunc(componentCallback(*this, &MinerRockMonsterShakeComponent::onLastFrame));
+        timeline->setFrameEventCallFunc(
+            componentCallback(*this, &MinerRockMonsterShakeComponent::onFrameEvent));
+        timeline->setLastFrameCallFunc(
+            componentCallback(*this, &MinerRockMonsterShakeComponent::onLastFrame));
         timeline->setTimeSpeed(TimeSpeed);
         timeline->gotoFrameAndPlay(0, true);
     }

@@ -46,8 +46,8 @@ private:
 };
 
 // Blinks a miner's eyes once, when the hero comes within 200 points below it (or is above it).
-class MinerMonsterBlinkEyeComponent
-    : public ComponentType<MinerMonsterBlinkEyeComponent, "MinerMonsterBlinkEyeComponent", BehaviorComponent> {
+class MinerMonsterBlinkEyeComponent : public ComponentType<MinerMonsterBlinkEyeComponent,
+                                          "MinerMonsterBlinkEyeComponent", BehaviorComponent> {
 public:
     static constexpr const char* EyesName = "eyesSprite";
     static constexpr float BlinkDistance = 200.0f; // points below the miner
@@ -68,8 +68,8 @@ private:
 
 // The stomp of a miner riding a basket: it is knocked out of the basket, loses the basket's front
 // and handle, and drops away in an arc of its own for as long as it lives.
-class MinerMonsterHeadBounceComponent
-    : public ComponentType<MinerMonsterHeadBounceComponent, "MinerMonsterHeadBounceComponent", BehaviorComponent> {
+class MinerMonsterHeadBounceComponent : public ComponentType<MinerMonsterHeadBounceComponent,
+                                            "MinerMonsterHeadBounceComponent", BehaviorComponent> {
 public:
     static constexpr const char* BounceSound = "audio-ogg/monster-bounce.ogg";
     static constexpr float StartSpeed = -7.0f; // half-scale points a reference frame, upward positive

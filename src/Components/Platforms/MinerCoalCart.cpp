@@ -71,7 +71,8 @@ void MinerCoalCartComponent::resetDirection()
     if (!root || !own) {
         return;
     }
-    const float facing = own->getPositionX() > eng::Director::getInstance()->getVisibleSize().width * 0.5f ? 1.0f : -1.0f;
+    const float facing
+        = own->getPositionX() > eng::Director::getInstance()->getVisibleSize().width * 0.5f ? 1.0f : -1.0f;
     root->setScaleX(facing * root->getScaleX());
     if (eng::Node* platforms = findFirstNodeWithName(PlatformsName, root)) {
         platforms->setScaleX(facing * platforms->getScaleX());

@@ -116,8 +116,8 @@ TEST_F(MinerRecipesTest, EachMineCreatureHasItsPartsShapesAndFollowedNode)
             {Node, Body, Health, Damage, Visibility, Centipede, Scare}, {shapes::minerCentipedeShape},
             "centipede", 1},
         {"bat", createMinerBatMonster, false, EntityType::MinerBatMonster,
-            {Node, Scroll, Visibility, Stomp, Nearby, Damage, Health, Body, Loop, Bat}, {shapes::minerBatShape},
-            "bat", 1},
+            {Node, Scroll, Visibility, Stomp, Nearby, Damage, Health, Body, Loop, Bat},
+            {shapes::minerBatShape}, "bat", 1},
         {"hammer miner", createMinerHammerMonsterOnStaticPlatform, true, EntityType::MinerHammerMonster,
             {Node, Body, Health, Damage, Stomp, Nearby, Visibility, Hammer, DistanceLoop},
             {shapes::minerHammerShape}, "miner_monsters_hammer_body_2", 1},
@@ -199,9 +199,11 @@ TEST_F(MinerRecipesTest, TheCoalCartHasABoxAndTwoLandingTops)
     const EntityId cart = createMinerCoalCart();
     EXPECT_EQ(Entity::getIntegerProperty(cart, Key::Type), EntityType::MinerCoalCart);
     EXPECT_EQ(Entity::getIntegerProperty(cart, Key::Class), EntityClass::SceneObject);
-    EXPECT_EQ(componentTypes(cart), (Types {Node, Body, Body, Body, Body, Body, Cart, Scroll, Visibility, Loop}));
-    EXPECT_EQ(bodyShapes(cart), (Shapes {shapes::minerCoalCartShape, shapes::platformTopShape, shapes::platformShape,
-                                    shapes::platformTopShape, shapes::platformShape}));
+    EXPECT_EQ(
+        componentTypes(cart), (Types {Node, Body, Body, Body, Body, Body, Cart, Scroll, Visibility, Loop}));
+    EXPECT_EQ(bodyShapes(cart),
+        (Shapes {shapes::minerCoalCartShape, shapes::platformTopShape, shapes::platformShape,
+            shapes::platformTopShape, shapes::platformShape}));
     std::vector<std::string> nodes;
     for (Component* component : Entity::getComponents(cart, PhysicsComponent::TypeId)) {
         nodes.push_back(static_cast<PhysicsComponent*>(component)->getNode()->getName());
@@ -255,13 +257,14 @@ TEST_F(MinerRecipesTest, AMissingNamedNodeIsReportedAndSkipped)
         const char* node;
         EntityId (*make)();
     };
-    const Case cases[] = {{"minermonster-rockmonster", "rock-monster", createMinerRockMonsterOnStaticPlatforms},
-        {"minermonster-centipede", "centipede", createMinerCentipedeOnStaticPlatforms},
-        {"minermonster-bat", "bat", createMinerBatMonster},
-        {"miner_hammer", "miner_monsters_hammer_body_2", createMinerHammerMonsterOnStaticPlatform},
-        {"minermonster-wagon_2", "monster", createRailPlatformForWagon},
-        {"minermonster-wagon_2", "wire", createRailPlatformForWagon},
-        {"miner_cart_withcoal_3", "platform_0", createMinerCoalCart}};
+    const Case cases[]
+        = {{"minermonster-rockmonster", "rock-monster", createMinerRockMonsterOnStaticPlatforms},
+            {"minermonster-centipede", "centipede", createMinerCentipedeOnStaticPlatforms},
+            {"minermonster-bat", "bat", createMinerBatMonster},
+            {"miner_hammer", "miner_monsters_hammer_body_2", createMinerHammerMonsterOnStaticPlatform},
+            {"minermonster-wagon_2", "monster", createRailPlatformForWagon},
+            {"minermonster-wagon_2", "wire", createRailPlatformForWagon},
+            {"miner_cart_withcoal_3", "platform_0", createMinerCoalCart}};
     expectReports = true;
     for (const Case& c : cases) {
         std::string bytes;
