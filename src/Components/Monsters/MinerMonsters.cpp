@@ -130,7 +130,9 @@ void MinerRockMonsterShakeComponent::onLastFrame()
 void MinerMonsterBlinkEyeComponent::awake()
 {
     blinkAnimation = themedAnimationOnce(spritePrefix + "{}.png", 1, 3, SecondsPerFrame);
-    eyesSprite = findFirstNodeWithName(EyesName, _owner);
+    // Basket miners are drawn by a sprite, not a scene: the search starts at the entity's own node.
+    eng::Node* own = entityNode(_owner);
+    eyesSprite = own ? findFirstNodeWithName(EyesName, own) : nullptr;
 }
 
 void MinerMonsterBlinkEyeComponent::destruct()

@@ -1,3 +1,5 @@
+#include "Actions/IntervalActions.h"
+#include "Base/Random.h"
 #include "Components/Monsters/MinerBat.h"
 #include "Components/Monsters/MinerCentipede.h"
 #include "Components/Monsters/MinerHammer.h"
@@ -12,17 +14,13 @@
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/GameSceneMode.h"
 #include "EngineExt/NodeHelpers.h"
-#include "Actions/IntervalActions.h"
-#include "Base/Random.h"
 #include "Recipes/MinerMonsterRecipes.h"
 #include "Render/Sprite.h"
 #include "Utils/Curves.h"
 #include "Utils/SceneQueries.h"
 #include "kz2/ShapeNames.h"
 
-#include "../../Recipes/MinerSceneFixtures.h"
-#include "../ObjectsFixture.h"
-#include "../SceneObjects.h"
+#include "MinerWorld.h"
 
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
@@ -34,100 +32,7 @@
 namespace kz2 {
 namespace {
 
-using testing::SceneObjectsTest;
-
-// The mine's creatures from their recipes and stand-in scenes, frame by frame in a real physics
-// world as the game scene plays a run: it answers the two shake cameras, takes in what creatures add
-// and lets go of what they detach.
-class MinerCreaturesTest : public SceneObjectsTest {
-protected:
-    void SetUp() override
-    {
-        SceneObjectsTest::SetUp();
-        keepReports();
-        test::loadBuiltShapes();
-        world.makeCurrent();
-        testing::addMinerScenes();
-        for (auto& camera : cameras) {
-            camera = eng::Node::create();
-            stage()->addChild(camera.get());
-        }
-        broadcasts.answer = [this](Message& message) { answer(message); };
-    }
-    void TearDown() override
-    {
-        for (const std::string& report : reports) {
-            EXPECT_NE(report.find("no such sprite frame"), std::string::npos) << report;
-        }
-        scene.destroyAllEntities();
-        testing::removeMinerScenes();
-        setActivePhysicsWorld(nullptr);
-        Globals::JumpOffset = 0;
-        SceneObjectsTest::TearDown();
-    }
-    void answer(Message& message)
-    {
-        if (auto* query = message.id == Msg_Get_Shake_Node ? message.as<MsgGetNode>() : nullptr) {
-            query->node = cameras[query->index].get();
-        } else if (auto* state = message.as<MsgGameState>()) {
-            state->mode = static_cast<std::int32_t>(GameSceneMode::Gameplay);
-        } else if (const auto* added = message.id == Msg_Add_Entity_To_Scene ? message.as<MsgWithEntity>() : nullptr) {
-            show(added->entity);
-            scene.addEntityToScene(added->entity);
-            added_.push_back(added->entity);
-        } else if (const auto* let = message.id == Msg_Detach_Entity ? message.as<MsgWithEntity>() : nullptr) {
-            detached.push_back(let->entity);
-            const eng::Vec2 at = Entity::getTransform(let->entity)->getWorldPosition();
-            Entity::removeFromParent(let->entity);
-            eng::Node* node = nodeOf(let->entity);
-            node->removeFromParentAndCleanup(false);
-            node->setPosition(at);
-            stage()->addChild(node);
-        }
-    }
-    void frame()
-    {
-        stepScene();
-        stepActions(testing::ReferenceFrame);
-    }
-    void frames(int count)
-    {
-        for (int i = 0; i < count; ++i) {
-            frame();
-        }
-    }
-    EntityId makeHero(eng::Vec2 at)
-    {
-        const EntityId hero = makeEntity(at, EntityClass::Player, EntityType::Player);
-        stage()->addChild(nodeOf(hero));
-        Globals::setPlayerEntityId(hero);
-        return hero;
-    }
-    static EntityId creatureOn(EntityId host)
-    {
-        for (const EntityId child : Entity::getChildren(host)) {
-            if (Entity::getIntegerProperty(child, Key::Class) == EntityClass::Monster) {
-                return child;
-            }
-        }
-        return EntityId::invalid();
-    }
-    bool shaking(int camera) const { return cameras[camera]->getActionByTag(scareShakeActionTag) != nullptr; }
-    std::vector<EntityId> addedOfType(std::int32_t type) const
-    {
-        std::vector<EntityId> found;
-        for (const EntityId id : added_) {
-            if (Entity::getIntegerProperty(id, Key::Type) == type) {
-                found.push_back(id);
-            }
-        }
-        return found;
-    }
-
-    eng::RefPtr<eng::Node> cameras[2];
-    std::vector<EntityId> added_;
-    std::vector<EntityId> detached;
-};
+using MinerCreaturesTest = testing::MinerWorldTest;
 
 // The bat waits 420 to its side and 450 below its place until that is within 50 points of the
 // screen's top, flies a curve home in 2 s, hovers until the hero is less than 600 below, swoops
