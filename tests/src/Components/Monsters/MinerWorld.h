@@ -55,11 +55,13 @@ protected:
             query->node = cameras[query->index].get();
         } else if (auto* state = message.as<MsgGameState>()) {
             state->mode = static_cast<std::int32_t>(GameSceneMode::Gameplay);
-        } else if (const auto* added = message.id == Msg_Add_Entity_To_Scene ? message.as<MsgWithEntity>() : nullptr) {
+        } else if (const auto* added
+            = message.id == Msg_Add_Entity_To_Scene ? message.as<MsgWithEntity>() : nullptr) {
             show(added->entity);
             scene.addEntityToScene(added->entity);
             added_.push_back(added->entity);
-        } else if (const auto* let = message.id == Msg_Detach_Entity ? message.as<MsgWithEntity>() : nullptr) {
+        } else if (const auto* let
+            = message.id == Msg_Detach_Entity ? message.as<MsgWithEntity>() : nullptr) {
             detached.push_back(let->entity);
             const eng::Vec2 at = Entity::getTransform(let->entity)->getWorldPosition();
             Entity::removeFromParent(let->entity);
