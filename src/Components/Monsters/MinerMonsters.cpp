@@ -117,7 +117,7 @@ void MinerRockMonsterShakeComponent::onFrameEvent(const eng::FrameEvent& event, 
         stepSoundIndex = 0;
     }
     if (isActive()) {
-        playSoundNamed(minerRockMonsterAudio[static_cast<std::size_t>(stepSoundIndex)]);
+        playSoundNamed(monsterAudio[static_cast<std::size_t>(stepSoundIndex)]);
     }
     ++stepSoundIndex;
 }

@@ -17,7 +17,7 @@ class Node;
 namespace kz2 {
 
 // The mine's rock monster's two footstep sounds, by name; they take turns.
-inline constexpr std::array<const char*, 2> minerRockMonsterAudio {
+inline constexpr std::array<const char*, 2> monsterAudio {
     "monster/mo_dino_trex_stomp_1_v4", "monster/mo_dino_trex_stomp_2_v4"};
 
 // A rock monster stamping its feet in a loop: every footstep shakes both screen cameras (until the

@@ -58,7 +58,7 @@ constexpr std::uint32_t Hammer = MinerHammerMonsterComponent::TypeId;
 constexpr std::uint32_t Wagon = MinerMonsterInWagonComponent::TypeId;
 constexpr std::uint32_t Cart = MinerCoalCartComponent::TypeId;
 
-class MinerRecipesTest : public test::RecipeTest {
+class MinerMonsterRecipesTest : public test::RecipeTest {
 protected:
     void SetUp() override
     {
@@ -96,7 +96,7 @@ protected:
 
 // Each creature's parts in the order its recipe attaches them, its shapes and type, the node its
 // body follows and, for the stompable ones, the shape the hero stomps.
-TEST_F(MinerRecipesTest, EachMineCreatureHasItsPartsShapesAndFollowedNode)
+TEST_F(MinerMonsterRecipesTest, EachMineCreatureHasItsPartsShapesAndFollowedNode)
 {
     struct Case {
         const char* name;
@@ -147,7 +147,7 @@ TEST_F(MinerRecipesTest, EachMineCreatureHasItsPartsShapesAndFollowedNode)
 
 // The rock monster rides its pair 68 points up in the pair's own node, or scrolls by itself; its
 // play-less look keeps only its footsteps.
-TEST_F(MinerRecipesTest, ARockMonsterRidesItsHostOrScrollsAloneAndTheStaticOneOnlyStamps)
+TEST_F(MinerMonsterRecipesTest, ARockMonsterRidesItsHostOrScrollsAloneAndTheStaticOneOnlyStamps)
 {
     const EntityId pair = createMinerRockMonsterOnStaticPlatforms();
     const EntityId onPair = rider(pair);
@@ -165,7 +165,7 @@ TEST_F(MinerRecipesTest, ARockMonsterRidesItsHostOrScrollsAloneAndTheStaticOneOn
 
 // The centipede walks the pair's top 25 points up, harmless to touch and crushable, the pair
 // marked as carrying something; the hammer miner stands 3 points into its platform's top.
-TEST_F(MinerRecipesTest, TheCentipedeAndTheHammerMinerStandOnTheirPlatforms)
+TEST_F(MinerMonsterRecipesTest, TheCentipedeAndTheHammerMinerStandOnTheirPlatforms)
 {
     Globals::JumpOffset = 13.5f;
     const EntityId pair = createMinerCentipedeOnStaticPlatforms();
@@ -194,7 +194,7 @@ TEST_F(MinerRecipesTest, TheCentipedeAndTheHammerMinerStandOnTheirPlatforms)
 
 // The cart's box follows its "cart", each landing top and slab its own top node; the cart is scenery
 // that loops its rolling sound once for all carts.
-TEST_F(MinerRecipesTest, TheCoalCartHasABoxAndTwoLandingTops)
+TEST_F(MinerMonsterRecipesTest, TheCoalCartHasABoxAndTwoLandingTops)
 {
     const EntityId cart = createMinerCoalCart();
     EXPECT_EQ(Entity::getIntegerProperty(cart, Key::Type), EntityType::MinerCoalCart);
@@ -214,7 +214,7 @@ TEST_F(MinerRecipesTest, TheCoalCartHasABoxAndTwoLandingTops)
 
 // The rocks: eleven looks with a shape each, under strong gravity; coal keeps the node it is drawn
 // by where its scene put it, rides its cart, and takes the shape named after that node.
-TEST_F(MinerRecipesTest, RocksTumbleUnderStrongGravityAndCoalKeepsItsNodeInPlace)
+TEST_F(MinerMonsterRecipesTest, RocksTumbleUnderStrongGravityAndCoalKeepsItsNodeInPlace)
 {
     for (int i = 0; i < 40; ++i) {
         const EntityId rock = createFallingRock({});
@@ -250,7 +250,7 @@ TEST_F(MinerRecipesTest, RocksTumbleUnderStrongGravityAndCoalKeepsItsNodeInPlace
 
 // A scene that lacks a node its recipe needs is the content's slip: it is reported, the step is
 // skipped, and the creature is still built, its body following the creature itself.
-TEST_F(MinerRecipesTest, AMissingNamedNodeIsReportedAndSkipped)
+TEST_F(MinerMonsterRecipesTest, AMissingNamedNodeIsReportedAndSkipped)
 {
     struct Case {
         const char* scene;
