@@ -69,6 +69,13 @@ eng::Vec2 positionOf(EntityId id)
     return node ? node->getPosition() : eng::Vec2 {};
 }
 
+// A detonator stands on its host's sprite; heights compare across the world.
+float worldHeightOf(EntityId id)
+{
+    const eng::Node* node = entityNode(id);
+    return node ? node->convertToWorldSpaceAR({}).y : 0.0f;
+}
+
 } // namespace
 
 float minedExplosionDelay(float platformY, float detonatorY, int heroFrames)
@@ -232,7 +239,7 @@ void MinedExplodingPlatformComponent::detonate(EntityId detonator)
         heroFrames = framesToReachTarget(
             at.y, Entity::getFloatProperty(_player, Key::JumpOffset), hero->getPositionY() - HeroFeetBelow);
     }
-    executeExplosion(minedExplosionDelay(at.y, positionOf(detonator).y, heroFrames));
+    executeExplosion(minedExplosionDelay(worldHeightOf(_owner), worldHeightOf(detonator), heroFrames));
     _state = State::Exploded;
 }
 
