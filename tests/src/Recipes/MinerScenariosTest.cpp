@@ -2,6 +2,7 @@
 #include "Components/Platforms/FusePlatforms.h"
 #include "Components/Player/HeroShapes.h"
 #include "Components/Player/JumpModel.h"
+#include "Components/Player/MinerShoot.h"
 #include "Core/CommonPayloads.h"
 #include "Core/Globals.h"
 #include "Core/MonoNodeComponent.h"
@@ -9,6 +10,7 @@
 #include "Core/SceneMessages.h"
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/MessageIds.h"
+#include "EngineExt/ParticleSystemQuadCustom.h"
 #include "Factory/HeroRecipes.h"
 #include "Recipes/MinerRecipes.h"
 #include "Render/SpriteFrame.h"
@@ -418,6 +420,68 @@ TEST_F(MinerScenariosTest, AWreckCrumblesOnceIntoThreeFallingRocks)
         const b2Body* body = Entity::getComponent<PhysicsComponent>(rock)->getBody();
         EXPECT_NE(body->GetAngularVelocity(), 0) << "and spins";
     }
+}
+
+// Thrown by a hero at (200, 200) climbing slower than 24 points a frame, toward a touch at 400, the
+// pick leaves 20 points above the hero at the floor speed of 12 upward and 1.25 sideways, four
+// points a frame each, and loses 0.28 of its upward speed a frame; it shrinks from 0.9 to 0.45 in
+// 0.9 s and trails the first free coal dust of the scene's cache. A held finger throws again every
+// 10 frames.
+TEST_F(MinerScenariosTest, ThePickArcsTowardTheTouchShrinkingWithCoalDustAndIsThrownEveryTenFrames)
+{
+    heroAt({200, 200}, Bounce);
+    Entity::setIntegerProperty(hero, Key::PlayerCanShoot, 1);
+    auto* shooter = createComponent<MinerShootComponent>(hero);
+    shooter->addAudioEffect("projectile/caveman_shot_1");
+    shooter->awake();
+    std::vector<eng::RefPtr<ParticleSystemQuadCustom>> dust;
+    for (int i = 0; i < 2; ++i) {
+        dust.emplace_back(ParticleSystemQuadCustom::create("res/particles/dust_particle_left.plist"));
+        ASSERT_TRUE(dust.back());
+    }
+    stage()->addChild(dust[0].get()); // already trailing another pick
+    const auto answer = broadcasts.answer;
+    broadcasts.answer = [&](Message& message) {
+        if (auto* query = message.as<MsgGetCachedParticles>(); query && query->name == "minerpr") {
+            for (const eng::RefPtr<ParticleSystemQuadCustom>& system : dust) {
+                query->systems.emplace_back(system.get());
+            }
+        }
+        answer(message);
+    };
+    const auto tap = [] {
+        CoreTouchEvent touch;
+        touch.phase = CoreTouchEvent::Began;
+        touch.location = {400, 500};
+        CoreTouch::touches.push_back(touch);
+    };
+    tap();
+    frame();
+    CoreTouch::touches.clear();
+    ASSERT_EQ(joined.size(), 1u);
+    const EntityId pick = joined.back();
+    EXPECT_EQ(Entity::getIntegerProperty(pick, Key::Type), EntityType::Projectile);
+    EXPECT_EQ(dust[1]->getParent(), nodeOf(pick)) << "the free dust trails the pick";
+    EXPECT_EQ(Entity::getComponent<MinerShootComponent>(hero)->getParticleSystem(), dust[1].get());
+
+    eng::Vec2 last = nodeOf(pick)->getPosition();
+    eng::Vec2 step {5.0f, 48.0f};
+    for (int i = 1; i <= 54; ++i) {
+        frame();
+        step.y -= 1.12f;
+        const eng::Vec2 now = nodeOf(pick)->getPosition();
+        ASSERT_NEAR(now.x - last.x, step.x, 0.01f) << i;
+        ASSERT_NEAR(now.y - last.y, step.y, 0.01f) << i;
+        last = now;
+    }
+    EXPECT_NEAR(nodeOf(pick)->getScale(), 0.45f, 1e-3f) << "shrunk after 0.9 s";
+
+    joined.clear();
+    for (int i = 0; i < 25; ++i) {
+        tap();
+        frame();
+    }
+    EXPECT_EQ(joined.size(), 3u);
 }
 
 } // namespace
