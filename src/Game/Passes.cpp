@@ -26,6 +26,7 @@
 #include "Components/Platforms/ExplodingWaterPlatform.h"
 #include "Components/Platforms/FallBehavior.h"
 #include "Components/Platforms/FlamesPlatform.h"
+#include "Components/Platforms/FusePlatforms.h"
 #include "Components/Platforms/LandingEffects.h"
 #include "Components/Platforms/MinerCoalCart.h"
 #include "Components/Platforms/MovingPlatforms.h"
@@ -38,6 +39,8 @@
 #include "Components/Platforms/ZeroGravityPlatform.h"
 #include "Components/Player/BasketballShoot.h"
 #include "Components/Player/JumpBehaviorComponent.h"
+#include "Components/Player/MinerAddOns.h"
+#include "Components/Player/MinerShoot.h"
 #include "Components/Player/ParabolaShoot.h"
 #include "Components/Player/PlayerInputComponents.h"
 #include "Components/Player/PlayerShootComponent.h"
@@ -71,6 +74,7 @@ using PlayPass = Pass<
     PassRow<ParabolaShootComponent, &ParabolaShootComponent::evaluateTouches>,
     PassRow<BasketballShootComponent, &BasketballShootComponent::evaluateTouches>,
     PassRow<SouthBeachShootComponent, &SouthBeachShootComponent::evaluateTouches>,
+    PassRow<MinerShootComponent, &MinerShootComponent::evaluateTouches>,
     PassRow<PlayerStateComponent, &PlayerStateComponent::evaluteState>,
     PassRow<ZibbetJumpAnimationComponent, &ZibbetJumpAnimationComponent::assignSpritesBasedOnJumpBehavior>,
     PassRow<SportsNumberComponent, &SportsNumberComponent::alignNumberToPlayerJersey>,
@@ -109,6 +113,8 @@ using PlayPass = Pass<
     PassRow<VerticalPlatformComponent, &VerticalPlatformComponent::performBehavior>,
     PassRow<ExplodingPlatformComponent, &ExplodingPlatformComponent::performBehavior>,
     PassRow<TimerExplodingPlatformComponent, &TimerExplodingPlatformComponent::performBehavior>,
+    PassRow<FuseExplodingPlatformComponent, &FuseExplodingPlatformComponent::performBehavior>,
+    PassRow<TimerFuseExplodingPlatformComponent, &TimerFuseExplodingPlatformComponent::performBehavior>,
     PassRow<PropellerPlatformBehaviorComponent, &PropellerPlatformBehaviorComponent::performBehavior>,
     PassRow<FlamesPlatformBehaviorComponent, &FlamesPlatformBehaviorComponent::performBehavior>,
     PassRow<PlatformChildObjectBehaviorComponent, &PlatformChildObjectBehaviorComponent::performBehavior>,
@@ -131,6 +137,7 @@ using PlayPass = Pass<
     PassRow<SpringShoesAnimationComponent, &SpringShoesAnimationComponent::assignSpritesBasedOnJumpBehavior>,
     PassRow<RotationJumpComponent, &RotationJumpComponent::performBehavior>,
     PassRow<TrampolineJumpClassicComponent, &TrampolineJumpClassicComponent::performBehavior>,
+    PassRow<MinerFlashlightComponent, &MinerFlashlightComponent::applyLightForFacingState>,
     PassRow<PendulumMotionComponent, &PendulumMotionComponent::oscillate>,
     PassRow<RestrictAngleComponent, &RestrictAngleComponent::updateAngle>,
     PassRow<PlayerJumpContactDustComponent, &PlayerJumpContactDustComponent::updatePosition>,
@@ -158,6 +165,7 @@ using ScrollPass
         PassRow<BasketballRunnerAIJumpBehaviorComponent, &ZibbetAIJumpBehaviorComponent::moveWithOffset>,
         PassRow<PlayerTrailComponent, &PlayerTrailComponent::moveWithOffset>,
         PassRow<MiniCopterRootComponent, &MiniCopterRootComponent::moveWithOffset>,
+        PassRow<MinerShootComponent, &MinerShootComponent::moveWithOffset>,
         PassRow<ContinuousMovementComponent, &ContinuousMovementComponent::moveWithOffset>,
         PassRow<StartupMovingComponent, &StartupMovingComponent::moveWithOffset>>;
 
