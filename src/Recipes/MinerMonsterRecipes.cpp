@@ -7,6 +7,8 @@
 #include "Components/Monsters/MinerHammer.h"
 #include "Components/Monsters/MinerMonsters.h"
 #include "Components/Monsters/StompReactions.h"
+#include "Components/Platforms/DetonatorPlatforms.h"
+#include "Components/Platforms/FusePlatforms.h"
 #include "Components/Platforms/MinerCoalCart.h"
 #include "Components/Platforms/PlatformChildObjects.h"
 #include "Core/ComponentPool.h"
@@ -23,6 +25,7 @@
 #include "Factory/Recipe.h"
 #include "Factory/SceneUtilityRecipes.h"
 #include "Game/SoundComponents.h"
+#include "Recipes/MinerRecipes.h"
 #include "Recipes/SharedSteps.h"
 #include "Render/Sprite.h"
 #include "Resources/SceneFileCache.h"
@@ -48,6 +51,8 @@ constexpr float CentipedeStandHeight = 25.0f;
 constexpr float CentipedeLeftBound = -64.0f;
 constexpr float CentipedeRightBound = 68.0f;
 constexpr float HammerBelowTop = 3.0f; // points the miner stands into its platform's top
+constexpr float HammerFuseHeight = 675.0f; // points above the hero at which its timed fuse lights
+constexpr float HammerFuseSide = 350.0f; // points to either side
 constexpr eng::Vec2 WagonBodyAnchor {50.0f, 50.0f}; // in the wagon's "monster" node
 constexpr eng::Vec2 WagonUnderPlatform {5.0f, 14.0f}; // from the platform sprite's anchor
 constexpr float WagonVisibilityOffset = 125.0f;
@@ -284,6 +289,29 @@ EntityId createMinerHammerMonsterOnStaticPlatform()
 {
     const EntityId platform = createStaticPlatform();
     createMinerHammerMonster(platform);
+    return platform;
+}
+
+EntityId createMinerHammerMonsterOnFuseExplodingPlatform()
+{
+    const EntityId platform = createMinerTimerFuseExplodingPlatform();
+    createMinerHammerMonster(platform);
+    // Its fuse lights from farther off than a bare one, and the platform stays as a wreck.
+    if (auto* fuse = Entity::getComponent<TimerFuseExplodingPlatformComponent>(platform)) {
+        fuse->_throwPieces = false;
+        fuse->_triggerDistanceBelow = HammerFuseHeight;
+        fuse->_triggerDistanceAcross = HammerFuseSide;
+    }
+    return platform;
+}
+
+EntityId createMinerHammerMonsterOnTNTMinedPlatform()
+{
+    const EntityId platform = createMinerTNTMinedPlatform();
+    createMinerHammerMonster(platform);
+    if (auto* mined = Entity::getComponent<MinedExplodingPlatformComponent>(platform)) {
+        mined->_throwPieces = false;
+    }
     return platform;
 }
 

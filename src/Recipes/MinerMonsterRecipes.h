@@ -17,6 +17,10 @@ EntityId createMinerBatMonster();
 EntityId createMinerBatMonsterStatic();
 EntityId createMinerHammerMonster(EntityId host);
 EntityId createMinerHammerMonsterOnStaticPlatform();
+// The jackhammer miner on a timed fuse, or on a mined charge: the blast leaves a wreck, and the miner
+// caught in it comes apart.
+EntityId createMinerHammerMonsterOnFuseExplodingPlatform();
+EntityId createMinerHammerMonsterOnTNTMinedPlatform();
 EntityId createMinerMonsterInWagon();
 // A static platform with a miner swinging in a wagon under it.
 EntityId createRailPlatformForWagon();

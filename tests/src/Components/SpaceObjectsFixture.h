@@ -74,7 +74,8 @@ protected:
             if (!body || body->getShapeHash() != shape || !body->getBody()) {
                 continue;
             }
-            for (const b2Fixture* fixture = body->getBody()->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
+            for (const b2Fixture* fixture = body->getBody()->GetFixtureList(); fixture;
+                 fixture = fixture->GetNext()) {
                 if (!isPassThrough(fixture)) {
                     return false;
                 }

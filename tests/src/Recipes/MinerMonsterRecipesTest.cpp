@@ -6,6 +6,8 @@
 #include "Components/Monsters/MinerHammer.h"
 #include "Components/Monsters/MinerMonsters.h"
 #include "Components/Monsters/StompReactions.h"
+#include "Components/Platforms/DetonatorPlatforms.h"
+#include "Components/Platforms/FusePlatforms.h"
 #include "Components/Platforms/MinerCoalCart.h"
 #include "Components/Platforms/PlatformChildObjects.h"
 #include "Core/MonoNodeComponent.h"
@@ -16,6 +18,7 @@
 #include "Core/Vocabulary/PropertyKeys.h"
 #include "EngineExt/NodeHelpers.h"
 #include "Game/SoundComponents.h"
+#include "Recipes/MinerRecipes.h"
 #include "Recipes/RockRecipes.h"
 #include "Resources/SceneFileCache.h"
 #include "Resources/SpriteComponent.h"
@@ -190,6 +193,31 @@ TEST_F(MinerMonsterRecipesTest, TheCentipedeAndTheHammerMinerStandOnTheirPlatfor
     EXPECT_EQ(getEntityRootNode(hammer)->getPosition(),
         (eng::Vec2 {top->getContentSize().width / 2, top->getContentSize().height - 3}));
     EXPECT_NE(findFirstNodeWithName("hammerRoot", hammer), nullptr);
+}
+
+// On a timed fuse the miner's platform lights from 675 points above the hero and 350 to either side
+// (a bare one from 500 and 250); on either explosive the platform stays as a wreck.
+TEST_F(MinerMonsterRecipesTest, TheHammerMinersExplosivesLightFartherOffAndStayAsWrecks)
+{
+    const EntityId fused = createMinerHammerMonsterOnFuseExplodingPlatform();
+    EXPECT_EQ(Entity::getIntegerProperty(rider(fused), Key::Type), EntityType::MinerHammerMonster);
+    const auto* fuse = Entity::getComponent<TimerFuseExplodingPlatformComponent>(fused);
+    ASSERT_NE(fuse, nullptr);
+    EXPECT_FLOAT_EQ(fuse->_triggerDistanceBelow, 675);
+    EXPECT_FLOAT_EQ(fuse->_triggerDistanceAcross, 350);
+    EXPECT_FALSE(fuse->_throwPieces);
+
+    const EntityId mined = createMinerHammerMonsterOnTNTMinedPlatform();
+    EXPECT_EQ(Entity::getIntegerProperty(rider(mined), Key::Type), EntityType::MinerHammerMonster);
+    const auto* charge = Entity::getComponent<MinedExplodingPlatformComponent>(mined);
+    ASSERT_NE(charge, nullptr);
+    EXPECT_FALSE(charge->_throwPieces);
+
+    const auto* bare
+        = Entity::getComponent<TimerFuseExplodingPlatformComponent>(createMinerTimerFuseExplodingPlatform());
+    EXPECT_FLOAT_EQ(bare->_triggerDistanceBelow, 500);
+    EXPECT_FLOAT_EQ(bare->_triggerDistanceAcross, 250);
+    EXPECT_TRUE(bare->_throwPieces);
 }
 
 // The cart's box follows its "cart", each landing top and slab its own top node; the cart is scenery
