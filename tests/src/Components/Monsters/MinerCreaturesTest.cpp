@@ -15,6 +15,7 @@
 #include "Core/Vocabulary/GameSceneMode.h"
 #include "EngineExt/NodeHelpers.h"
 #include "Recipes/MinerMonsterRecipes.h"
+#include "Recipes/MinerRecipes.h"
 #include "Render/Sprite.h"
 #include "Utils/Curves.h"
 #include "Utils/SceneQueries.h"
@@ -230,6 +231,27 @@ TEST_F(MinerCreaturesTest, TheHammerMinerComesApartOnlyInItsOwnPlatformsBlast)
     EXPECT_EQ(findFirstNodeWithName("hammerRoot", miner), nullptr);
     EXPECT_NE(findFirstNodeWithName("dissBody", miner), nullptr);
     EXPECT_EQ(addedOfType(EntityType::ScenePhysicsPiece).size(), 2u) << "the hat and the jackhammer";
+}
+
+// A hero 600 points below a timed fuse under a jackhammer miner lights it (a bare one waits until
+// 500); the blast leaves the platform as a wreck and the miner, caught in it, comes apart.
+TEST_F(MinerCreaturesTest, AMinerOnATimedFuseComesApartInItsBlastAndLeavesAWreck)
+{
+    addFrames({"platforms/static-platform.png", "platforms/exploding/exploded-platform.png"}, {120, 36});
+    addFrames({"platforms/exploding/tntfuse/tnt-smooth.png", "invisible.png"});
+    makeHero({300, 300});
+    const EntityId bare = put(createMinerTimerFuseExplodingPlatform(), {300, 900});
+    const EntityId platform = put(createMinerHammerMonsterOnFuseExplodingPlatform(), {300, 900});
+    const EntityId miner = creatureOn(platform);
+    for (int i = 0; i < 150 && Entity::getComponent<PhysicsComponent>(miner); ++i) {
+        frame();
+    }
+    EXPECT_EQ(Entity::getComponent<PhysicsComponent>(miner), nullptr) << "nothing left to stomp or shoot";
+    frames(70);
+    EXPECT_TRUE(Entity::getBoolProperty(miner, Key::IsBlownUp));
+    EXPECT_EQ(Entity::getIntegerProperty(platform, Key::Type), EntityType::BrokenPlatform);
+    EXPECT_EQ(addedOfType(EntityType::ScenePhysicsPiece).size(), 2u) << "the hat and the jackhammer";
+    EXPECT_EQ(Entity::getIntegerProperty(bare, Key::Type), EntityType::ExplodingPlatform) << "never lit";
 }
 
 // Footsteps 30 timeline frames apart at 0.95 of its speed shake both cameras, the front one only while

@@ -60,6 +60,9 @@ protected:
             show(added->entity);
             scene.addEntityToScene(added->entity);
             added_.push_back(added->entity);
+        } else if (message.id == Msg_Explosion) {
+            // As the game scene does, to every component of every entity in play.
+            scene.handleMessage(message);
         } else if (const auto* let
             = message.id == Msg_Detach_Entity ? message.as<MsgWithEntity>() : nullptr) {
             detached.push_back(let->entity);
