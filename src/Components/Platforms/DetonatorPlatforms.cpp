@@ -47,7 +47,7 @@ constexpr int ExplosionFrameCount = 36;
 constexpr const char* SmokeFrames = "monsters/explosive-smoke/{:02d}.png";
 constexpr int SmokeFrameCount = 62;
 constexpr const char* WreckFrame = "platforms/exploding/exploded-platform.png";
-constexpr const char* WreckBreakSound = "platform-break";
+constexpr const char* explodedCrumblingPlatformAudio[] = {"platform-break"};
 
 // The falling rocks of a wreck.
 constexpr float RockGravityScale = 6;
@@ -174,7 +174,7 @@ void DetonatorExplodingPlatformComponent::makePiecesFall()
         createFallingPiece(resourceHelper::getSpriteForTheme(RockFrames[i]), RockShapes[i], at);
     }
     broadcastWithEntity(Msg_Remove_Entity_From_Scene, _owner);
-    playSoundNamed(WreckBreakSound);
+    playSoundNamed(explodedCrumblingPlatformAudio[0]);
 }
 
 void DetonatorExplodingPlatformComponent::createFallingPiece(

@@ -64,6 +64,21 @@ eng::FiniteTimeAction* flicker(std::span<const std::uint8_t> opacities, float fa
     return eng::Sequence::create(steps);
 }
 
+// A hidden sprite of the frame over the hero's named sprite, from its lower-left corner; null when
+// the theme lacks the frame or the hero the node.
+eng::Sprite* addSpriteToPlayerNode(eng::Node* heroRoot, const char* nodeName, const char* frame)
+{
+    eng::Node* parent = findFirstNodeWithName(nodeName, heroRoot);
+    if (!parent || !resourceHelper::containsSpriteFrameForTheme(frame, false)) {
+        return nullptr;
+    }
+    eng::Sprite* sprite = resourceHelper::getSpriteForTheme(frame);
+    sprite->setAnchorPoint({0, 0});
+    sprite->setVisible(false);
+    parent->addChild(sprite, 0);
+    return sprite;
+}
+
 } // namespace
 
 void MinerHelmetComponent::awake()
@@ -85,14 +100,10 @@ void MinerHelmetComponent::awake()
 void MinerHelmetComponent::addDustSprites(eng::Node* heroRoot)
 {
     for (const DustPlace& place : DustPlaces) {
-        eng::Node* parent = findFirstNodeWithName(place.node, heroRoot);
-        if (!parent || !resourceHelper::containsSpriteFrameForTheme(place.frame, false)) {
+        eng::Sprite* dust = addSpriteToPlayerNode(heroRoot, place.node, place.frame);
+        if (!dust) {
             continue;
         }
-        eng::Sprite* dust = resourceHelper::getSpriteForTheme(place.frame);
-        dust->setAnchorPoint({0, 0});
-        dust->setVisible(false);
-        parent->addChild(dust, 0);
         _dustSprites.emplace_back(dust);
         if (!_referenceSprite) {
             _referenceSprite = dust;
