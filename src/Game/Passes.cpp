@@ -13,6 +13,8 @@
 #include "Components/Monsters/BasketballRunner.h"
 #include "Components/Monsters/BlackHole.h"
 #include "Components/Monsters/FootballLineup.h"
+#include "Components/Monsters/MinerBat.h"
+#include "Components/Monsters/MinerMonsters.h"
 #include "Components/Monsters/MotionPatterns.h"
 #include "Components/Monsters/PillowMonster.h"
 #include "Components/Monsters/StompReactions.h"
@@ -24,7 +26,9 @@
 #include "Components/Platforms/ExplodingWaterPlatform.h"
 #include "Components/Platforms/FallBehavior.h"
 #include "Components/Platforms/FlamesPlatform.h"
+#include "Components/Platforms/FusePlatforms.h"
 #include "Components/Platforms/LandingEffects.h"
+#include "Components/Platforms/MinerCoalCart.h"
 #include "Components/Platforms/MovingPlatforms.h"
 #include "Components/Platforms/PlatformChildObjects.h"
 #include "Components/Platforms/PropellerPlatform.h"
@@ -35,6 +39,8 @@
 #include "Components/Platforms/ZeroGravityPlatform.h"
 #include "Components/Player/BasketballShoot.h"
 #include "Components/Player/JumpBehaviorComponent.h"
+#include "Components/Player/MinerAddOns.h"
+#include "Components/Player/MinerShoot.h"
 #include "Components/Player/ParabolaShoot.h"
 #include "Components/Player/PlayerInputComponents.h"
 #include "Components/Player/PlayerShootComponent.h"
@@ -68,6 +74,7 @@ using PlayPass = Pass<
     PassRow<ParabolaShootComponent, &ParabolaShootComponent::evaluateTouches>,
     PassRow<BasketballShootComponent, &BasketballShootComponent::evaluateTouches>,
     PassRow<SouthBeachShootComponent, &SouthBeachShootComponent::evaluateTouches>,
+    PassRow<MinerShootComponent, &MinerShootComponent::evaluateTouches>,
     PassRow<PlayerStateComponent, &PlayerStateComponent::evaluteState>,
     PassRow<ZibbetJumpAnimationComponent, &ZibbetJumpAnimationComponent::assignSpritesBasedOnJumpBehavior>,
     PassRow<SportsNumberComponent, &SportsNumberComponent::alignNumberToPlayerJersey>,
@@ -93,6 +100,10 @@ using PlayPass = Pass<
     PassRow<BlackHolePlumberComponent, &BlackHoleBehaviorComponent::performBehavior>,
     PassRow<UfoBehaviorComponent, &UfoBehaviorComponent::performBehavior>,
     PassRow<PillowMonsterBehaviorComponent, &PillowMonsterBehaviorComponent::performBehavior>,
+    PassRow<MinerCoalCartComponent, &MinerCoalCartComponent::performBehavior>,
+    PassRow<MinerBatComponent, &MinerBatComponent::performBehavior>,
+    PassRow<MinerMonsterBlinkEyeComponent, &MinerMonsterBlinkEyeComponent::startBlink>,
+    PassRow<MinerMonsterHeadBounceComponent, &MinerMonsterHeadBounceComponent::performBehavior>,
     PassRow<FootballLineupBehaviorComponent, &FootballLineupBehaviorComponent::performBehavior>,
     PassRow<BasketballForwardAIBehaviorComponent, &BasketballForwardAIBehaviorComponent::performBehavior>,
     PassRow<BasketballRunnerAIBehaviorComponent, &BasketballRunnerAIBehaviorComponent::performBehavior>,
@@ -102,6 +113,8 @@ using PlayPass = Pass<
     PassRow<VerticalPlatformComponent, &VerticalPlatformComponent::performBehavior>,
     PassRow<ExplodingPlatformComponent, &ExplodingPlatformComponent::performBehavior>,
     PassRow<TimerExplodingPlatformComponent, &TimerExplodingPlatformComponent::performBehavior>,
+    PassRow<FuseExplodingPlatformComponent, &FuseExplodingPlatformComponent::performBehavior>,
+    PassRow<TimerFuseExplodingPlatformComponent, &TimerFuseExplodingPlatformComponent::performBehavior>,
     PassRow<PropellerPlatformBehaviorComponent, &PropellerPlatformBehaviorComponent::performBehavior>,
     PassRow<FlamesPlatformBehaviorComponent, &FlamesPlatformBehaviorComponent::performBehavior>,
     PassRow<PlatformChildObjectBehaviorComponent, &PlatformChildObjectBehaviorComponent::performBehavior>,
@@ -124,6 +137,7 @@ using PlayPass = Pass<
     PassRow<SpringShoesAnimationComponent, &SpringShoesAnimationComponent::assignSpritesBasedOnJumpBehavior>,
     PassRow<RotationJumpComponent, &RotationJumpComponent::performBehavior>,
     PassRow<TrampolineJumpClassicComponent, &TrampolineJumpClassicComponent::performBehavior>,
+    PassRow<MinerFlashlightComponent, &MinerFlashlightComponent::applyLightForFacingState>,
     PassRow<PendulumMotionComponent, &PendulumMotionComponent::oscillate>,
     PassRow<RestrictAngleComponent, &RestrictAngleComponent::updateAngle>,
     PassRow<PlayerJumpContactDustComponent, &PlayerJumpContactDustComponent::updatePosition>,
@@ -145,11 +159,13 @@ using ScrollPass
     = Pass<PassRow<SpringShoesAnimationComponent, &SpringShoesAnimationComponent::moveWithOffset>,
         PassRow<JetpackComponent, &JetpackComponent::moveWithOffset>,
         PassRow<MagnetComponent, &MagnetComponent::moveWithOffset>,
+        PassRow<MinerBatComponent, &MinerBatComponent::moveWithOffset>,
         PassRow<ZibbetJumpAnimationComponent, &ZibbetJumpAnimationComponent::moveWithOffset>,
         PassRow<ZibbetAIJumpBehaviorComponent, &ZibbetAIJumpBehaviorComponent::moveWithOffset>,
         PassRow<BasketballRunnerAIJumpBehaviorComponent, &ZibbetAIJumpBehaviorComponent::moveWithOffset>,
         PassRow<PlayerTrailComponent, &PlayerTrailComponent::moveWithOffset>,
         PassRow<MiniCopterRootComponent, &MiniCopterRootComponent::moveWithOffset>,
+        PassRow<MinerShootComponent, &MinerShootComponent::moveWithOffset>,
         PassRow<ContinuousMovementComponent, &ContinuousMovementComponent::moveWithOffset>,
         PassRow<StartupMovingComponent, &StartupMovingComponent::moveWithOffset>>;
 

@@ -5,6 +5,7 @@
 #include "Actions/InstantActions.h"
 #include "Actions/IntervalActions.h"
 #include "Base/Random.h"
+#include "Components/Monsters/FootstepShake.h"
 #include "Components/Platforms/ObjectMotion.h"
 #include "Components/Platforms/ObjectSound.h"
 #include "Components/Player/PlayerMessages.h"
@@ -33,11 +34,6 @@ namespace {
 
 constexpr const char* LeftStomp = "left-leg-stomp";
 constexpr const char* RightStomp = "right-leg-stomp";
-constexpr std::int32_t ShakenCameras = 2; // the world's camera and the interface's
-constexpr float ShakeSeconds = 0.15f; // each way
-constexpr float ShakeElasticPeriod = 0.1f;
-constexpr float ShakeLeast = 12.0f; // points
-constexpr float ShakeSpread = 6.0f;
 
 constexpr const char* BeginWalkClip = "beginwalk";
 constexpr const char* WalkClip = "animation0";
@@ -49,15 +45,6 @@ constexpr float WakeShiftY = 30.0f;
 
 constexpr const char* WakeIdleClip = "wakeidle";
 constexpr const char* SleepIdleClip = "sleepidle";
-
-// One coordinate of a stomp's shake: 12 to 18 points either way.
-float shakeCoordinate()
-{
-    // NOLINTNEXTLINE(cert-msc30-c,cert-msc50-cpp): the sign has its own source, apart from the run's draws
-    const bool positive = std::rand() % 2 == 1;
-    const float magnitude = ShakeSpread * eng::randomReal(0.0f, 1.0f);
-    return positive ? ShakeLeast + magnitude : -(ShakeLeast + ShakeSpread) + magnitude;
-}
 
 // The creature's own copy of its timeline, running on its named node; null without either.
 eng::RefPtr<eng::Timeline> runTimeline(const char* sceneName, eng::Node* node)
@@ -140,9 +127,7 @@ void TRexShakeComponent::onFrameEvent(const eng::FrameEvent& event, eng::Node* /
         return;
     }
     if (shakesScreen) {
-        for (std::int32_t camera = 0; camera < ShakenCameras; ++camera) {
-            shake(camera);
-        }
+        shakeCamerasForFootstep();
     }
     if (stompSoundIndex > 1) {
         stompSoundIndex = 0;
@@ -156,25 +141,6 @@ void TRexShakeComponent::onFrameEvent(const eng::FrameEvent& event, eng::Node* /
 void TRexShakeComponent::onLastFrame()
 {
     stompSoundIndex = eng::randomInt(0, 1);
-}
-
-void TRexShakeComponent::shake(std::int32_t cameraIndex) const
-{
-    MsgGetNode query(Msg_Get_Shake_Node, cameraIndex);
-    sendMessage(query);
-    eng::Node* shaken = query.node;
-    // A camera still shaking from the last stomp sits this one out.
-    if (!shaken || shaken->getActionByTag(scareShakeActionTag)) {
-        return;
-    }
-    const eng::Vec2 offset {shakeCoordinate(), shakeCoordinate()};
-    eng::FiniteTimeAction* there = eng::MoveBy::create(ShakeSeconds, offset);
-    eng::FiniteTimeAction* back = eng::MoveBy::create(ShakeSeconds, -offset);
-    // The interface's camera swings the other way round.
-    eng::ActionInterval* swing
-        = cameraIndex == 0 ? eng::Sequence::create({there, back}) : eng::Sequence::create({back, there});
-    eng::Action* action = shaken->runAction(eng::EaseElasticOut::create(swing, ShakeElasticPeriod));
-    action->setTag(scareShakeActionTag);
 }
 
 void TriceratopWalkComponent::awake()

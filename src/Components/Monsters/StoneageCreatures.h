@@ -37,7 +37,6 @@ public:
 private:
     void onFrameEvent(const eng::FrameEvent& event, eng::Node* node);
     void onLastFrame();
-    void shake(std::int32_t cameraIndex) const;
 
     eng::RefPtr<eng::Timeline> timeline;
     eng::RefPtr<eng::Node> node;

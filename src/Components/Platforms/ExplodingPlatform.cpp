@@ -27,11 +27,7 @@
 namespace kz2 {
 namespace {
 
-constexpr float HeroFeetBelow = 60; // points from the hero's node down to where a jump is measured
-constexpr float ArmingHeight = 300; // points above the hero's feet
 constexpr float ArmingSide = 200; // points to either side
-constexpr float TimedHeight = 500;
-constexpr float TimedSide = 250;
 constexpr float FuseSeconds = 1.5f;
 constexpr float PieceSpeed = 40; // physics units a second
 constexpr const char* ExplosionScene = "explodingplatform";
@@ -67,15 +63,21 @@ eng::Color3B countdownTint(eng::Color3B start, eng::Color3B end, float left)
     return {mix(start.r, end.r, f), mix(start.g, end.g, f), mix(start.b, end.b, f)};
 }
 
-bool heroArmsPlatform(eng::Vec2 hero, eng::Vec2 platform, float jumpSpeed)
+void playExplodingPlatformSound()
 {
-    return jumpSpeed > 0 && platform.y - (hero.y - HeroFeetBelow) <= ArmingHeight
+    const auto pick = static_cast<std::size_t>(eng::randomInt(0, explodingPlatformAudio.size() - 1));
+    playSoundNamed(explodingPlatformAudio[pick]);
+}
+
+bool heroArmsPlatform(eng::Vec2 hero, eng::Vec2 platform, float jumpSpeed, float height)
+{
+    return jumpSpeed > 0 && platform.y - (hero.y - HeroFeetBelow) <= height
         && std::fabs(platform.x - hero.x) < ArmingSide;
 }
 
-bool heroSetsOffTimedPlatform(eng::Vec2 hero, eng::Vec2 platform)
+bool heroSetsOffTimedPlatform(eng::Vec2 hero, eng::Vec2 platform, float height, float side)
 {
-    return platform.y - (hero.y - HeroFeetBelow) < TimedHeight && std::fabs(platform.x - hero.x) < TimedSide;
+    return platform.y - (hero.y - HeroFeetBelow) < height && std::fabs(platform.x - hero.x) < side;
 }
 
 void ExplodingPlatformComponent::awake()
@@ -137,8 +139,7 @@ void ExplodingPlatformComponent::armFor(eng::Vec2 heroAt, eng::Vec2 at)
 
 void ExplodingPlatformComponent::startExplosion()
 {
-    const auto pick = static_cast<std::size_t>(eng::randomInt(0, explodingPlatformAudio.size() - 1));
-    playSoundNamed(explodingPlatformAudio[pick]);
+    playExplodingPlatformSound();
     auto* holder = Entity::getComponent<MonoNodeComponent>(_owner);
     eng::Node* explosion = SceneFileCache::getInstance().createNode(ExplosionScene);
     if (!holder || !explosion) {

@@ -11,11 +11,21 @@ namespace kz2 {
 // the two colours however far the last frame overshoots.
 eng::Color3B countdownTint(eng::Color3B start, eng::Color3B end, float left);
 
+// One of the two blasts of the exploding family, at random.
+void playExplodingPlatformSound();
+
+inline constexpr float HeroFeetBelow = 60; // points from the hero's node down to where a jump is measured
+inline constexpr float ArmingHeight = 300; // points above the hero's feet
+inline constexpr float TimedHeight = 500;
+inline constexpr float TimedSide = 250; // points to either side
+
 // Whether a hero at `hero` rising at `jumpSpeed` points a frame is close enough below a platform at
-// `platform` to arm it.
-bool heroArmsPlatform(eng::Vec2 hero, eng::Vec2 platform, float jumpSpeed);
-// Whether a hero at `hero`, rising or falling, sets a timed platform at `platform` off.
-bool heroSetsOffTimedPlatform(eng::Vec2 hero, eng::Vec2 platform);
+// `platform` to arm it: at most `height` points above the hero's feet.
+bool heroArmsPlatform(eng::Vec2 hero, eng::Vec2 platform, float jumpSpeed, float height = ArmingHeight);
+// Whether a hero at `hero`, rising or falling, sets a timed platform at `platform` off: less than
+// `height` above its feet and `side` to either side.
+bool heroSetsOffTimedPlatform(
+    eng::Vec2 hero, eng::Vec2 platform, float height = TimedHeight, float side = TimedSide);
 
 // A platform that blows up under the hero: once the rising hero can reach it, it counts down the
 // frames the hero needs to arrive, reddening, and explodes as the hero would land; its pieces fly

@@ -16,7 +16,6 @@
 namespace kz2 {
 namespace {
 
-constexpr float HeroFeetBelow = 60; // points from the hero's node down to where a jump is measured
 constexpr float BurstLead = 15; // reference frames before the hero's arrival at which it bursts
 constexpr const char* FillingSound = "audio-ogg/water-filling.ogg";
 constexpr const char* BurstSound = "audio-ogg/plumber-explode.ogg";

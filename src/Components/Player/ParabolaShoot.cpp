@@ -19,14 +19,19 @@ namespace {
 
 constexpr float TouchTurn = 0.0625f; // of the touch's distance from the middle
 constexpr float AngleScale = 1.9f; // degrees per unit of turn
-constexpr float SidewaysPerTurn = 0.25f; // sideways speed per unit of turn
 constexpr float JumpShare = 0.5f; // of the hero's jump offset that the throw takes up
 constexpr float ClimbShare = 0.5f;
 constexpr float ClimbBoost = 4.0f; // added to a throw carried by a climb faster than the floor
-constexpr float SpawnAbove = 20.0f; // points over the hero's centre
 constexpr const char* ThrowSounds[] = {"throw-1", "throw-2"};
 
 } // namespace
+
+LobbedAim lobbedAimForTouch(float touchX)
+{
+    const float width = eng::Director::getInstance()->getVisibleSize().width;
+    const float turn = (touchX - width * 0.5f) * TouchTurn;
+    return {turn, turn * AngleScale};
+}
 
 float ParabolaShootComponent::throwSpeedFor(float jumpOffset, float minVerticalSpeed)
 {
@@ -55,22 +60,21 @@ void ParabolaShootComponent::shoot(float touchX)
 {
     _cooldown = 0.0f;
     _poseTimer = 0.0f;
-    const float width = eng::Director::getInstance()->getVisibleSize().width;
-    const float turn = (touchX - width * 0.5f) * TouchTurn;
-    _angle = turn * AngleScale;
+    const LobbedAim aim = lobbedAimForTouch(touchX);
+    _angle = aim.angle;
     Entity::setFloatProperty(_owner, Key::ShootingAngle, _angle);
 
     const EntityId projectile = makeProjectile();
     // A recipe without the thrown behaviour still makes a shot; it only flies as that recipe moves it.
     if (auto* flight = Entity::getComponent<AppliedGravityProjectileBehaviorComponent>(projectile)) {
-        flight->velocityX = turn * SidewaysPerTurn;
+        flight->velocityX = aim.turn * LobSidewaysPerTurn;
         flight->velocityY
             = throwSpeedFor(Entity::getFloatProperty(_owner, Key::JumpOffset), _minVerticalSpeed);
     }
     const eng::Node* own = entityNode(_owner);
     eng::Node* shot = entityNode(projectile);
     if (own && shot) {
-        shot->setPosition(own->getPosition().x, own->getPosition().y + SpawnAbove);
+        shot->setPosition(own->getPosition().x, own->getPosition().y + LobSpawnAbove);
     }
     MsgWithEntity add(Msg_Add_Entity_To_Scene, projectile);
     sendMessage(add);

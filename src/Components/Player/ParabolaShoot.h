@@ -4,6 +4,16 @@
 
 namespace kz2 {
 
+// Where a lobbed throw goes for a touch at `touchX`: the sideways turn toward the touched side (its
+// share `LobSidewaysPerTurn` is the sideways speed) and the angle in degrees (+-38 at the edges).
+struct LobbedAim {
+    float turn;
+    float angle;
+};
+LobbedAim lobbedAimForTouch(float touchX);
+inline constexpr float LobSidewaysPerTurn = 0.25f;
+inline constexpr float LobSpawnAbove = 20.0f; // points over the hero's centre
+
 // A lobbed throw: the projectile leaves the hero's head under gravity, sideways toward the touched side
 // and upward with the hero's climb, never slower than `minVerticalSpeed`. A held finger throws again
 // each time the cooldown runs out. The suits that throw this way pass only their projectile recipe and

@@ -20,6 +20,7 @@ inline constexpr int scareShakeActionTag = 100009; // the camera shake of a scar
 inline constexpr int batPathActionTag = 100012;
 inline constexpr int wickSparkActionTag = 100016;
 inline constexpr int fuseSequenceActionTag = 100017;
+inline constexpr int coalDustActionTag = 9300; // the fade of the coal dust on the miner's helmet
 inline constexpr int backgroundTransitionActionTag = 100018;
 inline constexpr int buttonColorActionTag = 343434; // a colour change of an enhanced button's look
 inline constexpr int spellReturnActionTag = 7000; // the pending return from a spell on the hero
