@@ -118,6 +118,7 @@ protected:
     }
     void TearDown() override
     {
+        CoreTouch::touches.clear();
         scene.destroyAllEntities();
         setActivePhysicsWorld(nullptr);
         for (const std::string& name : series) {
@@ -141,6 +142,7 @@ protected:
         ++frames;
         stepScene();
         stepActions(testing::ReferenceFrame);
+        CoreTouch::touches.clear();
         scene.evaluateActiveEntities();
     }
     int runUntil(const std::function<bool()>& done, int limit)
@@ -457,7 +459,6 @@ TEST_F(MinerScenariosTest, ThePickArcsTowardTheTouchShrinkingWithCoalDustAndIsTh
     };
     tap();
     frame();
-    CoreTouch::touches.clear();
     ASSERT_EQ(joined.size(), 1u);
     const EntityId pick = joined.back();
     EXPECT_EQ(Entity::getIntegerProperty(pick, Key::Type), EntityType::Projectile);
