@@ -21,6 +21,7 @@ void addHeadphonesRows();
 void addSleepyRows();
 void addBunnyRows();
 void addStoneageRows();
+void addSpaceRows();
 void addThemeRows();
 
 } // namespace kz2

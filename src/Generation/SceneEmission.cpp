@@ -2,6 +2,7 @@
 #include "Components/Boosters/Magnet.h"
 #include "Components/MiniCopters/MiniCopterSpawner.h"
 #include "Components/Monsters/BasketballForward.h"
+#include "Components/Monsters/PlatformMonsters.h"
 #include "Components/Monsters/Walkers.h"
 #include "Components/Platforms/AirDuctPlatform.h"
 #include "Components/Platforms/BoostUpPlatform.h"
@@ -81,6 +82,7 @@ namespace ExtraKey {
 inline constexpr const char* CopterTriggerDistance = "mcTriggerDistance";
 inline constexpr const char* LoopUseAction = "loopUseAction";
 inline constexpr const char* ShieldOnPlatform = "shieldOnPlatform";
+inline constexpr const char* EaterTopMargin = "pmonEatTopMargin";
 } // namespace ExtraKey
 
 using ExtraValueHandler = std::function<void(EntityId object, const eng::Value& value, eng::Vec2 p)>;
@@ -254,6 +256,18 @@ const std::vector<ExtraValueRow>& extraValueRows()
             [](EntityId object, const eng::Value& value, eng::Vec2) {
                 if (auto* curve = component<EightCurveMovementComponent>(object)) {
                     curve->setWidthParameter(value.asFloat());
+                }
+            }},
+        {constexpr_sdbm("pmonDelay"),
+            [](EntityId object, const eng::Value& value, eng::Vec2) {
+                if (auto* alien = component<SpacePlatformDestroyingMonsterComponent>(object)) {
+                    alien->idleDelay = value.asFloat();
+                }
+            }},
+        {constexpr_sdbm(ExtraKey::EaterTopMargin),
+            [](EntityId object, const eng::Value& value, eng::Vec2) {
+                if (auto* eater = component<SpacePlatformEatingMonsterComponent>(object)) {
+                    eater->topMarginPercent = value.asFloat();
                 }
             }},
         {constexpr_sdbm(ExtraKey::LoopUseAction),

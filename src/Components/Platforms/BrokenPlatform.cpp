@@ -82,18 +82,22 @@ void BrokenPlatformBehaviorComponent::handleMessage(Message& message)
     }
 }
 
-void BrokenPlatformBehaviorComponent::countBreak() const
+void countBrokenPlatform(const char* bannerIcon)
 {
-    if (!_countsForAchievement) {
-        return;
-    }
     UserSettings& settings = UserSettings::getInstance();
-    const int breaks = settings.getIntegerForKey(AchievementKey, 0) + 1;
-    settings.setIntegerForKey(AchievementKey, breaks);
+    const int breaks = settings.getIntegerForKey(BrokenPlatformBehaviorComponent::AchievementKey, 0) + 1;
+    settings.setIntegerForKey(BrokenPlatformBehaviorComponent::AchievementKey, breaks);
     if (breaks % BreaksPerBanner == 0) {
         UserInterfaceManager::getInstance().postLiveNotification(
-            {resourceHelper::getSpriteNameForTheme(BannerIcon), fmt::format("broken {}", breaks), BannerSound,
+            {resourceHelper::getSpriteNameForTheme(bannerIcon), fmt::format("broken {}", breaks), BannerSound,
                 BannerId});
+    }
+}
+
+void BrokenPlatformBehaviorComponent::countBreak() const
+{
+    if (_countsForAchievement) {
+        countBrokenPlatform(BannerIcon);
     }
 }
 

@@ -30,4 +30,8 @@ private:
     bool _broken = false;
 };
 
+// One more broken platform in the player's settings, which every platform that breaks shares; each
+// fifth break shows a banner with the themed icon.
+void countBrokenPlatform(const char* bannerIcon);
+
 } // namespace kz2

@@ -2,6 +2,7 @@
 
 #include "Components/MiniCopters/MiniCopterSpawner.h"
 #include "Components/Monsters/BasketballForward.h"
+#include "Components/Monsters/PlatformMonsters.h"
 #include "Components/Platforms/MovingPlatforms.h"
 #include "Core/GenerationMessages.h"
 #include "Core/NotificationCenter.h"
@@ -66,6 +67,9 @@ protected:
                         {object("pair", 320, 100,
                             {{"waitPlayer", 300}, {"passBack", true}, {"launchBall", true},
                                 {"reLaunchBall", true}})}),
+                    sceneEntry("platform monsters",
+                        {object("alien", 200, 100, {{"pmonDelay", 1.5f}}),
+                            object("eater", 400, 100, {{"pmonEatTopMargin", 12.5f}})}),
                 }},
             {"easy", list({0})},
             {"hard", list({4})},
@@ -91,6 +95,16 @@ protected:
                 Entity::addChild(platform.id(), forward.id());
             }
             return platform.id();
+        });
+        EntityFactory::addEntryToMap("alien", "", [] {
+            Recipe alien(EntityType::SpacePlatformDestroyingMonster, EntityClass::Monster, EntityLayer::Monsters);
+            alien.attach<SpacePlatformDestroyingMonsterComponent>();
+            return alien.id();
+        });
+        EntityFactory::addEntryToMap("eater", "", [] {
+            Recipe eater(EntityType::SpacePlatformEatingMonster, EntityClass::Monster, EntityLayer::Monsters);
+            eater.attach<SpacePlatformEatingMonsterComponent>();
+            return eater.id();
         });
         generator.prepare();
         Globals::_properties[Key::ScenesEnabled].setFloat(1.0f);
@@ -237,6 +251,20 @@ TEST_F(SceneEmissionTest, ExtraValuesTuneTheComponentsOfTheObject)
         EXPECT_TRUE(forward->launchesBall);
         EXPECT_TRUE(forward->relaunchesBall);
     }
+}
+
+// The space monsters' timings from their scene: the alien's idling before each aim, and the
+// eater's margin at the top of the screen.
+TEST_F(SceneEmissionTest, ExtraValuesTuneThePlatformMonsters)
+{
+    Globals::NextScene = 8;
+    generator.setSceneGenerationState(ClassicWorldGenerator::SceneDesired);
+    const auto* alien = Entity::getComponent<SpacePlatformDestroyingMonsterComponent>(step());
+    ASSERT_NE(alien, nullptr);
+    EXPECT_FLOAT_EQ(alien->idleDelay, 1.5f);
+    const auto* eater = Entity::getComponent<SpacePlatformEatingMonsterComponent>(step());
+    ASSERT_NE(eater, nullptr);
+    EXPECT_FLOAT_EQ(eater->topMarginPercent, 12.5f);
 }
 
 } // namespace

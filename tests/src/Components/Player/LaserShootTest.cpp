@@ -18,7 +18,7 @@ protected:
     {
         HeroWorld::SetUp();
         addHero({320, 300});
-        laser = createComponent<LaserShootComponent>(hero);
+        auto* laser = createComponent<LaserShootComponent>(hero);
         laser->setProjectileFactoryFunction([this] {
             const EntityId shot = Entity::create();
             createComponent<ConstantTrajectoryProjectileBehaviorComponent>(shot);
@@ -38,12 +38,16 @@ protected:
         event.location = {x, 500};
         CoreTouch::touches.push_back(event);
     }
+    // Found anew each time: a pool that grows moves its components.
+    static LaserShootComponent* laserOf(EntityId entity)
+    {
+        return Entity::getComponent<LaserShootComponent>(entity);
+    }
     eng::Vec2 trajectory(EntityId shot) const
     {
         return Entity::getComponent<ConstantTrajectoryProjectileBehaviorComponent>(shot)->getTrajectory();
     }
 
-    LaserShootComponent* laser = nullptr;
     std::vector<EntityId> shots;
 };
 
@@ -51,10 +55,10 @@ TEST_F(LaserShootTest, ItTakesTheSeedShootersPlaceAndHandsItBack)
 {
     const auto shooters = Entity::getComponents(hero, PlayerShootComponent::TypeId);
     ASSERT_EQ(shooters.size(), 1u);
-    EXPECT_EQ(shooters[0], laser);
-    EXPECT_EQ(laser->getAudioEffects(), std::vector<std::string> {"projectile/ch_space_shot_3"});
+    EXPECT_EQ(shooters[0], laserOf(hero));
+    EXPECT_EQ(laserOf(hero)->getAudioEffects(), std::vector<std::string> {"projectile/ch_space_shot_3"});
 
-    PlayerShootComponent::removeShootComponent(hero, laser);
+    PlayerShootComponent::removeShootComponent(hero, laserOf(hero));
     const auto left = Entity::getComponents(hero, PlayerShootComponent::TypeId);
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0]->getTypeId(), PlayerShootComponent::TypeId);
@@ -97,7 +101,7 @@ TEST_F(LaserShootTest, OnlyAFreshPressFiresAndALaserWithoutABoltFiresNothing)
     frame();
     EXPECT_TRUE(shots.empty());
 
-    laser->setProjectileFactoryFunction({});
+    laserOf(hero)->setProjectileFactoryFunction({});
     touch(CoreTouchEvent::Began, 320);
     frame();
     EXPECT_TRUE(shots.empty());
