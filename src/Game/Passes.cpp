@@ -35,6 +35,7 @@
 #include "Components/Platforms/ZeroGravityPlatform.h"
 #include "Components/Player/BasketballShoot.h"
 #include "Components/Player/JumpBehaviorComponent.h"
+#include "Components/Player/LaserShoot.h"
 #include "Components/Player/ParabolaShoot.h"
 #include "Components/Player/PlayerInputComponents.h"
 #include "Components/Player/PlayerShootComponent.h"
@@ -68,6 +69,7 @@ using PlayPass = Pass<
     PassRow<ParabolaShootComponent, &ParabolaShootComponent::evaluateTouches>,
     PassRow<BasketballShootComponent, &BasketballShootComponent::evaluateTouches>,
     PassRow<SouthBeachShootComponent, &SouthBeachShootComponent::evaluateTouches>,
+    PassRow<LaserShootComponent, &LaserShootComponent::evaluateTouches>,
     PassRow<PlayerStateComponent, &PlayerStateComponent::evaluteState>,
     PassRow<ZibbetJumpAnimationComponent, &ZibbetJumpAnimationComponent::assignSpritesBasedOnJumpBehavior>,
     PassRow<SportsNumberComponent, &SportsNumberComponent::alignNumberToPlayerJersey>,

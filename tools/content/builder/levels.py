@@ -73,9 +73,6 @@ WAITING_FOR_A_SCENE = {
     # does not offer
     "pipeA", "pipeA-L", "pipeA-R", "pipeB-L", "pipeB-R", "pipeC", "pipeC-L", "pipeC-R", "ConnP", "SideP-L",
     "SideP-R", "drop-L", "drop-R", "WBomb", "TWBomb", "Puddle", "MPuddle",
-    # space's objects wait for space's own decks. Its floating platform, the zero-gravity one, has no
-    # name at all yet: no scene can hold it until one is given
-    "UFO-P", "SSHIP", "pmon", "pmon-plat", "pmon-eat", "cheez", "crumble", "thrustercm",
 }
 
 
