@@ -82,6 +82,7 @@ void EntityFactory::prepareFactory()
     addSleepyRows();
     addBunnyRows();
     addStoneageRows();
+    addTeleporterRows();
     addThemeRows();
 }
 

@@ -21,6 +21,7 @@ void addHeadphonesRows();
 void addSleepyRows();
 void addBunnyRows();
 void addStoneageRows();
+void addTeleporterRows();
 void addThemeRows();
 
 } // namespace kz2
