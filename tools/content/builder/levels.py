@@ -73,6 +73,8 @@ WAITING_FOR_A_SCENE = {
     # does not offer
     "pipeA", "pipeA-L", "pipeA-R", "pipeB-L", "pipeB-R", "pipeC", "pipeC-L", "pipeC-R", "ConnP", "SideP-L",
     "SideP-R", "drop-L", "drop-R", "WBomb", "TWBomb", "Puddle", "MPuddle",
+    # the teleporter pads wait for the lab's and the space world's decks
+    "teleP", "teleSP",
 }
 
 
