@@ -19,6 +19,7 @@
 
 #include "../SpaceObjectsFixture.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -368,6 +369,10 @@ TEST_F(SpaceMonstersTest, CreaturesWithoutTheirNamedPartsAreReportedAndPlayOn)
     const EntityId alien = put(createSpacePlatformDestroyingMonsterEntity(), {320, 500});
     destroyablePlatform({500, 300});
     const EntityId cyclops = put(createSpaceThrustersFlyingCyclopMonster(), {200, 700});
+    for (const char* part : {"damage", "middle", "top"}) {
+        eng::SpriteFrameCache::getInstance()->removeSpriteFrameByName(
+            fmt::format("original/ufo-platform/{}.png", part));
+    }
     const EntityId ufo = put(createUFOPlatform(), {300, 200});
     frames(Patience);
     EXPECT_TRUE(shots().empty());
