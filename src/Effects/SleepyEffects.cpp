@@ -4,9 +4,7 @@
 #include "Actions/InstantActions.h"
 #include "Actions/IntervalActions.h"
 #include "Base/Random.h"
-#include "Components/Boosters/SceneCollectibles.h"
 #include "Components/Boosters/SpringsAndTrampolines.h"
-#include "Components/MiniCopters/MiniCopterCollectibles.h"
 #include "Components/Platforms/BrokenPlatform.h"
 #include "Components/Platforms/ExplodingPlatform.h"
 #include "Components/Platforms/ObjectMotion.h"
@@ -70,15 +68,6 @@ void addPillowSpikes(EntityId platform)
         overlay->setAnchorPoint(SpikeOverlayAnchor);
         overlay->setPosition(SpikeOverlayPlace);
         addNodeToLayerWithCameraMask(overlay, sprite, 1);
-    }
-}
-
-void hideCoinShine(EntityId coin)
-{
-    if (auto* scene = Entity::getComponent<SceneCoinBehaviorComponent>(coin)) {
-        scene->setShineHidden();
-    } else if (auto* star = Entity::getComponent<MiniCopterStarCollectibleComponent>(coin)) {
-        star->setShineHidden();
     }
 }
 

@@ -4,7 +4,9 @@
 #include "Actions/InstantActions.h"
 #include "Actions/IntervalActions.h"
 #include "Components/Boosters/PropellerHat.h"
+#include "Components/Boosters/SceneCollectibles.h"
 #include "Components/Boosters/Shield.h"
+#include "Components/MiniCopters/MiniCopterCollectibles.h"
 #include "Components/Platforms/JawsTrapPlatform.h"
 #include "Components/Platforms/SpikesPlatform.h"
 #include "Components/Player/PlayerShootComponent.h"
@@ -332,6 +334,15 @@ void tintSpikes(EntityId platform, eng::Color3B colour)
 {
     if (auto* spikes = Entity::getComponent<SpikesPlatformBehaviorComponent>(platform)) {
         spikes->setPlatformColor(colour);
+    }
+}
+
+void hideCoinShine(EntityId coin)
+{
+    if (auto* scene = Entity::getComponent<SceneCoinBehaviorComponent>(coin)) {
+        scene->setShineHidden();
+    } else if (auto* star = Entity::getComponent<MiniCopterStarCollectibleComponent>(coin)) {
+        star->setShineHidden();
     }
 }
 

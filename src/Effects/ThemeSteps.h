@@ -235,6 +235,8 @@ bool applyReskinRows(EntityId entity, std::span<const ReskinRow> rows);
 // Re-skins that several worlds share; each does nothing to an entity without the component.
 void tintSpikes(EntityId platform, eng::Color3B colour);
 void setJawsSnapSound(EntityId platform, std::string soundPath);
+// A scene coin or a copter's star is asked to hide its shine.
+void hideCoinShine(EntityId coin);
 // The entity's sprite shows the frame through the theme folders, when the frame exists.
 void showThemedFrame(EntityId entity, const char* frameName);
 

@@ -101,6 +101,11 @@ constexpr CachedScene StoneageScenes[]
 // The night world's editor scenes, with the free instances its monsters and swarms take.
 constexpr CachedScene SleepyScenes[]
     = {{"sleepy-pillow-monster", 3, false}, {"sleepysheep_3", 5, false}, {"fireflies", 1, false}};
+// Space's platform monsters and cyclopses, its passing cars and its planet's rocket; its star field is
+// built as the world wakes.
+constexpr CachedScene SpaceScenes[] = {{"spaceplatformdestroyingmonster", 2, false},
+    {"platformeatingmonster", 2, false}, {"thrustercyclops", 3, false}, {"spacecar-ufo", 1, false},
+    {"spacecar", 1, false}, {"marsrocket", 1, false}};
 constexpr const char* Textures[]
     = {"tears/bck-micro-tint.png", "tears/bck-dots.png", "tears/bck-micro-darker.png", "tears/bck-micro.png",
         "tears/bck-multi-dots.png", "tears/paper-tear-dots-a.png", "tears/paper-tear-dots-b.png",
@@ -341,10 +346,10 @@ void LoadingScene::startAnimation()
 
 const std::vector<std::string>& LoadingScene::everyWorldSheets()
 {
-    // The flying, night, court, pitch, beach and stone-age worlds' objects, and the leaf platforms with
-    // their eggs.
+    // The flying, night, court, pitch, beach and stone-age worlds' objects, the leaf platforms with
+    // their eggs, and the teleporter pads.
     static const std::vector<std::string> sheets {"aviator-objects", "sleepy-objects", "basketball-objects",
-        "football-objects", "southbeach-objects", "stoneage-objects", "bunny-objects"};
+        "football-objects", "southbeach-objects", "stoneage-objects", "bunny-objects", "teleporter-objects"};
     return sheets;
 }
 
@@ -392,6 +397,10 @@ void LoadingScene::loadResources()
     }
     _package.addSceneFile("sleepystars");
     for (const CachedScene& scene : SleepyScenes) {
+        _package.addCachedSceneFile(scene.name, scene.count);
+    }
+    _package.addSceneFile("spacebck");
+    for (const CachedScene& scene : SpaceScenes) {
         _package.addCachedSceneFile(scene.name, scene.count);
     }
     for (const char* texture : Textures) {

@@ -41,6 +41,7 @@
 #include "Components/Player/JumpBehaviorComponent.h"
 #include "Components/Player/MinerAddOns.h"
 #include "Components/Player/MinerShoot.h"
+#include "Components/Player/LaserShoot.h"
 #include "Components/Player/ParabolaShoot.h"
 #include "Components/Player/PlayerInputComponents.h"
 #include "Components/Player/PlayerShootComponent.h"
@@ -75,6 +76,7 @@ using PlayPass = Pass<
     PassRow<BasketballShootComponent, &BasketballShootComponent::evaluateTouches>,
     PassRow<SouthBeachShootComponent, &SouthBeachShootComponent::evaluateTouches>,
     PassRow<MinerShootComponent, &MinerShootComponent::evaluateTouches>,
+    PassRow<LaserShootComponent, &LaserShootComponent::evaluateTouches>,
     PassRow<PlayerStateComponent, &PlayerStateComponent::evaluteState>,
     PassRow<ZibbetJumpAnimationComponent, &ZibbetJumpAnimationComponent::assignSpritesBasedOnJumpBehavior>,
     PassRow<SportsNumberComponent, &SportsNumberComponent::alignNumberToPlayerJersey>,

@@ -88,7 +88,8 @@ PackagePtr createStoneAgeResourcePackage()
 }
 PackagePtr createSpaceResourcePackage()
 {
-    return makePackage("space", {{"space"}, {}, {}, {}});
+    // The teleporter's two sounds come with the world whose pads the player meets.
+    return makePackage("space", {{"space"}, {}, {}, {{Root, {"teleporter-in", "teleporter-out"}}}});
 }
 PackagePtr createWhatsNewResourcePackage()
 {
@@ -120,6 +121,7 @@ PackagePtr createUnwornThemePackage(std::string_view theme)
         {"bunny", createBunnyResourcePackage},
         {"football", createFootballResourcePackage},
         {"southbeach", createSouthBeachResourcePackage},
+        {"mad-scientist", createMadScientistResourcePackage},
     };
     for (const Row& row : Rows) {
         if (row.theme == theme) {
@@ -132,6 +134,14 @@ PackagePtr createUnwornThemePackage(std::string_view theme)
 PackagePtr createFootballResourcePackage()
 {
     return makePackage("football", {{"football"}, {"football-bck.png"}, {}, {{Root, {"whistle"}}}});
+}
+
+PackagePtr createMadScientistResourcePackage()
+{
+    return makePackage("mad-scientist",
+        {{"mad-scientist"}, {}, {"madscientisthelmetlightleft", "madscientisthelmetlightpuca"},
+            {{Root,
+                {"electricity", "teleporter-in", "teleporter-out", "helmet-blink-1", "helmet-blink-2"}}}});
 }
 
 PackagePtr createSouthBeachResourcePackage()
@@ -158,9 +168,13 @@ PackagePtr createMenuSoundsResourcePackage()
                      "ui_ch_carousel_transition_out_v3", "ui_counter_shine", "ui_platforms_transition_in_v2",
                      "ui_platforms_transition_v2", "ui_progress_bar_counter", "ui_star", "ui_stars_flying",
                      "ui_changing_outfit_v2"}},
-                // The menu worlds of the stone-age, desert and space characters add their loops
-                // here when those worlds arrive.
-                {Monster, {"mo_big_green_stomping_loop_v3*", "mo_blue_with_hands_loop_v3*"}}}});
+                // The menu worlds of the stone-age and desert characters add their loops here when
+                // those worlds arrive.
+                {Monster, {"mo_big_green_stomping_loop_v3*", "mo_blue_with_hands_loop_v3*"}},
+                // Space's menu world: its alien at the console and its small ship.
+                {Monster,
+                    {"mo_pink_alien_keyboard_loop*", "mo_pink_alien_computer_loop*",
+                        "mo_micro_spaceship_loop*"}}}});
 }
 
 namespace {

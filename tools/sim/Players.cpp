@@ -47,6 +47,9 @@ constexpr float SwitchMargin = 60.0f; // points of worth that a new landing must
 constexpr float SpringWorth = 600.0f; // points
 constexpr float TrampolineWorth = 900.0f; // points
 constexpr float FlightWorth = 1500.0f; // points
+// A teleporter pad shoots the hero far up, out of reach of anything on the screen, and sets it down
+// on a step there.
+constexpr float TeleportWorth = 1500.0f; // points
 // The court's throw: at least this fast, faster by what the hero climbs, from beside the hero along
 // its way, under the ball's own gravity in the points the positions are in.
 constexpr float PointsPerMetre = 32.0f;
@@ -107,6 +110,20 @@ float boost(std::int32_t type)
     default:
         return 0.0f;
     }
+}
+
+// Points of height that landing on a platform adds beyond the bounce itself.
+float lift(std::int32_t type)
+{
+    return type == EntityType::TeleporterPlatform ? TeleportWorth : 0.0f;
+}
+
+// Platforms that take one landing and are no landing after it: a pad fires once and a platform that
+// gives way lets the hero through while it still shows. A climber that aimed at one again fell
+// through it.
+bool spentByALanding(std::int32_t type)
+{
+    return type == EntityType::TeleporterPlatform || type == EntityType::DisappearingPlatform;
 }
 
 // Where the hero is when its feet touch a platform, or a booster standing `raised` points up from
@@ -174,7 +191,7 @@ std::vector<Landing> landingsIn(
     for (const WorldView::Thing& platform : world.platforms) {
         if (landable(platform.type) && !spent.contains(platform.id)) {
             const eng::Vec2 aim = standOn(world, platform, sense, 0.0f);
-            landings.push_back({platform.id, aim, aim.y});
+            landings.push_back({platform.id, aim, aim.y + lift(platform.type)});
         }
     }
     for (const WorldView::Thing& booster : world.boosters) {
@@ -330,6 +347,9 @@ private:
             if (under != nullptr) {
                 _bouncesInPlace = under->id == _lastStep ? _bouncesInPlace + 1 : 0;
                 _lastStep = under->id;
+                if (spentByALanding(under->type)) {
+                    _spent.insert(under->id);
+                }
             }
             for (const WorldView::Thing& booster : world.boosters) {
                 if (isNear(world, standOn(world, booster, _sense, BoosterAbovePlatform), contact)) {
@@ -466,7 +486,7 @@ private:
     RunStarter _starter;
     JumpSense _sense;
     std::optional<Landing> _target;
-    std::set<std::uint64_t> _spent; // boosters and boost-up platforms already used in this run
+    std::set<std::uint64_t> _spent; // boosters and one-landing platforms already used in this run
     std::set<std::uint64_t> _thrownAt; // hoops already thrown at
     std::map<std::uint64_t, eng::Vec2> _lastPlatforms; // where each platform was on the last frame
     std::uint64_t _lastStep = 0; // the platform of the last bounce

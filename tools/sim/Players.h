@@ -51,11 +51,11 @@ struct Landing {
 
 // Pure choice of where the jump under way should come down: the landing worth most among those
 // that it can still reach and whose way keeps clear of monsters (any reachable one when none is
-// clear). Springs, trampolines and flying pick-ups not yet `spent` are worth their lift; a `spent`
-// platform (a used boost-up one) is no landing. The `current` aim stays unless a landing clearly
-// better comes into reach, or it goes out of reach; with nothing reachable the current aim stays
-// too. A `bold` climber, one that has bounced on the same platform for a while, counts every way as
-// clear: a player takes the risk of passing a monster rather than bounce below it for minutes.
+// clear). Springs, trampolines, flying pick-ups and teleporter pads not yet `spent` are worth their
+// lift; a `spent` platform (a used boost-up one or pad, one that gave way) is no landing. The `current` aim
+// stays unless a landing clearly better comes into reach, or it goes out of reach; with nothing reachable the
+// current aim stays too. A `bold` climber, one that has bounced on the same platform for a while, counts
+// every way as clear: a player takes the risk of passing a monster rather than bounce below it for minutes.
 std::optional<Landing> chooseLanding(const WorldView& world, const JumpSense& sense,
     const std::set<std::uint64_t>& spent, const std::optional<Landing>& current, bool bold = false);
 

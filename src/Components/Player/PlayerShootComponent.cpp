@@ -89,25 +89,30 @@ void PlayerShootComponent::shoot(float touchX)
 {
     _poseTimer = 0.0f;
     _angle = shotAngleForTouch(touchX);
-    const EntityId projectile = makeProjectile();
+    launch(makeProjectile(), _angle, ShotSpeed);
+    Entity::setFloatProperty(_owner, Key::ShootingAngle, _angle);
+}
+
+void PlayerShootComponent::launch(EntityId projectile, float angle, float speed)
+{
+    _angle = angle;
     Transform* own = Entity::getTransform(_owner);
     Transform* shot = Entity::getTransform(projectile);
     if (!own || !own->getNode() || !shot || !shot->getNode()) {
         return;
     }
-    const eng::Vec2 direction {std::sin(radians(_angle)), std::cos(radians(_angle))};
+    const eng::Vec2 direction {std::sin(radians(angle)), std::cos(radians(angle))};
     const eng::Vec2 from = own->getNode()->getPosition();
     const float falling = Entity::getFloatProperty(_owner, Key::PlayerFallingOffset);
     if (auto* motion = Entity::getComponent<ConstantTrajectoryProjectileBehaviorComponent>(projectile)) {
-        motion->setTrajectory(direction * ShotSpeed);
+        motion->setTrajectory(direction * speed);
     }
     shot->getNode()->setPosition(from.x + _horizontalOffset + MuzzleDistance * direction.x,
         from.y + _verticalOffset + falling + MuzzleDistance * direction.y);
-    shot->getNode()->setRotation(_angle);
+    shot->getNode()->setRotation(angle);
     playAudioEffect();
     MsgWithEntity add(Msg_Add_Entity_To_Scene, projectile);
     sendMessage(add);
-    Entity::setFloatProperty(_owner, Key::ShootingAngle, _angle);
 }
 
 EntityId PlayerShootComponent::makeProjectile() const

@@ -46,6 +46,10 @@ public:
 protected:
     // The projectile of this hero's recipe, or the standard one.
     EntityId makeProjectile() const;
+    bool hasProjectileFactory() const { return static_cast<bool>(_projectileFactory); }
+    // Sends the projectile off from the hero along `angle` at `speed` points a reference frame, with
+    // the shot's sound, and hands it to the scene.
+    void launch(EntityId projectile, float angle, float speed);
 
 private:
     void shoot(float touchX);

@@ -96,6 +96,46 @@ TEST(SimClimb, TakesAFreshBoostUpPlatformAndFallsPastAUsedOne)
     EXPECT_EQ(chosen(world, {7}), 2u) << "a used boost-up platform lets the hero through";
 }
 
+TEST(SimClimb, TakesATeleporterPadOverAHigherStepAndLeavesAUsedOne)
+{
+    WorldView world = bounceOffFloor(320.0f);
+    world.platforms.push_back({{200.0f, 280.0f}, EntityType::StaticPlatform, 2});
+    world.platforms.push_back({{440.0f, 120.0f}, EntityType::TeleporterPlatform, 8});
+    EXPECT_EQ(chosen(world), 8u);
+    EXPECT_EQ(chosen(world, {8}), 2u) << "a pad fires once";
+}
+
+// Bounced once on a platform that gives way under the hero (a cheese or fading one), the climber aims
+// at the step beside it the next time down; it came back to the same place and fell through.
+TEST(SimClimb, AfterBouncingOnAPlatformThatGivesWayAimsElsewhere)
+{
+    const auto player = makePlayer(PlayerKind::Climb, 1);
+    WorldView world;
+    world.inRun = world.hasHero = true;
+    world.hero = {320.0f, Sense.contactOffset + 30.0f};
+    world.heroVelocity = {0.0f, -5.0f};
+    world.platforms.push_back({{320.0f, 0.0f}, EntityType::DisappearingPlatform, 1});
+    world.platforms.push_back({{480.0f, 0.0f}, EntityType::StaticPlatform, 2});
+    float stick = 0.0f;
+    bool bounced = false;
+    for (world.frame = 1; world.frame < 120 && stick <= 0.0f; ++world.frame) {
+        SimInput input;
+        player->act(world, input);
+        for (const auto& [axis, value] : input.sticks()) {
+            stick = value;
+        }
+        world.hero.y += world.heroVelocity.y;
+        world.heroVelocity.y -= Sense.gravity;
+        if (world.hero.y < Sense.contactOffset && !bounced) {
+            world.hero.y = Sense.contactOffset;
+            world.heroVelocity.y = 20.0f;
+            bounced = true;
+        }
+    }
+    EXPECT_TRUE(bounced);
+    EXPECT_GT(stick, 0.0f) << "steers for the step at 480";
+}
+
 TEST(SimClimb, AimsAtThePartOfAPlatformThatIsOnTheScreen)
 {
     WorldView world = bounceOffFloor(100.0f);

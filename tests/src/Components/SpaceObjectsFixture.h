@@ -30,6 +30,7 @@ protected:
                 show(entity->entity);
                 scene.addEntityToScene(entity->entity);
                 added.push_back(entity->entity);
+                addedTypes.push_back(Entity::getIntegerProperty(entity->entity, Key::Type));
             } else if (entity && message.id == Msg_Remove_Entity_From_Scene) {
                 removed.push_back(entity->entity);
                 scene.removeEntityFromScene(entity->entity);
@@ -86,6 +87,7 @@ protected:
     }
 
     std::vector<EntityId> added;
+    std::vector<std::int32_t> addedTypes; // as they were added: the removed ones are gone
     std::vector<EntityId> removed;
     eng::RefPtr<eng::Node> cameras[2] {eng::Node::create(), eng::Node::create()};
 };

@@ -162,8 +162,10 @@ TEST_F(ThemeTest, CharacterDescriptionsAndTheRecipesSoundLists)
         EXPECT_EQ(themeSounds(), world) << c.character;
     }
     PackagePtr menu = ResourceLibrary::getPackageByName("menuSounds");
-    EXPECT_EQ(menu->getResources().size(), 14u) << "the classic menu world's sounds; later worlds add theirs";
+    EXPECT_EQ(menu->getResources().size(), 17u)
+        << "the classic and space menu worlds' sounds; later worlds add theirs";
     EXPECT_EQ(menu->getResources()[12].name, "audio-ogg/monster/mo_big_green_stomping_loop_v3.ogg");
+    EXPECT_EQ(menu->getResources()[14].name, "audio-ogg/monster/mo_pink_alien_keyboard_loop.ogg");
     EXPECT_TRUE(ResourceLibrary::getPackageByName("original")->isPackageLoaded());
     EXPECT_TRUE(ResourceLibrary::getPackageByName("whatsnew")->getResources().empty());
     Globals::ActiveCharacter.clear();
