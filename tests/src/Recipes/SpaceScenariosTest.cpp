@@ -4,15 +4,15 @@
 #include "Components/Player/PlayerShootComponent.h"
 #include "Core/CommonPayloads.h"
 #include "Core/ComponentPool.h"
-#include "Core/MonoNodeComponent.h"
 #include "Core/Globals.h"
+#include "Core/MonoNodeComponent.h"
 #include "Core/SceneMessages.h"
 #include "Core/System.h"
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/MessageIds.h"
 #include "Core/Vocabulary/PropertyKeys.h"
-#include "Factory/BoosterRecipes.h"
 #include "Effects/ThemeSteps.h"
+#include "Factory/BoosterRecipes.h"
 #include "Factory/HeroRecipes.h"
 #include "Factory/MonsterRecipes.h"
 #include "Factory/PlatformRecipes.h"
@@ -178,8 +178,7 @@ TEST_F(SpaceScenariosTest, TheLaserBoltKillsAMonsterOnItsLineAndPassesOneBesideI
         const EntityId monster = standingMonster({c.monsterX, 200 + Rise});
         const int killsBefore = broadcasts.count(Msg_Monster_Killed);
         tap(c.touchX);
-        const int frames
-            = runUntil([&] { return broadcasts.count(Msg_Monster_Killed) > killsBefore; }, 40);
+        const int frames = runUntil([&] { return broadcasts.count(Msg_Monster_Killed) > killsBefore; }, 40);
         if (c.killed) {
             const float along = Rise / std::cos(shotAngleForTouch(c.touchX) / DegreesPerRadian);
             EXPECT_NEAR(frames, (along - BoltReach) / LaserSpeed, 1.0f) << c.touchX;
