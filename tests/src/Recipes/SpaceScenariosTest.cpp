@@ -1,22 +1,26 @@
+#include "Components/Monsters/Health.h"
 #include "Components/Monsters/Walkers.h"
 #include "Components/Player/JumpModel.h"
 #include "Components/Player/LaserShoot.h"
 #include "Components/Player/PlayerShootComponent.h"
+#include "Components/Player/ProjectileBehaviorComponents.h"
 #include "Core/CommonPayloads.h"
 #include "Core/ComponentPool.h"
-#include "Core/MonoNodeComponent.h"
 #include "Core/Globals.h"
+#include "Core/MonoNodeComponent.h"
 #include "Core/SceneMessages.h"
 #include "Core/System.h"
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/MessageIds.h"
 #include "Core/Vocabulary/PropertyKeys.h"
-#include "Factory/BoosterRecipes.h"
 #include "Effects/ThemeSteps.h"
+#include "Factory/BoosterRecipes.h"
 #include "Factory/HeroRecipes.h"
 #include "Factory/MonsterRecipes.h"
 #include "Factory/PlatformRecipes.h"
 #include "Recipes/LaserShotRecipes.h"
+#include "Recipes/SpaceMonsterRecipes.h"
+#include "Recipes/SpacePlatformRecipes.h"
 #include "Render/SpriteFrameCache.h"
 #include "Resources/ResourceHelper.h"
 #include "Resources/ResourceLibrary.h"
@@ -43,6 +47,8 @@ constexpr float TeleportLine = 480.0f; // half the 960-point screen: the portal 
 constexpr float AboveThePortal = 80.0f; // points from the portal's middle to the arriving hero's
 constexpr float SlowedRise = 36.0f; // points a frame below which the world looks for a portal
 constexpr float LightSeconds = 9 * 0.04f; // the light column's nine frames
+constexpr float StompJump = 22.0f; // points a frame: more than a bounce gives, less than a stomp
+constexpr std::int32_t HatBlow = -10000; // health points of a propeller hat's strike
 constexpr float LaserSpeed = 32.0f; // points a frame of the space suit's bolt
 constexpr float DegreesPerRadian = 57.2957795f;
 
@@ -54,6 +60,7 @@ protected:
     void SetUp() override
     {
         SceneObjectsTest::SetUp();
+        keepReports();
         // The world's frames, as its package loads them, over the default world's.
         eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("res/original.plist");
         resourceHelper::setThemeFolder("space");
@@ -66,6 +73,7 @@ protected:
             if (entity && message.id == Msg_Add_Entity_To_Scene) {
                 show(entity->entity);
                 scene.addEntityToScene(entity->entity);
+                joined.push_back(entity->entity);
             } else if (entity && message.id == Msg_Remove_Entity_From_Scene) {
                 scene.removeEntityFromScene(entity->entity);
             } else if (auto* query = message.as<MsgGetSceneEntities>()) {
@@ -154,6 +162,7 @@ protected:
     }
 
     std::vector<std::int32_t> cameraOffsets;
+    std::vector<EntityId> joined; // what came into the scene by message, in order
     EntityId hero;
 };
 
@@ -178,8 +187,7 @@ TEST_F(SpaceScenariosTest, TheLaserBoltKillsAMonsterOnItsLineAndPassesOneBesideI
         const EntityId monster = standingMonster({c.monsterX, 200 + Rise});
         const int killsBefore = broadcasts.count(Msg_Monster_Killed);
         tap(c.touchX);
-        const int frames
-            = runUntil([&] { return broadcasts.count(Msg_Monster_Killed) > killsBefore; }, 40);
+        const int frames = runUntil([&] { return broadcasts.count(Msg_Monster_Killed) > killsBefore; }, 40);
         if (c.killed) {
             const float along = Rise / std::cos(shotAngleForTouch(c.touchX) / DegreesPerRadian);
             EXPECT_NEAR(frames, (along - BoltReach) / LaserSpeed, 1.0f) << c.touchX;
@@ -192,5 +200,102 @@ TEST_F(SpaceScenariosTest, TheLaserBoltKillsAMonsterOnItsLineAndPassesOneBesideI
         frame();
     }
 }
+
+// Shot from below by the laser, the saucer blinks at the first hit and flies on as a monster. Two
+// bolts that meet it in one physics step bring it down once: it turns into a platform where it
+// stopped, without its top, and a monster kill is told once, also when a hat's blow follows. Bolts fly
+// past it from then on, and the hero that comes down on it bounces off its platform.
+TEST_F(SpaceScenariosTest, TheSaucerTakesTwoHitsAndStaysAsAPlatformThatCarriesTheHero)
+{
+    laserHero({320, 200});
+    const EntityId ufo = put(createUFOPlatform(), {320, 600});
+    const auto* health = Entity::getComponent<HealthComponent>(ufo);
+    ASSERT_NE(health, nullptr);
+    eng::Node* saucer = nodeOf(ufo);
+    const std::size_t parts = saucer->getChildrenCount();
+
+    tap(320);
+    EXPECT_GT(runUntil([&] { return health->getHealthPoints() < 2; }, 30), 0) << "the first bolt missed";
+    EXPECT_EQ(Entity::getIntegerProperty(ufo, Key::Class), EntityClass::Monster);
+    EXPECT_EQ(broadcasts.count(Msg_Monster_Killed), 0);
+    EXPECT_EQ(saucer->getChildrenCount(), parts);
+    const eng::Vec2 flying = saucer->getPosition();
+    runUntil([] { return false; }, 10);
+    EXPECT_GT(saucer->getPosition().distance(flying), 1.0f) << "it flies on";
+
+    const eng::Vec2 below = saucer->getPosition() - eng::Vec2 {0, 100};
+    for (const float side : {-10.0f, 10.0f}) {
+        const EntityId bolt = put(createSpaceProjectile(), below + eng::Vec2 {side, 0});
+        Entity::getComponent<ConstantTrajectoryProjectileBehaviorComponent>(bolt)->setTrajectory(
+            {0, LaserSpeed});
+    }
+    EXPECT_GT(runUntil([&] { return health->getHealthPoints() < 1; }, 10), 0) << "the bolts missed";
+    runUntil([] { return false; }, 10);
+    EXPECT_EQ(Entity::getIntegerProperty(ufo, Key::Class), EntityClass::Platform);
+    EXPECT_EQ(broadcasts.count(Msg_Monster_Killed), 1) << "it comes down once";
+    EXPECT_EQ(saucer->getChildrenCount(), parts - 1) << "its top is gone";
+    const eng::Vec2 downed = saucer->getPosition();
+    // A propeller hat that struck it in the same pass deals its blow after the bolts.
+    MsgChangeHealth blow(HatBlow);
+    sendMessage(ufo, blow);
+    frame();
+    EXPECT_EQ(broadcasts.count(Msg_Monster_Killed), 1) << "a later blow brought it down again";
+    EXPECT_EQ(saucer->getChildrenCount(), parts - 1);
+
+    const std::size_t added = joined.size();
+    tap(320);
+    ASSERT_EQ(joined.size(), added + 1);
+    const EntityId past = joined.back();
+    runUntil([&] { return !Entity::isValid(past) || nodeOf(past)->getPositionY() > downed.y + 100.0f; }, 30);
+    EXPECT_TRUE(Entity::isValid(past)) << "a downed saucer is no target";
+    EXPECT_EQ(broadcasts.count(Msg_Monster_Killed), 1);
+    EXPECT_EQ(saucer->getPosition(), downed) << "it stays where it stopped";
+
+    fallingHero(downed + eng::Vec2 {0, 150});
+    float lowest = heroY();
+    const int bounced = runUntil([&] {
+        lowest = std::min(lowest, heroY());
+        return Entity::getFloatProperty(hero, Key::JumpOffset) > 15.0f;
+    });
+    EXPECT_GT(bounced, 0) << "the hero never bounced";
+    EXPECT_GT(lowest, downed.y + 40.0f) << "the hero fell through the downed saucer";
+    EXPECT_TRUE(Entity::isValid(ufo));
+}
+
+// The hero bounces on a destroyable platform; an eater below glides up onto it in 0.4 s and eats it
+// 18 of its clip's frames into its meal. The hero, coming down where the platform was, meets the
+// eater there and stomps it, 100 points over the platform's middle; coming down again it falls
+// through: nothing of the platform is left.
+TEST_F(SpaceScenariosTest, APlatformEatenUnderTheHeroLeavesItTheEaterToStompAndThenNothing)
+{
+    constexpr eng::Vec2 Platform {320, 400};
+    const EntityId meal = put(createSpaceMonsterDestroyablePlatformEntity(), Platform);
+    fallingHero(Platform + eng::Vec2 {0, 70});
+    const EntityId eater = put(createSpacePlatformEatingMonsterEntity(), {160, 200});
+
+    const int glided = runUntil([&] { return nodeOf(eater)->getPositionY() > Platform.y + 6.0f; });
+    EXPECT_NEAR(glided, 0.4f * 60.0f, 3.0f);
+    EXPECT_NEAR(nodeOf(eater)->getPositionY(), Platform.y + 6.35f, 0.1f) << "it sits on the platform";
+    EXPECT_LT(heroY(), 900.0f);
+    EXPECT_GT(heroY(), Platform.y + 100.0f) << "the hero is bouncing on it";
+
+    const int eaten = runUntil([&] { return !Entity::isValid(meal); });
+    EXPECT_NEAR(eaten, 18, 3);
+    // A stomp throws the hero higher than a bounce, from over the eater's head.
+    const int stomped = runUntil([&] { return Entity::getFloatProperty(hero, Key::JumpOffset) > StompJump; });
+    ASSERT_GT(stomped, 0) << "the hero never came down on the eater";
+    EXPECT_NEAR(heroY(), Platform.y + 100.0f, 10.0f);
+    const float eaterRest = nodeOf(eater)->getPositionY();
+    runUntil([] { return false; }, 30);
+    EXPECT_LT(nodeOf(eater)->getPositionY(), eaterRest - 100.0f) << "the stomped eater falls away";
+
+    float lowest = heroY();
+    runUntil([&] {
+        lowest = std::min(lowest, heroY());
+        return lowest < Platform.y - 200.0f;
+    });
+    EXPECT_LT(lowest, Platform.y - 200.0f) << "the hero stood on something where the platform was";
+}
+
 } // namespace
 } // namespace kz2
