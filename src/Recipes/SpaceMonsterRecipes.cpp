@@ -152,8 +152,8 @@ EntityId createSpacePlatformDestroyingMonsterEntity()
 
 EntityId createSpacePlatformDestroyingMonsterProjectileEntity()
 {
-    Recipe shot(
-        EntityType::SpacePlatformDestroyingMonsterProjectile, EntityClass::Projectile, EntityLayer::Projectiles);
+    Recipe shot(EntityType::SpacePlatformDestroyingMonsterProjectile, EntityClass::Projectile,
+        EntityLayer::Projectiles);
     if (eng::Sprite* laser = shot.themedSprite("platform-destroyer/gun-laser.png")->getSprite()) {
         laser->setAnchorPoint(LaserAnchor);
     }
@@ -181,7 +181,8 @@ EntityId createSpacePlatformEatingMonsterEntity()
 
 EntityId createSpaceThrustersFlyingCyclopMonster()
 {
-    Recipe monster(EntityType::SpaceThrustersFlyingCyclopMonster, EntityClass::Monster, EntityLayer::Monsters);
+    Recipe monster(
+        EntityType::SpaceThrustersFlyingCyclopMonster, EntityClass::Monster, EntityLayer::Monsters);
     eng::Node* scene = monster.sceneNode(ThrusterScene);
     eng::Node* body = bodyNode(scene, ThrusterScene, ThrusterBodyNode);
     monster.scrollable();
@@ -282,8 +283,8 @@ void addSpaceRows()
     EntityFactory::addEntryToMap("SSHIP", "space/spaceship-alien.png", createSpaceShipAlien);
     EntityFactory::addEntryToMap(
         "pmon", "space/platform-destroyer/head.png", createSpacePlatformDestroyingMonsterEntity);
-    EntityFactory::addEntryToMap(
-        "pmon-plat", "space/platform-destroyer/platform-dest-icon.png", createSpaceMonsterDestroyablePlatformEntity);
+    EntityFactory::addEntryToMap("pmon-plat", "space/platform-destroyer/platform-dest-icon.png",
+        createSpaceMonsterDestroyablePlatformEntity);
     EntityFactory::addEntryToMap(
         "pmon-eat", "space/platform-eating/platform-eat-ref.png", createSpacePlatformEatingMonsterEntity);
     EntityFactory::addEntryToMap(

@@ -58,7 +58,8 @@ template<class Accept> Candidates destroyablePlatforms(Accept accept)
     }
     for (const EntityId id : scene->getActiveEntities()) {
         const Transform* transform = Entity::getTransform(id);
-        if (transform && transform->getNode() && Entity::getBoolProperty(id, Key::IsMonsterDestroyablePlatform)
+        if (transform && transform->getNode()
+            && Entity::getBoolProperty(id, Key::IsMonsterDestroyablePlatform)
             && accept(id, transform->getNode()->getPosition())) {
             found.add(id, transform->getNode()->getPosition());
         }
@@ -220,7 +221,8 @@ void SpacePlatformDestroyingMonsterComponent::playIdleAnimationForDelay()
 {
     playClip(timeline.get(), IdleClip, true);
     rootNode->runAction(eng::Sequence::create({eng::DelayTime::create(idleDelay),
-        eng::CallFunc::create(componentCallback(*this, &SpacePlatformDestroyingMonsterComponent::endDelayedIdle))}));
+        eng::CallFunc::create(
+            componentCallback(*this, &SpacePlatformDestroyingMonsterComponent::endDelayedIdle))}));
     if (isActive()) {
         resumeSound(keyboardLoopSoundId);
     }
@@ -277,7 +279,8 @@ void SpacePlatformDestroyingMonsterComponent::aim()
     }
     const float angle = platformMonsterAimAngle(worldAnchor(gunNode.get()), targets.positions[index]);
     gunNode->runAction(eng::Sequence::create({eng::RotateTo::create(TurnSeconds, angle),
-        eng::CallFunc::create(componentCallback(*this, &SpacePlatformDestroyingMonsterComponent::evaluateState))}));
+        eng::CallFunc::create(
+            componentCallback(*this, &SpacePlatformDestroyingMonsterComponent::evaluateState))}));
     if (eyeNode) {
         eyeNode->runAction(eng::RotateTo::create(TurnSeconds, std::clamp(angle, -EyeLimit, EyeLimit)));
     }
@@ -312,10 +315,12 @@ void SpacePlatformEatingMonsterComponent::awake()
     }
     timeline = runOwnTimeline(SceneName, rootNode.get());
     if (timeline) {
-        timeline->setFrameEventCallFunc(componentCallback(*this, &SpacePlatformEatingMonsterComponent::onFrameEvent));
+        timeline->setFrameEventCallFunc(
+            componentCallback(*this, &SpacePlatformEatingMonsterComponent::onFrameEvent));
     }
     state = State::Search;
-    heightLimit = eng::Director::getInstance()->getVisibleSize().height * (100.0f - topMarginPercent) / 100.0f;
+    heightLimit
+        = eng::Director::getInstance()->getVisibleSize().height * (100.0f - topMarginPercent) / 100.0f;
     loopSoundId = playSoundFile(Loop, true);
     evaluateState();
 }
@@ -343,7 +348,8 @@ void SpacePlatformEatingMonsterComponent::onFrameEvent(const eng::FrameEvent& ev
 void SpacePlatformEatingMonsterComponent::playIdleAnimation()
 {
     rootNode->runAction(eng::Sequence::create({clipOnce(timeline.get(), SceneName, IdleClip),
-        eng::CallFunc::create(componentCallback(*this, &SpacePlatformEatingMonsterComponent::evaluateState))}));
+        eng::CallFunc::create(
+            componentCallback(*this, &SpacePlatformEatingMonsterComponent::evaluateState))}));
 }
 
 void SpacePlatformEatingMonsterComponent::evaluateState()
@@ -365,7 +371,8 @@ void SpacePlatformEatingMonsterComponent::search()
     const eng::Vec2 own = rootNode->getPosition();
     const std::int32_t scene = Entity::getIntegerProperty(_owner, Key::OriginSceneId);
     const Candidates targets = destroyablePlatforms([&](EntityId id, eng::Vec2 at) {
-        return own.y < at.y && at.y < heightLimit && Entity::getIntegerProperty(id, Key::OriginSceneId) == scene;
+        return own.y < at.y && at.y < heightLimit
+            && Entity::getIntegerProperty(id, Key::OriginSceneId) == scene;
     });
     std::size_t nearest = 0;
     const auto distance = [&](std::size_t i) {
@@ -382,8 +389,9 @@ void SpacePlatformEatingMonsterComponent::search()
         return;
     }
     const eng::Vec2 to = targets.positions[nearest];
-    rootNode->runAction(eng::Sequence::create({eng::MoveBy::create(GlideSeconds, {to.x - own.x, to.y + BiteHeight - own.y}),
-        eng::CallFunc::create(componentCallback(*this, &SpacePlatformEatingMonsterComponent::arrived))}));
+    rootNode->runAction(
+        eng::Sequence::create({eng::MoveBy::create(GlideSeconds, {to.x - own.x, to.y + BiteHeight - own.y}),
+            eng::CallFunc::create(componentCallback(*this, &SpacePlatformEatingMonsterComponent::arrived))}));
     playClip(timeline.get(), IdleClip, true);
     lastTargetId = targets.ids[nearest];
     state = State::Approach;

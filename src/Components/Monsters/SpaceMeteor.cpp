@@ -8,6 +8,7 @@
 #include "Components/Monsters/PlatformMonsters.h"
 #include "Components/Platforms/ObjectMotion.h"
 #include "Components/Platforms/ObjectSound.h"
+#include "Components/Platforms/SplashSprites.h"
 #include "Components/Player/ProjectileBehaviorComponents.h"
 #include "Core/CommonPayloads.h"
 #include "Core/ComponentPool.h"
@@ -22,7 +23,6 @@
 #include "EngineExt/GameActions.h"
 #include "EngineExt/NodeHelpers.h"
 #include "Render/Sprite.h"
-#include "Components/Platforms/SplashSprites.h"
 #include "Resources/ResourceHelper.h"
 #include "Scene/Director.h"
 #include "Scene/Node.h"
@@ -93,7 +93,8 @@ void SpaceMeteorComponent::awake()
 void SpaceMeteorComponent::handleMessage(Message& message)
 {
     const auto* collision = message.id == Msg_Collision ? message.as<MsgOnCollision>() : nullptr;
-    if (!collision || exploded || Entity::getIntegerProperty(collision->other, Key::Class) != EntityClass::Platform
+    if (!collision || exploded
+        || Entity::getIntegerProperty(collision->other, Key::Class) != EntityClass::Platform
         || Entity::getIntegerProperty(collision->other, Key::Type) == EntityType::BrokenPlatform) {
         return;
     }
@@ -160,12 +161,14 @@ void SpaceMeteorComponent::showExplosion()
     });
     const std::vector<eng::SpriteFrame*> frames = themedFrameSeries(ExplosionFrameFormat, 1, ExplosionFrames);
     if (frames.empty()) {
-        root->runAction(eng::Sequence::create({eng::DelayTime::create(ExplosionFrameSeconds * ExplosionFrames), remove}));
+        root->runAction(
+            eng::Sequence::create({eng::DelayTime::create(ExplosionFrameSeconds * ExplosionFrames), remove}));
         return;
     }
     eng::Sprite* explosion = eng::Sprite::createWithSpriteFrame(frames.front());
     explosion->runAction(eng::Sequence::create(
-        {eng::Animate::create(eng::Animation::createWithSpriteFrames(frames, ExplosionFrameSeconds)), remove}));
+        {eng::Animate::create(eng::Animation::createWithSpriteFrames(frames, ExplosionFrameSeconds)),
+            remove}));
     root->addChild(explosion);
 }
 

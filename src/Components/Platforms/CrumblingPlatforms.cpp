@@ -1,5 +1,6 @@
 #include "Components/Platforms/CrumblingPlatforms.h"
 
+#include "Actions/Animate.h"
 #include "Actions/CompositeActions.h"
 #include "Actions/InstantActions.h"
 #include "Actions/IntervalActions.h"
@@ -8,6 +9,7 @@
 #include "Components/Platforms/FallBehavior.h"
 #include "Components/Platforms/ObjectMotion.h"
 #include "Components/Platforms/ObjectSound.h"
+#include "Components/Platforms/SplashSprites.h"
 #include "Core/ComponentPool.h"
 #include "Core/Entity.h"
 #include "Core/MonoNodeComponent.h"
@@ -17,9 +19,7 @@
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/PropertyKeys.h"
 #include "Recipes/SpacePlatformRecipes.h"
-#include "Actions/Animate.h"
 #include "Render/Sprite.h"
-#include "Components/Platforms/SplashSprites.h"
 #include "Resources/ResourceHelper.h"
 #include "Resources/SpriteComponent.h"
 #include "kz2/ShapeNames.h"
@@ -39,7 +39,8 @@ struct Rock {
     float fall; // points per frame squared, before the platform's gravity scale
     float spin;
 };
-constexpr std::array<Rock, 4> Rocks {{{1, -0.24f, 0.0f}, {2, -0.28f, 0.0f}, {3, -0.32f, 0.3f}, {4, -0.26f, 0.0f}}};
+constexpr std::array<Rock, 4> Rocks {
+    {{1, -0.24f, 0.0f}, {2, -0.28f, 0.0f}, {3, -0.32f, 0.3f}, {4, -0.26f, 0.0f}}};
 
 template<std::size_t N> void playOneOf(const std::array<const char*, N>& sounds)
 {
@@ -64,7 +65,8 @@ void CheesePlatformBehaviorComponent::handleMessage(Message& message)
         return;
     }
     _crumbled = true;
-    for (const std::uint64_t shape : {std::uint64_t {shapes::platformTopShape}, std::uint64_t {shapes::platformShape}}) {
+    for (const std::uint64_t shape :
+        {std::uint64_t {shapes::platformTopShape}, std::uint64_t {shapes::platformShape}}) {
         MsgWithShape disable(Msg_Disable_Shape_Collisions, shape);
         sendMessage(_owner, disable);
     }
@@ -114,13 +116,15 @@ void CrumblingPlatformBehaviorComponent::handleMessage(Message& message)
 void CrumblingPlatformBehaviorComponent::makePiecesFall()
 {
     eng::Node* node = entityNode(_owner);
-    if (!node || !resourceHelper::containsSpriteFrameForTheme(fmt::format(RockFrameFormat, 1).c_str(), true)) {
+    if (!node
+        || !resourceHelper::containsSpriteFrameForTheme(fmt::format(RockFrameFormat, 1).c_str(), true)) {
         return;
     }
     const eng::Vec2 at = node->getPosition();
     countBrokenPlatform(BannerIcon);
     for (const Rock& rock : Rocks) {
-        eng::Sprite* sprite = resourceHelper::getSpriteForTheme(fmt::format(RockFrameFormat, rock.frame).c_str());
+        eng::Sprite* sprite
+            = resourceHelper::getSpriteForTheme(fmt::format(RockFrameFormat, rock.frame).c_str());
         createFallingPiece(sprite, at, rock.fall * _piecesGravityScale, rock.spin);
     }
     removeFromScene(_owner);

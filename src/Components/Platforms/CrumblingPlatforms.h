@@ -12,7 +12,8 @@ class Sprite;
 namespace kz2 {
 
 // Sound names; one of each table plays, drawn at random.
-inline constexpr std::array<const char*, 2> cheesePlatformAudio {"platform/pl_cheese_1", "platform/pl_cheese_2"};
+inline constexpr std::array<const char*, 2> cheesePlatformAudio {
+    "platform/pl_cheese_1", "platform/pl_cheese_2"};
 inline constexpr std::array<const char*, 3> crumblingPlatformAudio {
     "platform/ot_space_rock_crack_1", "platform/ot_space_rock_crack_2", "platform/ot_space_rock_crack_3"};
 
@@ -51,7 +52,8 @@ public:
 
 private:
     void makePiecesFall();
-    static void createFallingPiece(eng::Sprite* sprite, eng::Vec2 position, float verticalAcceleration, float spin);
+    static void createFallingPiece(
+        eng::Sprite* sprite, eng::Vec2 position, float verticalAcceleration, float spin);
 
     bool _crumbled = false;
 };

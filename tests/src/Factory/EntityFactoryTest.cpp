@@ -5,6 +5,7 @@
 #include "Components/Monsters/FootballLineup.h"
 #include "Components/Monsters/Health.h"
 #include "Components/Monsters/PillowMonster.h"
+#include "Components/Monsters/PlatformMonsters.h"
 #include "Components/Monsters/StompReactions.h"
 #include "Components/Monsters/StoneageCreatures.h"
 #include "Components/Monsters/ThreeHeadedMonster.h"
@@ -15,6 +16,7 @@
 #include "Components/Platforms/BrokenPlatform.h"
 #include "Components/Platforms/BunnyLeavesPlatform.h"
 #include "Components/Platforms/ConcreteBlockPlatform.h"
+#include "Components/Platforms/CrumblingPlatforms.h"
 #include "Components/Platforms/DiscoPlatform.h"
 #include "Components/Platforms/EightCurveMovement.h"
 #include "Components/Platforms/EntityPlacement.h"
@@ -132,6 +134,10 @@ constexpr std::uint32_t Swallow = PillowMonsterBehaviorComponent::TypeId;
 constexpr std::uint32_t TRexShake = TRexShakeComponent::TypeId;
 constexpr std::uint32_t Wheel = StoneWheelComponent::TypeId;
 constexpr std::uint32_t Centred = SetEntityPositionCentredVerticallyAtAwakeComponent::TypeId;
+constexpr std::uint32_t Alien = SpacePlatformDestroyingMonsterComponent::TypeId;
+constexpr std::uint32_t Eater = SpacePlatformEatingMonsterComponent::TypeId;
+constexpr std::uint32_t Cheese = CheesePlatformBehaviorComponent::TypeId;
+constexpr std::uint32_t Rock = CrumblingPlatformBehaviorComponent::TypeId;
 
 struct RegistryRow {
     const char* name;
@@ -382,6 +388,25 @@ const std::vector<RegistryRow>& registryRows()
         {"stone", EntityType::StoneWheel, EntityClass::SceneObject, EntityLayer::Projectiles,
             {Sprite, Body, Body, Damage, Health, Wheel, Scroll, Visibility},
             {stoneCollisionVisibility, stoneSensor}},
+        {"pmon", EntityType::SpacePlatformDestroyingMonster, Monster, Monsters,
+            {Node, Scroll, Visibility, Alien, Stomp, Nearby, Damage, Health, Body}, {alienConsoleCollision}},
+        {"pmon-plat", EntityType::StaticPlatform, Platform, Platforms,
+            {Sprite, Scroll, Dust, Dip, Visibility, Body, Body, Damage, Health}, standard},
+        {"pmon-eat", EntityType::SpacePlatformEatingMonster, Monster, Monsters,
+            {Node, Scroll, Visibility, Eater, Stomp, Nearby, Damage, Health, Body}, {platformEaterCollision}},
+        {"cheez", EntityType::DisappearingPlatform, Platform, Platforms,
+            {Sprite, Scroll, Dip, Visibility, Body, Body, Cheese}, standard},
+        {"crumble", EntityType::BrokenPlatform, Platform, Platforms,
+            {Sprite, Scroll, Rock, Visibility, Body, Body}, standard},
+        {"thrustercm", EntityType::SpaceThrustersFlyingCyclopMonster, Monster, Monsters,
+            {Node, Scroll, Visibility, Curve, Loop, Stomp, Nearby, Damage, Health, Body, Sound},
+            {flyingcyclopsCollision}},
+        {"UFO-P", EntityType::UFOPlatform, Monster, Monsters,
+            {Node, Body, Stomp, Nearby, Health, Damage, Body, Body, Curve, Scroll, Visibility, Sound},
+            {ufoSaucerCollision, platformTopShape, platformCollision}},
+        {"SSHIP", EntityType::SpaceShipAlien, Monster, Monsters,
+            {Curve, Sprite, Scroll, Visibility, Sound, Body, Stomp, Nearby, Health, Damage},
+            {spaceshipAlienCollision}},
     };
     return rows;
 }

@@ -97,7 +97,8 @@ protected:
             return platform.id();
         });
         EntityFactory::addEntryToMap("alien", "", [] {
-            Recipe alien(EntityType::SpacePlatformDestroyingMonster, EntityClass::Monster, EntityLayer::Monsters);
+            Recipe alien(
+                EntityType::SpacePlatformDestroyingMonster, EntityClass::Monster, EntityLayer::Monsters);
             alien.attach<SpacePlatformDestroyingMonsterComponent>();
             return alien.id();
         });

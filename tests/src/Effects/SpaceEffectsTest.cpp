@@ -1,0 +1,340 @@
+#include "Effects/SpaceEffects.h"
+
+#include "Base/Random.h"
+#include "Components/Boosters/PropellerHat.h"
+#include "Components/Platforms/LandingEffects.h"
+#include "Components/Platforms/MovingPlatforms.h"
+#include "Components/Player/LaserShoot.h"
+#include "Components/Player/PlayerShootComponent.h"
+#include "Core/CommonPayloads.h"
+#include "Core/SceneMessages.h"
+#include "Core/Vocabulary/EntityKinds.h"
+#include "Core/Vocabulary/GameSceneMode.h"
+#include "Effects/EffectsSystem.h"
+#include "Factory/BoosterRecipes.h"
+#include "Factory/HeroRecipes.h"
+#include "Factory/PlatformRecipes.h"
+#include "Game/GameOverFadeComponents.h"
+#include "Generation/GeneratorValuesManager.h"
+#include "Resources/SceneFileCache.h"
+#include "Resources/SpriteComponent.h"
+#include "Scene/Director.h"
+#include "Scene/Scheduler.h"
+#include "Utils/Hash.h"
+#include "Utils/SceneQueries.h"
+
+#include "../Components/ObjectsFixture.h"
+#include "../Factory/RecipeFixture.h"
+#include "ThemeFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kz2 {
+namespace {
+
+// The game scene as space meets it: its back layer, its background scroller and its mode on
+// request; what the theme adds goes on the stage and into the scene.
+struct SpaceScene : MessageHandler {
+    eng::RefPtr<eng::Node> backLayer;
+    eng::Node* stage = nullptr;
+    testing::ObjectsScene* entities = nullptr;
+    ComponentId scroller;
+    std::int32_t mode = static_cast<std::int32_t>(GameSceneMode::Gameplay);
+    std::vector<EntityId> added;
+    std::vector<EntityId> removed;
+    int musicStops = 0;
+    void handleMessage(Message& message) override
+    {
+        if (auto* layer = message.id == Msg_Get_Layer_Node ? message.as<MsgGetNode>() : nullptr) {
+            layer->node = backLayer.get();
+        } else if (auto* query
+            = message.id == Msg_Get_Background_Scroller ? message.as<MsgGetComponent>() : nullptr) {
+            query->component = scroller;
+        } else if (auto* state = message.as<MsgGameState>()) {
+            state->mode = mode;
+        } else if (const auto* entity = message.as<MsgWithEntity>()) {
+            if (message.id == Msg_Add_Entity_To_Scene) {
+                add(entity->entity);
+            } else if (message.id == Msg_Remove_Entity_From_Scene) {
+                removed.push_back(entity->entity);
+            }
+        } else if (message.id == Msg_Stop_Background_Music) {
+            ++musicStops;
+        }
+    }
+    void add(EntityId entity)
+    {
+        added.push_back(entity);
+        if (eng::Node* node = Entity::getTransform(entity)->getNode(); node && !node->getParent()) {
+            stage->addChild(node);
+        }
+        entities->addEntityToScene(entity);
+        entities->evaluateActiveEntities();
+    }
+    int addedOfType(std::int32_t type) const
+    {
+        return static_cast<int>(std::count_if(added.begin(), added.end(),
+            [type](EntityId id) { return Entity::getIntegerProperty(id, Key::Type) == type; }));
+    }
+};
+
+class SpaceTest : public test::RecipeStageTest {
+protected:
+    void SetUp() override
+    {
+        RecipeStageTest::SetUp();
+        EntityFactory::addEffectsToMap(SpaceEffects::ThemeKey, createEffect<SpaceEffects>);
+        resourceHelper::setThemeFolder(SpaceEffects::ThemeKey);
+        resourceHelper::loadSpriteSheetToCache(SpaceEffects::ThemeKey);
+        GeneratorValuesManager::getInstance().loadData();
+        tuningTheme = GeneratorValuesManager::getInstance().getCurrentTheme();
+        Globals::SuitTransitionTime = 1.0f;
+        Globals::ActiveCharacter = SpaceEffects::ThemeKey;
+        Globals::MainScreenUpOffset = 0.0f;
+        Globals::setActiveScene(&entities);
+        scene.stage = stage();
+        scene.entities = &entities;
+        center.registerHandler(&scene);
+        hero = createPlayer();
+        stage()->addChild(Entity::getTransform(hero)->getNode());
+        Globals::setPlayerEntityId(hero);
+        scene.backLayer = eng::Node::create();
+        stage()->addChild(scene.backLayer.get());
+        scene.scroller = test::makeScrollerBackground(stage());
+    }
+    void TearDown() override
+    {
+        themes.reset();
+        entities.destroyAllEntities();
+        Globals::setActiveScene(nullptr);
+        Globals::ActiveCharacter.clear();
+        Globals::MainScreenUpOffset = 0.0f;
+        GeneratorValuesManager::getInstance().setCurrentTheme(tuningTheme);
+        center.unregisterHandler(&scene);
+        RecipeStageTest::TearDown();
+    }
+    void switchTo(const std::string& theme)
+    {
+        MsgTranstionSuit message = test::suitChange(theme);
+        themes->handleMessage(message);
+    }
+    SpaceEffects& space() const { return *static_cast<SpaceEffects*>(held); }
+    void enterSpace()
+    {
+        switchTo(SpaceEffects::ThemeKey);
+        held = themes->getActiveEffect();
+        ASSERT_NE(held, nullptr);
+        ASSERT_EQ(held->getTypeId(), SpaceEffects::TypeId);
+    }
+    void broadcast(std::int32_t id)
+    {
+        Message message(id);
+        themes->handleMessage(message);
+    }
+    // As the scene brings an entity in: woken, then shown to the theme.
+    EntityId enter(EntityId entity)
+    {
+        for (const ComponentId& component : Entity::getComponentSet(entity)) {
+            if (Component* live = component.resolve()) {
+                live->awake();
+            }
+        }
+        held->onEntityCreated(entity);
+        return entity;
+    }
+    bool scheduled(const char* key) const
+    {
+        return eng::Director::getInstance()->getScheduler()->isScheduled(held, key);
+    }
+    std::uint32_t shooterType() const
+    {
+        const auto shooters = Entity::getComponents(hero, PlayerShootComponent::TypeId);
+        return shooters.size() == 1 ? shooters[0]->getTypeId() : 0;
+    }
+
+    std::string tuningTheme;
+    testing::ObjectsScene entities;
+    SpaceScene scene;
+    EntityId hero;
+    Effects* held = nullptr;
+    std::unique_ptr<EffectsSystem> themes = std::make_unique<EffectsSystem>();
+};
+
+TEST_F(SpaceTest, StarsComeOutWithTheLaserAndGoWithItWhenAnotherWorldIsChosen)
+{
+    enterSpace();
+    EXPECT_EQ(space().state(), ThemeState::Entering);
+    ScrollableBackgroundNode* stars = space().starsBackground();
+    ASSERT_NE(stars, nullptr);
+    EXPECT_EQ(stars->getParent(), scene.backLayer.get());
+    EXPECT_GT(stars->getChildrenCount(), 10u);
+    EXPECT_FLOAT_EQ(stars->scrollDownFactor, space().starsScrollCoefficient());
+    EXPECT_GT(space().starsScrollCoefficient(), 0.0f) << "the tuning table gives the stars their drift";
+    ASSERT_EQ(shooterType(), LaserShootComponent::TypeId);
+    const auto* laser = Entity::getComponent<LaserShootComponent>(hero);
+    EXPECT_FLOAT_EQ(laser->getSpeed(), SpaceEffects::ShotSpeed);
+    EXPECT_EQ(laser->getAudioEffects(), std::vector<std::string> {SpaceEffects::ShotSound});
+    for (const eng::RefPtr<eng::Node>& puff :
+        SceneFileCache::getInstance().getCachedSceneNodes("monsterpuff")) {
+        EXPECT_EQ(puff->getColor(), SpaceEffects::PuffColour);
+    }
+    play(1.1f);
+    EXPECT_EQ(space().state(), ThemeState::Active);
+    EXPECT_EQ(stars->getOpacity(), SpaceEffects::StarsOpacity);
+
+    switchTo("original");
+    EXPECT_EQ(space().state(), ThemeState::Leaving);
+    EXPECT_EQ(scene.musicStops, 1);
+    EXPECT_EQ(shooterType(), PlayerShootComponent::TypeId) << "the seed shooter is back";
+    for (const eng::RefPtr<eng::Node>& puff :
+        SceneFileCache::getInstance().getCachedSceneNodes("monsterpuff")) {
+        EXPECT_EQ(puff->getColor(), eng::Color3B::White);
+    }
+    play(1.1f);
+    EXPECT_EQ(space().state(), ThemeState::Idle);
+    EXPECT_EQ(stars->getParent(), nullptr);
+}
+
+TEST_F(SpaceTest, ItsOwnKeyAgainSendsItAwayAndItComesBackWhileLeaving)
+{
+    enterSpace();
+    play(1.1f);
+    switchTo(SpaceEffects::ThemeKey);
+    EXPECT_EQ(space().state(), ThemeState::Leaving);
+    EXPECT_EQ(shooterType(), PlayerShootComponent::TypeId);
+    play(0.5f);
+    switchTo(SpaceEffects::ThemeKey);
+    EXPECT_EQ(space().state(), ThemeState::Entering);
+    EXPECT_EQ(shooterType(), LaserShootComponent::TypeId);
+    play(1.1f);
+    EXPECT_EQ(space().state(), ThemeState::Active) << "the fade out that was cut short sets nothing";
+    EXPECT_EQ(space().starsBackground()->getParent(), scene.backLayer.get());
+    EXPECT_EQ(space().starsBackground()->getOpacity(), SpaceEffects::StarsOpacity);
+}
+
+TEST_F(SpaceTest, MeteorsAndCarsComeOnTheirTicksOnlyWhileItIsInAndStopWhenItLeaves)
+{
+    eng::seedRandomEngine(3);
+    enterSpace();
+    EXPECT_TRUE(scheduled(SpaceEffects::MeteorKey));
+    EXPECT_TRUE(scheduled(SpaceEffects::CarKey));
+    space().meteorTick();
+    EXPECT_EQ(scene.addedOfType(EntityType::SpaceMeteor), 0) << "not while entering";
+    play(1.1f);
+    for (int tick = 0; tick < 20; ++tick) {
+        space().meteorTick();
+    }
+    const int meteors = scene.addedOfType(EntityType::SpaceMeteor);
+    EXPECT_GT(meteors, 3) << "about one tick in two";
+    EXPECT_LT(meteors, 17);
+
+    scene.mode = static_cast<std::int32_t>(GameSceneMode::MenuStart);
+    for (int tick = 0; tick < 20; ++tick) {
+        space().meteorTick();
+    }
+    EXPECT_EQ(scene.addedOfType(EntityType::SpaceMeteor), meteors) << "no meteors behind the menus";
+    space().backgroundObjectTick();
+    space().backgroundObjectTick();
+    EXPECT_EQ(findAllEntitiesOfType(EntityType::SpaceCar).size(), 1u) << "one car at a time";
+
+    scene.mode = static_cast<std::int32_t>(GameSceneMode::Gameplay);
+    switchTo("original");
+    EXPECT_FALSE(scheduled(SpaceEffects::MeteorKey));
+    EXPECT_FALSE(scheduled(SpaceEffects::CarKey));
+    const std::vector<EntityId> cars = findAllEntitiesOfType(EntityType::SpaceCar);
+    ASSERT_EQ(cars.size(), 1u);
+    EXPECT_NE(Entity::getComponent<GameOverOpacityComponent>(cars[0]), nullptr) << "the car fades away";
+    play(0.6f);
+    EXPECT_NE(std::find(scene.removed.begin(), scene.removed.end(), cars[0]), scene.removed.end());
+}
+
+TEST_F(SpaceTest, CarsPassInPlayOnlyHighUpAndInTheSpaceCharactersWorld)
+{
+    eng::seedRandomEngine(5);
+    enterSpace();
+    play(1.1f);
+    const auto ticks = [this](int count) {
+        for (int tick = 0; tick < count; ++tick) {
+            space().backgroundObjectTick();
+        }
+        return findAllEntitiesOfType(EntityType::SpaceCar).size();
+    };
+    Globals::MainScreenUpOffset = 1400.0f;
+    EXPECT_EQ(ticks(20), 0u) << "not below 1,400 points of climb";
+    Globals::ActiveCharacter = "mad-scientist";
+    Globals::MainScreenUpOffset = 5000.0f;
+    EXPECT_EQ(ticks(20), 0u) << "only in the space character's world";
+    Globals::ActiveCharacter = SpaceEffects::ThemeKey;
+    EXPECT_EQ(ticks(20), 1u);
+}
+
+TEST_F(SpaceTest, PlatformsAndBoostersTakeSpaceColoursAndSoundsAndNobodyRaisesDust)
+{
+    enterSpace();
+    const EntityId spikes = enter(createStaticSpikesPlatform());
+    EXPECT_EQ(
+        Entity::getComponent<SpriteComponent>(spikes)->getSprite()->getColor(), SpaceEffects::SpikesColour);
+    EXPECT_TRUE(Entity::getBoolProperty(enter(createDisappearingPlatform()), Key::HasOwnJumpAudio));
+    // The floating platform reads the world's drift.
+    GeneratorValuesManager::getInstance().setCurrentTheme(SpaceEffects::ThemeKey);
+    const EntityId floating = createSpaceStaticPlatform();
+    ASSERT_NE(Entity::getComponent<PlayerJumpContactDustComponent>(floating), nullptr);
+    enter(floating);
+    EXPECT_EQ(Entity::getComponent<PlayerJumpContactDustComponent>(floating), nullptr);
+    const EntityId hat = enter(createPropellerHat(hero, 1));
+    EXPECT_EQ(Entity::getComponent<PropellerHatComponent>(hat)->getAudioNames()[1],
+        "audio-ogg/powerup/propellerhat_space_loop.ogg");
+
+    switchTo("original");
+    play(1.1f);
+    EXPECT_NE(
+        Entity::getComponent<PlayerJumpContactDustComponent>(enter(createSpaceStaticPlatform())), nullptr)
+        << "an idle theme changes nothing";
+}
+
+TEST_F(SpaceTest, ItStandsCheeseRockAndThrusterCyclopsInForTheGeneratorsObjects)
+{
+    enterSpace();
+    struct Case {
+        const char* name;
+        std::int32_t type;
+    };
+    for (const Case& c : {Case {"fade", EntityType::DisappearingPlatform},
+             Case {"flycyclopm", EntityType::SpaceThrustersFlyingCyclopMonster},
+             Case {"broken", EntityType::BrokenPlatform}}) {
+        EXPECT_EQ(Entity::getIntegerProperty(space().createObject(constexpr_sdbm(c.name)), Key::Type), c.type)
+            << c.name;
+    }
+    const EntityId rock = space().createObject(constexpr_sdbm("broken"));
+    const auto* still = Entity::getComponent<MovingPlatformBehaviorComponent>(rock);
+    ASSERT_NE(still, nullptr);
+    EXPECT_EQ(still->getMovingSpeed(), 0.0f);
+    EXPECT_FALSE(Entity::isValid(space().createObject(constexpr_sdbm("static"))));
+}
+
+TEST_F(SpaceTest, AfterARunTheStarsCoastToRestFromTheirLastStep)
+{
+    enterSpace();
+    play(1.1f);
+    ScrollableBackgroundNode* stars = space().starsBackground();
+    ASSERT_GT(stars->getChildrenCount(), 0u);
+    eng::Node* star = stars->getChildren().front();
+    themes->moveWithOffset(10.0f);
+    EXPECT_FLOAT_EQ(space().lastScroll(), -10.0f);
+    const float before = star->getPositionY();
+    broadcast(Msg_Game_Finished_Cleanup);
+    play(0.3f);
+    EXPECT_NE(star->getPositionY(), before) << "still drifting";
+    play(0.3f);
+    const float rest = star->getPositionY();
+    play(0.5f);
+    EXPECT_FLOAT_EQ(star->getPositionY(), rest) << "and then at rest";
+}
+
+} // namespace
+} // namespace kz2
