@@ -4,6 +4,7 @@
 #include "Effects/EasterEffects.h"
 #include "Effects/FootballEffects.h"
 #include "Effects/HeadphonesEffects.h"
+#include "Effects/MadScientistEffects.h"
 #include "Effects/OriginalEffects.h"
 #include "Effects/RainyEffects.h"
 #include "Effects/SleepyEffects.h"
@@ -27,6 +28,7 @@ void addThemeRows()
     EntityFactory::addEffectsToMap(SouthBeachEffects::ThemeKey, createEffect<SouthBeachEffects>);
     EntityFactory::addEffectsToMap(EasterEffects::ThemeKey, createEffect<EasterEffects>);
     EntityFactory::addEffectsToMap(StoneageEffects::ThemeKey, createEffect<StoneageEffects>);
+    EntityFactory::addEffectsToMap(MadScientistEffects::ThemeKey, createEffect<MadScientistEffects>);
 }
 
 } // namespace kz2

@@ -22,6 +22,7 @@ void addSleepyRows();
 void addBunnyRows();
 void addStoneageRows();
 void addSpaceRows();
+void addTeleporterRows();
 void addThemeRows();
 
 } // namespace kz2

@@ -344,10 +344,10 @@ void LoadingScene::startAnimation()
 
 const std::vector<std::string>& LoadingScene::everyWorldSheets()
 {
-    // The flying, night, court, pitch, beach and stone-age worlds' objects, and the leaf platforms with
-    // their eggs.
+    // The flying, night, court, pitch, beach and stone-age worlds' objects, the leaf platforms with
+    // their eggs, and the teleporter pads.
     static const std::vector<std::string> sheets {"aviator-objects", "sleepy-objects", "basketball-objects",
-        "football-objects", "southbeach-objects", "stoneage-objects", "bunny-objects"};
+        "football-objects", "southbeach-objects", "stoneage-objects", "bunny-objects", "teleporter-objects"};
     return sheets;
 }
 

@@ -121,6 +121,7 @@ PackagePtr createUnwornThemePackage(std::string_view theme)
         {"bunny", createBunnyResourcePackage},
         {"football", createFootballResourcePackage},
         {"southbeach", createSouthBeachResourcePackage},
+        {"mad-scientist", createMadScientistResourcePackage},
     };
     for (const Row& row : Rows) {
         if (row.theme == theme) {
@@ -133,6 +134,14 @@ PackagePtr createUnwornThemePackage(std::string_view theme)
 PackagePtr createFootballResourcePackage()
 {
     return makePackage("football", {{"football"}, {"football-bck.png"}, {}, {{Root, {"whistle"}}}});
+}
+
+PackagePtr createMadScientistResourcePackage()
+{
+    return makePackage("mad-scientist",
+        {{"mad-scientist"}, {}, {"madscientisthelmetlightleft", "madscientisthelmetlightpuca"},
+            {{Root,
+                {"electricity", "teleporter-in", "teleporter-out", "helmet-blink-1", "helmet-blink-2"}}}});
 }
 
 PackagePtr createSouthBeachResourcePackage()

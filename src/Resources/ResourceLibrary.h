@@ -106,6 +106,7 @@ PackagePtr createMinerResourcePackage();
 // Themes that no character wears: their packages are made but not registered.
 PackagePtr createFootballResourcePackage();
 PackagePtr createSouthBeachResourcePackage();
+PackagePtr createMadScientistResourcePackage();
 PackagePtr createDesertResourcePackage();
 PackagePtr createWhatsNewResourcePackage();
 // Follows Globals::ActiveCharacter at the moment it runs.

@@ -36,6 +36,7 @@
 #include "Components/Platforms/SequencedPlatform.h"
 #include "Components/Platforms/SpikesPlatform.h"
 #include "Components/Platforms/SwingMotions.h"
+#include "Components/Platforms/Teleporter.h"
 #include "Components/Platforms/Valve.h"
 #include "Components/Platforms/VanishingPlatforms.h"
 #include "Components/Platforms/WarpPlatform.h"
@@ -138,6 +139,7 @@ constexpr std::uint32_t Alien = SpacePlatformDestroyingMonsterComponent::TypeId;
 constexpr std::uint32_t Eater = SpacePlatformEatingMonsterComponent::TypeId;
 constexpr std::uint32_t Cheese = CheesePlatformBehaviorComponent::TypeId;
 constexpr std::uint32_t Rock = CrumblingPlatformBehaviorComponent::TypeId;
+constexpr std::uint32_t Teleporter = TeleporterComponent::TypeId;
 
 struct RegistryRow {
     const char* name;
@@ -380,6 +382,12 @@ const std::vector<RegistryRow>& registryRows()
         {"pillowmon", EntityType::SleepyPillowMonster, Monster, Monsters,
             {Node, Damage, Health, Visibility, Scroll, Swallow, Nearby, Stomp, Curve, Body, Body},
             {pillowMonsterBody, pillowMouthShape}},
+        {"teleP", EntityType::TeleporterPlatform, Platform, Platforms,
+            {Sprite, Scroll, Dust, Dip, Visibility, Body, Body, Body, Teleporter},
+            {platformTopShape, platformCollision, teleporterPadShape}},
+        {"teleSP", EntityType::TeleporterPlatform, Platform, Platforms,
+            {Sprite, Scroll, Dust, Dip, Visibility, Body, Body, Body, Teleporter},
+            {platformTopShape, platformCollision, teleporterPadShape}},
         {"trice", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
         {"t-rex", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
         {"turtle", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},

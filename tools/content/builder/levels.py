@@ -73,6 +73,8 @@ WAITING_FOR_A_SCENE = {
     # does not offer
     "pipeA", "pipeA-L", "pipeA-R", "pipeB-L", "pipeB-R", "pipeC", "pipeC-L", "pipeC-R", "ConnP", "SideP-L",
     "SideP-R", "drop-L", "drop-R", "WBomb", "TWBomb", "Puddle", "MPuddle",
+    # the lab's teleporter pad waits for the lab's own deck
+    "teleP",
 }
 
 
