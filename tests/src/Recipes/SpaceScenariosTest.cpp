@@ -1,5 +1,6 @@
 #include "Components/Monsters/Health.h"
 #include "Components/Monsters/Walkers.h"
+#include "Components/Platforms/TeleportLight.h"
 #include "Components/Player/JumpModel.h"
 #include "Components/Player/LaserShoot.h"
 #include "Components/Player/PlayerShootComponent.h"
@@ -13,6 +14,7 @@
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/MessageIds.h"
 #include "Core/Vocabulary/PropertyKeys.h"
+#include "Effects/TeleportArrival.h"
 #include "Effects/ThemeSteps.h"
 #include "Factory/BoosterRecipes.h"
 #include "Factory/HeroRecipes.h"
@@ -21,6 +23,7 @@
 #include "Recipes/LaserShotRecipes.h"
 #include "Recipes/SpaceMonsterRecipes.h"
 #include "Recipes/SpacePlatformRecipes.h"
+#include "Recipes/TeleporterRecipes.h"
 #include "Render/SpriteFrameCache.h"
 #include "Resources/ResourceHelper.h"
 #include "Resources/ResourceLibrary.h"
@@ -60,14 +63,16 @@ protected:
     void SetUp() override
     {
         SceneObjectsTest::SetUp();
-        keepReports();
         // The world's frames, as its package loads them, over the default world's.
-        eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("res/original.plist");
+        for (const char* sheet : {"res/original.plist", "res/teleporter-objects.plist"}) {
+            eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+        }
         resourceHelper::setThemeFolder("space");
         resourceHelper::loadSpriteSheetToCache("space");
         test::loadBuiltShapes();
         world.makeCurrent();
         configureConstantsForJumpPhysics();
+        arrival.awake();
         broadcasts.answer = [this](Message& message) {
             const auto* entity = message.as<MsgWithEntity>();
             if (entity && message.id == Msg_Add_Entity_To_Scene) {
@@ -78,6 +83,9 @@ protected:
                 scene.removeEntityFromScene(entity->entity);
             } else if (auto* query = message.as<MsgGetSceneEntities>()) {
                 query->entities = scene.getActiveEntities();
+            } else if (message.id == Msg_Teleport) {
+                // The game scene hands every broadcast to its themes.
+                arrival.handleMessage(message);
             } else if (const auto* offset = message.as<MsgWithInt>();
                        offset && message.id == Msg_Set_Camera_Offset) {
                 cameraOffsets.push_back(offset->value);
@@ -94,13 +102,15 @@ protected:
         SceneObjectsTest::TearDown();
     }
 
-    // One frame as the game scene runs it, with the scroll standing still.
+    // One frame as the game scene runs it, with the scroll standing still: the theme hears of the
+    // scroll after the entities have moved.
     void frame()
     {
         stepScene();
         stepActions(testing::ReferenceFrame);
         CoreTouch::touches.clear();
         scene.evaluateActiveEntities();
+        arrival.moveWithOffset();
     }
     int runUntil(const std::function<bool()>& done, int limit = FlightFrames)
     {
@@ -161,6 +171,26 @@ protected:
         return monster;
     }
 
+    // The world's generator lays a platform: the theme is shown it.
+    EntityId created(EntityId platform, eng::Vec2 at)
+    {
+        put(platform, at);
+        arrival.onEntityCreated(platform);
+        return platform;
+    }
+    // The hero lands on a pad at (320, 200) in the space world and is shot up; frames until the
+    // world waits for a portal.
+    int teleportFromAPad()
+    {
+        MsgTranstionSuit space = test::suitChange("space");
+        arrival.handleMessage(space);
+        put(createTeleporterFromPlatform(), {320, 200});
+        fallingHero({320, 330});
+        return runUntil([this] { return arrival.teleportState() == Arrival::AwaitingPortal; });
+    }
+
+    using Arrival = TeleportArrival::TeleportState;
+    TeleportArrival arrival {"space"};
     std::vector<std::int32_t> cameraOffsets;
     std::vector<EntityId> joined; // what came into the scene by message, in order
     EntityId hero;
@@ -295,6 +325,102 @@ TEST_F(SpaceScenariosTest, APlatformEatenUnderTheHeroLeavesItTheEaterToStompAndT
         return lowest < Platform.y - 200.0f;
     });
     EXPECT_LT(lowest, Platform.y - 200.0f) << "the hero stood on something where the platform was";
+}
+
+// The hero comes down on a pad and hangs under the light with its collisions off, then shoots up at
+// 100 points a frame. Once its rise slows the world passes over a platform that carries a booster and
+// one that a monster may shoot or eat, and turns the next plain one, above the screen's middle, into
+// the portal; the hero's rise is kept going
+// until the portal has scrolled down to the middle. Then the hero stands 80 points over it under the
+// light, and gets its collisions and control back with a bounce of 18, which brings it down onto the
+// portal again and off it.
+TEST_F(SpaceScenariosTest, APadShootsTheHeroUpAndThePortalSetsItDownInPlay)
+{
+    put(createStaticPlatform(), {320, 200});
+    const int frames = teleportFromAPad();
+    ASSERT_GT(frames, 0) << "the world never waited for a portal";
+    EXPECT_EQ(broadcasts.count(Msg_Push_Safe_Area), 1);
+    EXPECT_EQ(cameraOffsets, std::vector<std::int32_t> {100});
+    EXPECT_FALSE(heroInPlay()) << "on its way up it passes through everything";
+    EXPECT_LT(Entity::getFloatProperty(hero, Key::JumpOffset), SlowedRise);
+
+    // Neither a platform that carries a booster nor one that a space monster will take away.
+    const EntityId booster = created(createShieldBonusOnStaticPlatform(), {320, 800});
+    EXPECT_EQ(Entity::getIntegerProperty(booster, Key::Type), EntityType::StaticPlatform);
+    const EntityId prey = created(createSpaceMonsterDestroyablePlatformEntity(), {440, 820});
+    EXPECT_EQ(Entity::getIntegerProperty(prey, Key::Type), EntityType::StaticPlatform);
+    EXPECT_EQ(arrival.teleportState(), Arrival::AwaitingPortal);
+    const EntityId portal = created(createStaticPlatform(), {200, 900});
+    EXPECT_EQ(arrival.portalId(), portal);
+    EXPECT_EQ(Entity::getIntegerProperty(portal, Key::Type), EntityType::TelePortalPlatform);
+
+    // Above the middle the hero keeps rising, however slow it got.
+    Entity::setFloatProperty(hero, Key::JumpOffset, 5.0f);
+    created(createStaticPlatform(), {440, 1000});
+    EXPECT_EQ(arrival.teleportState(), Arrival::PortalPlaced);
+    EXPECT_FLOAT_EQ(Entity::getFloatProperty(hero, Key::JumpOffset), teleport::ArrivalJump);
+
+    nodeOf(portal)->setPosition({200, TeleportLine - 80.0f}); // scrolled below the middle
+    created(createStaticPlatform(), {440, 1100});
+    EXPECT_EQ(arrival.teleportState(), Arrival::None);
+    EXPECT_EQ(broadcasts.count(Msg_Pop_Safe_Area), 1);
+    EXPECT_EQ(cameraOffsets, (std::vector<std::int32_t> {100, 0}));
+    EXPECT_NEAR(nodeOf(hero)->getPositionX(), 200.0f, 0.01f);
+    EXPECT_NEAR(heroY(), TeleportLine - 80.0f + AboveThePortal, 0.01f);
+    EXPECT_FALSE(heroInPlay()) << "under the light";
+
+    const int lit = runUntil([this] { return heroInPlay(); });
+    EXPECT_NEAR(lit, LightSeconds * 60.0f, 3.0f);
+    EXPECT_FLOAT_EQ(Entity::getFloatProperty(hero, Key::JumpOffset), teleport::ArrivalJump);
+    float lowest = heroY();
+    bool rose = false;
+    runUntil([&] {
+        lowest = std::min(lowest, heroY());
+        rose = rose || Entity::getFloatProperty(hero, Key::JumpOffset) > teleport::ArrivalJump;
+        return false;
+    });
+    EXPECT_GT(lowest, TeleportLine - 80.0f + 30.0f) << "it came down through the portal";
+    EXPECT_TRUE(rose) << "it bounced off the portal";
+}
+
+// The portal scrolls off the screen and goes before it reaches the middle: the world turns the next
+// plain platform into the portal, and the hero arrives there, back in play.
+TEST_F(SpaceScenariosTest, APortalThatScrolledAwayIsReplacedAndTheHeroStillArrives)
+{
+    put(createStaticPlatform(), {320, 200});
+    ASSERT_GT(teleportFromAPad(), 0);
+    const EntityId lost = created(createStaticPlatform(), {200, 900});
+    ASSERT_EQ(arrival.portalId(), lost);
+    scene.removeEntityFromScene(lost);
+    frame();
+    ASSERT_FALSE(Entity::isValid(lost));
+
+    created(createStaticPlatform(), {440, 1000});
+    EXPECT_EQ(arrival.teleportState(), Arrival::AwaitingPortal);
+    const EntityId portal = created(createStaticPlatform(), {440, 300});
+    EXPECT_EQ(arrival.portalId(), portal);
+    created(createStaticPlatform(), {200, 1100});
+    EXPECT_EQ(arrival.teleportState(), Arrival::None);
+    EXPECT_NEAR(nodeOf(hero)->getPositionX(), 440.0f, 0.01f);
+    EXPECT_NEAR(heroY(), 300.0f + AboveThePortal, 0.01f);
+    EXPECT_GT(runUntil([this] { return heroInPlay(); }), 0) << "the hero was left out of play";
+    EXPECT_EQ(broadcasts.count(Msg_Push_Safe_Area), 1);
+    EXPECT_EQ(broadcasts.count(Msg_Pop_Safe_Area), 1);
+}
+
+// A pad that fires while the space world is not in has no world to bring the hero down: the hero
+// rises at once with its collisions and control, and nothing holds the world back.
+TEST_F(SpaceScenariosTest, APadOutsideItsWorldGivesTheHeroBackAtOnce)
+{
+    put(createStaticPlatform(), {320, 200});
+    put(createTeleporterFromPlatform(), {320, 200});
+    fallingHero({320, 330});
+    const int launched = runUntil([this] { return Entity::getFloatProperty(hero, Key::JumpOffset) > 50.0f; });
+    ASSERT_GT(launched, 0) << "the pad never fired";
+    EXPECT_TRUE(heroInPlay());
+    EXPECT_EQ(arrival.teleportState(), Arrival::None);
+    EXPECT_EQ(broadcasts.count(Msg_Push_Safe_Area), 0);
+    EXPECT_TRUE(cameraOffsets.empty());
 }
 
 } // namespace
