@@ -80,6 +80,7 @@ const ReskinRow Reskins[] = {
 
 void SpaceEffects::awake()
 {
+    _arrival.awake();
     _starsScrollCoefficient = GeneratorValuesManager::getInstance().getValueForKey(StarsScrollKey);
     const eng::Size visible = eng::Director::getInstance()->getVisibleSize();
     eng::RefPtr<eng::Node> stars = SceneFileCache::getInstance().createNode(StarsScene);
@@ -97,6 +98,7 @@ void SpaceEffects::awake()
 
 void SpaceEffects::destruct()
 {
+    _arrival.destruct();
     _callbacks.revoke();
     eng::Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
     _overlay.release();
@@ -105,6 +107,8 @@ void SpaceEffects::destruct()
 
 void SpaceEffects::handleMessage(Message& message)
 {
+    // An idle world is shown no platforms, so it would never bring the hero down.
+    _arrival.handleMessage(message, _state != ThemeState::Idle);
     switch (message.id) {
     case Msg_Transition_Suit:
         followUsualSuitStep(
@@ -161,11 +165,14 @@ void SpaceEffects::enter(float seconds)
 
 void SpaceEffects::leave()
 {
+    // Its own key again sends it away too, and an idle world would leave the hero up there.
+    _arrival.abandon();
     eng::Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
     _state = ThemeState::Leaving;
     _overlay.fadeOut(Globals::SuitTransitionTime, _callbacks.guard([this] {
         if (_state == ThemeState::Leaving) {
             _state = ThemeState::Idle;
+            _arrival.abandon();
         }
     }));
     handBackShooter<LaserShootComponent>(Globals::getPlayerEntityId());
@@ -200,6 +207,7 @@ void SpaceEffects::moveWithOffset(float offset)
     if (_starsBackground) {
         _starsBackground->scrollBy(-offset);
     }
+    _arrival.moveWithOffset();
 }
 
 void SpaceEffects::meteorTick()
@@ -264,6 +272,7 @@ void SpaceEffects::onEntityCreated(EntityId entity)
     if (kindOf(entity).entityClass == EntityClass::Platform) {
         Entity::removeComponent<PlayerJumpContactDustComponent>(entity);
     }
+    _arrival.onEntityCreated(entity);
 }
 
 EntityId SpaceEffects::createObject(std::uint64_t nameHash)

@@ -3,6 +3,7 @@
 #include "Base/Ref.h"
 #include "Core/EntityId.h"
 #include "Effects/Effects.h"
+#include "Effects/TeleportArrival.h"
 #include "Effects/ThemeSteps.h"
 #include "EngineExt/ScrollingBackgrounds.h"
 
@@ -13,8 +14,9 @@ namespace kz2 {
 // Deep space: a star field drifts behind the world at a share of the climb, the paper darkens to a
 // night teal, the hero shoots a laser, meteors cross now and then during play and a space car (now and
 // then a saucer) passes in the background. Spikes, exploding platforms, propeller hats and shields take
-// the space colours and sounds, and nobody raises dust on landing. Its own key arriving while it comes
-// in or is in sends it away.
+// the space colours and sounds, and nobody raises dust on landing. A pad's teleport ends on a portal
+// while the world is coming in, in or leaving. Its own key arriving while it comes in or is in sends it
+// away.
 class SpaceEffects : public EffectsType<SpaceEffects, "SpaceEffects"> {
 public:
     static constexpr const char* ThemeKey = "space";
@@ -52,6 +54,7 @@ public:
     ScrollableBackgroundNode* starsBackground() const { return _starsBackground.get(); }
     float starsScrollCoefficient() const { return _starsScrollCoefficient; }
     float lastScroll() const { return _lastScroll; }
+    const TeleportArrival& arrival() const { return _arrival; }
 
 private:
     void enter(float seconds);
@@ -63,6 +66,7 @@ private:
     eng::RefPtr<ScrollableBackgroundNode> _starsBackground;
     float _starsScrollCoefficient = 0.0f;
     float _lastScroll = 0.0f; // the stars' last step, less the camera's climb
+    TeleportArrival _arrival {ThemeKey};
     ThemeOverlay _overlay;
     ThemeCallbacks _callbacks;
 };

@@ -4,6 +4,7 @@
 #include "Components/Boosters/PropellerHat.h"
 #include "Components/Platforms/LandingEffects.h"
 #include "Components/Platforms/MovingPlatforms.h"
+#include "Components/Platforms/TeleportLight.h"
 #include "Components/Player/LaserShoot.h"
 #include "Components/Player/PlayerShootComponent.h"
 #include "Core/CommonPayloads.h"
@@ -11,6 +12,7 @@
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/GameSceneMode.h"
 #include "Effects/EffectsSystem.h"
+#include "Factory/AttachmentRecipes.h"
 #include "Factory/BoosterRecipes.h"
 #include "Factory/HeroRecipes.h"
 #include "Factory/PlatformRecipes.h"
@@ -37,6 +39,8 @@
 namespace kz2 {
 namespace {
 
+using TeleportState = TeleportArrival::TeleportState;
+
 // The game scene as space meets it: its back layer, its background scroller and its mode on
 // request; what the theme adds goes on the stage and into the scene.
 struct SpaceScene : MessageHandler {
@@ -48,6 +52,8 @@ struct SpaceScene : MessageHandler {
     std::vector<EntityId> added;
     std::vector<EntityId> removed;
     int musicStops = 0;
+    int safeAreas = 0; // pushed and not yet popped
+    std::int32_t cameraOffset = 0;
     void handleMessage(Message& message) override
     {
         if (auto* layer = message.id == Msg_Get_Layer_Node ? message.as<MsgGetNode>() : nullptr) {
@@ -65,6 +71,13 @@ struct SpaceScene : MessageHandler {
             }
         } else if (message.id == Msg_Stop_Background_Music) {
             ++musicStops;
+        } else if (message.id == Msg_Push_Safe_Area) {
+            ++safeAreas;
+        } else if (message.id == Msg_Pop_Safe_Area) {
+            --safeAreas;
+        } else if (const auto* offset
+            = message.id == Msg_Set_Camera_Offset ? message.as<MsgWithInt>() : nullptr) {
+            cameraOffset = offset->value;
         }
     }
     void add(EntityId entity)
@@ -150,6 +163,18 @@ protected:
     bool scheduled(const char* key) const
     {
         return eng::Director::getInstance()->getScheduler()->isScheduled(held, key);
+    }
+    const TeleportArrival& arrival() const { return space().arrival(); }
+    // A pad's teleport as every held theme hears it; whether one took it.
+    bool teleport(EntityId who)
+    {
+        MsgTeleport message(who);
+        themes->handleMessage(message);
+        return message.taken;
+    }
+    static void placeAt(EntityId entity, eng::Vec2 at)
+    {
+        Entity::getTransform(entity)->getNode()->setPosition(at);
     }
     std::uint32_t shooterType() const
     {
@@ -334,6 +359,127 @@ TEST_F(SpaceTest, AfterARunTheStarsCoastToRestFromTheirLastStep)
     const float rest = star->getPositionY();
     play(0.5f);
     EXPECT_FLOAT_EQ(star->getPositionY(), rest) << "and then at rest";
+}
+
+// The hero as a pad leaves it: going up fast, out of play.
+void launchFromPad(EntityId hero)
+{
+    teleport::takeHeroOutOfPlay(hero);
+    Entity::setFloatProperty(hero, Key::JumpOffset, teleport::LaunchJump);
+}
+
+TEST_F(SpaceTest, APadsTeleportEndsOnTheNextPlainPlatformOnceItHasComeDownToHalfTheScreen)
+{
+    enterSpace();
+    play(1.1f);
+    launchFromPad(hero);
+    EXPECT_TRUE(teleport(hero));
+    EXPECT_FALSE(teleport(hero)) << "a second teleport on the way changes nothing";
+    EXPECT_EQ(scene.safeAreas, 1);
+    EXPECT_EQ(scene.cameraOffset, 100);
+    themes->moveWithOffset(10.0f);
+    EXPECT_EQ(arrival().teleportState(), TeleportState::ShotUp) << "still rising fast";
+    Entity::setFloatProperty(hero, Key::JumpOffset, 30.0f);
+    themes->moveWithOffset(10.0f);
+    ASSERT_EQ(arrival().teleportState(), TeleportState::AwaitingPortal);
+
+    Entity::setFloatProperty(hero, Key::JumpOffset, 5.0f);
+    enter(createStaticPlatformWithSpring());
+    EXPECT_EQ(arrival().teleportState(), TeleportState::AwaitingPortal) << "a spring's platform is no portal";
+    EXPECT_FLOAT_EQ(Entity::getFloatProperty(hero, Key::JumpOffset), teleport::ArrivalJump)
+        << "the rise is kept going";
+    const EntityId platform = createStaticPlatform();
+    placeAt(platform, {200, 900});
+    scene.add(platform);
+    enter(platform);
+    ASSERT_EQ(arrival().teleportState(), TeleportState::PortalPlaced);
+    const EntityId portal = arrival().portalId();
+    EXPECT_EQ(Entity::getIntegerProperty(portal, Key::Type), EntityType::TelePortalPlatform);
+    enter(createStaticPlatform());
+    EXPECT_EQ(arrival().teleportState(), TeleportState::PortalPlaced) << "above half the screen";
+
+    placeAt(portal, {200, 400});
+    enter(createStaticPlatform());
+    EXPECT_EQ(arrival().teleportState(), TeleportState::None);
+    EXPECT_EQ(scene.safeAreas, 0);
+    EXPECT_EQ(scene.cameraOffset, 0);
+    const eng::Vec2 at = Entity::getTransform(hero)->getWorldPosition();
+    EXPECT_NEAR(at.x, 200, 0.5f);
+    EXPECT_NEAR(at.y, 480, 0.5f);
+    EXPECT_TRUE(Entity::getBoolProperty(hero, Key::CollisionsDisabled)) << "under the light";
+    play(1.0f);
+    EXPECT_FALSE(Entity::getBoolProperty(hero, Key::CollisionsDisabled));
+    EXPECT_TRUE(Entity::getBoolProperty(hero, Key::PlayerCanShoot));
+    EXPECT_TRUE(Entity::getBoolProperty(hero, Key::PlayerCanMove));
+}
+
+TEST_F(SpaceTest, APortalThatScrolledAwayBeforeTheArrivalGivesWayToTheNextPlainPlatform)
+{
+    enterSpace();
+    play(1.1f);
+    launchFromPad(hero);
+    ASSERT_TRUE(teleport(hero));
+    Entity::setFloatProperty(hero, Key::JumpOffset, 20.0f);
+    themes->moveWithOffset(10.0f);
+    const EntityId first = createStaticPlatform();
+    placeAt(first, {200, 900});
+    scene.add(first);
+    enter(first);
+    ASSERT_EQ(arrival().portalId(), first);
+    entities.removeEntityFromScene(first);
+    entities.evaluateActiveEntities();
+    ASSERT_FALSE(Entity::isValid(first));
+
+    enter(createStaticPlatformWithSpring());
+    EXPECT_EQ(arrival().teleportState(), TeleportState::AwaitingPortal);
+    EXPECT_EQ(scene.safeAreas, 1) << "the world stays reserved for the next portal";
+    const EntityId second = createStaticPlatform();
+    placeAt(second, {300, 400});
+    scene.add(second);
+    enter(second);
+    enter(createStaticPlatform());
+    EXPECT_EQ(arrival().teleportState(), TeleportState::None);
+    EXPECT_NEAR(Entity::getTransform(hero)->getWorldPosition().x, 300, 0.5f);
+    play(1.0f);
+    EXPECT_FALSE(Entity::getBoolProperty(hero, Key::CollisionsDisabled));
+}
+
+TEST_F(SpaceTest, OnlyTheWorldsThemeWhileItIsOnTakesATeleport)
+{
+    // Held but never brought in: space is idle.
+    switchTo(SpaceEffects::ThemeKey);
+    held = themes->getActiveEffect();
+    switchTo("original");
+    play(1.1f);
+    ASSERT_EQ(space().state(), ThemeState::Idle);
+    EXPECT_FALSE(teleport(hero)) << "another world's theme";
+    EXPECT_EQ(scene.safeAreas, 0);
+
+    switchTo(SpaceEffects::ThemeKey);
+    play(1.1f);
+    switchTo(SpaceEffects::ThemeKey); // its own key again sends it away
+    play(1.1f);
+    ASSERT_EQ(space().state(), ThemeState::Idle);
+    EXPECT_FALSE(teleport(hero)) << "an idle space theme would never finish an arrival";
+    EXPECT_EQ(scene.safeAreas, 0);
+    EXPECT_EQ(arrival().teleportState(), TeleportState::None);
+}
+
+TEST_F(SpaceTest, LeavingOnTheWayUpGivesTheHeroBackAndOpensTheWorld)
+{
+    for (const char* next : {"original", SpaceEffects::ThemeKey}) {
+        enterSpace();
+        play(1.1f);
+        launchFromPad(hero);
+        ASSERT_TRUE(teleport(hero)) << next;
+        switchTo(next);
+        EXPECT_EQ(arrival().teleportState(), TeleportState::None) << next;
+        EXPECT_EQ(scene.safeAreas, 0) << next;
+        EXPECT_EQ(scene.cameraOffset, 0) << next;
+        EXPECT_FALSE(Entity::getBoolProperty(hero, Key::CollisionsDisabled)) << next;
+        EXPECT_TRUE(Entity::getBoolProperty(hero, Key::PlayerCanMove)) << next;
+        play(1.1f);
+    }
 }
 
 } // namespace
