@@ -75,6 +75,8 @@ WAITING_FOR_A_SCENE = {
     "SideP-R", "drop-L", "drop-R", "WBomb", "TWBomb", "Puddle", "MPuddle",
     # the lab's teleporter pad waits for the lab's own deck
     "teleP",
+    # space's floating platforms, the zero-gravity plate and the floating moon rock, are built but have
+    # no name yet: no scene can hold them until they are given one
 }
 
 

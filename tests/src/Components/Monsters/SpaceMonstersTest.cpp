@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -63,7 +64,10 @@ protected:
         }
         return found;
     }
-    std::vector<EntityId> shots() const { return addedOfType(EntityType::SpacePlatformDestroyingMonsterProjectile); }
+    std::vector<EntityId> shots() const
+    {
+        return addedOfType(EntityType::SpacePlatformDestroyingMonsterProjectile);
+    }
     // The alien's gun as its aim reads it: its anchor in the world.
     static eng::Vec2 gunOf(EntityId alien)
     {
@@ -80,7 +84,10 @@ protected:
         const auto* flight = Entity::getComponent<ConstantTrajectoryProjectileBehaviorComponent>(shot);
         return flight ? flight->getTrajectory() : eng::Vec2 {};
     }
-    EntityId destroyablePlatform(eng::Vec2 at) { return put(createSpaceMonsterDestroyablePlatformEntity(), at); }
+    EntityId destroyablePlatform(eng::Vec2 at)
+    {
+        return put(createSpaceMonsterDestroyablePlatformEntity(), at);
+    }
 };
 
 // The aim off the vertical in degrees, negative to the right; a target above is aimed at as its
@@ -92,8 +99,14 @@ TEST(PlatformMonsterAim, AnglesOffTheVerticalForEveryTarget)
         float degrees;
     };
     const Case cases[] = {
-        {{100, -100}, -45}, {{-100, -100}, 45}, {{100, 100}, -45}, {{0, -100}, 0}, {{100, 0}, -90},
-        {{-100, 0}, 90}, {{0, 0}, 0}, {{30, -30 * std::sqrt(3.0f)}, -30},
+        {{100, -100}, -45},
+        {{-100, -100}, 45},
+        {{100, 100}, -45},
+        {{0, -100}, 0},
+        {{100, 0}, -90},
+        {{-100, 0}, 90},
+        {{0, 0}, 0},
+        {{30, -30 * std::sqrt(3.0f)}, -30},
     };
     for (const Case& c : cases) {
         const float angle = platformMonsterAimAngle({0, 0}, c.target);
@@ -244,11 +257,12 @@ protected:
         SpaceMonstersTest::SetUp();
         addFrames({"meteor/1.png", "meteor/2.png", "meteor/3.png"}, {80, 120});
         addFrames({"meteor/crack-1.png", "meteor/crack-2.png"}, {44, 24});
-        addFrames({"meteor/explode-1.png", "meteor/explode-2.png", "meteor/explode-3.png", "meteor/explode-4.png",
-                      "meteor/explode-5.png"},
+        addFrames({"meteor/explode-1.png", "meteor/explode-2.png", "meteor/explode-3.png",
+                      "meteor/explode-4.png", "meteor/explode-5.png"},
             {120, 120});
         addFrames({"crumbling-platform/crumbling-platform.png", "crumbling-platform/rock1.png",
-                      "crumbling-platform/rock2.png", "crumbling-platform/rock3.png", "crumbling-platform/rock4.png"},
+                      "crumbling-platform/rock2.png", "crumbling-platform/rock3.png",
+                      "crumbling-platform/rock4.png"},
             {120, 36});
     }
     // A meteor falling straight onto whatever stands below `at`.
@@ -259,7 +273,10 @@ protected:
         Entity::getComponent<ConstantTrajectoryProjectileBehaviorComponent>(meteor)->setTrajectory({0, -10});
         return meteor;
     }
-    static bool exploded(EntityId meteor) { return Entity::getComponent<SpaceMeteorComponent>(meteor)->exploded; }
+    static bool exploded(EntityId meteor)
+    {
+        return Entity::getComponent<SpaceMeteorComponent>(meteor)->exploded;
+    }
 };
 
 // It enters beside the screen high up and heads down to the far side at 10 points a frame, 30 to 45
@@ -269,7 +286,8 @@ TEST_F(SpaceMeteorTest, MeteorEntersHighFromASideTowardsTheOther)
     for (int i = 0; i < 8; ++i) {
         const EntityId meteor = put(createSpaceMeteorEntity(), {});
         const eng::Vec2 start = nodeOf(meteor)->getPosition();
-        const eng::Vec2 path = Entity::getComponent<ConstantTrajectoryProjectileBehaviorComponent>(meteor)->getTrajectory();
+        const eng::Vec2 path
+            = Entity::getComponent<ConstantTrajectoryProjectileBehaviorComponent>(meteor)->getTrajectory();
         EXPECT_TRUE(start.x == -50 || start.x == 690) << start.x;
         EXPECT_GE(start.y, 0.6f * 960);
         EXPECT_LT(start.y, 960);
@@ -321,6 +339,54 @@ TEST_F(SpaceMeteorTest, ExplodingMeteorTouchesNothingAtTheWorldsOrigin)
     EXPECT_TRUE(passesThrough(meteor, shapes::meteorCollision));
     runUntil([&] { return timesRemoved(meteor) > 0; });
     EXPECT_EQ(timesRemoved(atOrigin), 0);
+}
+
+// A scene without the node a creature needs, and a saucer without its frames: each is reported, and the
+// creature plays on. The alien only idles without its gun; the cyclops' body follows the whole creature;
+// the saucer still comes down at its second hit.
+TEST_F(SpaceMonstersTest, CreaturesWithoutTheirNamedPartsAreReportedAndPlayOn)
+{
+    keepReports();
+    auto& scenes = SceneFileCache::getInstance();
+    // The real scenes before and after: later tests of the process load them again.
+    struct Forget {
+        static void scenes()
+        {
+            for (const char* name : {"spaceplatformdestroyingmonster", "thrustercyclops"}) {
+                SceneFileCache::getInstance().removeCached(name);
+                SceneFileCache::getInstance().remove(name);
+            }
+        }
+        Forget() { scenes(); }
+        ~Forget() { scenes(); }
+    } forget;
+    scenes.addSceneNodeWithFileContent("spaceplatformdestroyingmonster",
+        R"({"format": "kz2-scene", "version": 1, "root": {"type": "node", "id": "gunless-alien"},
+        "timeline": {"duration": 30, "clips": [{"name": "idle", "start": 0, "end": 30}]}})");
+    scenes.addSceneNodeWithFileContent("thrustercyclops",
+        R"({"format": "kz2-scene", "version": 1, "root": {"type": "node", "id": "bare-cyclops"}})");
+    const EntityId alien = put(createSpacePlatformDestroyingMonsterEntity(), {320, 500});
+    destroyablePlatform({500, 300});
+    const EntityId cyclops = put(createSpaceThrustersFlyingCyclopMonster(), {200, 700});
+    const EntityId ufo = put(createUFOPlatform(), {300, 200});
+    frames(Patience);
+    EXPECT_TRUE(shots().empty());
+    EXPECT_TRUE(Entity::isValid(alien));
+    const auto* body = Entity::getComponent<PhysicsComponent>(cyclops);
+    ASSERT_NE(body, nullptr);
+    EXPECT_NE(body->getBody(), nullptr);
+    for (int hit = 0; hit < 2; ++hit) {
+        MsgChangeHealth damage(-1);
+        sendMessage(ufo, damage);
+    }
+    EXPECT_EQ(Entity::getIntegerProperty(ufo, Key::Class), EntityClass::Platform);
+    const auto reported = [&](const char* text) {
+        return std::any_of(reports.begin(), reports.end(),
+            [text](const std::string& report) { return report.find(text) != std::string::npos; });
+    };
+    EXPECT_TRUE(reported("spaceplatformdestroyingmonster.scene: no node \"gun\""));
+    EXPECT_TRUE(reported("thrustercyclops.scene: no node \"flyingcyclops\""));
+    EXPECT_TRUE(reported("ufo-platform/top.png"));
 }
 
 } // namespace
