@@ -30,13 +30,13 @@ using themevisit::ThemeRow;
 using themevisit::Visit;
 using TeleportState = TeleportArrival::TeleportState;
 
-// The lab has no stages of its own: it is in while it is the world's theme and the hero wears its
-// lamps.
+// The lab has no stages of its own and no fade: it counts as coming in for as long as the hero wears
+// its lamps.
 ThemeState labStage(const Effects& theme)
 {
     (void)theme;
     const EntityId hero = Globals::getPlayerEntityId();
-    return Entity::getComponent<MadScientistHelmetLightComponent>(hero) != nullptr ? ThemeState::Active
+    return Entity::getComponent<MadScientistHelmetLightComponent>(hero) != nullptr ? ThemeState::Entering
                                                                                    : ThemeState::Idle;
 }
 
@@ -46,21 +46,32 @@ constexpr float PadBelowHero = 100.0f; // points from the hero's middle down to 
 constexpr int TeleportFrames = 1200; // more than any teleport takes, pad to portal
 constexpr int LandingFrames = 240;
 constexpr float HeroOnASlab = 76.0f; // points from a platform's middle up to the hero's as it bounces
+constexpr float SlabSlack = 12.0f; // points of a frame's fall either way
 constexpr float SettledJump = 20.57f; // points a frame: an ordinary bounce
 
-// A run in the lab, its own sheet and sounds loaded as the tools load them, with the lab's pads put
-// under the hero as it comes down; the run climbs on its own.
+// The lab's own sheet, lamp scenes and sounds, loaded as the tools load a theme that no character
+// wears, and its folder searched first.
+PackagePtr loadTheLab()
+{
+    PackagePtr package = createUnwornThemePackage(MadScientistEffects::ThemeKey);
+    EXPECT_NE(package, nullptr);
+    if (package) {
+        ResourcePackage::finishLoads(std::chrono::seconds(60));
+        package->isPackageLoaded();
+    }
+    resourceHelper::setThemeFolder(MadScientistEffects::ThemeKey);
+    return package;
+}
+
+// A run in the lab, with the lab's pads put under the hero as it comes down; the run climbs on its
+// own.
 class LabTeleport : public themevisit::ThemeVisit {
 protected:
     void enterLab()
     {
         test::loadBuiltShapes(); // as the loading scene does, for the hero to land on things
         boot();
-        labPackage = createUnwornThemePackage(MadScientistEffects::ThemeKey);
-        ASSERT_NE(labPackage, nullptr);
-        ResourcePackage::finishLoads(std::chrono::seconds(60));
-        labPackage->isPackageLoaded();
-        resourceHelper::setThemeFolder(MadScientistEffects::ThemeKey);
+        labPackage = loadTheLab();
         bringIn(Lab);
         ASSERT_NE(visitor(), nullptr);
     }
@@ -113,10 +124,11 @@ protected:
         }
         ADD_FAILURE() << "the hero never arrived";
     }
-    // The hero comes down on the portal and bounces off it: at the bounce it stands on the portal's
-    // slab. The camera still climbs for a while after the arrival, so both are compared as they are
-    // then.
-    void expectBounceOn(EntityId portal)
+    // The hero comes down and bounces, with its collisions back: on the portal's slab, or, when the
+    // rise from the portal carries it past a platform above, on that one; never below the portal.
+    // The camera still climbs for a while after the arrival, so both are compared as they are then.
+    enum class Landing { OnThePortal, OnThePortalOrAbove };
+    void expectBounceOn(EntityId portal, Landing where = Landing::OnThePortal)
     {
         for (int frame = 0; frame < LandingFrames; ++frame) {
             const float before = jump();
@@ -124,8 +136,11 @@ protected:
             if (before < 0 && jump() == SettledJump) {
                 ASSERT_TRUE(Entity::isValid(portal)) << "the portal went before the hero came down";
                 const eng::Vec2 gap = worldOf(hero()) - worldOf(portal);
-                EXPECT_NEAR(gap.x, 0.0f, 40.0f);
-                EXPECT_NEAR(gap.y, HeroOnASlab, 12.0f) << "the hero bounced on something else";
+                EXPECT_GT(gap.y, HeroOnASlab - SlabSlack) << "the hero fell through the portal";
+                if (where == Landing::OnThePortal) {
+                    EXPECT_NEAR(gap.x, 0.0f, 40.0f);
+                    EXPECT_LT(gap.y, HeroOnASlab + SlabSlack) << "the hero bounced on something else";
+                }
                 return;
             }
         }
@@ -175,7 +190,7 @@ TEST_F(LabTeleport, APortalGoneBeforeTheArrivalGivesWayToTheNext)
     const EntityId second = arrival().portalId();
     EXPECT_NE(second, first);
     EXPECT_TRUE(Entity::isValid(second));
-    expectBounceOn(second);
+    expectBounceOn(second, Landing::OnThePortalOrAbove);
 }
 
 // The lab is held but another world is in: its pads' teleports are no one's, and the hero goes up
@@ -206,6 +221,50 @@ TEST_F(LabTeleport, LeavingTheLabOnTheWayUpGivesTheHeroBack)
     EXPECT_FALSE(collisionsOff());
     EXPECT_TRUE(Entity::getBoolProperty(hero(), Key::PlayerCanShoot));
 }
+
+// The lab has no fades: it is in from its suit message to the next one. So it is sent away at once,
+// once in, while it is out, and brought back while it is out; each time the hero's lamps have just
+// been lit and its suit shocked.
+const std::vector<Visit>& labVisits()
+{
+    using themevisit::InFrames;
+    static const std::vector<Visit> all = {
+        {"AwayAtOnce", {{ThemeState::Entering, 0, false}}},
+        {"AwayOnceIn", {{ThemeState::Entering, InFrames, false}}},
+        {"AnotherWorldOnceOut", {{ThemeState::Entering, InFrames, false}, {ThemeState::Idle, 30, false}}},
+        {"BackOnceOutThenAway",
+            {{ThemeState::Entering, InFrames, false}, {ThemeState::Idle, 30, true},
+                {ThemeState::Entering, 60, false}}},
+    };
+    return all;
+}
+
+class LabVisit : public themevisit::ThemeVisits {
+protected:
+    void afterBoot() override { labPackage = loadTheLab(); }
+    void afterStep(const themevisit::Step&) override
+    {
+        for (const std::int32_t id : {Msg_Helmet_Light, Msg_Electrocute_Player}) {
+            Message message(id);
+            sendMessage(hero(), message);
+        }
+        step();
+    }
+
+    PackagePtr labPackage;
+};
+
+TEST_P(LabVisit, TheLabComesAndGoesAndLeavesNothingBehind)
+{
+    visitAndCount(Lab, GetParam());
+}
+
+std::string visitName(const ::testing::TestParamInfo<Visit>& row)
+{
+    return row.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Visits, LabVisit, ::testing::ValuesIn(labVisits()), visitName);
 
 } // namespace
 } // namespace kz2

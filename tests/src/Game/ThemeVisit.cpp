@@ -143,6 +143,7 @@ void ThemeVisit::goThrough(const ThemeRow& row, const Visit& visit)
 void ThemeVisit::visitAndCount(const ThemeRow& row, const Visit& visit)
 {
     boot();
+    afterBoot();
     const std::size_t themes = scene()->effectsSystem().themeCount();
     // What the theme keeps for the scene's life it makes on its first visit, a short one as the run
     // gets going; what the visit under test then leaves behind is a leftover.

@@ -83,6 +83,9 @@ protected:
     void playUntil(ThemeState stage, const char* what);
     // After each step of a visit, before its suit change.
     virtual void afterStep(const Step&) { }
+    // Once the game has booted, before the theme's first visit: a theme that no character wears
+    // loads its own art here.
+    virtual void afterBoot() { }
     Rest runAtRest();
     // The nodes in the layers that themes put their own into, apart from the world's entities.
     std::size_t layerNodes() const;

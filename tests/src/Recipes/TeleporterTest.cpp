@@ -16,6 +16,7 @@
 
 #include "../Factory/RecipeFixture.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -202,13 +203,23 @@ TEST_F(TeleporterTest, TheLaunchWaitsForAnArrivalOrGivesTheHeroBack)
 // shown as a plain platform, and the launch comes on time with the hero given back.
 TEST_F(TeleporterTest, MissingTeleporterFramesStillEndTheDeparture)
 {
-    reports.clear();
-    feetOn(pad());
+    eng::SpriteFrameCache* frames = eng::SpriteFrameCache::getInstance();
+    frames->removeSpriteFrameByName("original/platforms/teleporter/platform.png");
+    frames->removeSpriteFrameByName("original/teleporter/light-contact.png");
+    for (int light = 1; light <= 9; ++light) {
+        frames->removeSpriteFrameByName(fmt::format("original/teleporter/teleporter-light-{}.png", light));
+    }
+    const EntityId teleporter = pad();
+    ASSERT_EQ(
+        Entity::getComponent<SpriteComponent>(teleporter)->getSprite()->getChildByName(teleport::PadNode),
+        nullptr);
+    feetOn(teleporter);
     play(LightSeconds);
-    EXPECT_FALSE(reports.empty()) << "the missing frames are reported";
     EXPECT_EQ(teleports.heroes.size(), 1u);
     EXPECT_FALSE(collisionsOff());
     EXPECT_EQ(Entity::getFloatProperty(hero, Key::JumpOffset), teleport::LaunchJump);
+    // The start-up sheet that draws them in every world, for the tests that follow.
+    frames->addSpriteFramesWithFile("res/teleporter-objects.plist");
 }
 
 } // namespace

@@ -45,13 +45,13 @@ SAFE_STEPS = {"static", "moving", "movingloop", "spring", "tramp", "pushup", "wa
               "bPlatf", "vertical1", "vertical2", "vertical3", "vertical4", "basket", "magnetpl", "airduct",
               "phat-static", "jetp-static", "shld-static", "shoes", "chasestar", "sletter", "zplush",
               "Puddle", "PuddleRain", "MPuddle", "MPuddleRain", "MudRain", "MudRainSpl", "MMudRain", "discopl",
-              "pillow", "mpillow", "seqpl", "hoopm", "egg"}
+              "pillow", "mpillow", "seqpl", "hoopm", "egg", "lightP", "elecT"}
 # Things that a hero can stand on but that are no step: they break, fade, bite, are occupied, or
 # launch the hero once and then let it fall through (boost-up), which left a hero below one with no
 # way up.
 PLATFORMS = SAFE_STEPS | {"broken", "fade", "revealed", "invisible", "spikespl", "jawstrappl", "boostup", "greenjumpm",
                           "wigglearmm", "threeheadm", "sheepyel", "sheepcap", "bforward", "boforward", "brunner",
-                          "bbgreenjm", "bblgreenjm"}
+                          "bbgreenjm", "bblgreenjm", "teleP", "teleSP"}
 
 
 # Registered objects that no scene of the climb is meant to hold. Everything else that is registered
@@ -68,13 +68,11 @@ NOT_FOR_SCENES = {
 # registry. A name leaves this list in the change that puts it in a scene; placing a name that is
 # still listed here is an error, so the list stays true.
 WAITING_FOR_A_SCENE = {
-    "ghostG", "ghostC", "ghostT", "capt1", "capt2", "skel1", "skel2", "blackHP", "lmark", "elecT", "lightP",
+    "ghostG", "ghostC", "ghostT", "capt1", "capt2", "skel1", "skel2", "blackHP", "lmark",
     # the plumber's pipes, pipework and water bombs wait for the plumber's own world, which the menu
     # does not offer
     "pipeA", "pipeA-L", "pipeA-R", "pipeB-L", "pipeB-R", "pipeC", "pipeC-L", "pipeC-R", "ConnP", "SideP-L",
     "SideP-R", "drop-L", "drop-R", "WBomb", "TWBomb", "Puddle", "MPuddle",
-    # the lab's teleporter pad waits for the lab's own deck
-    "teleP",
     # space's floating platforms, the zero-gravity plate and the floating moon rock, are built but have
     # no name yet: no scene can hold them until they are given one
 }
