@@ -75,8 +75,6 @@ WAITING_FOR_A_SCENE = {
     "SideP-R", "drop-L", "drop-R", "WBomb", "TWBomb", "Puddle", "MPuddle",
     # space's floating platforms, the zero-gravity plate and the floating moon rock, are built but have
     # no name yet: no scene can hold them until they are given one
-    # the space world's teleporter pad waits for that world's deck
-    "teleSP",
 }
 
 
