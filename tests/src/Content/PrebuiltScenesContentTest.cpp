@@ -19,9 +19,10 @@ protected:
         }
         expectReports = true;
         // The start-up loads these beside the default world's sheet.
-        for (const char* sheet : {"res/start-end-tiles.plist", "res/aviator-objects.plist",
-                 "res/sleepy-objects.plist", "res/basketball-objects.plist", "res/football-objects.plist",
-                 "res/southbeach-objects.plist", "res/stoneage-objects.plist"}) {
+        for (const char* sheet :
+            {"res/start-end-tiles.plist", "res/aviator-objects.plist", "res/sleepy-objects.plist",
+                "res/basketball-objects.plist", "res/football-objects.plist", "res/southbeach-objects.plist",
+                "res/stoneage-objects.plist", "res/teleporter-objects.plist"}) {
             eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
         }
         root = eng::FileUtils::getInstance().getValueMapFromFile("res/scenes.plist");
