@@ -101,9 +101,11 @@ constexpr CachedScene StoneageScenes[]
 // The night world's editor scenes, with the free instances its monsters and swarms take.
 constexpr CachedScene SleepyScenes[]
     = {{"sleepy-pillow-monster", 3, false}, {"sleepysheep_3", 5, false}, {"fireflies", 1, false}};
-// Space's passing cars and its planet's rocket; its star field is built as the world wakes.
-constexpr CachedScene SpaceScenes[]
-    = {{"spacecar-ufo", 1, false}, {"spacecar", 1, false}, {"marsrocket", 1, false}};
+// Space's platform monsters and cyclopses, its passing cars and its planet's rocket; its star field is
+// built as the world wakes.
+constexpr CachedScene SpaceScenes[] = {{"spaceplatformdestroyingmonster", 2, false},
+    {"platformeatingmonster", 2, false}, {"thrustercyclops", 3, false}, {"spacecar-ufo", 1, false},
+    {"spacecar", 1, false}, {"marsrocket", 1, false}};
 constexpr const char* Textures[]
     = {"tears/bck-micro-tint.png", "tears/bck-dots.png", "tears/bck-micro-darker.png", "tears/bck-micro.png",
         "tears/bck-multi-dots.png", "tears/paper-tear-dots-a.png", "tears/paper-tear-dots-b.png",

@@ -30,6 +30,7 @@ protected:
                 show(entity->entity);
                 scene.addEntityToScene(entity->entity);
                 added.push_back(entity->entity);
+                addedTypes.push_back(Entity::getIntegerProperty(entity->entity, Key::Type));
             } else if (entity && message.id == Msg_Remove_Entity_From_Scene) {
                 removed.push_back(entity->entity);
                 scene.removeEntityFromScene(entity->entity);
@@ -74,7 +75,8 @@ protected:
             if (!body || body->getShapeHash() != shape || !body->getBody()) {
                 continue;
             }
-            for (const b2Fixture* fixture = body->getBody()->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
+            for (const b2Fixture* fixture = body->getBody()->GetFixtureList(); fixture;
+                 fixture = fixture->GetNext()) {
                 if (!isPassThrough(fixture)) {
                     return false;
                 }
@@ -85,6 +87,7 @@ protected:
     }
 
     std::vector<EntityId> added;
+    std::vector<std::int32_t> addedTypes; // as they were added: the removed ones are gone
     std::vector<EntityId> removed;
     eng::RefPtr<eng::Node> cameras[2] {eng::Node::create(), eng::Node::create()};
 };

@@ -73,8 +73,8 @@ WAITING_FOR_A_SCENE = {
     # does not offer
     "pipeA", "pipeA-L", "pipeA-R", "pipeB-L", "pipeB-R", "pipeC", "pipeC-L", "pipeC-R", "ConnP", "SideP-L",
     "SideP-R", "drop-L", "drop-R", "WBomb", "TWBomb", "Puddle", "MPuddle",
-    # the space world's teleporter pad waits for that world's deck
-    "teleSP",
+    # space's floating platforms, the zero-gravity plate and the floating moon rock, are built but have
+    # no name yet: no scene can hold them until they are given one
 }
 
 

@@ -33,7 +33,8 @@ protected:
     void SetUp() override
     {
         SpaceObjectsTest::SetUp();
-        addFrames({"cheese-platform/cheese-platform.png", "crumbling-platform/crumbling-platform.png"}, {120, 36});
+        addFrames(
+            {"cheese-platform/cheese-platform.png", "crumbling-platform/crumbling-platform.png"}, {120, 36});
     }
     void addCheeseFrames()
     {
@@ -43,8 +44,8 @@ protected:
     }
     void addRockFrames()
     {
-        addFrames({"crumbling-platform/rock1.png", "crumbling-platform/rock2.png", "crumbling-platform/rock3.png",
-                      "crumbling-platform/rock4.png"},
+        addFrames({"crumbling-platform/rock1.png", "crumbling-platform/rock2.png",
+                      "crumbling-platform/rock3.png", "crumbling-platform/rock4.png"},
             {120, 36});
     }
     static void land(EntityId platform)
@@ -75,7 +76,8 @@ TEST_F(SpacePlatformsTest, CheeseGivesWayUnderTheFirstLandingAndIsGoneAfterItsCr
     EXPECT_TRUE(passesThrough(cheese, shapes::platformShape));
     frames(CrumbleDelayFrames - 1);
     EXPECT_LT(item->getOpacity(), 64) << "what stood on it fades";
-    EXPECT_EQ(sprite->getSpriteFrame(), frameNamed("cheese-platform/cheese-platform.png")) << "while it is whole";
+    EXPECT_EQ(sprite->getSpriteFrame(), frameNamed("cheese-platform/cheese-platform.png"))
+        << "while it is whole";
     land(cheese);
     frame();
     EXPECT_EQ(item->getOpacity(), 0);
@@ -112,16 +114,19 @@ TEST_F(SpacePlatformsTest, RockPlatformsBurstIntoFourFallingRocksUnderALanding)
         added.clear();
         land(platform);
         EXPECT_EQ(timesRemoved(platform), 1);
-        EXPECT_EQ(UserSettings::getInstance().getIntegerForKey(BrokenPlatformBehaviorComponent::AchievementKey),
+        EXPECT_EQ(
+            UserSettings::getInstance().getIntegerForKey(BrokenPlatformBehaviorComponent::AchievementKey),
             ++breaks);
         ASSERT_EQ(added.size(), 4u);
         frames(FallFrames);
         for (std::size_t i = 0; i < 4; ++i) {
             const EntityId rock = added[i];
-            EXPECT_EQ(Entity::getIntegerProperty(rock, Key::Type), EntityType::SpaceCrumblingPlatformRockPiece);
+            EXPECT_EQ(
+                Entity::getIntegerProperty(rock, Key::Type), EntityType::SpaceCrumblingPlatformRockPiece);
             const eng::Sprite* sprite = entitySprite(rock);
             ASSERT_NE(sprite, nullptr);
-            EXPECT_EQ(sprite->getSpriteFrame(), frameNamed(fmt::format("crumbling-platform/rock{}.png", i + 1).c_str()));
+            EXPECT_EQ(sprite->getSpriteFrame(),
+                frameNamed(fmt::format("crumbling-platform/rock{}.png", i + 1).c_str()));
             const float drop = Falls[i] * c.gravityScale * FallFrames * FallFrames / 2.0f;
             EXPECT_NEAR(sprite->getPositionY(), PlatformAt.y + drop, 0.01f) << "rock " << i + 1;
             EXPECT_LT(std::fabs(sprite->getPositionX() - PlatformAt.x),
@@ -167,7 +172,8 @@ TEST_F(SpacePlatformsTest, RockPlatformWithoutRockArtStaysReadyForTheNextLanding
     land(platform);
     EXPECT_EQ(timesRemoved(platform), 0);
     EXPECT_TRUE(added.empty());
-    EXPECT_EQ(UserSettings::getInstance().getIntegerForKey(BrokenPlatformBehaviorComponent::AchievementKey), 0);
+    EXPECT_EQ(
+        UserSettings::getInstance().getIntegerForKey(BrokenPlatformBehaviorComponent::AchievementKey), 0);
     addRockFrames();
     land(platform);
     EXPECT_EQ(timesRemoved(platform), 1);
