@@ -48,6 +48,8 @@ constexpr std::int32_t UfoHealth = 2;
 constexpr float UfoBlinkSeconds = 0.05f;
 constexpr eng::Vec2 UfoMiddleAt {0.0f, -12.0f}; // points from the carried platform's middle
 constexpr eng::Vec2 UfoTopAt {3.0f, 36.0f};
+constexpr const char* UfoPlatformName = "platform";
+constexpr const char* UfoTopName = "top";
 constexpr eng::Vec2 LaserAnchor {0.5f, 1.0f}; // the shot hangs from the gun's muzzle
 
 // The platform monsters' shared parts: stomped, heard nearby, shot and killed at the first hit.
@@ -86,11 +88,13 @@ void loopSound(Recipe& object, const char* path, float fadeIn = 0.0f, float fade
     loop->fadeOutDuration = fadeOut;
 }
 
-// A themed part of the saucer on its root; null (reported) when the frame is missing.
-eng::Sprite* saucerPart(eng::Node* root, const char* frameName, eng::Vec2 at)
+// A themed part of the saucer on its root, named so that its actions find it; null (reported) when the
+// frame is missing.
+eng::Sprite* saucerPart(eng::Node* root, const char* frameName, const char* name, eng::Vec2 at)
 {
     eng::Sprite* part = resourceHelper::getSpriteForTheme(frameName);
     if (part) {
+        part->setName(name);
         part->setPosition(at);
         root->addChild(part);
     }
@@ -107,10 +111,11 @@ PhysicsComponent* following(Recipe& object, std::uint64_t shape, std::int32_t co
 }
 
 // At zero health the saucer comes down once: silent, a plain platform where it stopped, without its
-// top. Later health changes run this again, so it keeps its own top and does nothing the second time.
-std::function<void()> downedSaucer(EntityId ufo, ComponentId saucer, eng::Sprite* top)
+// top. Later health changes run this again, so it does nothing the second time; it holds no node, and
+// finds the top by name while the saucer still has it.
+std::function<void()> downedSaucer(EntityId ufo, ComponentId saucer)
 {
-    return [ufo, saucer, top = eng::RefPtr<eng::Node>(top), done = false]() mutable {
+    return [ufo, saucer, done = false]() mutable {
         if (done) {
             return;
         }
@@ -128,9 +133,8 @@ std::function<void()> downedSaucer(EntityId ufo, ComponentId saucer, eng::Sprite
         if (auto* curve = Entity::getComponent<EightCurveMovementComponent>(ufo)) {
             curve->stopMovement();
         }
-        if (top) {
+        if (eng::Node* top = findFirstNodeWithName(UfoTopName, ufo)) {
             top->removeFromParent();
-            top = nullptr;
         }
         createAndAddPuffOnZeroHealth(ufo);
     };
@@ -225,10 +229,10 @@ EntityId createUFOPlatform()
     eng::Node* root = eng::Node::create();
     root->setName("ufo-platform");
     ufo.holdNode(root);
-    eng::Sprite* damage = saucerPart(root, "ufo-platform/damage.png", {});
-    eng::Sprite* platform = saucerPart(root, "platforms/static-platform.png", {});
-    saucerPart(root, "ufo-platform/middle.png", UfoMiddleAt);
-    eng::Sprite* top = saucerPart(root, "ufo-platform/top.png", UfoTopAt);
+    eng::Sprite* damage = saucerPart(root, "ufo-platform/damage.png", "damage", {});
+    eng::Sprite* platform = saucerPart(root, "platforms/static-platform.png", UfoPlatformName, {});
+    saucerPart(root, "ufo-platform/middle.png", "middle", UfoMiddleAt);
+    saucerPart(root, "ufo-platform/top.png", UfoTopName, UfoTopAt);
     PhysicsComponent* saucer = following(ufo, shapes::ufoSaucerCollision, CollisionType::Kinematic, platform);
     const ComponentId saucerId = saucer->getComponentId();
     ufo.setInteger(Key::HeadBounceShape, static_cast<std::int32_t>(shapes::ufoSaucerCollision));
@@ -237,10 +241,10 @@ EntityId createUFOPlatform()
     auto* health = ufo.attach<HealthComponent>();
     health->setDestroySelfOnZeroHealth(false);
     health->setHealthPoints(UfoHealth);
-    health->setActionOnZeroHealth(downedSaucer(ufo.id(), saucerId, top));
-    health->setActionOnHealthModify([platform = eng::RefPtr<eng::Node>(platform)] {
-        if (platform) {
-            platform->runAction(eng::Blink::create(UfoBlinkSeconds, 1));
+    health->setActionOnZeroHealth(downedSaucer(ufo.id(), saucerId));
+    health->setActionOnHealthModify([id = ufo.id()] {
+        if (eng::Node* carried = findFirstNodeWithName(UfoPlatformName, id)) {
+            carried->runAction(eng::Blink::create(UfoBlinkSeconds, 1));
         }
     });
     monsterShotDamage(ufo);
