@@ -8,6 +8,7 @@
 #include "Effects/OriginalEffects.h"
 #include "Effects/RainyEffects.h"
 #include "Effects/SleepyEffects.h"
+#include "Effects/SpaceEffects.h"
 #include "Effects/StoneageEffects.h"
 #include "Effects/TintThemeEffects.h"
 #include "Factory/EntityFactory.h"
@@ -28,6 +29,7 @@ void addThemeRows()
     EntityFactory::addEffectsToMap(SouthBeachEffects::ThemeKey, createEffect<SouthBeachEffects>);
     EntityFactory::addEffectsToMap(EasterEffects::ThemeKey, createEffect<EasterEffects>);
     EntityFactory::addEffectsToMap(StoneageEffects::ThemeKey, createEffect<StoneageEffects>);
+    EntityFactory::addEffectsToMap(SpaceEffects::ThemeKey, createEffect<SpaceEffects>);
     EntityFactory::addEffectsToMap(MadScientistEffects::ThemeKey, createEffect<MadScientistEffects>);
 }
 

@@ -5,6 +5,7 @@
 
 #include "Files/FileUtils.h"
 #include "Files/Value.h"
+#include "Game/LoadingScene.h"
 
 namespace kz2::test {
 namespace {
@@ -19,11 +20,9 @@ protected:
         }
         expectReports = true;
         // The start-up loads these beside the default world's sheet.
-        for (const char* sheet :
-            {"res/start-end-tiles.plist", "res/aviator-objects.plist", "res/sleepy-objects.plist",
-                "res/basketball-objects.plist", "res/football-objects.plist", "res/southbeach-objects.plist",
-                "res/stoneage-objects.plist", "res/space-objects.plist", "res/teleporter-objects.plist"}) {
-            eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+        eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("res/start-end-tiles.plist");
+        for (const std::string& sheet : LoadingScene::everyWorldSheets()) {
+            eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("res/" + sheet + ".plist");
         }
         root = eng::FileUtils::getInstance().getValueMapFromFile("res/scenes.plist");
     }
