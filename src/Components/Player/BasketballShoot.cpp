@@ -41,13 +41,6 @@ constexpr float BallGravityScale = 8.0f;
 constexpr float GrowFrom = 0.5f; // of the ball's size as it leaves the hands
 constexpr float GrowSeconds = 0.15f;
 
-// The hero's climb in metres per second since the last frame.
-float climbSpeed(EntityId hero, eng::Vec2 now)
-{
-    const CompactTransform* previous = Entity::getPreviousTransform(hero);
-    return previous ? (now.y - previous->getPosition().y) * FramesPerSecond / PointsPerMetre : 0.0f;
-}
-
 float solverGravity()
 {
     const b2World* world = getActivePhysicsWorld();

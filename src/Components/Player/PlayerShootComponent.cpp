@@ -139,9 +139,52 @@ void PlayerShootComponent::removeShootComponent(EntityId entity, Component* outg
     }
     const ComponentId outgoingId = outgoing->getComponentId();
     Entity::removeComponent(entity, outgoingId);
+    setDefaultPlayerShootComponent(entity);
+}
+
+void PlayerShootComponent::setDefaultPlayerShootComponent(EntityId entity)
+{
     if (!Entity::getComponent(entity, PlayerShootComponent::TypeId)) {
         createComponent<PlayerShootComponent>(entity)->awake();
     }
+}
+
+void PlayerShootComponent::removeAllPlayer(EntityId entity, Component* incoming)
+{
+    if (!incoming) {
+        return;
+    }
+    bool shoots = false;
+    bool sameKind = false;
+    for (const ComponentId& id : Entity::getComponentSet(entity)) {
+        Component* component = id.resolve();
+        if (!component || component == incoming) {
+            continue;
+        }
+        sameKind = sameKind || component->getTypeId() == incoming->getTypeId();
+        shoots = shoots || component->QueryInterface(PlayerShootComponent::TypeId) != nullptr;
+    }
+    if (shoots && !sameKind) {
+        incoming->awake();
+    } else {
+        Entity::removeComponent(entity, incoming->getComponentId());
+    }
+}
+
+float PlayerShootComponent::playerVelocity()
+{
+    const EntityId hero = Globals::getPlayerEntityId();
+    const Transform* transform = Entity::isValid(hero) ? Entity::getTransform(hero) : nullptr;
+    const eng::Node* node = transform ? transform->getNode() : nullptr;
+    return node ? climbSpeed(hero, node->getPosition()) : 0.0f;
+}
+
+float climbSpeed(EntityId hero, eng::Vec2 now)
+{
+    constexpr float PointsPerMetre = 32.0f;
+    constexpr float FramesPerSecond = 60.0f;
+    const CompactTransform* previous = Entity::getPreviousTransform(hero);
+    return previous ? (now.y - previous->getPosition().y) * FramesPerSecond / PointsPerMetre : 0.0f;
 }
 
 } // namespace kz2

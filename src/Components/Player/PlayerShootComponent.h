@@ -2,6 +2,7 @@
 
 #include "Core/Component.h"
 #include "Core/EntityId.h"
+#include "Math/Geometry.h"
 
 #include <functional>
 #include <string>
@@ -11,6 +12,10 @@ namespace kz2 {
 
 // Degrees of a shot toward the touched side (0 straight up, positive to the right, +-38 at the edges).
 float shotAngleForTouch(float touchX);
+
+// The hero's climb since the last frame in metres per second (down is negative), its node being at
+// `now`: what a thrown ball adds to its own speed.
+float climbSpeed(EntityId hero, eng::Vec2 now);
 
 // A tap makes the hero shoot: a straight shot upward, tilted toward the side that was touched.
 // Exactly one shoot component sits on the hero; suits put a variant of their own in its place.
@@ -42,6 +47,13 @@ public:
     static void setPlayerShootComponent(EntityId entity, Component* incoming);
     // Takes the variant away and puts a fresh default in place when no shoot component is left.
     static void removeShootComponent(EntityId entity, Component* outgoing);
+    // Gives the entity a default shoot component when it has none.
+    static void setDefaultPlayerShootComponent(EntityId entity);
+    // Wakes `incoming`, a variant just made on the entity, beside the entity's other shoot component;
+    // takes it off again when there is no other one or already one of the variant's own type.
+    static void removeAllPlayer(EntityId entity, Component* incoming);
+    // The hero's climb in metres per second since the last frame.
+    static float playerVelocity();
 
 protected:
     // The projectile of this hero's recipe, or the standard one.

@@ -40,13 +40,6 @@ float radians(float degrees)
     return degrees * std::numbers::pi_v<float> / 180.0f;
 }
 
-// The hero's climb in metres per second since the last frame.
-float climbSpeed(EntityId hero, eng::Vec2 now)
-{
-    const CompactTransform* previous = Entity::getPreviousTransform(hero);
-    return previous ? (now.y - previous->getPosition().y) * FramesPerSecond / PointsPerMetre : 0.0f;
-}
-
 } // namespace
 
 float SouthBeachShootComponent::throwSpeed(float climb)

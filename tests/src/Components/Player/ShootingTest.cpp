@@ -1,7 +1,10 @@
+#include "Components/Player/LaserShoot.h"
 #include "Components/Player/PlayerShootComponent.h"
 #include "Components/Player/ProjectileBehaviorComponents.h"
 #include "Core/ComponentPool.h"
+#include "Core/Globals.h"
 #include "HeroTestSupport.h"
+#include "Scene/Node.h"
 
 #include <cmath>
 
@@ -116,6 +119,43 @@ TEST_F(ShootingTest, TheHeroKeepsExactlyOneShootComponent)
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(static_cast<PlayerShootComponent*>(left[0])->getAudioEffects(),
         (std::vector<std::string> {"projectile-1", "projectile-2"}));
+}
+
+TEST_F(ShootingTest, ADefaultComesOnlyWhereNoneIsAndASecondKindWakesOnlyBesideAnother)
+{
+    addHero({320, 300});
+    PlayerShootComponent::setDefaultPlayerShootComponent(hero);
+    EXPECT_EQ(Entity::getComponents(hero, PlayerShootComponent::TypeId).size(), 1u);
+    Entity::removeComponent<PlayerShootComponent>(hero);
+    PlayerShootComponent::setDefaultPlayerShootComponent(hero);
+    EXPECT_EQ(Entity::getComponents(hero, PlayerShootComponent::TypeId).size(), 1u);
+
+    // Beside the default, a laser is put to work (woken, it has its sounds).
+    auto* laser = createComponent<LaserShootComponent>(hero);
+    PlayerShootComponent::removeAllPlayer(hero, laser);
+    ASSERT_EQ(Entity::getComponent<LaserShootComponent>(hero), laser);
+    EXPECT_EQ(laser->getAudioEffects().size(), 2u);
+    // A second laser is not, and neither is one on an entity that does not shoot.
+    PlayerShootComponent::removeAllPlayer(hero, createComponent<LaserShootComponent>(hero));
+    EXPECT_EQ(Entity::getComponents(hero, LaserShootComponent::TypeId).size(), 1u);
+    const EntityId other = Entity::create();
+    PlayerShootComponent::removeAllPlayer(other, createComponent<LaserShootComponent>(other));
+    EXPECT_EQ(Entity::getComponent<LaserShootComponent>(other), nullptr);
+    Entity::destroy(other);
+}
+
+TEST_F(ShootingTest, TheHerosVelocityIsItsClimbSinceTheLastFrameInMetresPerSecond)
+{
+    addHero({320, 300});
+    Globals::setPlayerEntityId(hero);
+    Entity::preserveTransform();
+    Entity::getTransform(hero)->getNode()->setPositionY(316);
+    EXPECT_NEAR(PlayerShootComponent::playerVelocity(), 16 * 60 / 32.0f, 1e-3);
+    Entity::preserveTransform();
+    Entity::getTransform(hero)->getNode()->setPositionY(300);
+    EXPECT_NEAR(PlayerShootComponent::playerVelocity(), -30, 1e-3);
+    Globals::setPlayerEntityId({});
+    EXPECT_EQ(PlayerShootComponent::playerVelocity(), 0);
 }
 
 } // namespace
