@@ -45,6 +45,7 @@ EntityId createSpaceMonsterDestroyablePlatformEntity()
 {
     Recipe platform(createStaticPlatform());
     Entity::setBoolProperty(platform.id(), Key::IsMonsterDestroyablePlatform, true);
+    platform.body(shapes::destroyablePlatformTarget, CollisionType::Static);
     monsterShotDamage(platform);
     standardMonsterHealth(platform, 1);
     return platform.id();

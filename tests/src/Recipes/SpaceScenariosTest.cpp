@@ -231,6 +231,19 @@ TEST_F(SpaceScenariosTest, TheLaserBoltKillsAMonsterOnItsLineAndPassesOneBesideI
     }
 }
 
+// A platform that the world's aliens shoot at also breaks under the hero's own bolt, with a monster
+// puff; a plain platform on the same line stops nothing and stays.
+TEST_F(SpaceScenariosTest, TheHerosBoltBreaksAPlatformMarkedForTheAliensAndPassesAPlainOne)
+{
+    laserHero({320, 200});
+    const EntityId plain = put(createStaticPlatform(), {320, 400});
+    const EntityId marked = put(createSpaceMonsterDestroyablePlatformEntity(), {320, 600});
+    tap(320);
+    runUntil([&] { return !Entity::isValid(marked); }, 60);
+    EXPECT_FALSE(Entity::isValid(marked));
+    EXPECT_TRUE(Entity::isValid(plain));
+}
+
 // Shot from below by the laser, the saucer blinks at the first hit and flies on as a monster. Two
 // bolts that meet it in one physics step bring it down once: it turns into a platform where it
 // stopped, without its top, and a monster kill is told once, also when a hat's blow follows. Bolts fly
