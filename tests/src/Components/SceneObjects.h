@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Entity.h"
+#include "Core/Globals.h"
 #include "Core/NotificationCenter.h"
 #include "Core/Physics/CollisionSystem.h"
 #include "Core/System.h"
@@ -9,6 +10,9 @@
 
 #include "ObjectsFixture.h"
 
+#include <functional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace kz2::testing {
@@ -62,6 +66,38 @@ protected:
         System::performComponentBehaviors();
         world.evaluateCollisions(events);
         deliverContacts(events);
+    }
+    // One frame as the game scene plays it with the scroll standing still: the scene's step, the
+    // actions, and the frame's touches spent.
+    void playFrame()
+    {
+        stepScene();
+        stepActions(ReferenceFrame);
+        CoreTouch::touches.clear();
+    }
+    // Frames of `step` until `done`, at most `limit`; how many it took, or -1.
+    static int runFramesUntil(const std::function<void()>& step, const std::function<bool()>& done, int limit)
+    {
+        for (int i = 1; i <= limit; ++i) {
+            step();
+            if (done()) {
+                return i;
+            }
+        }
+        return -1;
+    }
+    // Content that a test leaves out on purpose may be missing; anything else kept by `keepReports`
+    // is a fault.
+    void expectOnlyMissingArt() const
+    {
+        for (const std::string& report : reports) {
+            EXPECT_TRUE(isMissingArt(report)) << report;
+        }
+    }
+    static bool isMissingArt(std::string_view text)
+    {
+        return text.find("no such sprite frame") != std::string_view::npos
+            || text.find("no such scene file") != std::string_view::npos;
     }
 
     CollisionSystem world;

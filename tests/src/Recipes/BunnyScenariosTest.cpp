@@ -63,26 +63,14 @@ protected:
     }
     void TearDown() override
     {
-        for (const std::string& report : reports) {
-            EXPECT_TRUE(isMissingArt(report)) << report;
-        }
+        expectOnlyMissingArt();
         CoreTouch::touches.clear();
         theme.destruct();
         scene.destroyAllEntities();
         setActivePhysicsWorld(nullptr);
         SceneObjectsTest::TearDown();
     }
-    static bool isMissingArt(std::string_view text)
-    {
-        return text.find("no such sprite frame") != std::string_view::npos
-            || text.find("no such scene file") != std::string_view::npos;
-    }
-    void frame()
-    {
-        stepScene();
-        stepActions(testing::ReferenceFrame);
-        CoreTouch::touches.clear();
-    }
+    void frame() { playFrame(); }
     // A tap right of the hero: the egg it threw, invalid when none came.
     EntityId throwEgg()
     {

@@ -76,9 +76,7 @@ protected:
     }
     void TearDown() override
     {
-        for (const std::string& report : reports) {
-            EXPECT_TRUE(isMissingArt(report)) << report;
-        }
+        expectOnlyMissingArt();
         CoreTouch::touches.clear();
         Globals::JumpOffset = _savedSpeed;
         Globals::GravityOffset = _savedGravity;
@@ -87,29 +85,11 @@ protected:
         setActivePhysicsWorld(nullptr);
         SceneObjectsTest::TearDown();
     }
-    static bool isMissingArt(std::string_view text)
-    {
-        return text.find("no such sprite frame") != std::string_view::npos
-            || text.find("no such scene file") != std::string_view::npos;
-    }
-
-    // One frame as the game scene runs it, with the scroll standing still.
-    void frame()
-    {
-        stepScene();
-        stepActions(testing::ReferenceFrame);
-        CoreTouch::touches.clear();
-    }
+    void frame() { playFrame(); }
     // Frames until `done`, at most `limit`; how many it took, or -1.
     int runUntil(const std::function<bool()>& done, int limit = FlightFrames)
     {
-        for (int i = 1; i <= limit; ++i) {
-            frame();
-            if (done()) {
-                return i;
-            }
-        }
-        return -1;
+        return runFramesUntil([this] { frame(); }, done, limit);
     }
 
     // The hero standing still at `at`, free to throw.
