@@ -4,7 +4,10 @@
 #include "Actions/CompositeActions.h"
 #include "Actions/IntervalActions.h"
 #include "Base/Random.h"
+#include "Components/Platforms/ObjectSound.h"
 #include "Core/CommonPayloads.h"
+#include "Core/Component.h"
+#include "Core/Message.h"
 #include "Core/NotificationCenter.h"
 #include "Core/Vocabulary/ActionTags.h"
 #include "Core/Vocabulary/MessageIds.h"
@@ -54,6 +57,41 @@ void shakeCameraForFootstep(std::int32_t cameraIndex)
         = cameraIndex == 0 ? eng::Sequence::create({there, back}) : eng::Sequence::create({back, there});
     eng::Action* action = shaken->runAction(eng::EaseElasticOut::create(swing, ShakeElasticPeriod));
     action->setTag(scareShakeActionTag);
+}
+
+void stampOnFrameEvent(std::string_view eventName, bool shakes, bool audible, std::int32_t& soundIndex,
+    const std::array<const char*, 2>& sounds)
+{
+    if (eventName != LeftStomp && eventName != RightStomp) {
+        return;
+    }
+    if (shakes) {
+        shakeCamerasForFootstep();
+    }
+    if (soundIndex > 1) {
+        soundIndex = 0;
+    }
+    if (audible) {
+        playSoundNamed(sounds[static_cast<std::size_t>(soundIndex)]);
+    }
+    ++soundIndex;
+}
+
+void stampOnMessage(Component& creature, const Message& message, bool& shakes)
+{
+    switch (message.id) {
+    case Msg_Entity_Hidden:
+        creature.setActive(false);
+        break;
+    case Msg_Entity_Shown:
+        creature.setActive(true);
+        break;
+    case Msg_Fall_To_Menu_Started:
+        shakes = false;
+        break;
+    default:
+        break;
+    }
 }
 
 } // namespace kz2

@@ -23,8 +23,6 @@
 namespace kz2 {
 namespace {
 
-constexpr const char* LeftStomp = "left-leg-stomp";
-constexpr const char* RightStomp = "right-leg-stomp";
 constexpr const char* IdleClip = "idle";
 constexpr const char* SwingClip = "swingloop";
 constexpr const char* BasketFrontName = "basketSprite";
@@ -90,36 +88,12 @@ void MinerRockMonsterShakeComponent::destruct()
 
 void MinerRockMonsterShakeComponent::handleMessage(Message& message)
 {
-    switch (message.id) {
-    case Msg_Entity_Hidden:
-        setActive(false);
-        break;
-    case Msg_Entity_Shown:
-        setActive(true);
-        break;
-    case Msg_Fall_To_Menu_Started:
-        inGameplay = false;
-        break;
-    default:
-        break;
-    }
+    stampOnMessage(*this, message, inGameplay);
 }
 
 void MinerRockMonsterShakeComponent::onFrameEvent(const eng::FrameEvent& event, eng::Node* /*node*/)
 {
-    if (event.name != LeftStomp && event.name != RightStomp) {
-        return;
-    }
-    if (inGameplay) {
-        shakeCamerasForFootstep();
-    }
-    if (stepSoundIndex > 1) {
-        stepSoundIndex = 0;
-    }
-    if (isActive()) {
-        playSoundNamed(monsterAudio[static_cast<std::size_t>(stepSoundIndex)]);
-    }
-    ++stepSoundIndex;
+    stampOnFrameEvent(event.name, inGameplay, isActive(), stepSoundIndex, monsterAudio);
 }
 
 void MinerRockMonsterShakeComponent::onLastFrame()

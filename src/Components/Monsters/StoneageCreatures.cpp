@@ -32,9 +32,6 @@
 namespace kz2 {
 namespace {
 
-constexpr const char* LeftStomp = "left-leg-stomp";
-constexpr const char* RightStomp = "right-leg-stomp";
-
 constexpr const char* BeginWalkClip = "beginwalk";
 constexpr const char* WalkClip = "animation0";
 constexpr const char* EndWalkClip = "endwalk";
@@ -106,36 +103,12 @@ void TRexShakeComponent::destruct()
 
 void TRexShakeComponent::handleMessage(Message& message)
 {
-    switch (message.id) {
-    case Msg_Entity_Hidden:
-        setActive(false);
-        break;
-    case Msg_Entity_Shown:
-        setActive(true);
-        break;
-    case Msg_Fall_To_Menu_Started:
-        shakesScreen = false;
-        break;
-    default:
-        break;
-    }
+    stampOnMessage(*this, message, shakesScreen);
 }
 
 void TRexShakeComponent::onFrameEvent(const eng::FrameEvent& event, eng::Node* /*node*/)
 {
-    if (event.name != LeftStomp && event.name != RightStomp) {
-        return;
-    }
-    if (shakesScreen) {
-        shakeCamerasForFootstep();
-    }
-    if (stompSoundIndex > 1) {
-        stompSoundIndex = 0;
-    }
-    if (isActive()) {
-        playSoundNamed(trexAudio[static_cast<std::size_t>(stompSoundIndex)]);
-    }
-    ++stompSoundIndex;
+    stampOnFrameEvent(event.name, shakesScreen, isActive(), stompSoundIndex, trexAudio);
 }
 
 void TRexShakeComponent::onLastFrame()
