@@ -106,21 +106,13 @@ protected:
     // scroll after the entities have moved.
     void frame()
     {
-        stepScene();
-        stepActions(testing::ReferenceFrame);
-        CoreTouch::touches.clear();
+        playFrame();
         scene.evaluateActiveEntities();
         arrival.moveWithOffset();
     }
     int runUntil(const std::function<bool()>& done, int limit = FlightFrames)
     {
-        for (int i = 1; i <= limit; ++i) {
-            frame();
-            if (done()) {
-                return i;
-            }
-        }
-        return -1;
+        return runFramesUntil([this] { frame(); }, done, limit);
     }
 
     // The hero coming down from `at` at the start of its fall.

@@ -98,13 +98,7 @@ protected:
     // Frames until `done`, at most `limit`; how many it took, or -1.
     int runUntil(const std::function<bool()>& done, int limit = FlightFrames)
     {
-        for (int i = 1; i <= limit; ++i) {
-            frame();
-            if (done()) {
-                return i;
-            }
-        }
-        return -1;
+        return runFramesUntil([this] { frame(); }, done, limit);
     }
 
     // The hero standing still at `at` in the stone-age suit's throwing shape.
