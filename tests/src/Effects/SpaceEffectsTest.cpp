@@ -41,48 +41,30 @@ namespace {
 
 using TeleportState = TeleportArrival::TeleportState;
 
-// The game scene as space meets it: its back layer, its background scroller and its mode on
-// request; what the theme adds goes on the stage and into the scene.
-struct SpaceScene : MessageHandler {
-    eng::RefPtr<eng::Node> backLayer;
+// The game scene as space meets it: what the theme adds also goes on the stage and into the scene,
+// and it keeps count of the safe areas and the camera offset it is asked for.
+struct SpaceScene : test::ThemeScene {
+    SpaceScene() { mode = static_cast<std::int32_t>(GameSceneMode::Gameplay); }
     eng::Node* stage = nullptr;
     testing::ObjectsScene* entities = nullptr;
-    ComponentId scroller;
-    std::int32_t mode = static_cast<std::int32_t>(GameSceneMode::Gameplay);
-    std::vector<EntityId> added;
-    std::vector<EntityId> removed;
-    int musicStops = 0;
     int safeAreas = 0; // pushed and not yet popped
     std::int32_t cameraOffset = 0;
     void handleMessage(Message& message) override
     {
-        if (auto* layer = message.id == Msg_Get_Layer_Node ? message.as<MsgGetNode>() : nullptr) {
-            layer->node = backLayer.get();
-        } else if (auto* query
-            = message.id == Msg_Get_Background_Scroller ? message.as<MsgGetComponent>() : nullptr) {
-            query->component = scroller;
-        } else if (auto* state = message.as<MsgGameState>()) {
-            state->mode = mode;
-        } else if (const auto* entity = message.as<MsgWithEntity>()) {
-            if (message.id == Msg_Add_Entity_To_Scene) {
-                add(entity->entity);
-            } else if (message.id == Msg_Remove_Entity_From_Scene) {
-                removed.push_back(entity->entity);
-            }
-        } else if (message.id == Msg_Stop_Background_Music) {
-            ++musicStops;
-        } else if (message.id == Msg_Push_Safe_Area) {
+        if (message.id == Msg_Push_Safe_Area) {
             ++safeAreas;
         } else if (message.id == Msg_Pop_Safe_Area) {
             --safeAreas;
         } else if (const auto* offset
             = message.id == Msg_Set_Camera_Offset ? message.as<MsgWithInt>() : nullptr) {
             cameraOffset = offset->value;
+        } else {
+            ThemeScene::handleMessage(message);
         }
     }
-    void add(EntityId entity)
+    void add(EntityId entity) override
     {
-        added.push_back(entity);
+        ThemeScene::add(entity);
         if (eng::Node* node = Entity::getTransform(entity)->getNode(); node && !node->getParent()) {
             stage->addChild(node);
         }
@@ -96,29 +78,20 @@ struct SpaceScene : MessageHandler {
     }
 };
 
-class SpaceTest : public test::RecipeStageTest {
+class SpaceTest : public test::ThemeStageTest<SpaceScene> {
 protected:
-    void SetUp() override
+    void beforeTheHero() override
     {
-        RecipeStageTest::SetUp();
         EntityFactory::addEffectsToMap(SpaceEffects::ThemeKey, createEffect<SpaceEffects>);
         resourceHelper::setThemeFolder(SpaceEffects::ThemeKey);
         resourceHelper::loadSpriteSheetToCache(SpaceEffects::ThemeKey);
         GeneratorValuesManager::getInstance().loadData();
         tuningTheme = GeneratorValuesManager::getInstance().getCurrentTheme();
-        Globals::SuitTransitionTime = 1.0f;
         Globals::ActiveCharacter = SpaceEffects::ThemeKey;
         Globals::MainScreenUpOffset = 0.0f;
         Globals::setActiveScene(&entities);
         scene.stage = stage();
         scene.entities = &entities;
-        center.registerHandler(&scene);
-        hero = createPlayer();
-        stage()->addChild(Entity::getTransform(hero)->getNode());
-        Globals::setPlayerEntityId(hero);
-        scene.backLayer = eng::Node::create();
-        stage()->addChild(scene.backLayer.get());
-        scene.scroller = test::makeScrollerBackground(stage());
     }
     void TearDown() override
     {
@@ -128,8 +101,7 @@ protected:
         Globals::ActiveCharacter.clear();
         Globals::MainScreenUpOffset = 0.0f;
         GeneratorValuesManager::getInstance().setCurrentTheme(tuningTheme);
-        center.unregisterHandler(&scene);
-        RecipeStageTest::TearDown();
+        ThemeStageTest::TearDown();
     }
     void switchTo(const std::string& theme)
     {
@@ -184,8 +156,6 @@ protected:
 
     std::string tuningTheme;
     testing::ObjectsScene entities;
-    SpaceScene scene;
-    EntityId hero;
     Effects* held = nullptr;
     std::unique_ptr<EffectsSystem> themes = std::make_unique<EffectsSystem>();
 };
