@@ -164,7 +164,8 @@ bool MinerBasketBonusComponent::canBoard(EntityId hero) const
     const eng::Node* node = entityNode(hero);
     const Transform* basketTransform = Entity::getTransform(_owner);
     if (!node || !basketTransform || blocked || !Entity::getBoolProperty(hero, Key::PlayerIsFalling)
-        || Entity::getBoolProperty(hero, Key::PlayerDidFall) || Entity::getBoolProperty(hero, Key::PlayerIsKnocked)
+        || Entity::getBoolProperty(hero, Key::PlayerDidFall)
+        || Entity::getBoolProperty(hero, Key::PlayerIsKnocked)
         || Entity::getBoolProperty(hero, Key::IsTrampolineJump)) {
         return false;
     }
@@ -180,7 +181,8 @@ void MinerBasketBonusComponent::board(EntityId hero)
     }
     eng::Node* root = getEntityRootNode(_owner);
     const float rotation = root ? root->getRotation() : 0.0f;
-    placeAtWorld(entityNode(hero), Entity::getTransform(_owner)->getWorldPosition() + basketSeatOffset(rotation));
+    placeAtWorld(
+        entityNode(hero), Entity::getTransform(_owner)->getWorldPosition() + basketSeatOffset(rotation));
     auto* ride = createComponent<MinerBasketLiftingComponent>(hero);
     ride->setBasket(root, _owner);
     ride->awake();
@@ -216,7 +218,8 @@ void MinerBasketBonusComponent::makeLandingTop()
     top.visibilityFromShape(shapes::platformShape);
     Entity::addChild(_owner, top.id());
     Entity::setBoolProperty(top.id(), Key::HasOwnJumpAudio, true);
-    top.attach<AudioOnJumpContactComponent>()->audioFiles.assign(std::begin(WoodSounds), std::end(WoodSounds));
+    top.attach<AudioOnJumpContactComponent>()->audioFiles.assign(
+        std::begin(WoodSounds), std::end(WoodSounds));
     landingTopMade = true;
     MsgWithEntity add(Msg_Add_Entity_To_Scene, top.id());
     sendMessage(add);
@@ -231,8 +234,9 @@ void MinerBasketLiftingComponent::setBasket(eng::Node* node, EntityId entity)
 
 void MinerBasketLiftingComponent::awake()
 {
-    if (auto* front = basketNode ? dynamic_cast<eng::Sprite*>(findFirstNodeWithName(BasketFrontName, basketNode.get()))
-                                 : nullptr) {
+    if (auto* front = basketNode
+            ? dynamic_cast<eng::Sprite*>(findFirstNodeWithName(BasketFrontName, basketNode.get()))
+            : nullptr) {
         front->setCascadeOpacityEnabled(false);
         frontSprite = eng::Sprite::createWithSpriteFrame(front->getSpriteFrame());
         // Drawn in front of the world's layers: the hero sits behind the basket's front.

@@ -21,7 +21,8 @@ eng::Vec2 basketLeanOffset(float rotation);
 // A basket on a pulley rope. The hero falling into it from above boards it: the ride goes on the
 // hero and the pulley starts winding. A touch that is no boarding makes it clang. It takes one rider,
 // and once its pulley has wound in it keeps a wooden landing top.
-class MinerBasketBonusComponent : public ComponentType<MinerBasketBonusComponent, "MinerBasketBonusComponent"> {
+class MinerBasketBonusComponent
+    : public ComponentType<MinerBasketBonusComponent, "MinerBasketBonusComponent"> {
 public:
     static constexpr const char* ClangSound = "audio-ogg/object/ot_lift_collision_3.ogg";
 
