@@ -211,9 +211,10 @@ void MinerBasketBonusComponent::makeLandingTop()
 {
     Recipe top(EntityType::StaticPlatformPair, EntityClass::LiftHelper, EntityLayer::Platforms);
     eng::Node* node = eng::Node::create();
+    // Held first: the entity's node hands its own place to the node it takes.
+    top.holdNode(node);
     node->setPosition(LandingTopPlace);
     getEntityRootNode(_owner)->addChild(node);
-    top.holdNode(node);
     top.body(shapes::platformTopShape, CollisionType::Static);
     top.visibilityFromShape(shapes::platformShape);
     Entity::addChild(_owner, top.id());
