@@ -33,6 +33,9 @@
 #include "Components/Platforms/MovingPlatforms.h"
 #include "Components/Platforms/PlatformChildObjects.h"
 #include "Components/Platforms/PropellerPlatform.h"
+#include "Components/Platforms/PulleyBaskets.h"
+#include "Components/Platforms/PulleyFollower.h"
+#include "Components/Platforms/RopeCut.h"
 #include "Components/Platforms/SwingMotions.h"
 #include "Components/Platforms/Valve.h"
 #include "Components/Platforms/WarpPlatform.h"
@@ -157,6 +160,7 @@ using MenuPass = Pass<PassRow<EightCurveMovementComponent, &EightCurveMovementCo
     PassRow<LeftRightWalkAndWobbleMotionWithSyncedLoopAnimationBehaviorComponent,
         &LeftRightWalkAndWobbleMotionWithSyncedLoopAnimationBehaviorComponent::staticMove>,
     PassRow<WarpPlatformBehaviorComponent, &WarpPlatformBehaviorComponent::performBehavior>,
+    PassRow<RopePulleyBasketStaticComponent, &RopePulleyBasketStaticComponent::performStaticBehavior>,
     PassRow<MirrorPositionBehaviorComponent, &MirrorPositionBehaviorComponent::performBehavior>>;
 
 using ScrollPass
@@ -171,6 +175,9 @@ using ScrollPass
         PassRow<MiniCopterRootComponent, &MiniCopterRootComponent::moveWithOffset>,
         PassRow<MinerShootComponent, &MinerShootComponent::moveWithOffset>,
         PassRow<ContinuousMovementComponent, &ContinuousMovementComponent::moveWithOffset>,
+        PassRow<RopePulleyBasketComponent, &RopePulleyBasketComponent::moveWithOffset>,
+        PassRow<RopePulleyFollowerComponent, &RopePulleyFollowerComponent::moveWithOffset>,
+        PassRow<RopeCutComponent, &RopeCutComponent::moveWithOffset>,
         PassRow<MinerBasketLiftingComponent, &MinerBasketLiftingComponent::moveWithOffset>,
         PassRow<StartupMovingComponent, &StartupMovingComponent::moveWithOffset>>;
 
