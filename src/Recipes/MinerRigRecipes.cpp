@@ -1,5 +1,6 @@
 #include "Recipes/MinerRigRecipes.h"
 
+#include "Components/Boosters/MinerBasketRide.h"
 #include "Components/Platforms/PulleyBaskets.h"
 #include "Components/Platforms/PulleyFollower.h"
 #include "Core/Entity.h"
@@ -11,6 +12,7 @@
 #include "Core/Vocabulary/PropertyKeys.h"
 #include "Factory/Recipe.h"
 #include "Game/SoundComponents.h"
+#include "Recipes/MinerMonsterRecipes.h"
 #include "Recipes/RopeJoints.h"
 #include "Render/Sprite.h"
 #include "Resources/ResourceHelper.h"
@@ -214,6 +216,7 @@ EntityId handleBasket(const HandleBasket& kind)
         body->SetLinearDamping(kind.damping);
         body->SetAngularDamping(kind.damping);
     }
+    basket.attach<MinerBasketBonusComponent>()->setBoardingMargin(kind.catchHeight);
     return basket.id();
 }
 
@@ -322,6 +325,7 @@ EntityId createStraightChainSmall()
 EntityId createMinerMonsterAttachedToPulley(float side)
 {
     const EntityId basket = createMinerBasketWithHandle();
+    createMinerMonsterForBasket(basket);
     Recipe rig(EntityType::MinerMonsterAttachedToPulley, EntityClass::SceneObject, EntityLayer::Monsters);
     rig.scrollable();
     eng::Node* root = eng::Node::create();

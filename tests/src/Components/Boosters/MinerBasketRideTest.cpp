@@ -112,7 +112,10 @@ protected:
         // As the collision pass sends it: to the touched entity, and so to its children.
         sendMessage(touched, contact);
     }
-    MinerBasketLiftingComponent* ride() const { return Entity::getComponent<MinerBasketLiftingComponent>(hero); }
+    MinerBasketLiftingComponent* ride() const
+    {
+        return Entity::getComponent<MinerBasketLiftingComponent>(hero);
+    }
     eng::Node* basketRoot() const { return nodeOf(basket); }
     bool clanging() const { return basketRoot()->getNumberOfRunningActions() > 0; }
     int heardCount(std::int32_t id) const
@@ -162,13 +165,13 @@ TEST_F(MinerBasketRideTest, OnlyTheHeroFallingIntoTheBasketBoardsIt)
     const auto powerUp = [this](std::int32_t bit) {
         return [this, bit] { Entity::setIntegerProperty(hero, Key::HasPowerUp, bit); };
     };
-    const auto flag = [this](std::uint32_t key) { return [this, key] { Entity::setBoolProperty(hero, key, true); }; };
+    const auto flag
+        = [this](std::uint32_t key) { return [this, key] { Entity::setBoolProperty(hero, key, true); }; };
     const Case cases[] = {
         {"falling at 3", [this] { falling(-3); }, Outcome::Boards},
         {"falling at 2.9", [this] { falling(-2.9f); }, Outcome::Clangs},
         {"rising", [this] { falling(8); }, Outcome::Clangs},
-        {"just under the margin",
-            [this] { nodeOf(hero)->setPositionY(BasketAt.y + Margin - 0.5f); },
+        {"just under the margin", [this] { nodeOf(hero)->setPositionY(BasketAt.y + Margin - 0.5f); },
             Outcome::Nothing},
         {"below the screen",
             [this] {
@@ -183,7 +186,8 @@ TEST_F(MinerBasketRideTest, OnlyTheHeroFallingIntoTheBasketBoardsIt)
         {"fallen below the screen", flag(Key::PlayerDidFall), Outcome::Nothing},
         {"a miner in the basket",
             [this] {
-                const EntityId miner = makeEntity({}, EntityClass::Monster, EntityType::MinerMonsterForBasket);
+                const EntityId miner
+                    = makeEntity({}, EntityClass::Monster, EntityType::MinerMonsterForBasket);
                 Entity::addChild(basket, miner);
             },
             Outcome::Nothing},
@@ -204,7 +208,8 @@ TEST_F(MinerBasketRideTest, OnlyTheHeroFallingIntoTheBasketBoardsIt)
         }
         EXPECT_EQ(ride() != nullptr, c.outcome == Outcome::Boards) << c.what;
         EXPECT_EQ(clanging(), c.outcome == Outcome::Clangs) << c.what;
-        EXPECT_EQ(Entity::getComponent<MinerBasketBonusComponent>(basket)->isArmed(), c.outcome != Outcome::Boards)
+        EXPECT_EQ(
+            Entity::getComponent<MinerBasketBonusComponent>(basket)->isArmed(), c.outcome != Outcome::Boards)
             << c.what;
     }
 
