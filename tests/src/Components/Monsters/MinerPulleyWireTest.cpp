@@ -66,7 +66,10 @@ protected:
         }
         return {-1, -1};
     }
-    void shoot() { sendContact(createMinerProjectile(), miner, shapes::minerPickShape, shapes::minerPulleyWireShape); }
+    void shoot()
+    {
+        sendContact(createMinerProjectile(), miner, shapes::minerPickShape, shapes::minerPulleyWireShape);
+    }
     void expectUnfinished() const
     {
         EXPECT_FALSE(Entity::getBoolProperty(miner, Key::IsNeutralized));
