@@ -175,22 +175,25 @@ bool MinerBasketBonusComponent::canBoard(EntityId hero) const
 
 void MinerBasketBonusComponent::board(EntityId hero)
 {
+    // Disarmed first, and the basket known by its id: what boarding sends may reach this basket
+    // again, or make components that move this one.
+    armed = false;
+    const EntityId self = _owner;
     if (Entity::hasFlagIntegerProperty(hero, Key::HasPowerUp, PowerUpBit::Shield)) {
         MsgWithInt drop(Msg_Drop_Booster, EntityType::Shield);
         sendMessage(hero, drop);
     }
-    eng::Node* root = getEntityRootNode(_owner);
+    eng::Node* root = getEntityRootNode(self);
     const float rotation = root ? root->getRotation() : 0.0f;
     placeAtWorld(
-        entityNode(hero), Entity::getTransform(_owner)->getWorldPosition() + basketSeatOffset(rotation));
+        entityNode(hero), Entity::getTransform(self)->getWorldPosition() + basketSeatOffset(rotation));
     auto* ride = createComponent<MinerBasketLiftingComponent>(hero);
-    ride->setBasket(root, _owner);
+    ride->setBasket(root, self);
     ride->awake();
     Message ready(Msg_Pulley_Basket_Ready);
-    sendMessage(Entity::getParent(_owner), ready);
+    sendMessage(Entity::getParent(self), ready);
     const auto direction = static_cast<float>(Entity::getIntegerProperty(hero, Key::MovingDirection));
-    pushBody(bodyOf(_owner), {direction * SwingImpulse, 0.0f});
-    armed = false;
+    pushBody(bodyOf(self), {direction * SwingImpulse, 0.0f});
 }
 
 void MinerBasketBonusComponent::clang(const Message& message)

@@ -93,6 +93,8 @@ TEST_F(MinerPulleyWireTest, AStompDropsTheMinerOffItsWire)
     const auto* wireTop = static_cast<PhysicsComponent*>(bodies[1]);
     EXPECT_EQ(wireTop->getShapeHash(), shapes::pulleyWireMonsterShape);
     EXPECT_EQ(wireTop->getBody()->GetType(), b2_staticBody);
+    EXPECT_NEAR(wireTop->getBody()->GetPosition().y * PointsPerMetre, HangsAt.y, 1e-3f)
+        << "at the wire's top";
 
     Message stomp(Msg_Stomped);
     sendMessage(miner, stomp);
