@@ -229,8 +229,14 @@ TEST_F(MinerRigsTest, EveryEndOfALiftHandsTheHeroBack)
         } else {
             leave(c.basketGoes ? basketOf(rig) : rig);
         }
+        frame();
+        if (const RopePulleyComponent* pulley = pulleyOf(rig); pulley && pulley->getRope()) {
+            ASSERT_GT(pulley->getRope()->getRopeLength(), 160)
+                << c.name << ": before the lift's own hand-over";
+        }
+        EXPECT_EQ(liftsHeard() - before, 1) << c.name << ": let go at once, far below the top";
         runUntil([] { return false; }, 30);
-        EXPECT_EQ(liftsHeard() - before, 1) << c.name;
+        EXPECT_EQ(liftsHeard() - before, 1) << c.name << ": and only once";
         if (RopePulleyComponent* pulley = pulleyOf(rig)) {
             EXPECT_FALSE(pulley->getLiftedEntity().isSet()) << c.name;
         }
@@ -325,21 +331,22 @@ TEST_F(MinerRigsTest, AFollowerKeepsItsBasketInTheUpperScreen)
 {
     const EntityId rig = put(createMinerMonsterAttachedToPulleyLeft(), {200, -600});
     frame();
-    auto* follower = Entity::getComponent<RopePulleyFollowerComponent>(rig);
+    const auto* follower = Entity::getComponent<RopePulleyFollowerComponent>(rig);
     ASSERT_NE(follower, nullptr);
     ASSERT_NE(follower->getTopRope(), nullptr);
     EXPECT_EQ(follower->getWorldTopLevel(), 250) << "no generator answers: its top is 0";
+    eng::Node* basket = follower->getObjectNode();
     EXPECT_EQ(jointCount(world.getWorld()), 2);
     float highest = 0;
     runUntil(
         [&] {
-            highest = std::max(highest, worldAnchor(follower->getObjectNode()).y);
+            highest = std::max(highest, worldAnchor(basket).y);
             return false;
         },
         900);
-    EXPECT_NEAR(worldAnchor(follower->getObjectNode()).y, 0.7f * 960, 25);
+    EXPECT_NEAR(worldAnchor(basket).y, 0.7f * 960, 25);
     EXPECT_LT(highest, 0.7f * 960 + 150) << "it overshoots a little, then settles";
-    EXPECT_EQ(follower->getLiftState(), RopePulleyComponent::Idle);
+    EXPECT_EQ(pulleyOf(rig)->getLiftState(), RopePulleyComponent::Idle);
     leave(rig);
     frame();
     EXPECT_EQ(jointCount(world.getWorld()), 0);
@@ -361,6 +368,54 @@ TEST_F(MinerRigsTest, FollowerRigsForEitherSideAreMirrorImages)
     EXPECT_NEAR(pulleys[0].x, -pulleys[1].x, 1e-3f);
     EXPECT_NEAR(tops[0].x, -tops[1].x, 1e-3f);
     EXPECT_NEAR(tops[0].y, tops[1].y, 1e-3f);
+}
+
+// The chain basket's handle: eight links hinged to each other (touching each other) and to the basket
+// at its two ends (not touching it), draped from (-120, -20) to (-40, -20); it holds as it falls.
+TEST_F(MinerRigsTest, AChainBasketHangsOnEightLinkedLinks)
+{
+    const EntityId basket = createMinerBasketWithChain();
+    const auto bodies = Entity::getComponents(basket, PhysicsComponent::TypeId);
+    ASSERT_EQ(bodies.size(), 10u) << "the basket, eight links and the landing top";
+    auto linkAt
+        = [&](int i) { return static_cast<PhysicsComponent*>(bodies[1 + i])->getBody()->GetPosition(); };
+    EXPECT_NEAR(linkAt(0).x * 32, -120, 1e-3f);
+    EXPECT_NEAR(linkAt(0).y * 32, -20, 1e-3f);
+    EXPECT_NEAR(linkAt(7).x * 32, -40, 1e-3f);
+    EXPECT_NEAR(linkAt(7).y * 32, -20, 1e-3f);
+    int touching = 0;
+    int apart = 0;
+    for (b2Joint* joint = world.getWorld().GetJointList(); joint; joint = joint->GetNext()) {
+        EXPECT_EQ(joint->GetType(), e_revoluteJoint);
+        (joint->GetCollideConnected() ? touching : apart) += 1;
+    }
+    EXPECT_EQ(touching, 7);
+    EXPECT_EQ(apart, 2);
+
+    put(basket, {320, 600});
+    runUntil([] { return false; }, 30);
+    for (int i = 1; i < 8; ++i) {
+        EXPECT_LT((linkAt(i) - linkAt(i - 1)).Length() * 32, 2 * 16 + 1) << "link " << i << " still joined";
+    }
+}
+
+// The menus' basket swings 3.14 degrees to each side over four seconds.
+TEST_F(MinerRigsTest, TheMenuBasketSwingsGently)
+{
+    const EntityId rig = put(createMinerBasketAttachedToPulleyStatic(1), {320, 300});
+    const auto* swing = Entity::getComponent<RopePulleyBasketStaticComponent>(rig);
+    ASSERT_NE(swing, nullptr);
+    EXPECT_EQ(swing->getRope(), nullptr) << "a picture: no rope, no joint";
+    EXPECT_EQ(jointCount(world.getWorld()), 0);
+    eng::Node* basket = swing->getObjectNode();
+    EXPECT_EQ(basket->getPosition(), (eng::Vec2 {-24, 375}));
+    EXPECT_EQ(basket->getRotation(), 0);
+    for (const float expected : {3.14159f, 0.0f, -3.14159f, 0.0f}) {
+        for (int i = 0; i < 60; ++i) {
+            System::performComponentStaticBehaviors();
+        }
+        EXPECT_NEAR(basket->getRotation(), expected, 1e-2f);
+    }
 }
 
 } // namespace
