@@ -2,6 +2,7 @@
 #include "Components/Boosters/Helicopter.h"
 #include "Components/Boosters/Jetpack.h"
 #include "Components/Boosters/Magnet.h"
+#include "Components/Boosters/MinerBasketRide.h"
 #include "Components/Boosters/PropellerHat.h"
 #include "Components/Boosters/SceneCollectibles.h"
 #include "Components/Boosters/Shield.h"
@@ -94,6 +95,7 @@ using PlayPass = Pass<
     PassRow<ShieldComponent, &ShieldComponent::performBehavior>,
     PassRow<JetpackComponent, &JetpackComponent::performBehavior>,
     PassRow<HelicopterFlyingComponent, &HelicopterFlyingComponent::performBehavior>,
+    PassRow<MinerBasketLiftingComponent, &MinerBasketLiftingComponent::performBehavior>,
     PassRow<MagnetComponent, &MagnetComponent::performBehavior>,
     PassRow<HeadBounceBehaviorComponent, &HeadBounceBehaviorComponent::performBehavior>,
     PassRow<BounceMotionBehaviorComponent, &BounceMotionBehaviorComponent::performBehavior>,
@@ -176,6 +178,7 @@ using ScrollPass
         PassRow<RopePulleyBasketComponent, &RopePulleyBasketComponent::moveWithOffset>,
         PassRow<RopePulleyFollowerComponent, &RopePulleyFollowerComponent::moveWithOffset>,
         PassRow<RopeCutComponent, &RopeCutComponent::moveWithOffset>,
+        PassRow<MinerBasketLiftingComponent, &MinerBasketLiftingComponent::moveWithOffset>,
         PassRow<StartupMovingComponent, &StartupMovingComponent::moveWithOffset>>;
 
 } // namespace
