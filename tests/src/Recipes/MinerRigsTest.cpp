@@ -52,6 +52,8 @@ protected:
                 "rope-straight.png", "small-rope-straight.png", "jetpack-basket/basket-with-zibbet.png"},
             {100, 80});
         addFrames({"rope-steel-horz.png"}, {16, 6});
+        addFrames({"miner-monster.png", "miner-monster2.png", "m1_eye1.png", "m1_eye2.png", "m1_eye3.png",
+            "m2_eye1.png", "m2_eye2.png", "m2_eye3.png", "platforms/static-platform.png"});
         addFrames({"big-wheel.png"}, {84, 84});
         addFrames({"medium-wheel.png"}, {32, 32});
         std::vector<std::uint8_t> steel(16 * 8 * 4, 200);
@@ -397,6 +399,32 @@ TEST_F(MinerRigsTest, AChainBasketHangsOnEightLinkedLinks)
     for (int i = 1; i < 8; ++i) {
         EXPECT_LT((linkAt(i) - linkAt(i - 1)).Length() * 32, 2 * 16 + 1) << "link " << i << " still joined";
     }
+}
+
+// A miner's chain basket hangs 160 points under its platform on a straight chain and, pushed as it
+// is made, swings there, held at the chain's length.
+TEST_F(MinerRigsTest, AMinerSwingsInAChainBasketUnderItsPlatform)
+{
+    const EntityId platform = put(createMinerMonsterAttachedToStaticPlatform(), {320, 600});
+    const auto children = Entity::getChildren(platform);
+    ASSERT_EQ(children.size(), 2u) << "the chain and the basket";
+    const EntityId basket = children[1];
+    EXPECT_EQ(Entity::getIntegerProperty(basket, Key::Type), EntityType::MinerBasketWithChain);
+    EXPECT_FALSE(Entity::getChildren(basket).empty()) << "a miner rides in it";
+    EXPECT_EQ(jointCount(world.getWorld()), 9 + 2);
+    float leftmost = 320;
+    float rightmost = 320;
+    runUntil(
+        [&] {
+            const b2Vec2 at = Entity::getComponent<PhysicsComponent>(basket)->getBody()->GetPosition();
+            leftmost = std::min(leftmost, at.x * 32);
+            rightmost = std::max(rightmost, at.x * 32);
+            // 160 points below the platform's bottom edge, 18 below its middle; the joints give a little.
+            EXPECT_NEAR((eng::Vec2 {at.x * 32, at.y * 32}).distance({320, 600}), 178, 15);
+            return false;
+        },
+        120);
+    EXPECT_GT(rightmost - leftmost, 10) << "it swings";
 }
 
 // The menus' basket swings 3.14 degrees to each side over four seconds.
