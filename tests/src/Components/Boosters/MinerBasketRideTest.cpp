@@ -14,8 +14,8 @@
 #include "Render/Sprite.h"
 #include "kz2/ShapeNames.h"
 
-#include "../Monsters/MinerWorld.h"
 #include "../Platforms/HeardMessages.h"
+#include "MinerRideWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -30,36 +30,21 @@ constexpr float Margin = 33.0f; // the jetpack basket's
 constexpr eng::Vec2 BasketAt {300, 400};
 
 // A basket on a stand-in rig: the rig is its parent and, as the pulley does, the test sends the
-// lift's messages; the game scene's delayed functions and removals run as they would.
-class MinerBasketRideTest : public testing::MinerWorldTest {
+// lift's messages.
+class MinerBasketRideTest : public testing::MinerRideWorldTest {
 protected:
     void SetUp() override
     {
-        MinerWorldTest::SetUp();
+        MinerRideWorldTest::SetUp();
         addFrames({"jetpack-basket/basket.png"}, {110, 70});
-        broadcasts.answer = [this](Message& message) {
-            answer(message);
-            const auto* delayed = message.as<MsgDelayed>();
-            if (const auto* run
-                = delayed && delayed->message ? delayed->message->as<MsgWithFunction>() : nullptr) {
-                delayedFunctions.push_back(run->function);
-            } else if (const auto* removed
-                = message.id == Msg_Remove_Entity_From_Scene ? message.as<MsgWithEntity>() : nullptr) {
-                scene.removeEntityFromScene(removed->entity);
-            } else if (const auto* offset
-                = message.id == Msg_Set_Camera_Offset ? message.as<MsgWithInt>() : nullptr) {
-                cameraOffset = offset->value;
-            }
-        };
         build();
     }
     // A fresh hero above a fresh basket on its rig, all else forgotten.
     void reset()
     {
+        Entity::destroy(hero);
         scene.destroyAllEntities();
-        delayedFunctions.clear();
-        broadcasts.ids.clear();
-        cameraOffset = 0;
+        forget();
         build();
     }
     void build()
@@ -82,19 +67,6 @@ protected:
         falling(-5);
     }
 
-    // The game frame: behaviours and contacts, the scroll pass, then the actions; the delayed
-    // functions run at the start of the next.
-    void frame()
-    {
-        std::vector<std::function<void()>> due;
-        due.swap(delayedFunctions);
-        for (const auto& function : due) {
-            function();
-        }
-        stepScene();
-        System::performMoveWithOffsetForAllComponents(0);
-        stepActions(testing::ReferenceFrame);
-    }
     void falling(float speed) const
     {
         Entity::setFloatProperty(hero, Key::JumpOffset, speed);
@@ -112,7 +84,10 @@ protected:
         // As the collision pass sends it: to the touched entity, and so to its children.
         sendMessage(touched, contact);
     }
-    MinerBasketLiftingComponent* ride() const { return Entity::getComponent<MinerBasketLiftingComponent>(hero); }
+    MinerBasketLiftingComponent* ride() const
+    {
+        return Entity::getComponent<MinerBasketLiftingComponent>(hero);
+    }
     eng::Node* basketRoot() const { return nodeOf(basket); }
     bool clanging() const { return basketRoot()->getNumberOfRunningActions() > 0; }
     int heardCount(std::int32_t id) const
@@ -142,8 +117,6 @@ protected:
     EntityId rig;
     EntityId basket;
     ComponentId heard;
-    std::int32_t cameraOffset = 0;
-    std::vector<std::function<void()>> delayedFunctions;
 };
 
 // Only the hero, falling at 3 points a frame or faster from at least the margin above the basket and
@@ -162,13 +135,13 @@ TEST_F(MinerBasketRideTest, OnlyTheHeroFallingIntoTheBasketBoardsIt)
     const auto powerUp = [this](std::int32_t bit) {
         return [this, bit] { Entity::setIntegerProperty(hero, Key::HasPowerUp, bit); };
     };
-    const auto flag = [this](std::uint32_t key) { return [this, key] { Entity::setBoolProperty(hero, key, true); }; };
+    const auto flag
+        = [this](std::uint32_t key) { return [this, key] { Entity::setBoolProperty(hero, key, true); }; };
     const Case cases[] = {
         {"falling at 3", [this] { falling(-3); }, Outcome::Boards},
         {"falling at 2.9", [this] { falling(-2.9f); }, Outcome::Clangs},
         {"rising", [this] { falling(8); }, Outcome::Clangs},
-        {"just under the margin",
-            [this] { nodeOf(hero)->setPositionY(BasketAt.y + Margin - 0.5f); },
+        {"just under the margin", [this] { nodeOf(hero)->setPositionY(BasketAt.y + Margin - 0.5f); },
             Outcome::Nothing},
         {"below the screen",
             [this] {
@@ -183,7 +156,8 @@ TEST_F(MinerBasketRideTest, OnlyTheHeroFallingIntoTheBasketBoardsIt)
         {"fallen below the screen", flag(Key::PlayerDidFall), Outcome::Nothing},
         {"a miner in the basket",
             [this] {
-                const EntityId miner = makeEntity({}, EntityClass::Monster, EntityType::MinerMonsterForBasket);
+                const EntityId miner
+                    = makeEntity({}, EntityClass::Monster, EntityType::MinerMonsterForBasket);
                 Entity::addChild(basket, miner);
             },
             Outcome::Nothing},
@@ -204,7 +178,8 @@ TEST_F(MinerBasketRideTest, OnlyTheHeroFallingIntoTheBasketBoardsIt)
         }
         EXPECT_EQ(ride() != nullptr, c.outcome == Outcome::Boards) << c.what;
         EXPECT_EQ(clanging(), c.outcome == Outcome::Clangs) << c.what;
-        EXPECT_EQ(Entity::getComponent<MinerBasketBonusComponent>(basket)->isArmed(), c.outcome != Outcome::Boards)
+        EXPECT_EQ(
+            Entity::getComponent<MinerBasketBonusComponent>(basket)->isArmed(), c.outcome != Outcome::Boards)
             << c.what;
     }
 
