@@ -75,7 +75,10 @@ protected:
         start();
     }
     eng::Vec2 basketAt() const { return Entity::getTransform(basket)->getWorldPosition(); }
-    MinerBasketLiftingComponent* ride() const { return Entity::getComponent<MinerBasketLiftingComponent>(hero); }
+    MinerBasketLiftingComponent* ride() const
+    {
+        return Entity::getComponent<MinerBasketLiftingComponent>(hero);
+    }
     RopePulleyComponent* lift() const { return Entity::getComponent<RopePulleyComponent>(rig); }
     bool handedBack() const
     {
