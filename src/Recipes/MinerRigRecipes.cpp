@@ -10,6 +10,7 @@
 #include "Core/VisibilityComponent.h"
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/PropertyKeys.h"
+#include "Factory/PlatformRecipes.h"
 #include "Factory/Recipe.h"
 #include "Game/SoundComponents.h"
 #include "Recipes/MinerMonsterRecipes.h"
@@ -37,6 +38,8 @@ constexpr const char* WoodLandingSounds[] = {"audio-ogg/platform/caveman/pl_defa
     "audio-ogg/platform/caveman/pl_default_wood_2.ogg", "audio-ogg/platform/caveman/pl_default_wood_3.ogg"};
 
 constexpr int ChainLinks = 8;
+constexpr float ChainLength = 160; // points from a platform down to the basket it holds
+constexpr float StartPushFactor = 10.0f; // times the basket's weight, as a push sideways and down
 constexpr float ChainBasketVisibility = 162; // points
 constexpr float ChainBasketBounce = 35.0f; // points a frame
 constexpr float LinkGravityScale = 0.5f;
@@ -320,6 +323,72 @@ EntityId createFixedChain()
 EntityId createStraightChainSmall()
 {
     return chainPiece(SmallChain);
+}
+
+EntityId createMinerMonsterInBasket()
+{
+    const EntityId basket = createMinerBasketWithChain();
+    createMinerMonster(basket);
+    return basket;
+}
+
+EntityId createMinerMonsterInBasketHandle()
+{
+    const EntityId basket = createMinerBasketWithHandle();
+    createMinerMonsterForBasket(basket);
+    return basket;
+}
+
+EntityId createMinerMonsterAttachedToStaticPlatform()
+{
+    const EntityId platform = createStaticPlatform();
+    const EntityId basket = createMinerMonsterInBasket();
+    const EntityId chain = createStraightChain();
+    const auto* platformSprite = Entity::getComponent<SpriteComponent>(platform);
+    eng::Node* p = platformSprite ? platformSprite->getSprite() : nullptr;
+    eng::Node* chainNode = rootOf(chain);
+    eng::Node* basketRoot = rootOf(basket);
+    if (!p || !chainNode || !basketRoot) {
+        return platform;
+    }
+    const eng::Vec2 middle = p->getAnchorPointInPoints();
+    chainNode->setPosition(middle);
+    p->addChild(chainNode);
+    eng::Sprite* wheel = themedOrEmpty(MediumWheelFrame);
+    wheel->setPosition(middle);
+    p->addChild(wheel); // over the chain's top
+    Entity::addChild(platform, chain);
+    basketRoot->setPosition({middle.x, -ChainLength});
+    p->addChild(basketRoot);
+    Entity::addChild(platform, basket);
+
+    b2Body* chainBody = bodyOfEntity(chain);
+    b2Body* basketBody = bodyOfEntity(basket);
+    const b2Vec2 top = metres(worldAnchor(p));
+    if (chainBody) {
+        chainBody->SetTransform(top, 0.0f);
+    }
+    hinge(bodyOfEntity(platform), chainBody, top, false);
+    const b2Vec2 end = metres(basketRoot->convertToWorldSpace(basketRoot->getAnchorPointInPoints()));
+    if (basketBody) {
+        basketBody->SetTransform(end, 0.0f);
+    }
+    if (chainBody && basketBody) {
+        // The basket hangs straight from the chain's end.
+        b2RevoluteJointDef def;
+        def.Initialize(chainBody, basketBody, end);
+        def.enableLimit = true;
+        def.lowerAngle = 0.0f;
+        def.upperAngle = 0.0f;
+        box2d::createJoint(def);
+    }
+    if (basketBody && basketBody->GetType() == b2_dynamicBody) {
+        const float f = std::abs(basketBody->GetMass() * StartPushFactor * basketBody->GetGravityScale()
+                            * basketBody->GetWorld()->GetGravity().y)
+            * std::numbers::sqrt2_v<float> / 2.0f;
+        basketBody->ApplyForceToCenter({-f, -f}, true);
+    }
+    return platform;
 }
 
 EntityId createMinerMonsterAttachedToPulley(float side)

@@ -14,11 +14,18 @@ EntityId createMinerBasketWithChain();
 EntityId createMinerBasketWithHandle();
 // The lift's heavier basket, which the hero falls into.
 EntityId createMinerJetpackBasketWithHandle();
+// The chain basket with a miner in it.
+EntityId createMinerMonsterInBasket();
+// The handle basket with a miner in it.
+EntityId createMinerMonsterInBasketHandle();
+// A miner in a chain basket swinging on a straight chain under a static platform; answers the
+// platform.
+EntityId createMinerMonsterAttachedToStaticPlatform();
 // A hanging chain, from its top.
 EntityId createStraightChain();
 EntityId createFixedChain();
 EntityId createStraightChainSmall();
-// A handle basket on a rope 2000 points below a small wheel, the rope running up over a big wheel
+// A miner in a handle basket on a rope 2000 points below a small wheel, the rope running up over a big wheel
 // that follows the climbing hero; side +1 is the left-hand rig, -1 its mirror.
 EntityId createMinerMonsterAttachedToPulley(float side);
 EntityId createMinerMonsterAttachedToPulleyRight();

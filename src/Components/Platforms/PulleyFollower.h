@@ -25,6 +25,7 @@ public:
     void assignTopPulley(eng::Sprite* sprite, eng::Node* node, b2Body* body, eng::Vec2 anchor);
 
     VerletRope* getTopRope() const { return _topRope.get(); }
+    eng::Node* getTopPulleyNode() const { return _topPulleyNode.get(); }
     float getFollowFloor() const { return _followFloor; }
     float getWorldTopLevel() const { return _worldTopLevel; }
 

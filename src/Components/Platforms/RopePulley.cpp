@@ -239,8 +239,7 @@ bool RopePulleyComponent::ropeStillHeld()
     }
     // The joint went with its body: the rope must not reach it again.
     _rope = nullptr;
-    handOverRider();
-    CollisionSystem::_numSteps = 1;
+    endRideEarly();
     return false;
 }
 
@@ -287,11 +286,11 @@ void RopePulleyComponent::handleMessage(Message& message)
         onLeavingScene();
         break;
     case Msg_Player_Lost:
-        handOverRider();
+        endRideEarly();
         onPlayerLost();
         break;
     case Msg_Fall_To_Menu_Started:
-        handOverRider();
+        endRideEarly();
         fadeChainLoop();
         _audioMuted = true;
         break;
@@ -373,6 +372,15 @@ void RopePulleyComponent::handOverRider()
     _liftedEntity = EntityId::invalid();
     MsgWithEntity handOver(Msg_Pulley_Lift, _owner);
     sendMessage(rider, handOver);
+}
+
+void RopePulleyComponent::endRideEarly()
+{
+    if (_liftedEntity.isSet()) {
+        handOverRider();
+        // The second physics step was for the rider alone.
+        CollisionSystem::_numSteps = 1;
+    }
 }
 
 void RopePulleyComponent::sendLiftToOwner()

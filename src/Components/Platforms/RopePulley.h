@@ -100,6 +100,8 @@ protected:
     void cutRope();
     // Frees the rider, if any: every way a lift ends gives the hero back its own jump.
     void handOverRider();
+    // Lets the rider go before the lift's top: the run ended or the rope is gone.
+    void endRideEarly();
     // The shared steps of a lift in states 1 and 2 for a rope of length L points.
     void easeLift(float ropeLength);
     // Winds the rope by this frame's speed; on reaching a limit the lift stops.
