@@ -2,6 +2,7 @@
 #include "Components/Boosters/Helicopter.h"
 #include "Components/Boosters/Jetpack.h"
 #include "Components/Boosters/Magnet.h"
+#include "Components/Boosters/MinerBasketRide.h"
 #include "Components/Boosters/PropellerHat.h"
 #include "Components/Boosters/SceneCollectibles.h"
 #include "Components/Boosters/Shield.h"
@@ -32,6 +33,9 @@
 #include "Components/Platforms/MovingPlatforms.h"
 #include "Components/Platforms/PlatformChildObjects.h"
 #include "Components/Platforms/PropellerPlatform.h"
+#include "Components/Platforms/PulleyBaskets.h"
+#include "Components/Platforms/PulleyFollower.h"
+#include "Components/Platforms/RopeCut.h"
 #include "Components/Platforms/SwingMotions.h"
 #include "Components/Platforms/Valve.h"
 #include "Components/Platforms/WarpPlatform.h"
@@ -91,6 +95,7 @@ using PlayPass = Pass<
     PassRow<ShieldComponent, &ShieldComponent::performBehavior>,
     PassRow<JetpackComponent, &JetpackComponent::performBehavior>,
     PassRow<HelicopterFlyingComponent, &HelicopterFlyingComponent::performBehavior>,
+    PassRow<MinerBasketLiftingComponent, &MinerBasketLiftingComponent::performBehavior>,
     PassRow<MagnetComponent, &MagnetComponent::performBehavior>,
     PassRow<HeadBounceBehaviorComponent, &HeadBounceBehaviorComponent::performBehavior>,
     PassRow<BounceMotionBehaviorComponent, &BounceMotionBehaviorComponent::performBehavior>,
@@ -155,6 +160,7 @@ using MenuPass = Pass<PassRow<EightCurveMovementComponent, &EightCurveMovementCo
     PassRow<LeftRightWalkAndWobbleMotionWithSyncedLoopAnimationBehaviorComponent,
         &LeftRightWalkAndWobbleMotionWithSyncedLoopAnimationBehaviorComponent::staticMove>,
     PassRow<WarpPlatformBehaviorComponent, &WarpPlatformBehaviorComponent::performBehavior>,
+    PassRow<RopePulleyBasketStaticComponent, &RopePulleyBasketStaticComponent::performStaticBehavior>,
     PassRow<MirrorPositionBehaviorComponent, &MirrorPositionBehaviorComponent::performBehavior>>;
 
 using ScrollPass
@@ -169,6 +175,10 @@ using ScrollPass
         PassRow<MiniCopterRootComponent, &MiniCopterRootComponent::moveWithOffset>,
         PassRow<MinerShootComponent, &MinerShootComponent::moveWithOffset>,
         PassRow<ContinuousMovementComponent, &ContinuousMovementComponent::moveWithOffset>,
+        PassRow<RopePulleyBasketComponent, &RopePulleyBasketComponent::moveWithOffset>,
+        PassRow<RopePulleyFollowerComponent, &RopePulleyFollowerComponent::moveWithOffset>,
+        PassRow<RopeCutComponent, &RopeCutComponent::moveWithOffset>,
+        PassRow<MinerBasketLiftingComponent, &MinerBasketLiftingComponent::moveWithOffset>,
         PassRow<StartupMovingComponent, &StartupMovingComponent::moveWithOffset>>;
 
 } // namespace

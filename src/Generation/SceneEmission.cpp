@@ -9,6 +9,7 @@
 #include "Components/Platforms/EightCurveMovement.h"
 #include "Components/Platforms/MovingPlatforms.h"
 #include "Components/Platforms/PropellerPlatform.h"
+#include "Components/Platforms/RopePulley.h"
 #include "Components/Platforms/SequencedPlatform.h"
 #include "Components/Platforms/SpikesPlatform.h"
 #include "Components/Player/JumpModel.h"
@@ -83,6 +84,7 @@ inline constexpr const char* CopterTriggerDistance = "mcTriggerDistance";
 inline constexpr const char* LoopUseAction = "loopUseAction";
 inline constexpr const char* ShieldOnPlatform = "shieldOnPlatform";
 inline constexpr const char* EaterTopMargin = "pmonEatTopMargin";
+inline constexpr const char* PulleyRopeLength = "pulleyRopeLengthbddccpva";
 } // namespace ExtraKey
 
 using ExtraValueHandler = std::function<void(EntityId object, const eng::Value& value, eng::Vec2 p)>;
@@ -96,6 +98,13 @@ void setAirDuctHeight(EntityId object, const eng::Value& value, eng::Vec2)
 {
     if (auto* duct = component<AirDuctPlatformBehaviorComponent>(object)) {
         duct->_columnHeight = value.asFloat();
+    }
+}
+
+void setPulleyRopeLength(EntityId object, const eng::Value& value, eng::Vec2)
+{
+    if (auto* pulley = component<RopePulleyComponent>(object)) {
+        pulley->setRopeLength(value.asFloat());
     }
 }
 
@@ -258,6 +267,9 @@ const std::vector<ExtraValueRow>& extraValueRows()
                     curve->setWidthParameter(value.asFloat());
                 }
             }},
+        // Pulley rigs take their rope length from a scene under either name.
+        {constexpr_sdbm("basketRopeLength"), setPulleyRopeLength},
+        {constexpr_sdbm(ExtraKey::PulleyRopeLength), setPulleyRopeLength},
         {constexpr_sdbm("pmonDelay"),
             [](EntityId object, const eng::Value& value, eng::Vec2) {
                 if (auto* alien = component<SpacePlatformDestroyingMonsterComponent>(object)) {

@@ -6,6 +6,7 @@
 #include "Components/Monsters/MinerCentipede.h"
 #include "Components/Monsters/MinerHammer.h"
 #include "Components/Monsters/MinerMonsters.h"
+#include "Components/Monsters/MinerPulleyWire.h"
 #include "Components/Monsters/StompReactions.h"
 #include "Components/Platforms/DetonatorPlatforms.h"
 #include "Components/Platforms/FusePlatforms.h"
@@ -28,6 +29,7 @@
 #include "Recipes/MinerRecipes.h"
 #include "Recipes/SharedSteps.h"
 #include "Render/Sprite.h"
+#include "Resources/ResourceHelper.h"
 #include "Resources/SceneFileCache.h"
 #include "Resources/SpriteComponent.h"
 #include "Scene/Node.h"
@@ -58,6 +60,10 @@ constexpr eng::Vec2 WagonUnderPlatform {5.0f, 14.0f}; // from the platform sprit
 constexpr float WagonVisibilityOffset = 125.0f;
 constexpr float CartVisibilityOffset = 125.0f;
 constexpr float LoopFadeOutSeconds = 1.5f;
+constexpr float BasketBelowMiner = 48.0f; // points from a basket miner's anchor down to its basket's
+constexpr float SecondEyesLower = 5.0f; // points
+constexpr float HandleAboveMiner = 20.0f; // points
+constexpr float PulleyWireVisibilityOffset = 40.0f;
 
 constexpr const char* RockMonsterScene = "minermonster-rockmonster";
 constexpr const char* RockMonsterBody = "rock-monster";
@@ -66,6 +72,10 @@ constexpr const char* BatScene = "minermonster-bat";
 constexpr const char* HammerScene = "miner_hammer";
 constexpr const char* WagonScene = "minermonster-wagon_2";
 constexpr const char* CartScene = "miner_cart_withcoal_3";
+constexpr const char* BasketFrontName = "basketSprite";
+constexpr const char* HandleName = "handleSprite";
+constexpr const char* BasketMinerName = "monster";
+constexpr const char* EyesName = MinerMonsterBlinkEyeComponent::EyesName;
 constexpr const char* CentipedeScare = "audio-ogg/monster/mo_scorpion_buzz_short.ogg";
 constexpr const char* WingLoop = "audio-ogg/monster/mo_blue_wing_loop.ogg";
 constexpr const char* DrillingLoop = "audio-ogg/monster/mo_drilling_loop.ogg";
@@ -142,6 +152,74 @@ void rockMonsterOnHost(Recipe& monster, EntityId host, eng::Node* scene, bool sc
     } else if (scrollsAlone) {
         monster.scrollable();
     }
+}
+
+// The look of a basket miner: which frames, and whether it carries its own handle and named front.
+struct BasketMinerLook {
+    std::int32_t type;
+    const char* body;
+    const char* eyes;
+    float eyesLower;
+    bool ownHandle;
+    const char* eyePrefix;
+};
+
+constexpr BasketMinerLook InBasket {
+    EntityType::MinerMonster, "miner-monster.png", "m1_eye1.png", 0.0f, false, "m1_eye"};
+constexpr BasketMinerLook ForBasket {
+    EntityType::MinerMonsterForBasket, "miner-monster2.png", "m2_eye1.png", SecondEyesLower, true, "m2_eye"};
+
+eng::Sprite* themedPart(const char* frame, const char* name, eng::Vec2 at, eng::Node* parent)
+{
+    eng::Sprite* part = resourceHelper::getSpriteForTheme(frame);
+    if (part) {
+        if (name) {
+            part->setName(name);
+        }
+        part->setPosition(at);
+        parent->addChild(part);
+    }
+    return part;
+}
+
+// The miner's node goes into the basket's own basket sprite, 48 points up from its anchor.
+void seatInBasket(EntityId basket, EntityId miner, eng::Node* node)
+{
+    eng::Node* basketRoot = getEntityRootNode(basket);
+    eng::Node* front = basketRoot ? findFirstNodeWithName(BasketFrontName, basketRoot) : nullptr;
+    if (front && node) {
+        node->setPosition(front->getAnchorPointInPoints() + eng::Vec2 {0.0f, BasketBelowMiner});
+        front->addChild(node);
+        front->setCascadeOpacityEnabled(false);
+    }
+    if (Entity::isValid(basket)) {
+        Entity::addChild(basket, miner);
+    }
+}
+
+EntityId createBasketMiner(EntityId basket, const BasketMinerLook& look, std::uint64_t shape)
+{
+    Recipe monster(look.type, EntityClass::Monster, EntityLayer::Monsters);
+    eng::Node* node = monster.themedSprite(look.body)->getNode();
+    if (node) {
+        node->setName(BasketMinerName);
+        const eng::Vec2 anchor = node->getAnchorPointInPoints();
+        themedPart(look.eyes, EyesName, anchor - eng::Vec2 {0.0f, look.eyesLower}, node);
+        if (look.ownHandle) {
+            themedPart("basket-handle.png", HandleName, anchor + eng::Vec2 {0.0f, HandleAboveMiner}, node);
+        }
+        themedPart("basket.png", look.ownHandle ? BasketFrontName : nullptr,
+            anchor - eng::Vec2 {0.0f, BasketBelowMiner}, node);
+    }
+    seatInBasket(basket, monster.id(), node);
+    monster.monsterBody(shape, node);
+    monster.visibilityFromShape(shapes::basketMinerVisibilityShape);
+    standardMonsterHealth(monster);
+    monster.attach<MinerMonsterHeadBounceComponent>()->basket = basket;
+    monster.attach<AudioNearbyComponent>();
+    monsterShotDamage(monster);
+    monster.attach<MinerMonsterBlinkEyeComponent>()->setSpritePrefix(look.eyePrefix);
+    return monster.id();
 }
 
 } // namespace
@@ -382,6 +460,52 @@ EntityId createMinerCoalCart()
         soundLoop(cart, CartLoop, true);
     }
     return cart.id();
+}
+
+} // namespace kz2
+
+namespace kz2 {
+
+EntityId createMinerMonster(EntityId basket)
+{
+    return createBasketMiner(basket, InBasket, shapes::minerInBasketShape);
+}
+
+EntityId createMinerMonsterForBasket(EntityId basket)
+{
+    return createBasketMiner(basket, ForBasket, shapes::minerForBasketShape);
+}
+
+EntityId createMinerPulleyWireMonster()
+{
+    constexpr const char* Scene = MinerPulleyWireMonsterComponent::SceneName;
+    Recipe monster(EntityType::MinerPulleyWireMonster, EntityClass::Monster, EntityLayer::Monsters);
+    eng::Node* scene = monster.sceneNode(Scene);
+    eng::Node* body = namedNode(scene, Scene, MinerPulleyWireMonsterComponent::BodyName);
+    // Its scene is drawn mirrored on one side: the body keeps the angle the unmirrored scene gives.
+    monster.monsterBody(shapes::minerPulleyWireShape, body)->setKeepRotationWhenMirrored(true);
+    PhysicsComponent* wireTop = monster.body(shapes::pulleyWireMonsterShape, CollisionType::Static);
+    if (scene) {
+        wireTop->setNode(scene);
+    }
+    wireTop->awake();
+    auto* health = monster.attach<HealthComponent>();
+    if (body) {
+        health->setReferenceNode(body);
+    }
+    health->setHealthPoints(OneHit);
+    health->setActionOnZeroHealth([id = monster.id()] {
+        createAndAddPuffOnZeroHealth(id);
+        if (auto* miner = Entity::getComponent<MinerPulleyWireMonsterComponent>(id)) {
+            miner->onMonsterDestroyed();
+        }
+    });
+    monsterShotDamage(monster);
+    monster.attach<AudioNearbyComponent>();
+    visibleAround(monster.visibility(PulleyWireVisibilityOffset), body);
+    monster.scrollable();
+    monster.attach<MinerPulleyWireMonsterComponent>();
+    return monster.id();
 }
 
 } // namespace kz2

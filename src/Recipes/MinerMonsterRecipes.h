@@ -25,5 +25,11 @@ EntityId createMinerMonsterInWagon();
 // A static platform with a miner swinging in a wagon under it.
 EntityId createRailPlatformForWagon();
 EntityId createMinerCoalCart();
+// A miner riding in the basket given, in its basket sprite; a stomp knocks it out. The second has
+// a basket front and handle of its own, for the handle baskets.
+EntityId createMinerMonster(EntityId basket);
+EntityId createMinerMonsterForBasket(EntityId basket);
+// A miner hanging from a wire: a stomp drops it, a shot fades it.
+EntityId createMinerPulleyWireMonster();
 
 } // namespace kz2

@@ -4,6 +4,8 @@
 #include "Components/Monsters/BasketballForward.h"
 #include "Components/Monsters/PlatformMonsters.h"
 #include "Components/Platforms/MovingPlatforms.h"
+#include "Components/Platforms/PulleyBaskets.h"
+#include "Components/Player/JumpModel.h"
 #include "Core/GenerationMessages.h"
 #include "Core/NotificationCenter.h"
 #include "Factory/Recipe.h"
@@ -70,6 +72,9 @@ protected:
                     sceneEntry("platform monsters",
                         {object("alien", 200, 100, {{"pmonDelay", 1.5f}}),
                             object("eater", 400, 100, {{"pmonEatTopMargin", 12.5f}})}),
+                    sceneEntry("pulleys",
+                        {object("pulley", 200, 100, {{"basketRopeLength", 600}}),
+                            object("pulley", 400, 100, {{"pulleyRopeLengthbddccpva", 900}})}),
                 }},
             {"easy", list({0})},
             {"hard", list({4})},
@@ -106,6 +111,17 @@ protected:
             Recipe eater(EntityType::SpacePlatformEatingMonster, EntityClass::Monster, EntityLayer::Monsters);
             eater.attach<SpacePlatformEatingMonsterComponent>();
             return eater.id();
+        });
+        // A pulley whose wheel hangs in a holder; without bodies it has no rope to rebuild.
+        EntityFactory::addEntryToMap("pulley", "", [] {
+            Recipe rig(
+                EntityType::MinerBasketAttachedToPulley, EntityClass::SceneObject, EntityLayer::Monsters);
+            eng::Node* holder = eng::Node::create();
+            eng::Node* wheel = eng::Node::create();
+            holder->addChild(wheel);
+            rig.node()->addChild(holder);
+            rig.attach<RopePulleyBasketComponent>()->assignPulley(nullptr, wheel, nullptr, {});
+            return rig.id();
         });
         generator.prepare();
         Globals::_properties[Key::ScenesEnabled].setFloat(1.0f);
@@ -266,6 +282,22 @@ TEST_F(SceneEmissionTest, ExtraValuesTuneThePlatformMonsters)
     const auto* eater = Entity::getComponent<SpacePlatformEatingMonsterComponent>(step());
     ASSERT_NE(eater, nullptr);
     EXPECT_FLOAT_EQ(eater->topMarginPercent, 12.5f);
+}
+
+// A pulley's rope length comes from its scene under either of its names, its wheel lifted to it at
+// the game's jump height.
+TEST_F(SceneEmissionTest, ExtraValuesSetThePulleysRopeLength)
+{
+    Globals::NextScene = 9;
+    generator.setSceneGenerationState(ClassicWorldGenerator::SceneDesired);
+    const float scale = Entity::readFloat(Globals::_properties, Key::MaxJumpDistance)
+        / findMaxDistanceForJumpOffset(18, -0.48f);
+    for (const float length : {600.0f, 900.0f}) {
+        const auto* pulley = Entity::getComponent<RopePulleyComponent>(step());
+        ASSERT_NE(pulley, nullptr) << length;
+        EXPECT_FLOAT_EQ(pulley->getRopeLengthLimit(), length);
+        EXPECT_FLOAT_EQ(pulley->getPulleyNode()->getParent()->getPositionY(), scale * length);
+    }
 }
 
 } // namespace
