@@ -30,6 +30,9 @@ constexpr const char* LoopSound = "audio-ogg/monster/mo_minicopter_loop.ogg";
 constexpr float LoopVolume = 1.0f;
 constexpr float CopterGravityScale = 6.0f;
 constexpr float CopterDamping = 1.0f; // linear and angular
+// Points above a spawner's place at which it counts as gone: a marker without art leaves the scene as
+// it passes the bottom edge, where the hero has long come within its reach.
+constexpr float SpawnerVisibilityOffset = 0.0f;
 
 // The scene's node, placed by its centre.
 eng::Node* centredSceneNode(Recipe& recipe, const std::string& sceneName)
@@ -75,6 +78,7 @@ EntityId createSpawner(std::int32_t mode)
     Recipe spawner(EntityType::MiniCoptersSpawn, EntityClass::SceneObject, EntityLayer::Background);
     spawner.attach<MiniCopterSpawnerComponent>()->mode = mode;
     spawner.scrollable();
+    spawner.visibility(SpawnerVisibilityOffset);
     return spawner.id();
 }
 

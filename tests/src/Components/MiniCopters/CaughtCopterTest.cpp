@@ -6,6 +6,7 @@
 #include "Components/Player/HeroShapes.h"
 #include "Core/ComponentPool.h"
 #include "Core/Physics/PhysicsComponent.h"
+#include "Core/VisibilityComponent.h"
 #include "EngineExt/NodeHelpers.h"
 #include "kz2/ShapeNames.h"
 
@@ -210,6 +211,26 @@ TEST_F(CaughtCopterTest, ASpawnerActsOnceWhenTheHeroComesWithinReach)
         EXPECT_EQ(copterOf(added[mark + 1])->rootId, root);
         // The path's second point is the spawn point, on a side edge when the spawner snaps to it.
         EXPECT_FLOAT_EQ(rootOf(root)->getControlPoints()[1].x, c.firstX);
+    }
+}
+
+TEST_F(CaughtCopterTest, ASpawnerLeavesTheSceneOnceItHasScrolledBelowTheScreen)
+{
+    // Spent or armed, a spawner below the screen has nothing left to do; kept, it scrolled on for the
+    // rest of the run and into the next.
+    for (const bool smart : {false, true}) {
+        SCOPED_TRACE(smart);
+        const auto spawnerAt = [smart, this](float y) {
+            const EntityId spawner = smart ? createSmartMiniCopterSpawn() : createMiniCoptersSpawn();
+            nodeOf(spawner)->setPosition({100, y});
+            addToScene(spawner);
+            return spawner;
+        };
+        const EntityId below = spawnerAt(-1);
+        const EntityId shown = spawnerAt(nodeOf(hero)->getPosition().y + 600);
+        VisibilitySystem().removeObjectsNoLongerVisible();
+        EXPECT_EQ(removalsOf(below), 1);
+        EXPECT_EQ(removalsOf(shown), 0);
     }
 }
 
