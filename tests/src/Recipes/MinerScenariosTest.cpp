@@ -1,3 +1,4 @@
+#include "Base/Report.h"
 #include "Components/Platforms/DetonatorPlatforms.h"
 #include "Components/Platforms/FusePlatforms.h"
 #include "Components/Player/HeroShapes.h"
@@ -11,7 +12,10 @@
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/MessageIds.h"
 #include "EngineExt/ParticleSystemQuadCustom.h"
+#include "Factory/EntityFactory.h"
 #include "Factory/HeroRecipes.h"
+#include "Files/FileUtils.h"
+#include "Files/Value.h"
 #include "Recipes/MinerRecipes.h"
 #include "Render/SpriteFrame.h"
 #include "Render/SpriteFrameCache.h"
@@ -20,6 +24,7 @@
 
 #include "../Components/ObjectsFixture.h"
 #include "../Components/SceneObjects.h"
+#include "MinerSceneFixtures.h"
 
 #include <box2d/box2d.h>
 #include <fmt/format.h>
@@ -483,6 +488,82 @@ TEST_F(MinerScenariosTest, ThePickArcsTowardTheTouchShrinkingWithCoalDustAndIsTh
         frame();
     }
     EXPECT_EQ(joined.size(), 3u);
+}
+
+// Every scene of the mine's decks that holds a detonator, built through the registry from the built
+// scene list where its lines put them: a hero coming down on its lowest detonator sets off every
+// charge of the scene, and each jackhammer miner standing on a charge comes apart.
+TEST_F(MinerScenariosTest, EachDeckSceneWithADetonatorBlowsEveryChargeItHolds)
+{
+    // The mine's other objects are drawn by the content; only what they do counts here.
+    const auto previous = eng::setReportSink([](std::string_view text) {
+        for (const char* art : {"no such sprite frame", "no such sound file", "no such image"}) {
+            if (text.find(art) != std::string_view::npos) {
+                return;
+            }
+        }
+        ADD_FAILURE() << "report: " << text;
+    });
+    testing::addMinerScenes();
+    EntityFactory::prepareFactory();
+    const eng::ValueMap root = eng::FileUtils::getInstance().getValueMapFromFile("res/scenes.plist");
+    ASSERT_TRUE(root.count("scenes"));
+    std::int32_t serial = 0;
+    int played = 0;
+    for (const eng::Value& value : root.at("scenes").asValueVector()) {
+        const eng::ValueMap& entry = value.asValueMap();
+        if (entry.at("theme").asString() != "miner") {
+            continue;
+        }
+        SCOPED_TRACE(entry.at("name").asString());
+        heroAt({0, 0}, Falling, true);
+        std::vector<EntityId> detonators;
+        std::vector<EntityId> charges;
+        ++serial;
+        for (const eng::Value& line : entry.at("objects").asValueVector()) {
+            const eng::ValueMap& object = line.asValueMap();
+            const std::string key = object.at("factoryKey").asString();
+            const EntityId id = EntityFactory::createObject(key);
+            ASSERT_TRUE(Entity::isValid(id)) << key;
+            Entity::setIntegerProperty(id, Key::OriginSceneId, serial);
+            put(id, {object.at("posX").asFloat(), object.at("posY").asFloat()});
+            if (key == "mtnt") {
+                detonators.push_back(id);
+            }
+            if (Entity::getComponent<MinedExplodingPlatformComponent>(id)) {
+                charges.push_back(id);
+            }
+        }
+        if (!detonators.empty()) {
+            EXPECT_FALSE(charges.empty()) << "a detonator with nothing to set off";
+            const eng::Vec2 box = nodeOf(detonators.front())->getPosition();
+            moveHero({box.x, box.y + DetonatorTop + FeetBelow + 30});
+            const int before = broadcasts.count(Msg_Detonate);
+            explodedAt.clear();
+            runUntil(
+                [&] {
+                    moveHero(nodeOf(hero)->getPosition() + eng::Vec2 {0, -5});
+                    return broadcasts.count(Msg_Detonate) > before;
+                },
+                12);
+            EXPECT_EQ(broadcasts.count(Msg_Detonate), before + 1) << "the hero's landing fires it";
+            runUntil([] { return false; }, 2 * Seconds);
+            for (const EntityId charge : charges) {
+                EXPECT_TRUE(explodedAt.contains(charge)) << nodeOf(charge)->getPositionY();
+                for (const EntityId rider : Entity::getChildren(charge)) {
+                    if (Entity::getIntegerProperty(rider, Key::Type) == EntityType::MinerHammerMonster) {
+                        EXPECT_EQ(Entity::getComponent<PhysicsComponent>(rider), nullptr) << "it came apart";
+                    }
+                }
+            }
+            ++played;
+        }
+        scene.destroyAllEntities();
+        frame();
+    }
+    EXPECT_GE(played, 3) << "the decks hold detonator scenes";
+    testing::removeMinerScenes();
+    eng::setReportSink(previous);
 }
 
 } // namespace
