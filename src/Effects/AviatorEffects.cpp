@@ -88,9 +88,7 @@ void AviatorEffects::onEntityCreated(EntityId entity)
     }
     const EntityKind kind = kindOf(entity);
     if (kind.entityClass == EntityClass::Platform && kind.type == EntityType::WarpPlatform) {
-        // Each landing plays one of the metal sounds in place of the hero's jump sound.
-        Entity::setBoolProperty(entity, Key::HasOwnJumpAudio, true);
-        createComponent<AudioOnJumpContactComponent>(entity)->audioFiles = _metalSounds;
+        giveLandingSounds(entity, _metalSounds);
         return;
     }
     applyReskinRows(entity, Reskins);

@@ -81,13 +81,6 @@ template<std::size_t N> std::vector<std::string> listOf(const char* const (&name
     return {std::begin(names), std::end(names)};
 }
 
-// The platform's landings play one of the sounds in place of the hero's jump sound.
-void landingSounds(EntityId platform, const std::vector<std::string>& sounds)
-{
-    Entity::setBoolProperty(platform, Key::HasOwnJumpAudio, true);
-    createComponent<AudioOnJumpContactComponent>(platform)->audioFiles = sounds;
-}
-
 // The cave wall repeated over the visible width and over whole tiles at least as high as the screen,
 // so that it covers a window of any size and two of them stack without a seam.
 ScrollableTextureSprite* wallPicture(float visibleHeight)
@@ -102,16 +95,6 @@ ScrollableTextureSprite* wallPicture(float visibleHeight)
     const float width = eng::Director::getInstance()->getVisibleSize().width;
     wall->setSpriteSize({width, std::ceil(std::max(visibleHeight, 1.0f) / tile) * tile});
     return wall;
-}
-
-// The details node of the scene's background, where a world's own picture lies under the grid.
-eng::Node* backgroundDetails()
-{
-    MsgGetComponent query(Msg_Get_Background_Scroller);
-    sendMessage(query);
-    const auto* scroller = ComponentAllocator<BackgroundScrollerComponent>::get(query.component);
-    eng::Node* background = scroller ? entityNode(scroller->getEntityId()) : nullptr;
-    return background ? findFirstNodeWithName(DetailsNodeName, background) : nullptr;
 }
 
 } // namespace
@@ -267,7 +250,7 @@ void StoneageEffects::enter(float seconds)
     const BackgroundLook cave {static_cast<std::int32_t>(BackgroundState::DetailsAndGrid),
         {GridGrey, GridGrey, GridGrey, opacityOf(tuning(GridOpacityKey))}, 0.0f};
     if (_overlay.empty() && _backgroundNode) {
-        if (eng::Node* details = backgroundDetails()) {
+        if (eng::Node* details = backgroundNodeNamed(DetailsNodeName)) {
             details->setCascadeOpacityEnabled(false);
             _overlay.add(_backgroundNode.get(), details, 0);
         }
@@ -307,7 +290,7 @@ void StoneageEffects::restylePlatform(EntityId platform, std::int32_t type) cons
 {
     switch (type) {
     case EntityType::StaticPlatform:
-        landingSounds(platform, _defaultPlatformSounds);
+        giveLandingSounds(platform, _defaultPlatformSounds);
         switch (_staticPlatformIndex) {
         case 1:
             showThemedFrame(platform, WarpFrame);
@@ -331,11 +314,11 @@ void StoneageEffects::restylePlatform(EntityId platform, std::int32_t type) cons
         break;
     case EntityType::MovingPlatform:
     case EntityType::MovingLoopPlatform:
-        landingSounds(platform, _woodPlatformSounds);
+        giveLandingSounds(platform, _woodPlatformSounds);
         break;
     case EntityType::WarpPlatform:
     case EntityType::DisappearingPlatform:
-        landingSounds(platform, _stonePlatformSounds);
+        giveLandingSounds(platform, _stonePlatformSounds);
         break;
     case EntityType::BrokenPlatform:
         if (auto* broken = Entity::getComponent<BrokenPlatformBehaviorComponent>(platform)) {
@@ -343,11 +326,11 @@ void StoneageEffects::restylePlatform(EntityId platform, std::int32_t type) cons
         }
         break;
     case EntityType::StaticSpikesPlatform:
-        landingSounds(platform, _defaultPlatformSounds);
+        giveLandingSounds(platform, _defaultPlatformSounds);
         tintSpikes(platform, SpikesColour);
         break;
     case EntityType::StaticJawsTrapPlatform:
-        landingSounds(platform, _defaultPlatformSounds);
+        giveLandingSounds(platform, _defaultPlatformSounds);
         setJawsSnapSound(platform, TrapSnapSound);
         break;
     default:

@@ -5,6 +5,7 @@
 #include "Effects/FootballEffects.h"
 #include "Effects/HeadphonesEffects.h"
 #include "Effects/MadScientistEffects.h"
+#include "Effects/MinerEffects.h"
 #include "Effects/OriginalEffects.h"
 #include "Effects/RainyEffects.h"
 #include "Effects/SleepyEffects.h"
@@ -31,6 +32,7 @@ void addThemeRows()
     EntityFactory::addEffectsToMap(StoneageEffects::ThemeKey, createEffect<StoneageEffects>);
     EntityFactory::addEffectsToMap(SpaceEffects::ThemeKey, createEffect<SpaceEffects>);
     EntityFactory::addEffectsToMap(MadScientistEffects::ThemeKey, createEffect<MadScientistEffects>);
+    EntityFactory::addEffectsToMap(MinerEffects::ThemeKey, createEffect<MinerEffects>);
 }
 
 } // namespace kz2

@@ -16,8 +16,10 @@
 #include "Core/Scene.h"
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/PropertyKeys.h"
+#include "EngineExt/NodeHelpers.h"
 #include "Factory/SceneUtilityRecipes.h"
 #include "Game/BackgroundScroller.h"
+#include "Game/SoundComponents.h"
 #include "Resources/ResourceLibrary.h"
 #include "Resources/SpriteComponent.h"
 #include "Scene/Director.h"
@@ -358,6 +360,24 @@ void showThemedFrame(EntityId entity, const char* frameName)
     if (auto* sprite = Entity::getComponent<SpriteComponent>(entity)) {
         updateSpriteWithFrameForTheme(sprite->getSprite(), frameName);
     }
+}
+
+void giveLandingSounds(EntityId entity, const std::vector<std::string>& sounds)
+{
+    if (auto* landing = createComponent<AudioOnJumpContactComponent>(entity)) {
+        Entity::setBoolProperty(entity, Key::HasOwnJumpAudio, true);
+        landing->audioFiles = sounds;
+    }
+}
+
+eng::Node* backgroundNodeNamed(const char* name)
+{
+    MsgGetComponent query(Msg_Get_Background_Scroller);
+    sendMessage(query);
+    const auto* scroller = ComponentAllocator<BackgroundScrollerComponent>::get(query.component);
+    const Transform* transform = scroller ? Entity::getTransform(scroller->getEntityId()) : nullptr;
+    eng::Node* background = transform ? transform->getNode() : nullptr;
+    return background ? findFirstNodeWithName(name, background) : nullptr;
 }
 
 } // namespace kz2

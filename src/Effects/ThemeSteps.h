@@ -239,5 +239,10 @@ void setJawsSnapSound(EntityId platform, std::string soundPath);
 void hideCoinShine(EntityId coin);
 // The entity's sprite shows the frame through the theme folders, when the frame exists.
 void showThemedFrame(EntityId entity, const char* frameName);
+// The entity's landings play one of the sounds in place of the hero's jump sound.
+void giveLandingSounds(EntityId entity, const std::vector<std::string>& sounds);
+// The named node of the scene's background (its "detailsNode" under the grid, its "layerColorNode"),
+// or null without a background scroller.
+eng::Node* backgroundNodeNamed(const char* name);
 
 } // namespace kz2

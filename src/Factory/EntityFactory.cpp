@@ -83,6 +83,7 @@ void EntityFactory::prepareFactory()
     addBunnyRows();
     addStoneageRows();
     addSpaceRows();
+    addMinerRows();
     addTeleporterRows();
     addThemeRows();
 }

@@ -22,8 +22,10 @@
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/PropertyKeys.h"
 #include "EngineExt/NodeHelpers.h"
+#include "Factory/EntityFactory.h"
 #include "Factory/PlatformRecipes.h"
 #include "Factory/Recipe.h"
+#include "Factory/RecipeRows.h"
 #include "Factory/SceneUtilityRecipes.h"
 #include "Game/SoundComponents.h"
 #include "Recipes/MinerRecipes.h"
@@ -460,6 +462,32 @@ EntityId createMinerCoalCart()
         soundLoop(cart, CartLoop, true);
     }
     return cart.id();
+}
+
+// The mine's own objects and creatures, for its scenes and the editor's palette.
+void addMinerRows()
+{
+    EntityFactory::addEntryToMap(
+        "mlightpl", "miner/platforms/light/light-platform.png", createMinerLightPlatform);
+    EntityFactory::addEntryToMap(
+        "mtnt", "miner/platforms/exploding/tnt/detonator-off.png", createMinerTNTPlatform);
+    EntityFactory::addEntryToMap(
+        "mtntmined", "miner/platforms/exploding/tnt/tnt.png", createMinerTNTMinedPlatform);
+    EntityFactory::addEntryToMap(
+        "mfusepl", "miner/platforms/exploding/tntfuse/tnt.png", createMinerFuseExplodingPlatform);
+    EntityFactory::addEntryToMap(
+        "hammerm", "miner/monsters/hammer/hammer.png", createMinerHammerMonsterOnStaticPlatform);
+    EntityFactory::addEntryToMap(
+        "mrockm", "miner/monsters/rockmonster/rock-head.png", createMinerRockMonsterOnStaticPlatforms);
+    EntityFactory::addEntryToMap(
+        "mcentip", "miner/monsters/centipede/centi-body-1.png", createMinerCentipedeOnStaticPlatforms);
+    EntityFactory::addEntryToMap("mbat", "miner/monsters/bat/bat-body.png", createMinerBatMonster);
+    EntityFactory::addEntryToMap("mswingm", "miner/rail-cart.png", createRailPlatformForWagon);
+    EntityFactory::addEntryToMap("coalcart", "miner/coal-cart/cart.png", createMinerCoalCart);
+    EntityFactory::addEntryToMap(
+        "mhammexpl", "miner/monsters/hammer/hammer.png", createMinerHammerMonsterOnFuseExplodingPlatform);
+    EntityFactory::addEntryToMap(
+        "mhammtnt", "miner/monsters/hammer/hammer.png", createMinerHammerMonsterOnTNTMinedPlatform);
 }
 
 } // namespace kz2

@@ -4,6 +4,7 @@
 #include "Components/Monsters/FootballGoalPost.h"
 #include "Components/Monsters/FootballLineup.h"
 #include "Components/Monsters/Health.h"
+#include "Components/Monsters/MinerBat.h"
 #include "Components/Monsters/PillowMonster.h"
 #include "Components/Monsters/PlatformMonsters.h"
 #include "Components/Monsters/StompReactions.h"
@@ -17,6 +18,7 @@
 #include "Components/Platforms/BunnyLeavesPlatform.h"
 #include "Components/Platforms/ConcreteBlockPlatform.h"
 #include "Components/Platforms/CrumblingPlatforms.h"
+#include "Components/Platforms/DetonatorPlatforms.h"
 #include "Components/Platforms/DiscoPlatform.h"
 #include "Components/Platforms/EightCurveMovement.h"
 #include "Components/Platforms/EntityPlacement.h"
@@ -24,13 +26,17 @@
 #include "Components/Platforms/ExplodingWaterPlatform.h"
 #include "Components/Platforms/FallBehavior.h"
 #include "Components/Platforms/FlamesPlatform.h"
+#include "Components/Platforms/FusePlatforms.h"
 #include "Components/Platforms/GoldPlatform.h"
 #include "Components/Platforms/JawsTrapPlatform.h"
 #include "Components/Platforms/LandingEffects.h"
 #include "Components/Platforms/LandingMessagePlatforms.h"
+#include "Components/Platforms/LightPlatform.h"
+#include "Components/Platforms/MinerCoalCart.h"
 #include "Components/Platforms/MovingPlatforms.h"
 #include "Components/Platforms/MuddyPlatform.h"
 #include "Components/Platforms/PillowPlatform.h"
+#include "Components/Platforms/PlatformChildObjects.h"
 #include "Components/Platforms/PropellerPlatform.h"
 #include "Components/Platforms/PushUpPlatform.h"
 #include "Components/Platforms/SequencedPlatform.h"
@@ -57,6 +63,7 @@
 #include "Utils/Hash.h"
 #include "kz2/ShapeNames.h"
 
+#include "../Recipes/MinerSceneFixtures.h"
 #include "RecipeFixture.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +147,13 @@ constexpr std::uint32_t Eater = SpacePlatformEatingMonsterComponent::TypeId;
 constexpr std::uint32_t Cheese = CheesePlatformBehaviorComponent::TypeId;
 constexpr std::uint32_t Rock = CrumblingPlatformBehaviorComponent::TypeId;
 constexpr std::uint32_t Teleporter = TeleporterComponent::TypeId;
+constexpr std::uint32_t Bulb = LightPlatformBehaviorComponent::TypeId;
+constexpr std::uint32_t Mined = MinedExplodingPlatformComponent::TypeId;
+constexpr std::uint32_t Fuse = FuseExplodingPlatformComponent::TypeId;
+constexpr std::uint32_t TimedFuse = TimerFuseExplodingPlatformComponent::TypeId;
+constexpr std::uint32_t Bat = MinerBatComponent::TypeId;
+constexpr std::uint32_t Cart = MinerCoalCartComponent::TypeId;
+constexpr std::uint32_t Rider = PlatformChildObjectBehaviorComponent::TypeId;
 
 struct RegistryRow {
     const char* name;
@@ -168,6 +182,7 @@ const std::vector<RegistryRow>& registryRows()
     const Types pipe = {Sprite, Scroll, Visibility, Body, Body, Valve};
     const Types leverPipe = {Sprite, Scroll, Visibility, Body, Body, Body, Valve};
     const std::vector<std::uint64_t> leverBodies = {platformTopShape, platformCollision, valveCollision};
+    const std::vector<std::uint64_t> fuseBodies = {platformTopShape, platformCollision, fuseChargeShape};
     // A wet platform trades its landing dust for its puddle or its mud.
     const auto wetParts = [](Types parts, std::uint32_t wet) {
         std::erase(parts, Dust);
@@ -416,12 +431,36 @@ const std::vector<RegistryRow>& registryRows()
         {"SSHIP", EntityType::SpaceShipAlien, Monster, Monsters,
             {Curve, Sprite, Scroll, Visibility, Sound, Body, Stomp, Nearby, Health, Damage},
             {spaceshipAlienCollision}},
+        {"mlightpl", EntityType::MinerLightPlatform, Platform, Platforms,
+            {Sprite, Scroll, Visibility, Body, Body, Bulb}, standard},
+        {"mtnt", EntityType::StaticPlatform, Platform, Platforms,
+            {Sprite, Scroll, Dust, Dip, Visibility, Body, Body, Body},
+            {platformTopShape, platformCollision, tntShape}},
+        {"mtntmined", EntityType::MinerTNTMinedPlatform, Platform, Platforms,
+            {Sprite, Scroll, Visibility, Body, Body, Mined}, standard},
+        {"mfusepl", EntityType::ExplodingPlatform, Platform, Platforms,
+            {Sprite, Scroll, Visibility, Body, Body, Body, Fuse}, fuseBodies},
+        {"hammerm", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
+        {"mrockm", EntityType::StaticPlatformPair, Platform, Platforms, {Node, Scroll}, {}},
+        {"mcentip", EntityType::StaticPlatformPair, Platform, Platforms, {Node, Scroll, Rider}, {}},
+        {"mbat", EntityType::MinerBatMonster, Monster, Monsters,
+            {Node, Scroll, Visibility, Stomp, Nearby, Damage, Health, Body, Sound, Bat}, {minerBatShape}},
+        {"mswingm", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
+        {"coalcart", EntityType::MinerCoalCart, EntityClass::SceneObject, Monsters,
+            {Node, Body, Body, Body, Body, Body, Cart, Scroll, Visibility, Sound},
+            {minerCoalCartShape, platformTopShape, platformCollision, platformTopShape, platformCollision}},
+        {"mhammexpl", EntityType::ExplodingPlatform, Platform, Platforms,
+            {Sprite, Scroll, Visibility, Body, Body, Body, TimedFuse}, fuseBodies},
+        {"mhammtnt", EntityType::MinerTNTMinedPlatform, Platform, Platforms,
+            {Sprite, Scroll, Visibility, Body, Body, Mined}, standard},
     };
     return rows;
 }
 
 TEST_F(RecipeTest, EveryRegisteredNameBuildsItsObject)
 {
+    // The mine's creatures look their bodies' nodes up in their scenes: stand-ins that hold them.
+    testing::addMinerScenes();
     std::vector<std::string> covered;
     for (const RegistryRow& row : registryRows()) {
         SCOPED_TRACE(row.name);
@@ -439,6 +478,7 @@ TEST_F(RecipeTest, EveryRegisteredNameBuildsItsObject)
     std::sort(registered.begin(), registered.end());
     std::sort(covered.begin(), covered.end());
     EXPECT_EQ(registered, covered);
+    testing::removeMinerScenes();
 }
 
 TEST_F(RecipeTest, NameAndHashBuildSeparateObjectsOfOneRecipe)

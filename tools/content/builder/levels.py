@@ -45,7 +45,8 @@ SAFE_STEPS = {"static", "moving", "movingloop", "spring", "tramp", "pushup", "wa
               "bPlatf", "vertical1", "vertical2", "vertical3", "vertical4", "basket", "magnetpl", "airduct",
               "phat-static", "jetp-static", "shld-static", "shoes", "chasestar", "sletter", "zplush",
               "Puddle", "PuddleRain", "MPuddle", "MPuddleRain", "MudRain", "MudRainSpl", "MMudRain", "discopl",
-              "pillow", "mpillow", "seqpl", "hoopm", "egg", "lightP", "elecT"}
+              "pillow", "mpillow", "seqpl", "hoopm", "egg", "lightP", "elecT",
+              "mlightpl", "mtnt"}
 # Things that a hero can stand on but that are no step: they break, fade, bite, are occupied, or
 # launch the hero once and then let it fall through (boost-up), which left a hero below one with no
 # way up.
