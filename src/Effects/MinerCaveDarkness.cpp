@@ -37,9 +37,10 @@ void MinerCaveDarkness::show(float seconds)
     if (!_texture) {
         eng::Node* front = getSceneLayerNode(SceneLayerIndex::WorldFront);
         const eng::Size visible = eng::Director::getInstance()->getVisibleSize();
-        eng::RenderTexture* texture = front ? eng::RenderTexture::create(static_cast<int>(std::ceil(visible.width)),
-                                                  static_cast<int>(std::ceil(visible.height)))
-                                            : nullptr;
+        eng::RenderTexture* texture = front
+            ? eng::RenderTexture::create(
+                static_cast<int>(std::ceil(visible.width)), static_cast<int>(std::ceil(visible.height)))
+            : nullptr;
         if (texture == nullptr) {
             return;
         }

@@ -1,5 +1,6 @@
 #include "Effects/MinerEffects.h"
 
+#include "../../engine/RenderTestSupport.h"
 #include "Components/Platforms/FusePlatforms.h"
 #include "Components/Platforms/JawsTrapPlatform.h"
 #include "Components/Platforms/LandingEffects.h"
@@ -11,12 +12,11 @@
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/GameSceneMode.h"
 #include "Effects/EffectsSystem.h"
-#include "Files/FileUtils.h"
 #include "EngineExt/NodeHelpers.h"
 #include "EngineExt/OverlayLighting.h"
 #include "Factory/PlatformRecipes.h"
+#include "Files/FileUtils.h"
 #include "Game/SoundComponents.h"
-#include "../../engine/RenderTestSupport.h"
 #include "Render/RenderTexture.h"
 #include "Render/Sprite.h"
 #include "Render/Texture2D.h"
@@ -33,11 +33,11 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <optional>
-#include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,7 +60,8 @@ public:
     {
         const std::filesystem::path particles = _folder / "res" / "particles";
         std::filesystem::create_directories(particles);
-        const std::filesystem::path built = std::filesystem::path(test::builtContentFolder()) / "res" / "particles";
+        const std::filesystem::path built
+            = std::filesystem::path(test::builtContentFolder()) / "res" / "particles";
         std::filesystem::copy_file(built / "dust_particle_left.plist", particles / "coal.plist");
         std::filesystem::copy_file(built / "single-smoke.png", particles / "single-smoke.png");
         eng::FileUtils::getInstance().addSearchPath(_folder.string() + "/", true);
@@ -102,7 +103,8 @@ struct MineScene : test::ThemeScene {
             ThemeScene::handleMessage(message);
         }
         lighting.handleMessage(message);
-        if (themes && (message.id == Msg_Add_Entity_To_Scene || message.id == Msg_Entity_Removed_From_Scene)) {
+        if (themes
+            && (message.id == Msg_Add_Entity_To_Scene || message.id == Msg_Entity_Removed_From_Scene)) {
             themes->handleMessage(message);
         }
     }
@@ -192,7 +194,8 @@ protected:
     bool wearsLamp() const { return Entity::getComponent<MinerFlashlightComponent>(hero) != nullptr; }
     bool rocksScheduled() const
     {
-        return eng::Director::getInstance()->getScheduler()->isScheduled(held, MinerFallingRocks::ScheduleKey);
+        return eng::Director::getInstance()->getScheduler()->isScheduled(
+            held, MinerFallingRocks::ScheduleKey);
     }
 
     testing::ObjectsScene entities;
@@ -214,7 +217,8 @@ TEST_F(MinerTest, TheMineComesInWithItsCaveHelmetPickRocksAndMusicAndTakesThemAw
     EXPECT_EQ(scene.addedOfType(EntityType::PlayerHelmet), std::vector<EntityId> {helmet});
     EXPECT_NE(Entity::getComponent<MinerHelmetComponent>(helmet), nullptr);
     EXPECT_EQ(scene.addedOfType(EntityType::BackgroundMusic).size(), 1u);
-    EXPECT_EQ(scene.bonusSwitches, (std::vector<std::pair<std::int32_t, std::int32_t>> {{Msg_Disable_Bonuses, 1037}}));
+    EXPECT_EQ(scene.bonusSwitches,
+        (std::vector<std::pair<std::int32_t, std::int32_t>> {{Msg_Disable_Bonuses, 1037}}));
     EXPECT_TRUE(rocksScheduled());
     eng::Node* cave = mine().backgroundNode();
     ASSERT_NE(cave, nullptr);
@@ -230,7 +234,8 @@ TEST_F(MinerTest, TheMineComesInWithItsCaveHelmetPickRocksAndMusicAndTakesThemAw
     EXPECT_NE(Entity::getComponent<PlayerShootComponent>(hero), nullptr) << "the default throw is back";
     EXPECT_FALSE(rocksScheduled());
     EXPECT_EQ(scene.musicStops, 1);
-    EXPECT_EQ(scene.bonusSwitches.back(), std::make_pair(std::int32_t {Msg_Enable_Bonuses}, std::int32_t {1037}));
+    EXPECT_EQ(
+        scene.bonusSwitches.back(), std::make_pair(std::int32_t {Msg_Enable_Bonuses}, std::int32_t {1037}));
     EXPECT_FALSE(scene.wasRemoved(helmet)) << "the helmet goes at the next update";
     scene.runNextUpdate();
     EXPECT_TRUE(scene.wasRemoved(helmet));
@@ -306,7 +311,8 @@ TEST_F(MinerTest, TheHeadLampIsWhatLightsTheDarkOfARun)
     const std::vector<std::uint8_t> white(32 * 32 * 4, 255);
     eng::RefPtr<eng::Texture2D> glow = eng::Texture2D::createWithPixels(white.data(), 32, 32, false);
     eng::SpriteFrameCache::getInstance()->addSpriteFrame(
-        eng::SpriteFrame::createWithTexture(glow.get(), {0, 0, 32, 32}), "original/flashglow/glow-medium-2.png");
+        eng::SpriteFrame::createWithTexture(glow.get(), {0, 0, 32, 32}),
+        "original/flashglow/glow-medium-2.png");
     Entity::getTransform(hero)->getNode()->setPosition({200, 300});
     enterMine();
     sceneLoaded();
@@ -318,7 +324,8 @@ TEST_F(MinerTest, TheHeadLampIsWhatLightsTheDarkOfARun)
     scene.lighting.applyLights();
     const std::vector<std::uint8_t> pixels = dark->readPixels();
     ASSERT_EQ(pixels.size(), static_cast<std::size_t>(dark->getPixelsWide() * dark->getPixelsHigh() * 4));
-    const auto red = [&](int x, int y) { return pixels[static_cast<std::size_t>((y * dark->getPixelsWide() + x) * 4)]; };
+    const auto red
+        = [&](int x, int y) { return pixels[static_cast<std::size_t>((y * dark->getPixelsWide() + x) * 4)]; };
     EXPECT_GT(red(200 + 61, 300 + 72), 250) << "the lamp, facing the front";
     EXPECT_NEAR(red(20, 20), MinerCaveDarkness::Dim.r * 255, 2) << "the unlit cave";
 
@@ -401,7 +408,8 @@ TEST_F(MinerTest, ABurstDropsItsRocksOneAFrameFromAboveTheScreenOnlyWhileTheMine
     EXPECT_EQ(rocks.fallingRocks().size(), dropped.size() - 1);
 
     // A pending event never resumes once the run or the mine is over.
-    for (const auto& [mode, leaves] : {std::pair {GameSceneMode::MenuStart, false}, std::pair {GameSceneMode::Gameplay, true}}) {
+    for (const auto& [mode, leaves] :
+        {std::pair {GameSceneMode::MenuStart, false}, std::pair {GameSceneMode::Gameplay, true}}) {
         while (rocks.burstsToDrop() == 0) {
             rocks.shakeBeforeFallingRocks();
             play(MinerFallingRocks::RumbleDelay + 0.05f);
@@ -516,7 +524,8 @@ TEST_F(MinerTest, GoldNuggetsLieOnSomeHighPlainPlatformsOfTheClimbAndEnterTheSce
     for (int i = 0; i < 300; ++i) {
         const EntityId designed = platformAt(high, 7);
         mine().onEntityCreated(designed);
-        ASSERT_FALSE(Entity::getBoolProperty(designed, Key::HasCollectible)) << "a designed scene keeps its own";
+        ASSERT_FALSE(Entity::getBoolProperty(designed, Key::HasCollectible))
+            << "a designed scene keeps its own";
     }
     EntityId carrier;
     for (int i = 0; i < 1000 && !Entity::isValid(carrier); ++i) {
