@@ -67,8 +67,8 @@ constexpr float WrapMargin = 40.0f; // points beyond the screen before the cave 
 constexpr float CaveScroll = 0.5f; // of the climb
 
 // The paper dims to a faint grey grid over the cave while the colour layer covers the change.
-constexpr BackgroundLook CaveLook {static_cast<std::int32_t>(BackgroundState::DetailsAndGrid),
-    {81, 81, 81, 25}, 180.0f};
+constexpr BackgroundLook CaveLook {
+    static_cast<std::int32_t>(BackgroundState::DetailsAndGrid), {81, 81, 81, 25}, 180.0f};
 constexpr float LoadingFadeShare = 0.4f; // of the suit change time, when a run opens in the mine
 
 constexpr eng::Color3B PuffColour {173, 171, 170};
@@ -158,6 +158,7 @@ void MinerEffects::destruct()
 {
     _callbacks.revoke();
     _rocks.release();
+    _darkness.release();
     eng::Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
     if (_backgroundNode) {
         // Its fades call back into this theme.
@@ -242,7 +243,8 @@ void MinerEffects::handleMessage(Message& message)
         break;
     case Msg_Generation_State:
         if (const auto* generator = message.as<MsgWithInt>()) {
-            _centipedesBlocked = generator->value == GeneratorPlacesScene || generator->value == GeneratorFills;
+            _centipedesBlocked
+                = generator->value == GeneratorPlacesScene || generator->value == GeneratorFills;
         }
         break;
     case Msg_Game_Scene_Loaded:
@@ -321,6 +323,9 @@ void MinerEffects::enter(const Message& message)
         settleColourLayer(colourLayer);
         _state = ThemeState::Active;
     }));
+    if (duringPlay()) {
+        _darkness.show(suitChangeSeconds(message));
+    }
     addHelmet();
     tintPuffs(true);
     eng::Director::getInstance()->getScheduler()->schedule(
@@ -349,6 +354,7 @@ void MinerEffects::leave()
         }
         settleColourLayer(colourLayer);
     }));
+    _darkness.hide(Globals::SuitTransitionTime);
     tintPuffs(false);
     // The helmet of this leave goes, not one that a return within the same update puts on; and the
     // lamp stays on a hero whose mine is back by then.
@@ -403,7 +409,8 @@ void MinerEffects::removeHelmet()
 // The shared puff takes the cave's grey with plain blending, and its own look back on leaving.
 void MinerEffects::tintPuffs(bool miner) const
 {
-    const eng::BlendFunc blend = miner ? eng::BlendFunc::AlphaNonPremultiplied : eng::BlendFunc::AlphaPremultiplied;
+    const eng::BlendFunc blend
+        = miner ? eng::BlendFunc::AlphaNonPremultiplied : eng::BlendFunc::AlphaPremultiplied;
     for (const eng::RefPtr<eng::Node>& puff : SceneFileCache::getInstance().getCachedSceneNodes(PuffScene)) {
         eng::Node* node = findFirstNodeWithName(PuffNode, puff.get());
         if (node == nullptr) {
@@ -463,7 +470,8 @@ EntityId MinerEffects::substituteStatic()
         _lightPlatformDistance = _visibleHeight + AfterLantern;
         return createMinerLightPlatform();
     }
-    if (!_centipedesBlocked && eng::randomReal(0.0f, Percent) < CentipedeChance && _centipedeDistance < 0.0f) {
+    if (!_centipedesBlocked && eng::randomReal(0.0f, Percent) < CentipedeChance
+        && _centipedeDistance < 0.0f) {
         _centipedeDistance = _visibleHeight + eng::randomReal(CentipedeGapLeast, _visibleHeight);
         return createMinerCentipedeOnStaticPlatforms();
     }

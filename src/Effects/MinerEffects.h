@@ -3,6 +3,7 @@
 #include "Base/Ref.h"
 #include "Core/EntityId.h"
 #include "Effects/Effects.h"
+#include "Effects/MinerCaveDarkness.h"
 #include "Effects/MinerFallingRocks.h"
 #include "Effects/ThemeSteps.h"
 #include "Particles/ParticleSystem.h"
@@ -20,11 +21,11 @@ class Sprite;
 namespace kz2 {
 
 // The mine: a dark cave drawn once into a tall picture scrolls behind the world at half the climb,
-// the hero wears a helmet and a head-lamp and throws a pick that trails coal dust, the ceiling drops
-// bursts of rocks now and then, and platforms ring hollow underfoot. Some plain platforms become
-// lanterns or carry centipedes or gold nuggets, the fuse platforms stand in for the exploding ones,
-// and hats, jetpacks, shields and trampolines stay away. Its own key arriving while it comes in or is
-// in sends it away.
+// the hero wears a helmet and a head-lamp whose beam is what lights a run's dark, and throws a pick
+// that trails coal dust; the ceiling drops bursts of rocks now and then, and platforms ring hollow
+// underfoot. Some plain platforms become lanterns or carry centipedes or gold nuggets, the fuse
+// platforms stand in for the exploding ones, and hats, jetpacks, shields and trampolines stay away.
+// Its own key arriving while it comes in or is in sends it away.
 class MinerEffects : public EffectsType<MinerEffects, "MinerEffects"> {
 public:
     static constexpr const char* ThemeKey = "miner";
@@ -60,6 +61,7 @@ public:
     std::int32_t backgroundTextureHeight() const { return _backgroundTextureHeight; }
     std::size_t cachedParticleCount() const;
     MinerFallingRocks& rocks() { return _rocks; }
+    const MinerCaveDarkness& darkness() const { return _darkness; }
 
 private:
     void enter(const Message& message);
@@ -88,6 +90,7 @@ private:
     std::vector<std::string> _caveSounds;
     std::map<std::string, std::vector<eng::RefPtr<eng::ParticleSystem>>> _cachedParticles;
     MinerFallingRocks _rocks;
+    MinerCaveDarkness _darkness;
     ThemeCallbacks _callbacks;
 };
 

@@ -136,8 +136,8 @@ void MinerFallingRocks::dropRock()
     const EntityId rock = createFallingRock({0.0f, 0.0f});
     if (const Transform* transform = Entity::getTransform(rock); transform && transform->getNode()) {
         eng::Node* node = transform->getNode();
-        node->setPosition(
-            {_burstPosition.x + eng::randomReal(0.0f, 1.0f) * RockSpread - RockSpread * 0.5f, _burstPosition.y});
+        node->setPosition({_burstPosition.x + eng::randomReal(0.0f, 1.0f) * RockSpread - RockSpread * 0.5f,
+            _burstPosition.y});
     }
     MsgWithEntity add(Msg_Add_Entity_To_Scene, rock);
     sendMessage(add);

@@ -55,7 +55,10 @@ void OverlayLightingSystem::applyLights()
                 return;
             }
             eng::Vec2 rest = node->getPosition();
-            node->setPosition(light.getWorldPosition());
+            // Drawn through its parents, so it goes where through them it shows at the light's place.
+            const eng::Vec2 at = light.getWorldPosition();
+            const eng::Node* parent = node->getParent();
+            node->setPosition(parent ? parent->convertToNodeSpace(at) : at);
             _texture->visitNode(node);
             node->setPosition(rest);
         });

@@ -94,7 +94,7 @@ constexpr const char* LoopedSounds[] = {"audio-ogg/monsters-nearby.ogg", "audio-
     "audio-ogg/platform/pl_air_duct_loop_v2.ogg", "audio-ogg/platform/pl_blinking_loop.ogg",
     "audio-ogg/powerup/shield_loop.ogg", "audio-ogg/powerup/propellerhat_loop.ogg",
     "audio-ogg/monster/mo_blue_wing_loop.ogg", "audio-ogg/helicopter-loop.ogg",
-    "audio-ogg/night-ambiance.ogg"};
+    "audio-ogg/night-ambiance.ogg", "audio-ogg/background/am_mine_loop_v3.ogg"};
 // The stone age's creatures, with the free instances their platforms take.
 constexpr CachedScene StoneageScenes[]
     = {{"triceratops", 4, false}, {"turtle", 3, false}, {"trex", 2, false}};
@@ -106,6 +106,11 @@ constexpr CachedScene SleepyScenes[]
 constexpr CachedScene SpaceScenes[] = {{"spaceplatformdestroyingmonster", 2, false},
     {"platformeatingmonster", 2, false}, {"thrustercyclops", 3, false}, {"spacecar-ufo", 1, false},
     {"spacecar", 1, false}, {"marsrocket", 1, false}};
+// The mine's creatures and the monsters it hangs in wagons and on wires, with the free instances they
+// take.
+constexpr CachedScene MinerScenes[] = {{"miner_hammer", 3, false}, {"minermonster-rockmonster", 2, false},
+    {"minermonster-centipede", 3, false}, {"minermonster-bat", 3, false}, {"minermonster-wagon_2", 2, false},
+    {"miner_pulley-wire_flip", 2, false}};
 constexpr const char* Textures[]
     = {"tears/bck-micro-tint.png", "tears/bck-dots.png", "tears/bck-micro-darker.png", "tears/bck-micro.png",
         "tears/bck-multi-dots.png", "tears/paper-tear-dots-a.png", "tears/paper-tear-dots-b.png",
@@ -402,6 +407,9 @@ void LoadingScene::loadResources()
     }
     _package.addSceneFile("spacebck");
     for (const CachedScene& scene : SpaceScenes) {
+        _package.addCachedSceneFile(scene.name, scene.count);
+    }
+    for (const CachedScene& scene : MinerScenes) {
         _package.addCachedSceneFile(scene.name, scene.count);
     }
     for (const char* texture : Textures) {

@@ -151,7 +151,8 @@ PackagePtr createSouthBeachResourcePackage()
 
 PackagePtr createMinerResourcePackage()
 {
-    return makePackage("miner", {{"miner"}, {}, {"minermonster-wagon_2", "minerbck"}, {}});
+    // The cave is preloaded under the name that the theme opens it by.
+    return makePackage("miner", {{"miner"}, {}, {"minermonster-wagon_2", "minerbck_0"}, {}});
 }
 
 PackagePtr createDesertResourcePackage()

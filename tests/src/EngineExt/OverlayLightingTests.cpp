@@ -106,5 +106,32 @@ TEST_F(OverlayLights, CutsLightIntoTheDarkness)
     EXPECT_LT(red(100, 64), 30) << "a released light is not drawn";
 }
 
+// A light hung deep in its entity's tree, as a head-lamp in the hero's, is drawn at its entity's
+// place plus its own offset, wherever its parents are.
+TEST_F(OverlayLights, ALightInsideItsEntitysTreeIsDrawnAtItsPlaceOnce)
+{
+    const std::vector<std::uint8_t> white(8 * 8 * 4, 255);
+    eng::RefPtr<eng::Texture2D> texture = eng::Texture2D::createWithPixels(white.data(), 8, 8, false);
+    eng::RefPtr<eng::Node> parent;
+    eng::Sprite* lamp = eng::Sprite::createWithTexture(texture);
+    lamp->setPosition({10, 5});
+    OverlayLightSourceComponent* source = light({40, 64}, lamp, 1, parent);
+    eng::Node* entity = Entity::getTransform(source->getEntityId())->getNode();
+    entity->addChild(parent.get());
+    parent->setPosition({20, 30});
+
+    eng::RefPtr<eng::RenderTexture> overlay = eng::RenderTexture::create(128, 128);
+    overlay->setClearColor({0, 0, 0, 1});
+    OverlayLightingSystem system;
+    MsgOverlayLight set(Msg_Set_Overlay_Light, overlay);
+    system.handleMessage(set);
+    system.applyLights();
+    EXPECT_EQ(lamp->getPosition(), (eng::Vec2 {10, 5}));
+    std::vector<std::uint8_t> pixels = overlay->readPixels();
+    auto red = [&](int x, int y) { return pixels[static_cast<std::size_t>((y * 128 + x) * 4)]; };
+    EXPECT_GT(red(50, 69), 200)
+        << "at the entity's place plus the light's offset, not through its parents again";
+}
+
 } // namespace
 } // namespace kz2

@@ -3,6 +3,7 @@
 #include "Components/Platforms/FusePlatforms.h"
 #include "Components/Player/HeroShapes.h"
 #include "Components/Player/JumpModel.h"
+#include "Components/Player/MinerAddOns.h"
 #include "Components/Player/MinerShoot.h"
 #include "Core/CommonPayloads.h"
 #include "Core/Globals.h"
@@ -11,12 +12,14 @@
 #include "Core/SceneMessages.h"
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/MessageIds.h"
+#include "Effects/MinerFallingRocks.h"
 #include "EngineExt/ParticleSystemQuadCustom.h"
 #include "Factory/EntityFactory.h"
 #include "Factory/HeroRecipes.h"
 #include "Files/FileUtils.h"
 #include "Files/Value.h"
 #include "Recipes/MinerRecipes.h"
+#include "Recipes/RockRecipes.h"
 #include "Render/SpriteFrame.h"
 #include "Render/SpriteFrameCache.h"
 #include "Resources/SpriteComponent.h"
@@ -99,6 +102,10 @@ protected:
         addSeries("platforms/exploding/tntfuse/fog/{:02d}.png", 1, 33);
         addSeries("platforms/exploding/tntfuse/expl/{:02d}.png", 1, 36);
         addSeries("platforms/exploding/fuse/0{:02d}.png", 7, 9);
+        addSeries("rocks/rock-{}.png", 1, 11);
+        addSeries("coal-dust/puff-coal/puff-coal-{:04d}.png", 1, 38);
+        addFrames(
+            {"coal-dust/coal-dust-left.png", "coal-dust/coal-dust-puca.png", "coal-dust/coal-dust-nose.png"});
         test::loadBuiltShapes();
         world.makeCurrent();
         broadcasts.answer = [this](Message& message) {
@@ -488,6 +495,91 @@ TEST_F(MinerScenariosTest, ThePickArcsTowardTheTouchShrinkingWithCoalDustAndIsTh
         frame();
     }
     EXPECT_EQ(joined.size(), 3u);
+}
+
+// Falling rocks near a fuse platform's blast are pushed away from it, each by 15 along x and 20
+// along y of the unit way from the blast (over its mass, in metres a second), and woken; rocks 150
+// points away or more fall on as they were. Within a few frames the pushed ones have moved apart.
+TEST_F(MinerScenariosTest, FallingRocksArePushedByABlast)
+{
+    CoreTime::averageFpsFactor = 1.0f;
+    heroAt({320, 0}, 0);
+    const eng::Vec2 blast {320, 600};
+    const EntityId fuse = put(createMinerFuseExplodingPlatform(), blast);
+    struct Case {
+        eng::Vec2 offset; // from the blast
+        eng::Vec2 impulse; // expected
+    };
+    const Case cases[] = {{{100, 0}, {15, 0}}, {{0, 100}, {0, 20}}, {{-60, 80}, {-9, 16}}, {{150, 0}, {0, 0}},
+        {{0, -200}, {0, 0}}};
+    MinerFallingRocks falling;
+    std::vector<EntityId> rocks;
+    for (const Case& c : cases) {
+        rocks.push_back(put(createFallingRock({0, 0}), blast + c.offset));
+        MsgWithEntity added(Msg_Add_Entity_To_Scene, rocks.back());
+        falling.handleMessage(added);
+    }
+    const auto bodyOf = [](EntityId rock) { return Entity::getComponent<PhysicsComponent>(rock)->getBody(); };
+    // They hang where they are until the blast, so that its distances are the table's.
+    const float gravity = bodyOf(rocks.front())->GetGravityScale();
+    for (const EntityId rock : rocks) {
+        bodyOf(rock)->SetGravityScale(0);
+    }
+    std::vector<b2Vec2> change(rocks.size());
+    std::vector<bool> awake;
+    bool pushed = false;
+    const auto answer = broadcasts.answer;
+    broadcasts.answer = [&](Message& message) {
+        answer(message);
+        if (message.id != Msg_Explosion || pushed) {
+            return;
+        }
+        std::vector<b2Vec2> before;
+        for (const EntityId rock : rocks) {
+            bodyOf(rock)->SetAwake(false);
+            before.push_back(bodyOf(rock)->GetLinearVelocity());
+        }
+        falling.handleMessage(message);
+        for (std::size_t i = 0; i < rocks.size(); ++i) {
+            change[i] = bodyOf(rocks[i])->GetLinearVelocity() - before[i];
+            awake.push_back(bodyOf(rocks[i])->IsAwake());
+            bodyOf(rocks[i])->SetGravityScale(gravity);
+        }
+        pushed = true;
+    };
+    shoot(fuse, {shapes::fuseChargeShape});
+    ASSERT_GT(runUntil([&] { return pushed; }, Seconds), 0);
+    for (std::size_t i = 0; i < rocks.size(); ++i) {
+        const float mass = bodyOf(rocks[i])->GetMass();
+        ASSERT_GT(mass, 0.0f);
+        EXPECT_NEAR(change[i].x * mass, cases[i].impulse.x, 1e-3f) << i;
+        EXPECT_NEAR(change[i].y * mass, cases[i].impulse.y, 1e-3f) << i;
+        EXPECT_EQ(awake[i], cases[i].impulse.x != 0 || cases[i].impulse.y != 0) << i;
+    }
+    const float right = nodeOf(rocks[0])->getPositionX();
+    const float still = nodeOf(rocks[3])->getPositionX();
+    runUntil([] { return false; }, 10);
+    EXPECT_GT(nodeOf(rocks[0])->getPositionX(), right + 5.0f) << "pushed away to the right";
+    EXPECT_NEAR(nodeOf(rocks[3])->getPositionX(), still, 0.5f) << "out of reach, it falls straight";
+    CoreTime::averageFpsFactor = 0.0f;
+}
+
+// Coal that falls on the miner's helmet dusts it; a falling rock of the ceiling does not.
+TEST_F(MinerScenariosTest, CoalThatHitsTheHelmetDustsItAndAFallingRockDoesNot)
+{
+    heroAt({320, 400}, 0);
+    auto* dusting = createComponent<MinerHelmetComponent>(helmet);
+    dusting->awake();
+    const EntityId cart = makeEntity({}, EntityClass::SceneObject, EntityType::MinerCoalCart);
+    createComponent<MonoNodeComponent>(cart)->setNode(eng::Node::create(), false);
+    const auto dropOnHelmet = [&](EntityId falling) {
+        put(falling, {320, 400 + HelmetAbove + 40});
+        return runUntil([&] { return dusting->isCoalDustRunning(); }, 30);
+    };
+    EXPECT_EQ(dropOnHelmet(createFallingRock({0, 0})), -1);
+    eng::Node* lump = eng::Node::create();
+    lump->setName("coal-lump-1");
+    EXPECT_GT(dropOnHelmet(createCoalRock(lump, cart)), 0);
 }
 
 // Every scene of the mine's decks that holds a detonator, built through the registry from the built

@@ -60,7 +60,8 @@ protected:
     {
         for (const char* name : {MinerBatComponent::SceneName, MinerCentipedeComponent::SceneName,
                  MinerHammerMonsterComponent::SceneName, MinerRockMonsterShakeComponent::SceneName,
-                 MinerMonsterInWagonComponent::SceneName, MinerCoalCartComponent::SceneName, PulleyWireScene}) {
+                 MinerMonsterInWagonComponent::SceneName, MinerCoalCartComponent::SceneName,
+                 PulleyWireScene}) {
             SceneFileCache::getInstance().removeCached(name);
             SceneFileCache::getInstance().remove(name);
         }
@@ -121,8 +122,8 @@ TEST_F(MinerScenesContent, EachCreatureSceneHoldsTheNodesAndClipsItsCodeLooksUp)
     }
     // The bat's eyes hide with its wings before the dive: they live in its body.
     const eng::RefPtr<eng::Node> bat = scene(MinerBatComponent::SceneName);
-    EXPECT_NE(findFirstNodeWithName(MinerBatComponent::EyesName,
-                  findFirstNodeWithName(MinerBatComponent::BodyName, bat.get())),
+    EXPECT_NE(findFirstNodeWithName(
+                  MinerBatComponent::EyesName, findFirstNodeWithName(MinerBatComponent::BodyName, bat.get())),
         nullptr);
 }
 
@@ -135,7 +136,8 @@ TEST_F(MinerScenesContent, TheRockMonsterStampsBothFeetEachPassAndTheDrillerPass
         SceneFileCache::getInstance().createTimeline(MinerRockMonsterShakeComponent::SceneName));
     ASSERT_TRUE(stamping);
     std::vector<std::string> steps;
-    stamping->setFrameEventCallFunc([&](const eng::FrameEvent& event, eng::Node*) { steps.push_back(event.name); });
+    stamping->setFrameEventCallFunc(
+        [&](const eng::FrameEvent& event, eng::Node*) { steps.push_back(event.name); });
     rock->runAction(stamping.get());
     stamping->gotoFrameAndPlay(0, true);
     for (int frame = 0; frame < stamping->getDuration(); ++frame) {
@@ -196,8 +198,8 @@ TEST_F(MinerScenesContent, TheCartTipsWhileItsCoalIsLetGoAndEveryLumpHasItsBody)
 // The frames that the creatures' code asks for by name, in the default look and in the mine's.
 TEST_F(MinerScenesContent, BothSheetsHoldEveryFrameTheCreaturesAskForByName)
 {
-    std::vector<std::string> names {"miner-monster.png", "miner-monster2.png", "basket.png", "basket-handle.png",
-        "monsters/hammer/burnt-hat.png", "monsters/hammer/burnt-jackhammer.png"};
+    std::vector<std::string> names {"miner-monster.png", "miner-monster2.png", "basket.png",
+        "basket-handle.png", "monsters/hammer/burnt-hat.png", "monsters/hammer/burnt-jackhammer.png"};
     for (int eye = 1; eye <= 3; ++eye) {
         names.push_back(fmt::format("m1_eye{}.png", eye));
         names.push_back(fmt::format("m2_eye{}.png", eye));

@@ -91,7 +91,8 @@ TEST_F(BasketballHelmetTest, HelmetIsAHeadColliderRidingOnTheHero)
     const b2Fixture* crown = body(helmet)->GetFixtureList();
     ASSERT_NE(crown, nullptr);
     EXPECT_TRUE(crown->IsSensor());
-    EXPECT_EQ(crown->GetFilterData().maskBits, 0x400 | 0x8000) << "balls, and the mine's charges";
+    EXPECT_EQ(crown->GetFilterData().maskBits, 0x400 | 0x8000 | 0x200)
+        << "balls, the mine's charges, its rocks and coal";
 }
 
 TEST_F(BasketballHelmetTest, FallingBallsOfEitherKindBounceBackUp)
