@@ -12,6 +12,7 @@
 #include "Resources/SceneFileCache.h"
 #include "Scene/Node.h"
 #include "Timeline/Timeline.h"
+#include "Timeline/TimelineCache.h"
 #include "Utils/Hash.h"
 
 #include "../BuiltContent.h"
@@ -55,9 +56,11 @@ protected:
         EXPECT_EQ(reports, std::vector<std::string> {});
     }
 
-    // Other tests of the process put small stand-ins under these names.
+    // Other tests of the process put small stand-ins under these names, and their timelines are kept
+    // by name apart from the scenes.
     static void forgetScenes()
     {
+        eng::TimelineCache::getInstance()->clear();
         for (const char* name : {MinerBatComponent::SceneName, MinerCentipedeComponent::SceneName,
                  MinerHammerMonsterComponent::SceneName, MinerRockMonsterShakeComponent::SceneName,
                  MinerMonsterInWagonComponent::SceneName, MinerCoalCartComponent::SceneName,
