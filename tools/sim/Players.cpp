@@ -305,10 +305,13 @@ public:
             _lastPlatforms.clear();
             _bouncesInPlace = 0;
             _lastStep = 0;
+            _scrolled = 0.0f;
             _wasRising = false;
             return;
         }
         learnGravity(world.heroVelocity.y);
+        // The scroll carries every step down the screen; the hero's own move shows how far.
+        _scrolled += world.heroVelocity.y - (world.hero.y - _previousHeroY);
         learnFromBounce(world);
         _target = chooseLanding(ledView(world, _sense, movedSinceLastFrame(world)), _sense, _spent, _target,
             _bouncesInPlace >= PatientBounces);
@@ -345,8 +348,9 @@ private:
             }
             // A bounce on a step that the view cannot place, as on its very edge, does not end a stay.
             if (under != nullptr) {
-                _bouncesInPlace = under->id == _lastStep ? _bouncesInPlace + 1 : 0;
+                _bouncesInPlace = bouncedInPlace(*under) ? _bouncesInPlace + 1 : 0;
                 _lastStep = under->id;
+                _lastStepHeight = under->position.y + _scrolled;
                 if (spentByALanding(under->type)) {
                     _spent.insert(under->id);
                 }
@@ -368,6 +372,15 @@ private:
             }
         }
         _wasRising = rising;
+    }
+
+    // A bounce on the last bounce's step, or on another at its height in the world, gained nothing: a climber
+    // that hopped between two steps side by side with nothing above within a jump never counted itself stuck,
+    // and bounced there for minutes.
+    bool bouncedInPlace(const WorldView::Thing& step) const
+    {
+        return step.id == _lastStep
+            || (_lastStep != 0 && std::fabs(step.position.y + _scrolled - _lastStepHeight) < SameStepHeight);
     }
 
     static const WorldView::Thing* platformUnder(const WorldView& world, eng::Vec2 contact)
@@ -468,6 +481,7 @@ private:
                                  : touchToShoot(world.hero, target);
     }
 
+    static constexpr float SameStepHeight = 12.0f; // points between two steps at one height
     static constexpr int GiveUpBounces = 8; // bounces in a row on one step, about 10 s without a way up
     static constexpr float GiveUpStride = 3.0f * PlatformHalfWidth; // points aside, off the step
     static constexpr float MaxPlatformStep = 30.0f; // points a frame; more is a jump, not a slide
@@ -490,6 +504,8 @@ private:
     std::set<std::uint64_t> _thrownAt; // hoops already thrown at
     std::map<std::uint64_t, eng::Vec2> _lastPlatforms; // where each platform was on the last frame
     std::uint64_t _lastStep = 0; // the platform of the last bounce
+    float _lastStepHeight = 0.0f; // its height in the world, points
+    float _scrolled = 0.0f; // points that the screen scrolled in this run
     int _bouncesInPlace = 0; // bounces on it since the hero came there
     float _lastStick = 0.0f;
     float _lastVy = 0.0f;
