@@ -6,6 +6,22 @@
 #include "Render/RenderTexture.h"
 
 namespace kz2 {
+namespace {
+
+bool insideEntityTree(const eng::Node* node, OverlayLightSourceComponent& light)
+{
+    const Transform* transform = Entity::getTransform(light.getEntityId());
+    const eng::Node* entityNode = transform ? transform->getNode() : nullptr;
+    for (const eng::Node* up = node->getParent(); up != nullptr && entityNode != nullptr;
+         up = up->getParent()) {
+        if (up == entityNode) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
 
 void OverlayLightSourceComponent::setNode(eng::Node* node)
 {
@@ -54,11 +70,14 @@ void OverlayLightingSystem::applyLights()
             if (!node) {
                 return;
             }
-            eng::Vec2 rest = node->getPosition();
-            // Drawn through its parents, so it goes where through them it shows at the light's place.
-            const eng::Vec2 at = light.getWorldPosition();
-            const eng::Node* parent = node->getParent();
-            node->setPosition(parent ? parent->convertToNodeSpace(at) : at);
+            // A light hung inside its entity's own tree (a head-lamp on the hero) is drawn through its
+            // parents, so it lights where it shows; any other goes to its entity's place.
+            const eng::Vec2 rest = node->getPosition();
+            if (!insideEntityTree(node, light)) {
+                const eng::Vec2 at = light.getWorldPosition();
+                const eng::Node* parent = node->getParent();
+                node->setPosition(parent ? parent->convertToNodeSpace(at) : at);
+            }
             _texture->visitNode(node);
             node->setPosition(rest);
         });

@@ -326,7 +326,10 @@ TEST_F(MinerTest, TheHeadLampIsWhatLightsTheDarkOfARun)
     ASSERT_EQ(pixels.size(), static_cast<std::size_t>(dark->getPixelsWide() * dark->getPixelsHigh() * 4));
     const auto red
         = [&](int x, int y) { return pixels[static_cast<std::size_t>((y * dark->getPixelsWide() + x) * 4)]; };
-    EXPECT_GT(red(200 + 61, 300 + 72), 250) << "the lamp, facing the front";
+    const eng::Node* lamp = findFirstNodeWithName(MinerFlashlightComponent::FlashlightName, hero);
+    ASSERT_NE(lamp, nullptr);
+    const eng::Vec2 shown = lamp->getParent()->convertToWorldSpace(lamp->getPosition());
+    EXPECT_GT(red(static_cast<int>(shown.x), static_cast<int>(shown.y)), 250) << "where the lamp shows";
     EXPECT_NEAR(red(20, 20), MinerCaveDarkness::Dim.r * 255, 2) << "the unlit cave";
 
     switchTo("original");

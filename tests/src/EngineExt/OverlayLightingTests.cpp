@@ -106,8 +106,8 @@ TEST_F(OverlayLights, CutsLightIntoTheDarkness)
     EXPECT_LT(red(100, 64), 30) << "a released light is not drawn";
 }
 
-// A light hung deep in its entity's tree, as a head-lamp in the hero's, is drawn at its entity's
-// place plus its own offset, wherever its parents are.
+// A light hung deep in its entity's tree, as a head-lamp in the hero's, is drawn where it shows
+// through its parents.
 TEST_F(OverlayLights, ALightInsideItsEntitysTreeIsDrawnAtItsPlaceOnce)
 {
     const std::vector<std::uint8_t> white(8 * 8 * 4, 255);
@@ -129,8 +129,7 @@ TEST_F(OverlayLights, ALightInsideItsEntitysTreeIsDrawnAtItsPlaceOnce)
     EXPECT_EQ(lamp->getPosition(), (eng::Vec2 {10, 5}));
     std::vector<std::uint8_t> pixels = overlay->readPixels();
     auto red = [&](int x, int y) { return pixels[static_cast<std::size_t>((y * 128 + x) * 4)]; };
-    EXPECT_GT(red(50, 69), 200)
-        << "at the entity's place plus the light's offset, not through its parents again";
+    EXPECT_GT(red(40 + 20 + 10, 64 + 30 + 5), 200) << "where it shows, not moved through its parents again";
 }
 
 } // namespace
