@@ -377,10 +377,14 @@ TEST_F(MinerRigsTest, FollowerRigsForEitherSideAreMirrorImages)
 TEST_F(MinerRigsTest, AChainBasketHangsOnEightLinkedLinks)
 {
     const EntityId basket = createMinerBasketWithChain();
-    const auto bodies = Entity::getComponents(basket, PhysicsComponent::TypeId);
-    ASSERT_EQ(bodies.size(), 10u) << "the basket, eight links and the landing top";
-    auto linkAt
-        = [&](int i) { return static_cast<PhysicsComponent*>(bodies[1 + i])->getBody()->GetPosition(); };
+    const auto components = Entity::getComponents(basket, PhysicsComponent::TypeId);
+    ASSERT_EQ(components.size(), 10u) << "the basket, eight links and the landing top";
+    // Bodies stay where Box2D made them; components move with their pool.
+    std::vector<const b2Body*> links;
+    for (std::size_t i = 1; i <= 8; ++i) {
+        links.push_back(static_cast<PhysicsComponent*>(components[i])->getBody());
+    }
+    auto linkAt = [&](int i) { return links[static_cast<std::size_t>(i)]->GetPosition(); };
     EXPECT_NEAR(linkAt(0).x * 32, -120, 1e-3f);
     EXPECT_NEAR(linkAt(0).y * 32, -20, 1e-3f);
     EXPECT_NEAR(linkAt(7).x * 32, -40, 1e-3f);
