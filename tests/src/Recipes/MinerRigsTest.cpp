@@ -379,8 +379,11 @@ TEST_F(MinerRigsTest, AChainBasketHangsOnEightLinkedLinks)
     const EntityId basket = createMinerBasketWithChain();
     const auto bodies = Entity::getComponents(basket, PhysicsComponent::TypeId);
     ASSERT_EQ(bodies.size(), 10u) << "the basket, eight links and the landing top";
-    auto linkAt
-        = [&](int i) { return static_cast<PhysicsComponent*>(bodies[1 + i])->getBody()->GetPosition(); };
+    // Looked up each time: the frames below may move the pool that holds the components.
+    auto linkAt = [basket](int i) {
+        const auto found = Entity::getComponents(basket, PhysicsComponent::TypeId);
+        return static_cast<PhysicsComponent*>(found[1 + i])->getBody()->GetPosition();
+    };
     EXPECT_NEAR(linkAt(0).x * 32, -120, 1e-3f);
     EXPECT_NEAR(linkAt(0).y * 32, -20, 1e-3f);
     EXPECT_NEAR(linkAt(7).x * 32, -40, 1e-3f);
