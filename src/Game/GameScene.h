@@ -99,7 +99,6 @@ public:
     DampedCameraBehaviorController& cameraController() { return _cameraController; }
     SceneController& controller() { return *_controller; }
     ClassicWorldGenerator& worldGenerator() { return _worldGenerator; }
-    CollisionSystem& collisionSystem() { return _collisionSystem; }
     EffectsSystem& effectsSystem() { return _effectsSystem; }
 
 private:

@@ -66,9 +66,6 @@ float GameSceneScroll::normalStep(float offset, float heroY)
     }
     _score = std::max(_score, (heroY + _scrolled) * Globals::ScoreCoefficient);
     _scrollingSystem.moveWithOffset(offset);
-    // The world and the hero move alike, so their bodies shift with them in place instead of each
-    // leaving and re-entering the broad phase at the next collision pass.
-    _scene.collisionSystem().moveWithOffset(offset);
     _scene.worldGenerator().moveWithOffset(offset);
     moveBackground(offset);
     if (eng::Node* hero = entityNode(player)) {

@@ -341,13 +341,6 @@ void CollisionSystem::bodyTransformToEntityTransform()
     }
 }
 
-void CollisionSystem::moveWithOffset(float offset)
-{
-    if (offset != 0.0f) {
-        _world.ShiftOrigin({0.0f, -offset / PointsPerMetre});
-    }
-}
-
 void CollisionSystem::evaluateCollisions(std::vector<CollisionEvent>& events, float deltaTime)
 {
     entityTransformToBodyTransform();

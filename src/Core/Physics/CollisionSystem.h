@@ -116,9 +116,6 @@ public:
     // The time of impact of the own fixture against the other over the frame.
     void bulletTimeBeforeCollision(b2Fixture* own, b2Fixture* other, CollisionEvent& event) const;
 
-    // Moves every body and the broad phase with the world's scroll of `offset` points (negative: down).
-    void moveWithOffset(float offset);
-
     static void entityTransformToBodyTransform();
     static void bodyTransformToEntityTransform();
 

@@ -142,28 +142,6 @@ TEST_F(CollisionSystemTest, ReportsATouchToBothEntitiesFirstAsBegunThenAsReporte
     EXPECT_TRUE(frame().empty());
 }
 
-TEST_F(CollisionSystemTest, TheScrollShiftsBodiesWithTheirNodesAndKeepsTheirTouches)
-{
-    const Made block = make(Block, CollisionType::Dynamic, {100, 100});
-    const Made platform = make(Platform, CollisionType::Static, {100, 90});
-    ASSERT_EQ(frame().size(), 1u);
-
-    constexpr float Scroll = -160.0f; // points: a long frame of a fast climb
-    for (const Made& made : {block, platform}) {
-        node(made.entity).setPositionY(node(made.entity).getPositionY() + Scroll);
-    }
-    system.moveWithOffset(Scroll);
-    // The block fell a little in the step before; the next pass places it at its node again.
-    constexpr float FallInAStep = 0.5f; // points
-    for (const Made& made : {block, platform}) {
-        const b2Vec2 at = made.physics()->getBody()->GetPosition();
-        EXPECT_NEAR(at.y * PointsPerMetre, node(made.entity).getPositionY(), FallInAStep);
-        EXPECT_FLOAT_EQ(at.x * PointsPerMetre, 100.0f);
-    }
-    ASSERT_EQ(frame().size(), 1u);
-    EXPECT_EQ(events[0].contactState, ContactState_Reported);
-}
-
 TEST_F(CollisionSystemTest, TouchQuestionsAskEitherSide)
 {
     const Made plain = make(Block, CollisionType::Dynamic, {100, 100});
