@@ -159,9 +159,9 @@ EntityId createGenieLamp(EntityId host)
     lamp.attach<GenieLampComponent>();
     lamp.attach<PlatformChildObjectBehaviorComponent>();
     const eng::Sprite* hostSprite = Recipe(host).sprite();
-    const eng::Vec2 at = hostSprite
-        ? eng::Vec2 {hostSprite->getAnchorPointInPoints().x, hostSprite->getContentSize().height - LampSunkInto}
-        : eng::Vec2 {};
+    const eng::Vec2 at = hostSprite ? eng::Vec2 {hostSprite->getAnchorPointInPoints().x,
+                             hostSprite->getContentSize().height - LampSunkInto}
+                                    : eng::Vec2 {};
     placeOnHostSprite(host, lamp.id(), at);
     return lamp.id();
 }

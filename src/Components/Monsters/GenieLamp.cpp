@@ -37,8 +37,8 @@ float visibleWidth()
 bool heroCanBeCastUpon(EntityId hero)
 {
     const std::int32_t worn = Entity::getIntegerProperty(hero, Key::HasPowerUp);
-    return !Entity::getBoolProperty(hero, Key::PlayerIsKnocked) && !Entity::getBoolProperty(hero, Key::PlayerDidFall)
-        && (worn & GenieBonusMask) == 0;
+    return !Entity::getBoolProperty(hero, Key::PlayerIsKnocked)
+        && !Entity::getBoolProperty(hero, Key::PlayerDidFall) && (worn & GenieBonusMask) == 0;
 }
 
 void copyOriginScene(EntityId from, EntityId to)
@@ -81,8 +81,8 @@ void GenieLampComponent::playLampWiggleAnimation()
         return;
     }
     const ComponentId id = getComponentId();
-    const float pause
-        = WiggleSeconds + WiggleSpread * static_cast<float>(static_cast<double>(eng::randomEngine()()) * UnitFromBits);
+    const float pause = WiggleSeconds
+        + WiggleSpread * static_cast<float>(static_cast<double>(eng::randomEngine()()) * UnitFromBits);
     auto whileWaiting = [id](void (GenieLampComponent::*step)()) {
         return eng::CallFunc::create([id, step] {
             auto* live = ComponentAllocator<GenieLampComponent>::get(id);
@@ -92,11 +92,12 @@ void GenieLampComponent::playLampWiggleAnimation()
         });
     };
     rootNode->runAction(eng::Sequence::create({eng::CallFunc::create([id] {
-        auto* live = ComponentAllocator<GenieLampComponent>::get(id);
-        if (live && live->state == GenieLampState::Waiting) {
-            live->wiggleOnce();
-        }
-    }),
+                                                   auto* live
+                                                       = ComponentAllocator<GenieLampComponent>::get(id);
+                                                   if (live && live->state == GenieLampState::Waiting) {
+                                                       live->wiggleOnce();
+                                                   }
+                                               }),
         eng::DelayTime::create(pause), whileWaiting(&GenieLampComponent::playLampWiggleAnimation)}));
 }
 
@@ -112,7 +113,8 @@ void GenieLampComponent::evaluate()
     if (state != GenieLampState::Waiting || isEditorScene()) {
         return;
     }
-    if (entityWorldPosition(_owner).y >= eng::Director::getInstance()->getVisibleSize().height - ReleaseBelowTop) {
+    if (entityWorldPosition(_owner).y
+        >= eng::Director::getInstance()->getVisibleSize().height - ReleaseBelowTop) {
         return;
     }
     if (timeline && timeline->isPlaying()) {
@@ -160,12 +162,13 @@ bool GenieLampComponent::isGenieAhead() const
     return heroPosition().y <= entityWorldPosition(genieEntity).y;
 }
 
-bool isGenieMonsterAhead(const GenieLampComponent* ending)
+bool isGenieMonsterAhead(const ComponentId* ending)
 {
     bool ahead = false;
+    // The walk may move lamps within their pool: the ending one is known by its id.
     ComponentAllocator<GenieLampComponent>::getInstances().forEach([&](const GenieLampComponent& lamp) {
         // A lamp that goes before it let its genie out leaves nothing ahead.
-        if (&lamp == ending && !lamp.genieReleased) {
+        if (ending && lamp.getComponentId().sameAs(*ending) && !lamp.genieReleased) {
             return;
         }
         ahead = ahead || lamp.isGenieAhead();
@@ -178,7 +181,10 @@ void GenieLampComponent::destruct()
     timeline = nullptr;
     rootNode = nullptr;
     loopSound.stop();
-    if (Entity::getBoolProperty(Globals::getPlayerEntityId(), Key::IsUnderSpell) || isGenieMonsterAhead(this)) {
+    // Nothing of this component is touched after the walk, which may move it.
+    const ComponentId own = getComponentId();
+    if (Entity::getBoolProperty(Globals::getPlayerEntityId(), Key::IsUnderSpell)
+        || isGenieMonsterAhead(&own)) {
         return;
     }
     sendGenieBonuses(Msg_Enable_Bonuses);
@@ -251,7 +257,8 @@ void GenieLampMonsterComponent::checkProximityToPlayer()
     // A spell already on the hero keeps its return until the new one lands: a cast that never
     // arrives (the genie shot, no hand to throw from) must not leave the hero a creature for good.
     state = GenieLampMonsterState::Casting;
-    playClipThen(timeline.get(), SpellClip, componentCallback(*this, &GenieLampMonsterComponent::dropSparkle));
+    playClipThen(
+        timeline.get(), SpellClip, componentCallback(*this, &GenieLampMonsterComponent::dropSparkle));
     attackSoundId = playSoundFile(AttackSound);
 }
 
@@ -264,7 +271,8 @@ void GenieLampMonsterComponent::dropSparkle()
         placeAt(sparkle, hand->convertToWorldSpace(SparkleInHand));
         broadcastEntityMessage(Msg_Add_Entity_To_Scene, sparkle);
     }
-    playClipThen(timeline.get(), HandsDownClip, componentCallback(*this, &GenieLampMonsterComponent::handsDown));
+    playClipThen(
+        timeline.get(), HandsDownClip, componentCallback(*this, &GenieLampMonsterComponent::handsDown));
 }
 
 void GenieLampMonsterComponent::handsDown()

@@ -52,9 +52,9 @@ private:
     HeldLoopSound loopSound;
 };
 
-// Whether any lamp in play still has a genie ahead of the hero; `ending` is a lamp on its way out,
+// Whether any lamp in play still has a genie ahead of the hero; `ending` names a lamp on its way out,
 // which counts only when it let its genie out.
-bool isGenieMonsterAhead(const GenieLampComponent* ending = nullptr);
+bool isGenieMonsterAhead(const ComponentId* ending = nullptr);
 
 enum class GenieLampMonsterState : std::int32_t {
     PoppingIn,
@@ -66,7 +66,8 @@ enum class GenieLampMonsterState : std::int32_t {
 
 // The genie out of a lamp: it floats on its figure-eight and casts a sparkle at a hero who passes
 // below, then rests before it casts again.
-class GenieLampMonsterComponent : public ComponentType<GenieLampMonsterComponent, "GenieLampMonsterComponent"> {
+class GenieLampMonsterComponent
+    : public ComponentType<GenieLampMonsterComponent, "GenieLampMonsterComponent"> {
 public:
     static constexpr const char* SceneName = "desertgenie_body";
     static constexpr const char* HandNode = "sparkle";

@@ -86,22 +86,22 @@ void GenieMonsterComponent::setGenieShown(bool shown) const
     }
 }
 
-// The genie is switched at the middle of the cloud. Without the puff's sprite (the content's slip,
-// reported when it was built) the halves still take their time, so the genie keeps its course.
+// The genie is switched at the middle of the cloud. The switches keep the cloud's time on the
+// entity's node, and the cloud plays on its own sprite: without that sprite (the content's slip,
+// reported when it was built) the genie still keeps its course.
 void GenieMonsterComponent::runPuff(std::function<void()> midway, std::function<void()> end)
 {
-    eng::Node* target = puffNode ? puffNode.get() : getEntityRootNode(_owner);
-    if (!target) {
+    eng::Node* root = getEntityRootNode(_owner);
+    if (!root) {
         return;
     }
-    auto half = [this](const eng::Animation& animation) -> eng::FiniteTimeAction* {
-        if (puffNode) {
-            return eng::Animate::create(animation.clone());
-        }
-        return eng::DelayTime::create(animation.getDuration());
-    };
-    target->runAction(eng::Sequence::create({half(*appearAnimation), eng::CallFunc::create(std::move(midway)),
-        half(*vanishAnimation), eng::CallFunc::create(std::move(end))}));
+    root->runAction(eng::Sequence::create(
+        {eng::DelayTime::create(appearAnimation->getDuration()), eng::CallFunc::create(std::move(midway)),
+            eng::DelayTime::create(vanishAnimation->getDuration()), eng::CallFunc::create(std::move(end))}));
+    if (puffNode) {
+        puffNode->runAction(eng::Sequence::create({eng::Animate::create(appearAnimation->clone()),
+            eng::Animate::create(vanishAnimation->clone())}));
+    }
 }
 
 void GenieMonsterComponent::spawnIntoView()
@@ -179,7 +179,8 @@ bool GenieMonsterComponent::findNext()
     bool found = false;
     for (const EntityId candidate : scene->getActiveEntities()) {
         if (!Entity::getBoolProperty(candidate, Key::IsGenieLandmark)
-            || Entity::getIntegerProperty(candidate, Key::OriginSceneId) != origin || candidate == targetLandmark) {
+            || Entity::getIntegerProperty(candidate, Key::OriginSceneId) != origin
+            || candidate == targetLandmark) {
             continue;
         }
         const eng::Vec2 at = nodePosition(candidate);
@@ -237,7 +238,8 @@ void GenieSpawnerComponent::spawnGenie()
         return;
     }
     const EntityId genie = createGenieMonster();
-    Entity::setIntegerProperty(genie, Key::OriginSceneId, Entity::getIntegerProperty(_owner, Key::OriginSceneId));
+    Entity::setIntegerProperty(
+        genie, Key::OriginSceneId, Entity::getIntegerProperty(_owner, Key::OriginSceneId));
     if (eng::Node* genieNode = entityNode(genie)) {
         genieNode->setPosition(node->getPosition() + GenieOffset);
     }

@@ -65,7 +65,8 @@ void returnFromSpell(bool canShoot)
         sendGenieBonuses(Msg_Enable_Bonuses);
     }
     const EntityId hero = Globals::getPlayerEntityId();
-    if (Entity::getBoolProperty(hero, Key::PlayerIsKnocked) || Entity::getIntegerProperty(hero, Key::KillerType) != 0
+    if (Entity::getBoolProperty(hero, Key::PlayerIsKnocked)
+        || Entity::getIntegerProperty(hero, Key::KillerType) != 0
         || Entity::getBoolProperty(hero, Key::PlayerDidFall)) {
         return;
     }
@@ -89,7 +90,8 @@ void GenieLampMonsterSparkleComponent::awake()
             rootNode->runAction(timeline.get());
             timeline->play(SparkleClip, true);
         }
-        rootNode->schedule(componentCallback(*this, &GenieLampMonsterSparkleComponent::flightToPlayer), FlightKey);
+        rootNode->schedule(
+            componentCallback(*this, &GenieLampMonsterSparkleComponent::flightToPlayer), FlightKey);
     }
     if (const eng::Node* node = entityNode(_owner)) {
         startPosition = node->getPosition();
@@ -149,8 +151,8 @@ void GenieLampMonsterSparkleComponent::castSpell()
     heroNode->stopActionByTag(spellReturnActionTag);
     eng::Action* course = eng::Sequence::create({eng::DelayTime::create(SpriteShowSeconds),
         eng::CallFunc::create(showHeroSprite), eng::DelayTime::create(SpellSeconds),
-        eng::CallFunc::create([canShoot] { returnFromSpell(canShoot); }), eng::DelayTime::create(SpriteShowSeconds),
-        eng::CallFunc::create(showHeroSprite)});
+        eng::CallFunc::create([canShoot] { returnFromSpell(canShoot); }),
+        eng::DelayTime::create(SpriteShowSeconds), eng::CallFunc::create(showHeroSprite)});
     course->setTag(spellReturnActionTag);
     heroNode->runAction(course);
 }

@@ -39,7 +39,8 @@ void MiniScorpionComponent::awake()
         root->runAction(timeline.get());
     }
     if (std::abs(direction) < PickSide) {
-        direction = eng::Director::getInstance()->getVisibleSize().width * 0.5f < entityWorldPosition(_owner).x
+        direction
+            = eng::Director::getInstance()->getVisibleSize().width * 0.5f < entityWorldPosition(_owner).x
             ? -1.0f
             : 1.0f;
     }
@@ -47,7 +48,8 @@ void MiniScorpionComponent::awake()
         root->setScaleX(-direction);
     }
     if (eng::Node* node = entityNode(_owner)) {
-        node->setPosition(node->getPosition() + eng::Vec2 {StandCentre - StartFromCentre * direction, StandHeight});
+        node->setPosition(
+            node->getPosition() + eng::Vec2 {StandCentre - StartFromCentre * direction, StandHeight});
     }
     walk();
     placeBody();
@@ -74,7 +76,8 @@ void MiniScorpionComponent::walk()
         live->stopWalkingSound();
     });
     root->runAction(eng::Sequence::create(
-        {eng::Spawn::create({playWalk, eng::MoveBy::create(WalkSeconds, {WalkDistance * direction, 0.0f})}), idle}));
+        {eng::Spawn::create({playWalk, eng::MoveBy::create(WalkSeconds, {WalkDistance * direction, 0.0f})}),
+            idle}));
 }
 
 void MiniScorpionComponent::placeBody()

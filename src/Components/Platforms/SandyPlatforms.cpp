@@ -87,8 +87,8 @@ void SandyDisapperingPlatformBehaviorComponent::crumble()
         : eng::Animate::create(eng::Animation::createWithSpriteFrames(frames, FrameSeconds));
     const EntityId id = _owner;
     sprite->runAction(eng::Spawn::create(
-        {eng::Sequence::create(
-             {crumbling, eng::CallFunc::create([id] { broadcastEntityMessage(Msg_Remove_Entity_From_Scene, id); })}),
+        {eng::Sequence::create({crumbling,
+             eng::CallFunc::create([id] { broadcastEntityMessage(Msg_Remove_Entity_From_Scene, id); })}),
             eng::Sequence::create({eng::DelayTime::create(ReleaseSeconds),
                 eng::CallFunc::create([id] { broadcastEntityMessage(Msg_Rebase_Children, id); })})}));
     createSandyPuff(sprite);

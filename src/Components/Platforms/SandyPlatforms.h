@@ -11,8 +11,8 @@ class Node;
 namespace kz2 {
 
 // Sound names; one plays, drawn at random, when a sand platform gives way.
-inline constexpr std::array<const char*, 3> sandyPlatformAudio {"platform/pl_quick_sand_bounce_1",
-    "platform/pl_quick_sand_bounce_2", "platform/pl_quick_sand_bounce_3"};
+inline constexpr std::array<const char*, 3> sandyPlatformAudio {
+    "platform/pl_quick_sand_bounce_1", "platform/pl_quick_sand_bounce_2", "platform/pl_quick_sand_bounce_3"};
 
 // A short puff of sand on a platform's node under the hero, kept near the platform's middle; it
 // leaves the platform when it has played.
@@ -27,8 +27,9 @@ public:
 
 // The sand platform that gives way: the first landing sinks into it and everything passes through
 // at once; it crumbles frame by frame, lets what stands on it go, and leaves the scene.
-class SandyDisapperingPlatformBehaviorComponent : public ComponentType<SandyDisapperingPlatformBehaviorComponent,
-                                                      "SandyDisapperingPlatformBehaviorComponent"> {
+class SandyDisapperingPlatformBehaviorComponent
+    : public ComponentType<SandyDisapperingPlatformBehaviorComponent,
+          "SandyDisapperingPlatformBehaviorComponent"> {
 public:
     static constexpr const char* FrameFormat = "platforms/sand-platform-{}.png";
     static constexpr const char* FirstFrame = "platforms/sand-platform-1.png";
