@@ -89,7 +89,8 @@ protected:
         scene.destroyAllEntities();
         Globals::JumpAudioOverride.clear();
         GenieLampMonsterSparkleComponent::spellCreatureId = -1;
-        UserSettings::getInstance().setStringForKey(CharactersManager::SelectedCharacterKey, previousCharacter);
+        UserSettings::getInstance().setStringForKey(
+            CharactersManager::SelectedCharacterKey, previousCharacter);
         setActivePhysicsWorld(nullptr);
         testing::removeDesertScenes();
         SceneObjectsTest::TearDown();
@@ -135,7 +136,8 @@ protected:
         const float heroAt = nodeOf(hero)->getPositionY();
         moveHero(0); // out of reach while it pops out
         const EntityId genie = put(createGenieLampMonster(false), {320, 560});
-        EXPECT_GT(runUntil([&] { return lampGenie(genie)->state == GenieLampMonsterState::Ready; }, Seconds), 0);
+        EXPECT_GT(
+            runUntil([&] { return lampGenie(genie)->state == GenieLampMonsterState::Ready; }, Seconds), 0);
         moveHero(heroAt);
         return genie;
     }
@@ -149,7 +151,8 @@ protected:
     {
         addFrames({"invisible.png"});
         for (int n = 1; n <= 29; ++n) {
-            frameNames.push_back(n < 15 ? fmt::format("monster-puff/puff-{:02d}.png", n) : fmt::format("monster-puff/puff-{}.png", n));
+            frameNames.push_back(n < 15 ? fmt::format("monster-puff/puff-{:02d}.png", n)
+                                        : fmt::format("monster-puff/puff-{}.png", n));
         }
         for (const std::string& name : frameNames) {
             addNamedFrame(name);
@@ -197,7 +200,8 @@ TEST_F(DesertScenariosTest, ASpellTurnsTheHeroIntoACreatureFor25SecondsAndHandsE
     const EntityId genie = readyLampGenie();
     ASSERT_GT(untilCast(), 0);
     ASSERT_EQ(suits.size(), 1U);
-    const auto& creature = spellCreatures[static_cast<std::size_t>(GenieLampMonsterSparkleComponent::spellCreatureId)];
+    const auto& creature
+        = spellCreatures[static_cast<std::size_t>(GenieLampMonsterSparkleComponent::spellCreatureId)];
     EXPECT_EQ(suits[0], std::string("spell-creatures/") + creature.name);
     EXPECT_EQ(suitHashes[0], creature.suitHash);
     EXPECT_TRUE(underSpell());
@@ -229,7 +233,8 @@ TEST_F(DesertScenariosTest, AGenieKilledWhileItCastsLeavesTheRunningSpellToEndOn
     ASSERT_GT(firstCast, 0);
     const int castFrame = frames;
     // It rests 7 s, then starts its next cast at the hero still below it; a shot ends it there.
-    ASSERT_GT(runUntil([&] { return lampGenie(genie)->state == GenieLampMonsterState::Casting; }, 10 * Seconds), 0);
+    ASSERT_GT(
+        runUntil([&] { return lampGenie(genie)->state == GenieLampMonsterState::Casting; }, 10 * Seconds), 0);
     scene.removeEntityFromScene(genie);
     runFor(castFrame + static_cast<int>(SpellFrames) + 2 - frames);
     EXPECT_FALSE(underSpell()) << "the first spell's return must still come";
@@ -269,7 +274,8 @@ TEST_F(DesertScenariosTest, AGenieCastsOnlyAtAHeroBetween40And420BelowWithNoHatO
         moveHero(Entity::getTransform(genie)->getWorldPosition().y - c.below);
         Entity::setIntegerProperty(hero, Key::HasPowerUp, c.worn);
         lampGenie(genie)->checkProximityToPlayer();
-        EXPECT_EQ(lampGenie(genie)->state == GenieLampMonsterState::Casting, c.casts) << c.below << " " << c.worn;
+        EXPECT_EQ(lampGenie(genie)->state == GenieLampMonsterState::Casting, c.casts)
+            << c.below << " " << c.worn;
     }
 }
 
@@ -291,7 +297,8 @@ TEST_F(DesertScenariosTest, ALampInViewLetsOutItsGenieWhereItStands)
     EXPECT_NEAR(Entity::getTransform(genie)->getWorldPosition().x, lampAt.x, 30.0f);
     EXPECT_LT(nodeOf(lamp)->getScaleX(), 0.0f) << "right of x 320 the lamp faces the other way";
     ASSERT_GT(
-        runUntil([&] { return Entity::getComponent<GenieLampComponent>(lamp)->state == GenieLampState::Released; },
+        runUntil(
+            [&] { return Entity::getComponent<GenieLampComponent>(lamp)->state == GenieLampState::Released; },
             Seconds),
         0);
 }
@@ -363,7 +370,8 @@ TEST_F(DesertScenariosTest, TheScorpionGenieHopsToTheNearestLandmarkOfItsSceneAb
     ASSERT_EQ(joined.size(), 1U);
     const EntityId genie = joined.front();
     const auto genieState = [genie] { return Entity::getComponent<GenieMonsterComponent>(genie)->state; };
-    const auto target = [genie] { return Entity::getComponent<GenieMonsterComponent>(genie)->targetLandmark; };
+    const auto target
+        = [genie] { return Entity::getComponent<GenieMonsterComponent>(genie)->targetLandmark; };
     EXPECT_EQ(genieState(), GenieMonsterState::Appearing);
     EXPECT_FALSE(collisionsOn(genie));
     ASSERT_GT(runUntil([&] { return genieState() == GenieMonsterState::Visible; }, Seconds), 0);
@@ -396,7 +404,8 @@ TEST_F(DesertScenariosTest, AMiniScorpionWalksFortyPointsTowardsTheMiddleThenIdl
         float direction; // as a scene sends it; 0 lets the scorpion pick
         float startX, endX; // on its platform
     };
-    for (const Case c : {Case {380, 0, 45, 85}, Case {381, 0, 85, 45}, Case {381, 1, 45, 85}, Case {380, -1, 85, 45}}) {
+    for (const Case c :
+        {Case {380, 0, 45, 85}, Case {381, 0, 85, 45}, Case {381, 1, 45, 85}, Case {380, -1, 85, 45}}) {
         const EntityId platform = createDesertMiniScorpionOnPlatform();
         const EntityId scorpion = Entity::getChildren(platform).front();
         Entity::getComponent<MiniScorpionComponent>(scorpion)->setDirection(c.direction);
@@ -413,7 +422,8 @@ TEST_F(DesertScenariosTest, ALandingCrushesAMiniScorpionOnceForGood)
     addFrames({"platforms/sand-platform-1.png"}, {120, 36});
     const EntityId platform = put(createDesertMiniScorpionOnPlatform(), {200, 300});
     const EntityId scorpion = Entity::getChildren(platform).front();
-    EXPECT_EQ(Entity::getIntegerProperty(scorpion, Key::HeadBounceShape), static_cast<std::int32_t>(shapes::miniScorpionShape));
+    EXPECT_EQ(Entity::getIntegerProperty(scorpion, Key::HeadBounceShape),
+        static_cast<std::int32_t>(shapes::miniScorpionShape));
     EXPECT_TRUE(Entity::getBoolProperty(scorpion, Key::IsHarmlessOnTouch));
     Message stomp(Msg_Stomped);
     sendMessage(scorpion, stomp);
