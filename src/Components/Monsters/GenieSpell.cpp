@@ -50,7 +50,7 @@ void showHeroSprite()
 
 std::int32_t drawCreature()
 {
-    const int last = static_cast<int>(spellCreatures.size()) - 1;
+    const int last = static_cast<int>(spellCreatureNames.size()) - 1;
     int index = eng::randomInt(0, last);
     while (index == GenieLampMonsterSparkleComponent::spellCreatureId) {
         index = eng::randomInt(0, last);
@@ -139,10 +139,12 @@ void GenieLampMonsterSparkleComponent::castSpell()
     Entity::setBoolProperty(hero, Key::PlayerCanShoot, false);
     Entity::setBoolProperty(hero, Key::IsUnderSpell, true);
     spellCreatureId = drawCreature();
-    const SpellCreature& creature = spellCreatures[static_cast<std::size_t>(spellCreatureId)];
-    changeSuit(std::string(SpellSuitFolder) + creature.name, creature.suitHash);
+    const auto creature = static_cast<std::size_t>(spellCreatureId);
+    changeSuit(std::string(SpellSuitFolder) + spellCreatureNames[creature],
+        constexpr_sdbm(spellCreatureNames[creature]));
     broadcastEntityMessage(Msg_Remove_Entity_From_Scene, _owner);
-    Globals::JumpAudioOverride.assign(creature.jumpSounds.begin(), creature.jumpSounds.end());
+    const auto& sounds = spellCreatureJumpSounds[creature];
+    Globals::JumpAudioOverride.assign(sounds.begin(), sounds.end());
     eng::Node* heroNode = getEntityRootNode(hero);
     if (!heroNode) {
         return;

@@ -4,6 +4,7 @@
 #include "Core/Component.h"
 #include "Math/Geometry.h"
 #include "Timeline/Timeline.h"
+#include "Utils/Hash.h"
 
 #include <array>
 #include <cstdint>
@@ -14,27 +15,22 @@ class Node;
 
 namespace kz2 {
 
-// One creature a spell turns the hero into: its name, its name hash and its own jump sounds.
-struct SpellCreature {
-    const char* name;
-    std::uint32_t suitHash;
-    std::array<const char*, 3> jumpSounds;
-};
-
+// The creatures a spell turns the hero into, and each one's own jump sounds, in one order.
 inline constexpr const char* SpellSuitFolder = "spell-creatures/";
-inline constexpr std::array<SpellCreature, 4> spellCreatures {{
-    {"ballerina", 0x686bae10,
-        {"character/mo_genie_balerina_jump_1", "character/mo_genie_balerina_jump_2",
-            "character/mo_genie_balerina_jump_3"}},
-    {"carrot", 0x702636bd,
-        {"character/mo_genie_carrot_jump_1_v2", "character/mo_genie_carrot_jump_2_v2",
-            "character/mo_genie_carrot_jump_3_v2"}},
-    {"cow", 0x3b0850ab,
-        {"character/mo_genie_cow_jump_1", "character/mo_genie_cow_jump_2", "character/mo_genie_cow_jump_3"}},
-    {"mouse", 0xecdd72e5,
-        {"character/mo_genie_mouse_jump_1", "character/mo_genie_mouse_jump_2",
-            "character/mo_genie_mouse_jump_3"}},
+inline constexpr std::array<const char*, 4> spellCreatureNames {"ballerina", "carrot", "cow", "mouse"};
+inline constexpr std::array<std::array<const char*, 3>, 4> spellCreatureJumpSounds {{
+    {"character/mo_genie_balerina_jump_1", "character/mo_genie_balerina_jump_2",
+        "character/mo_genie_balerina_jump_3"},
+    {"character/mo_genie_carrot_jump_1_v2", "character/mo_genie_carrot_jump_2_v2",
+        "character/mo_genie_carrot_jump_3_v2"},
+    {"character/mo_genie_cow_jump_1", "character/mo_genie_cow_jump_2", "character/mo_genie_cow_jump_3"},
+    {"character/mo_genie_mouse_jump_1", "character/mo_genie_mouse_jump_2", "character/mo_genie_mouse_jump_3"},
 }};
+// The hero knows each creature by the hash of its bare name.
+static_assert(constexpr_sdbm(spellCreatureNames[0]) == 0x686bae10);
+static_assert(constexpr_sdbm(spellCreatureNames[1]) == 0x702636bd);
+static_assert(constexpr_sdbm(spellCreatureNames[2]) == 0x3b0850ab);
+static_assert(constexpr_sdbm(spellCreatureNames[3]) == 0xecdd72e5);
 
 // The sparkle a lamp genie throws: it homes in on the hero and turns it into a creature for a while.
 class GenieLampMonsterSparkleComponent

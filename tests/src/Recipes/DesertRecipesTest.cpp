@@ -88,17 +88,19 @@ TEST_F(DesertRecipesTest, EachDesertCreatureHasItsPartsShapesAndHealth)
     };
     const Case cases[] = {
         {"scorpion genie", createGenieMonster, EntityType::GenieMonster, EntityClass::Monster,
-            {Node, Body, Health, Damage, Stomp, Nearby, Visibility, GenieMonsterComponent::TypeId, Scroll, Curve},
+            {Node, Body, Health, Damage, Stomp, Nearby, Visibility, GenieMonsterComponent::TypeId, Scroll,
+                Curve},
             {shapes::genieBodyShape}, 0},
         {"lamp genie", unmirroredLampGenie, EntityType::GenieLampMonster, EntityClass::Monster,
             {Node, Body, Health, Damage, Stomp, Visibility, GenieLampMonsterComponent::TypeId, Scroll, Curve},
             {shapes::genieBodyShape}, 0},
         {"green monster", createDesertGreenMonster, EntityType::DesertGreenMonster, EntityClass::Monster,
-            {Node, Scroll, Visibility, Curve, Loop, Stomp, Nearby, Damage, Health, Body}, {shapes::genieBodyShape},
-            1},
-        {"mini scorpion", miniScorpionOnItsPlatform, EntityType::DesertMiniScorpion, EntityClass::PlatformCritter,
-            {Node, Body, Health, Damage, MiniScorpionComponent::TypeId, Nearby, Rider, MonsterScareComponent::TypeId,
-                Visibility},
+            {Node, Scroll, Visibility, Curve, Loop, Stomp, Nearby, Damage, Health, Body},
+            {shapes::genieBodyShape}, 1},
+        {"mini scorpion", miniScorpionOnItsPlatform, EntityType::DesertMiniScorpion,
+            EntityClass::PlatformCritter,
+            {Node, Body, Health, Damage, MiniScorpionComponent::TypeId, Nearby, Rider,
+                MonsterScareComponent::TypeId, Visibility},
             {shapes::miniScorpionShape}, 0},
     };
     for (const Case& c : cases) {
@@ -132,7 +134,8 @@ TEST_F(DesertRecipesTest, TheSandPlatformsCarryTheirFlagsAndTheCompositesReturnT
         EXPECT_EQ(Entity::getIntegerProperty(platform, Key::Type), EntityType::SandyDisappearingPlatform);
         ASSERT_EQ(Entity::getChildren(platform).size(), 1U);
         const EntityId rider = Entity::getChildren(platform).front();
-        EXPECT_EQ(getEntityRootNode(rider)->getParent(), Entity::getComponent<SpriteComponent>(platform)->getNode());
+        EXPECT_EQ(getEntityRootNode(rider)->getParent(),
+            Entity::getComponent<SpriteComponent>(platform)->getNode());
     }
 }
 

@@ -20,6 +20,7 @@
 #include "Resources/SpriteComponent.h"
 #include "Scene/Scheduler.h"
 #include "Storage/EncryptedValueMap.h"
+#include "Utils/Hash.h"
 #include "kz2/ShapeNames.h"
 
 #include "../Components/ObjectsFixture.h"
@@ -200,10 +201,10 @@ TEST_F(DesertScenariosTest, ASpellTurnsTheHeroIntoACreatureFor25SecondsAndHandsE
     const EntityId genie = readyLampGenie();
     ASSERT_GT(untilCast(), 0);
     ASSERT_EQ(suits.size(), 1U);
-    const auto& creature
-        = spellCreatures[static_cast<std::size_t>(GenieLampMonsterSparkleComponent::spellCreatureId)];
-    EXPECT_EQ(suits[0], std::string("spell-creatures/") + creature.name);
-    EXPECT_EQ(suitHashes[0], creature.suitHash);
+    const auto creature = static_cast<std::size_t>(GenieLampMonsterSparkleComponent::spellCreatureId);
+    EXPECT_EQ(suits[0], std::string("spell-creatures/") + spellCreatureNames[creature]);
+    EXPECT_EQ(suitHashes[0], constexpr_sdbm(spellCreatureNames[creature]));
+    EXPECT_EQ(Globals::JumpAudioOverride.front(), spellCreatureJumpSounds[creature][0]);
     EXPECT_TRUE(underSpell());
     EXPECT_FALSE(canShoot());
     EXPECT_EQ(Globals::JumpAudioOverride.size(), 3U);
