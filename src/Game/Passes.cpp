@@ -14,6 +14,8 @@
 #include "Components/Monsters/BasketballRunner.h"
 #include "Components/Monsters/BlackHole.h"
 #include "Components/Monsters/FootballLineup.h"
+#include "Components/Monsters/GenieLamp.h"
+#include "Components/Monsters/GenieMonster.h"
 #include "Components/Monsters/MinerBat.h"
 #include "Components/Monsters/MinerMonsters.h"
 #include "Components/Monsters/MotionPatterns.h"
@@ -107,6 +109,9 @@ using PlayPass = Pass<
     PassRow<BlackHolePlumberComponent, &BlackHoleBehaviorComponent::performBehavior>,
     PassRow<UfoBehaviorComponent, &UfoBehaviorComponent::performBehavior>,
     PassRow<PillowMonsterBehaviorComponent, &PillowMonsterBehaviorComponent::performBehavior>,
+    PassRow<GenieMonsterComponent, &GenieMonsterComponent::evaluate>,
+    PassRow<GenieLampComponent, &GenieLampComponent::evaluate>,
+    PassRow<GenieSpawnerComponent, &GenieSpawnerComponent::spawnGenie>,
     PassRow<MinerCoalCartComponent, &MinerCoalCartComponent::performBehavior>,
     PassRow<MinerBatComponent, &MinerBatComponent::performBehavior>,
     PassRow<MinerMonsterBlinkEyeComponent, &MinerMonsterBlinkEyeComponent::startBlink>,

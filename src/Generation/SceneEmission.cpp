@@ -2,6 +2,7 @@
 #include "Components/Boosters/Magnet.h"
 #include "Components/MiniCopters/MiniCopterSpawner.h"
 #include "Components/Monsters/BasketballForward.h"
+#include "Components/Monsters/MiniScorpion.h"
 #include "Components/Monsters/PlatformMonsters.h"
 #include "Components/Monsters/Walkers.h"
 #include "Components/Platforms/AirDuctPlatform.h"
@@ -313,6 +314,15 @@ const std::vector<ExtraValueRow>& extraValueRows()
             forwardsOnPlatform([](BasketballForwardAIBehaviorComponent& forward, const eng::Value& value) {
                 forward.relaunchesBall = value.asBool();
             })},
+        // Set before the scorpion wakes, which is when it reads its direction.
+        {constexpr_sdbm("mscorpDirection"),
+            [](EntityId object, const eng::Value& value, eng::Vec2) {
+                for (EntityId child : Entity::getChildren(object)) {
+                    if (auto* scorpion = component<MiniScorpionComponent>(child)) {
+                        scorpion->setDirection(static_cast<float>(value.asInt()));
+                    }
+                }
+            }},
         {constexpr_sdbm("scLbWidth"),
             [](EntityId object, const eng::Value& value, eng::Vec2) {
                 if (auto* mono = component<MonoNodeComponent>(object); mono != nullptr && mono->getNode()) {
