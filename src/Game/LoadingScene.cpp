@@ -366,6 +366,21 @@ const std::vector<std::string>& LoadingScene::everyWorldScenes()
     return scenes;
 }
 
+std::vector<std::string> LoadingScene::worldPooledScenes()
+{
+    std::vector<std::string> names;
+    const auto add = [&names](const auto& rows) {
+        for (const CachedScene& row : rows) {
+            names.emplace_back(row.name);
+        }
+    };
+    add(StoneageScenes);
+    add(SleepyScenes);
+    add(SpaceScenes);
+    add(MinerScenes);
+    return names;
+}
+
 void LoadingScene::loadResources()
 {
     if (_resourceState != ResourceState::NotStarted) {

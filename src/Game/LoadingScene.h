@@ -55,6 +55,9 @@ public:
     // any world's prebuilt scenes may hold: the start-up loads them after the default world's sheet.
     static const std::vector<std::string>& everyWorldSheets();
     static const std::vector<std::string>& everyWorldScenes();
+    // The worlds' scenes built as free instances at boot, whose bytes are not kept: a node asked for
+    // beyond the free ones is built from the file, whose bytes are kept from then on.
+    static std::vector<std::string> worldPooledScenes();
 
     enum class ResourceState : std::int32_t { NotStarted = 0, Loading = 1, Leaving = 3 };
 

@@ -9,6 +9,7 @@
 #include "EngineExt/ScrollPageView.h"
 #include "Factory/EntityFactory.h"
 #include "Files/FileUtils.h"
+#include "Game/LoadingScene.h"
 #include "Managers/CharactersManager.h"
 #include "Render/RenderTexture.h"
 #include "Render/Sprite.h"
@@ -109,6 +110,21 @@ std::vector<World> offeredWorlds()
         worlds.push_back(std::move(world));
     }
     return worlds;
+}
+
+// A world's scene that the start-up builds as free instances (this boot builds none) is built from
+// its file when no free one is left, and the scene cache keeps the file's bytes from then on: a
+// one-time cache, filled when the world first shows that object. Some come by chance, as space's
+// saucer instead of its car, so that one world's count would hold the bytes and another's not; they
+// are held before counting.
+void holdBytesOfWorldScenes()
+{
+    SceneFileCache& scenes = SceneFileCache::getInstance();
+    for (const std::string& name : LoadingScene::worldPooledScenes()) {
+        if (!scenes.containsSceneFile(name)) {
+            scenes.addSceneNodeWithFile(name);
+        }
+    }
 }
 
 // Every offered world but the first, which a new player starts in. With none to give (no built
@@ -306,6 +322,7 @@ TEST_P(CarouselSwitches, TwoHundredQuickSwitchesToTheWorldBeforeLeaveNothingBehi
     ASSERT_EQ(activeThemeId(), themeIdOf(world.theme));
     switchTo(leftIndex, SettleFrames);
     ASSERT_EQ(activeThemeId(), themeIdOf(before.theme));
+    holdBytesOfWorldScenes();
     restingSounds = eng::AudioEngine::playingCount();
     const Holdings rested = settledHoldings();
 
