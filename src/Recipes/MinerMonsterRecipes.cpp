@@ -29,6 +29,7 @@
 #include "Factory/SceneUtilityRecipes.h"
 #include "Game/SoundComponents.h"
 #include "Recipes/MinerRecipes.h"
+#include "Recipes/MinerRigRecipes.h"
 #include "Recipes/SharedSteps.h"
 #include "Render/Sprite.h"
 #include "Resources/ResourceHelper.h"
@@ -476,7 +477,13 @@ void addMinerRows()
     EntityFactory::addEntryToMap(
         "mfusepl", "miner/platforms/exploding/tntfuse/tnt.png", createMinerFuseExplodingPlatform);
     EntityFactory::addEntryToMap(
+        "mchainm", "miner/miner-monster.png", createMinerMonsterAttachedToStaticPlatform);
+    EntityFactory::addEntryToMap(
+        "monropem", "miner/miner-monster2.png", createMinerMonsterAttachedToPulleyLeft);
+    EntityFactory::addEntryToMap(
         "hammerm", "miner/monsters/hammer/hammer.png", createMinerHammerMonsterOnStaticPlatform);
+    EntityFactory::addEntryToMap(
+        "mpulleym", "miner/monsters/pulleymonster/body.png", createMinerPulleyWireMonster);
     EntityFactory::addEntryToMap(
         "mrockm", "miner/monsters/rockmonster/rock-head.png", createMinerRockMonsterOnStaticPlatforms);
     EntityFactory::addEntryToMap(
@@ -484,6 +491,8 @@ void addMinerRows()
     EntityFactory::addEntryToMap("mbat", "miner/monsters/bat/bat-body.png", createMinerBatMonster);
     EntityFactory::addEntryToMap("mswingm", "miner/rail-cart.png", createRailPlatformForWagon);
     EntityFactory::addEntryToMap("coalcart", "miner/coal-cart/cart.png", createMinerCoalCart);
+    EntityFactory::addEntryToMap(
+        "mbasket", "miner/jetpack-basket/basket.png", createMinerBasketAttachedToPulley);
     EntityFactory::addEntryToMap(
         "mhammexpl", "miner/monsters/hammer/hammer.png", createMinerHammerMonsterOnFuseExplodingPlatform);
     EntityFactory::addEntryToMap(

@@ -17,7 +17,8 @@ LONGEST_SECONDS = 15
 # changed, so that a small change to the content does not flip them. A world not listed here plays
 # the first two seeds.
 SEEDS = {"original": (1, 5), "headphones": (4, 5), "rainy": (8, 10), "sleepy": (1, 8), "pilot": (8, 30),
-         "basketball": (2, 3), "stoneage": (7, 9), "space": (15, 28)}
+         "basketball": (2, 3), "stoneage": (7, 9), "space": (15, 28),
+         "miner": (1, 8)}
 FIRST_SEEDS = (1, 2)
 
 

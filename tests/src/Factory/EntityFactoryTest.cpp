@@ -5,6 +5,7 @@
 #include "Components/Monsters/FootballLineup.h"
 #include "Components/Monsters/Health.h"
 #include "Components/Monsters/MinerBat.h"
+#include "Components/Monsters/MinerPulleyWire.h"
 #include "Components/Monsters/PillowMonster.h"
 #include "Components/Monsters/PlatformMonsters.h"
 #include "Components/Monsters/StompReactions.h"
@@ -38,6 +39,8 @@
 #include "Components/Platforms/PillowPlatform.h"
 #include "Components/Platforms/PlatformChildObjects.h"
 #include "Components/Platforms/PropellerPlatform.h"
+#include "Components/Platforms/PulleyBaskets.h"
+#include "Components/Platforms/PulleyFollower.h"
 #include "Components/Platforms/PushUpPlatform.h"
 #include "Components/Platforms/SequencedPlatform.h"
 #include "Components/Platforms/SpikesPlatform.h"
@@ -154,6 +157,9 @@ constexpr std::uint32_t TimedFuse = TimerFuseExplodingPlatformComponent::TypeId;
 constexpr std::uint32_t Bat = MinerBatComponent::TypeId;
 constexpr std::uint32_t Cart = MinerCoalCartComponent::TypeId;
 constexpr std::uint32_t Rider = PlatformChildObjectBehaviorComponent::TypeId;
+constexpr std::uint32_t Follower = RopePulleyFollowerComponent::TypeId;
+constexpr std::uint32_t Lift = RopePulleyBasketComponent::TypeId;
+constexpr std::uint32_t WireMiner = MinerPulleyWireMonsterComponent::TypeId;
 
 struct RegistryRow {
     const char* name;
@@ -440,7 +446,13 @@ const std::vector<RegistryRow>& registryRows()
             {Sprite, Scroll, Visibility, Body, Body, Mined}, standard},
         {"mfusepl", EntityType::ExplodingPlatform, Platform, Platforms,
             {Sprite, Scroll, Visibility, Body, Body, Body, Fuse}, fuseBodies},
+        {"mchainm", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
+        {"monropem", EntityType::MinerMonsterAttachedToPulley, EntityClass::SceneObject, Monsters,
+            {Scroll, Node, Visibility, Body, Body, Follower}, {minerBigWheelShape, minerMediumWheelShape}},
         {"hammerm", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
+        {"mpulleym", EntityType::MinerPulleyWireMonster, Monster, Monsters,
+            {Node, Body, Body, Health, Damage, Nearby, Visibility, Scroll, WireMiner},
+            {minerPulleyWireShape, pulleyWireMonsterShape}},
         {"mrockm", EntityType::StaticPlatformPair, Platform, Platforms, {Node, Scroll}, {}},
         {"mcentip", EntityType::StaticPlatformPair, Platform, Platforms, {Node, Scroll, Rider}, {}},
         {"mbat", EntityType::MinerBatMonster, Monster, Monsters,
@@ -449,6 +461,8 @@ const std::vector<RegistryRow>& registryRows()
         {"coalcart", EntityType::MinerCoalCart, EntityClass::SceneObject, Monsters,
             {Node, Body, Body, Body, Body, Body, Cart, Scroll, Visibility, Sound},
             {minerCoalCartShape, platformTopShape, platformCollision, platformTopShape, platformCollision}},
+        {"mbasket", EntityType::MinerBasketAttachedToPulley, EntityClass::SceneObject, Monsters,
+            {Node, Scroll, Visibility, Body, Lift}, {minerBigWheelShape}},
         {"mhammexpl", EntityType::ExplodingPlatform, Platform, Platforms,
             {Sprite, Scroll, Visibility, Body, Body, Body, TimedFuse}, fuseBodies},
         {"mhammtnt", EntityType::MinerTNTMinedPlatform, Platform, Platforms,

@@ -7,13 +7,16 @@
 #include "Core/MonoNodeComponent.h"
 #include "Core/Physics/PhysicsComponent.h"
 #include "Core/ScrollableComponent.h"
+#include "Core/VisibilityComponent.h"
 #include "Core/Vocabulary/MessageIds.h"
 #include "Core/Vocabulary/PropertyKeys.h"
+#include "Factory/EntityFactory.h"
 #include "Recipes/MinerRigRecipes.h"
 #include "Render/Texture2D.h"
 #include "Render/TextureCache.h"
 
 #include "../Components/SceneObjects.h"
+#include "MinerSceneFixtures.h"
 
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
@@ -306,6 +309,34 @@ TEST_F(MinerRigsTest, ARigScrolledAwayLeavesNoBodyOrJoint)
     EXPECT_FALSE(Entity::isValid(basket)) << "the rig leaving below the screen takes its basket";
     EXPECT_EQ(world.getWorld().GetBodyCount(), 0);
     EXPECT_EQ(jointCount(world.getWorld()), 0);
+}
+
+// Each of the mine's registered hanging things, built as a scene builds it, scrolls off the bottom of
+// the screen and goes as the scene lets off-screen objects go, taking every body and joint with it.
+TEST_F(MinerRigsTest, EveryRegisteredRigScrolledAwayLeavesNoBodyOrJoint)
+{
+    testing::addMinerScenes();
+    EntityFactory::prepareFactory();
+    VisibilitySystem visibility;
+    for (const char* name : {"mbasket", "monropem", "mchainm", "mpulleym"}) {
+        SCOPED_TRACE(name);
+        const EntityId rig = EntityFactory::createObject(std::string_view(name));
+        ASSERT_TRUE(Entity::isValid(rig));
+        ASSERT_NE(nodeOf(rig), nullptr);
+        put(rig, {320, 500});
+        frame();
+        ASSERT_GT(world.getWorld().GetBodyCount(), 0);
+        const int frames = runUntil(
+            [&] {
+                visibility.removeObjectsNoLongerVisible();
+                return world.getWorld().GetBodyCount() == 0 && !Entity::isValid(rig);
+            },
+            1200, -10);
+        EXPECT_GT(frames, 0) << "still in the world after 12,000 points of scrolling";
+        EXPECT_EQ(jointCount(world.getWorld()), 0);
+    }
+    testing::removeMinerScenes();
+    EntityFactory::clear();
 }
 
 TEST(FollowSpeed, ReachesForTheLevelGentlyAndHarderJustAboveIt)
