@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace eng {
 
@@ -203,7 +204,7 @@ inline Rect AffineTransform::applyToRect(const Rect& r) const
 
 constexpr float degreesToRadians(float degrees)
 {
-    return degrees * 0.017453292519943295f;
+    return degrees * std::numbers::pi_v<float> / 180.0f;
 }
 
 } // namespace eng

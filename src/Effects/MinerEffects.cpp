@@ -11,6 +11,7 @@
 #include "Core/CommonPayloads.h"
 #include "Core/ComponentPool.h"
 #include "Core/Entity.h"
+#include "Core/EntityBroadcast.h"
 #include "Core/Globals.h"
 #include "Core/NotificationCenter.h"
 #include "Core/SceneMessages.h"
@@ -98,12 +99,6 @@ constexpr std::int32_t GeneratorFills = 3;
 bool duringPlay()
 {
     return getSceneMode() == static_cast<std::int32_t>(GameSceneMode::Gameplay);
-}
-
-void broadcast(std::int32_t id, EntityId entity)
-{
-    MsgWithEntity message(id, entity);
-    sendMessage(message);
 }
 
 void broadcastBonuses(std::int32_t id)
@@ -360,7 +355,7 @@ void MinerEffects::leave()
     // lamp stays on a hero whose mine is back by then.
     runOnNextUpdate([helmet = _helmetId] {
         if (Entity::isValid(helmet)) {
-            broadcast(Msg_Remove_Entity_From_Scene, helmet);
+            broadcastEntityMessage(Msg_Remove_Entity_From_Scene, helmet);
         }
     });
     runOnNextUpdate(_callbacks.guard([this, hero] {
@@ -396,13 +391,13 @@ void MinerEffects::addHelmet()
         return;
     }
     createComponent<MinerHelmetComponent>(_helmetId);
-    broadcast(Msg_Add_Entity_To_Scene, _helmetId);
+    broadcastEntityMessage(Msg_Add_Entity_To_Scene, _helmetId);
 }
 
 void MinerEffects::removeHelmet()
 {
     if (Entity::isValid(_helmetId)) {
-        broadcast(Msg_Remove_Entity_From_Scene, _helmetId);
+        broadcastEntityMessage(Msg_Remove_Entity_From_Scene, _helmetId);
     }
 }
 
@@ -528,7 +523,7 @@ void createGoldNugget(EntityId platform)
     Entity::setBoolProperty(platform, Key::HasCollectible, true);
     // The platform is in the scene already, so its new coin enters on its own.
     if (Entity::isValid(nugget)) {
-        broadcast(Msg_Add_Entity_To_Scene, nugget);
+        broadcastEntityMessage(Msg_Add_Entity_To_Scene, nugget);
     }
 }
 

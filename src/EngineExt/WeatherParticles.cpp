@@ -3,6 +3,7 @@
 #include "Audio/AudioEngine.h"
 #include "Base/Random.h"
 #include "Core/Globals.h"
+#include "Math/Geometry.h"
 #include "Render/Texture2D.h"
 #include "Render/TextureCache.h"
 #include "Scene/Director.h"
@@ -59,11 +60,6 @@ constexpr eng::Color4F LightSand {0.543f, 0.435f, 0.169f, 1};
 constexpr const char* SnowTexture = "res/snow.png";
 constexpr const char* StormSound = "audio-ogg/blizzard.ogg";
 constexpr float StormSoundVolume = 1; // as it is started; it is silenced at once until the storm sets it
-
-float radians(float degrees)
-{
-    return degrees * std::numbers::pi_v<float> / 180;
-}
 
 float advanceSway(float angle, float rate)
 {
@@ -339,7 +335,7 @@ void BlizzardParticles::moveWithOffset(float dy)
     for (std::uint32_t index : _active) {
         Record& r = _pool[index];
         r.swayAngle = advanceSway(r.swayAngle, r.swayRate);
-        r.x += std::cos(radians(r.swayAngle)) * SwayAmplitude
+        r.x += std::cos(eng::degreesToRadians(r.swayAngle)) * SwayAmplitude
             + CoreTime::fpsFactor * strength * WindPerIntensity * direction;
         r.y -= dy + CoreTime::fpsFactor * r.verticalSpeed;
     }
@@ -358,7 +354,8 @@ void BlizzardParticles::spawnOnCircle()
     // Half the screen's diagonal: the circle passes just outside its corners.
     float radius = std::ceil(0.5f * std::sqrt(_width * _width + _height * _height));
     float reach = std::min(SnowArcGrowth * _intensity, 1.0f);
-    float theta = radians(SnowArcStart + eng::randomReal(0, 1) * (reach * SnowArcStorm + SnowArcCalm));
+    float theta
+        = eng::degreesToRadians(SnowArcStart + eng::randomReal(0, 1) * (reach * SnowArcStorm + SnowArcCalm));
     record->x = _width / 2 + std::cos(theta) * radius * _windDirection;
     record->y = _height / 2 + std::sin(theta) * radius;
     record->scale = CircleScaleBase + eng::randomReal(0, 1) * CircleScaleSpread;
@@ -414,7 +411,7 @@ void SandStormParticles::moveWithOffset(float dy)
     for (std::uint32_t index : _active) {
         Record& r = _pool[index];
         r.swayAngle = advanceSway(r.swayAngle, r.swayRate);
-        r.x += drift * direction * fps + std::cos(radians(r.swayAngle)) * SwayAmplitude;
+        r.x += drift * direction * fps + std::cos(eng::degreesToRadians(r.swayAngle)) * SwayAmplitude;
         float wave
             = std::sin(SandWavePeriods * FullTurnRadians * (r.y + scrollSum + r.x - _width / 2) / _width);
         r.verticalSpeed += SandWaveRelax * fps * (wave - r.verticalSpeed);

@@ -9,6 +9,7 @@
 #include "Components/Platforms/ObjectSound.h"
 #include "Core/ComponentPool.h"
 #include "Core/Entity.h"
+#include "Core/EntityBroadcast.h"
 #include "Core/Globals.h"
 #include "Core/NotificationCenter.h"
 #include "Core/Physics/CollisionSystem.h"
@@ -48,12 +49,6 @@ constexpr std::array StarAnimations {
     "full_spin", "shooting_star", "wiggle_1", "wiggle_2", "wiggle_3", "pulse", "jump_1", "jump_2", "jump_3"};
 constexpr const char* CalmAnimation = "pulse";
 constexpr const char* ShootingStar = "shooting_star";
-
-void broadcastAbout(std::int32_t messageId, EntityId id)
-{
-    MsgWithEntity message(messageId, id);
-    sendMessage(message);
-}
 
 eng::Vec2 worldPositionOf(EntityId id)
 {
@@ -109,16 +104,16 @@ void ChasingObjectBehaviorComponent::awake()
             = hostOffset - eng::Vec2 {parent->getContentSize().width, parent->getContentSize().height} * 0.5f;
     }
     height = Entity::getFloatProperty(Entity::isValid(host) ? host : _owner, Key::ObjectGlobalHeight);
-    broadcastAbout(Msg_Detach_Entity, _owner);
+    broadcastEntityMessage(Msg_Detach_Entity, _owner);
     generatedPath.push_back(_owner);
-    broadcastAbout(Msg_Add_Chasing_Object, _owner);
+    broadcastEntityMessage(Msg_Add_Chasing_Object, _owner);
 }
 
 void ChasingObjectBehaviorComponent::destruct()
 {
     if (!removed) {
         removed = true;
-        broadcastAbout(Msg_Remove_Chasing_Object, _owner);
+        broadcastEntityMessage(Msg_Remove_Chasing_Object, _owner);
     }
     generatedPath.clear();
 }
@@ -149,10 +144,10 @@ void ChasingObjectBehaviorComponent::onContact(const MsgOnCollision& touch)
         if (escapesLeft >= 1 && !waiting) {
             return;
         }
-        broadcastAbout(Msg_Chased_Item_Taken, _owner);
+        broadcastEntityMessage(Msg_Chased_Item_Taken, _owner);
         if (!removed) {
             removed = true;
-            broadcastAbout(Msg_Remove_Chasing_Object, _owner);
+            broadcastEntityMessage(Msg_Remove_Chasing_Object, _owner);
         }
     } else if (touch.ownShape == shapes::chaseSensorShape && escapesLeft >= 1 && !removed) {
         escape();

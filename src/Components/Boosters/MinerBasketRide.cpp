@@ -21,6 +21,7 @@
 #include "EngineExt/NodeHelpers.h"
 #include "Factory/Recipe.h"
 #include "Game/SoundComponents.h"
+#include "Math/Geometry.h"
 #include "Scene/Director.h"
 #include "Utils/NodeFunctions.h"
 #include "Utils/SceneQueries.h"
@@ -29,7 +30,6 @@
 #include <box2d/box2d.h>
 
 #include <cmath>
-#include <numbers>
 
 namespace kz2 {
 namespace {
@@ -48,14 +48,9 @@ constexpr const char* BasketFrontName = "basketSprite";
 constexpr const char* WoodSounds[] = {"audio-ogg/platform/caveman/pl_default_wood_1.ogg",
     "audio-ogg/platform/caveman/pl_default_wood_2.ogg", "audio-ogg/platform/caveman/pl_default_wood_3.ogg"};
 
-float radians(float degrees)
-{
-    return degrees * std::numbers::pi_v<float> / 180.0f;
-}
-
 eng::Vec2 turned(eng::Vec2 v, float degrees)
 {
-    const float a = radians(degrees);
+    const float a = eng::degreesToRadians(degrees);
     return {v.x * std::cos(a) - v.y * std::sin(a), v.x * std::sin(a) + v.y * std::cos(a)};
 }
 

@@ -7,6 +7,7 @@
 #include "Components/Platforms/ObjectSound.h"
 #include "Core/ComponentPool.h"
 #include "Core/Entity.h"
+#include "Core/EntityBroadcast.h"
 #include "Core/Globals.h"
 #include "Core/NotificationCenter.h"
 #include "Core/Physics/CollisionSystem.h"
@@ -34,15 +35,9 @@ constexpr float LidDelay = 0.3f; // seconds
 constexpr float LidSeconds = 0.15f;
 constexpr float LidTurn = -90.0f; // degrees
 
-void broadcastWithEntity(std::int32_t id, EntityId entity)
-{
-    MsgWithEntity message(id, entity);
-    sendMessage(message);
-}
-
 eng::FiniteTimeAction* removeLater(EntityId entity)
 {
-    return eng::CallFunc::create([entity] { broadcastWithEntity(Msg_Remove_Entity_From_Scene, entity); });
+    return eng::CallFunc::create([entity] { broadcastEntityMessage(Msg_Remove_Entity_From_Scene, entity); });
 }
 
 } // namespace
@@ -146,7 +141,7 @@ void BlackHoleBehaviorComponent::captureHero(EntityId hero)
     playSoundFile(HeroSound);
     MsgWithFlag captured(Msg_Player_Captured, true);
     sendMessage(captured);
-    broadcastWithEntity(Msg_Player_Caught, _owner);
+    broadcastEntityMessage(Msg_Player_Caught, _owner);
 }
 
 void BlackHoleBehaviorComponent::performBehavior()

@@ -5,6 +5,7 @@
 #include "Core/Globals.h"
 #include "Core/Message.h"
 #include "Core/Vocabulary/GameSceneMode.h"
+#include "Math/Geometry.h"
 #include "Resources/SceneFileCache.h"
 #include "Scene/Director.h"
 #include "Utils/SceneQueries.h"
@@ -27,11 +28,6 @@ constexpr int LeftSideBelow = 50;
 float visibleWidth()
 {
     return eng::Director::getInstance()->getVisibleSize().width;
-}
-
-float radians(float degrees)
-{
-    return degrees * static_cast<float>(M_PI) / 180.0f;
 }
 
 } // namespace
@@ -152,7 +148,7 @@ void LeftRightWalkAndWobbleMotionBehaviorComponent::performBehavior()
     }
     eng::Vec2 half = walk(distToSprite, false);
     wobbleAngle += wobbleSpeed * CoreTime::fpsFactor;
-    const float wobble = WobbleAmplitude * std::sin(radians(wobbleAngle));
+    const float wobble = WobbleAmplitude * std::sin(eng::degreesToRadians(wobbleAngle));
     // A change, not a place: scrolling and a stomp's push add up with it.
     half.y += wobble - previousWobble;
     previousWobble = wobble;
@@ -252,7 +248,7 @@ void LeftRightWalkAndWobbleMotionWithSyncedLoopAnimationBehaviorComponent::wobbl
         wobbleAngle -= FullTurn;
         playNextClip();
     }
-    const float wobble = wobbleAmplitude * std::sin(radians(wobbleAngle));
+    const float wobble = wobbleAmplitude * std::sin(eng::degreesToRadians(wobbleAngle));
     halfY += wobble - previousWobble;
     previousWobble = wobble;
 }

@@ -12,6 +12,7 @@
 #include "Components/Player/JumpModel.h"
 #include "Core/ComponentPool.h"
 #include "Core/Entity.h"
+#include "Core/EntityBroadcast.h"
 #include "Core/Globals.h"
 #include "Core/MonoNodeComponent.h"
 #include "Core/NotificationCenter.h"
@@ -56,12 +57,6 @@ constexpr float RockPush = 10; // physics units, downward
 constexpr float RockSpin = 10; // angular impulse, either way
 constexpr std::uint64_t RockShapes[]
     = {shapes::rockPieceShape1, shapes::rockPieceShape2, shapes::rockPieceShape3};
-
-void broadcastWithEntity(std::int32_t messageId, EntityId entity)
-{
-    MsgWithEntity message(messageId, entity);
-    sendMessage(message);
-}
 
 eng::Vec2 positionOf(EntityId id)
 {
@@ -112,7 +107,7 @@ void DetonatorExplodingPlatformComponent::playExplodeAnimation()
     }
     blowUpFirstMonster(holderNode);
     holderNode->setPosition(positionOf(_owner));
-    broadcastWithEntity(Msg_Add_Entity_To_Scene, holder);
+    broadcastEntityMessage(Msg_Add_Entity_To_Scene, holder);
 }
 
 void DetonatorExplodingPlatformComponent::blowUpFirstMonster(eng::Node* holder) const
@@ -139,7 +134,7 @@ void DetonatorExplodingPlatformComponent::blowUpFirstMonster(eng::Node* holder) 
 void DetonatorExplodingPlatformComponent::startExplosionProcess()
 {
     playExplodingPlatformSound();
-    broadcastWithEntity(Msg_Rebase_Children, _owner);
+    broadcastEntityMessage(Msg_Rebase_Children, _owner);
     // Whatever stood on the platform stays in the world on its own.
     for (const EntityId child : Entity::getChildren(_owner)) {
         Entity::removeFromParent(child);
@@ -173,7 +168,7 @@ void DetonatorExplodingPlatformComponent::makePiecesFall()
     for (std::size_t i = 0; i < std::size(RockFrames); ++i) {
         createFallingPiece(resourceHelper::getSpriteForTheme(RockFrames[i]), RockShapes[i], at);
     }
-    broadcastWithEntity(Msg_Remove_Entity_From_Scene, _owner);
+    broadcastEntityMessage(Msg_Remove_Entity_From_Scene, _owner);
     playSoundNamed(explodedCrumblingPlatformAudio[0]);
 }
 
@@ -199,7 +194,7 @@ void DetonatorExplodingPlatformComponent::createFallingPiece(
         body->ApplyLinearImpulseToCenter({0, -RockPush}, true);
         body->ApplyAngularImpulse(2 * draw - 1 < 0 ? RockSpin : -RockSpin, true);
     }
-    broadcastWithEntity(Msg_Add_Entity_To_Scene, rock);
+    broadcastEntityMessage(Msg_Add_Entity_To_Scene, rock);
 }
 
 void MinedExplodingPlatformComponent::awake()
@@ -277,7 +272,7 @@ void MinedExplodingPlatformComponent::explodeStep()
 
 void MinedExplodingPlatformComponent::announceStep()
 {
-    broadcastWithEntity(Msg_Explosion, _owner);
+    broadcastEntityMessage(Msg_Explosion, _owner);
 }
 
 void TNTBehaviorComponent::awake()
@@ -300,7 +295,7 @@ void TNTBehaviorComponent::handleMessage(Message& message)
         sprite->setSpriteFrame(resourceHelper::getSpriteFrameForTheme(OnFrame));
     }
     playSoundFile(SwitchSound);
-    broadcastWithEntity(Msg_Detonate, _owner);
+    broadcastEntityMessage(Msg_Detonate, _owner);
 }
 
 } // namespace kz2

@@ -11,6 +11,7 @@
 #include "Components/Player/JumpModel.h"
 #include "Core/ComponentPool.h"
 #include "Core/Entity.h"
+#include "Core/EntityBroadcast.h"
 #include "Core/Globals.h"
 #include "Core/MonoNodeComponent.h"
 #include "Core/NotificationCenter.h"
@@ -62,12 +63,6 @@ constexpr const char* SmokeFrames = "platforms/exploding/tntfuse/fog/{:02d}.png"
 constexpr int SmokeFrameCount = 33;
 constexpr const char* Invisible = "invisible.png";
 constexpr std::uint32_t EndlessLoops = std::numeric_limits<std::int32_t>::max();
-
-void broadcastWithEntity(std::int32_t messageId, EntityId entity)
-{
-    MsgWithEntity message(messageId, entity);
-    sendMessage(message);
-}
 
 eng::Animate* burningLoop()
 {
@@ -258,7 +253,7 @@ void FuseExplodingPlatformComponent::blastCharge()
     if (eng::Node* stick = _chargeSprite ? _chargeSprite->getParent() : nullptr) {
         stick->setOpacity(0);
     }
-    broadcastWithEntity(Msg_Explosion, _owner);
+    broadcastEntityMessage(Msg_Explosion, _owner);
 }
 
 void FuseExplodingPlatformComponent::finishExplosion()
@@ -308,7 +303,7 @@ void FuseExplodingPlatformComponent::onContact(const MsgOnCollision& contact)
 
 void FuseExplodingPlatformComponent::takeShot(EntityId projectile)
 {
-    broadcastWithEntity(Msg_Remove_Entity_From_Scene, projectile);
+    broadcastEntityMessage(Msg_Remove_Entity_From_Scene, projectile);
     Entity::setBoolProperty(projectile, Key::IsContactDisabled, true);
     const std::int32_t before = _hitsToExplode--;
     if (_hitsToExplode != 0 && before > 0) {
@@ -337,7 +332,7 @@ void FuseExplodingPlatformComponent::takeShot(EntityId projectile)
 
 void FuseExplodingPlatformComponent::announceExplosion()
 {
-    broadcastWithEntity(Msg_Explosion, _owner);
+    broadcastEntityMessage(Msg_Explosion, _owner);
 }
 
 void FuseExplodingPlatformComponent::putOut()

@@ -3,6 +3,7 @@
 #include "Components/Platforms/ObjectMotion.h"
 #include "Components/Platforms/ObjectSound.h"
 #include "Core/Entity.h"
+#include "Core/EntityBroadcast.h"
 #include "Core/Globals.h"
 #include "Core/NotificationCenter.h"
 #include "Core/Vocabulary/MessageIds.h"
@@ -21,12 +22,6 @@ namespace {
 // The designed scenes of the menu worlds: start-up or theme change, game over or loading, game over
 // with the leaderboard.
 constexpr std::int32_t MenuSceneIds[] = {-1, -2, -4};
-
-void broadcastWith(std::int32_t messageId, EntityId id)
-{
-    MsgWithEntity message(messageId, id);
-    sendMessage(message);
-}
 
 } // namespace
 
@@ -127,7 +122,7 @@ void MinerCoalCartComponent::dropLoad(const char* loadName, std::vector<EntityId
     const std::vector<eng::Node*> lumps = load->getChildren();
     for (eng::Node* lump : lumps) {
         const EntityId rock = createCoalRock(lump, _owner);
-        broadcastWith(Msg_Add_Entity_To_Scene, rock);
+        broadcastEntityMessage(Msg_Add_Entity_To_Scene, rock);
         rocks.push_back(rock);
     }
 }
@@ -137,7 +132,7 @@ bool MinerCoalCartComponent::releaseRocks(std::vector<EntityId>& rocks)
 {
     const std::size_t count = std::min(rocks.size(), RocksReleasedPerFrame);
     for (std::size_t i = 0; i < count; ++i) {
-        broadcastWith(Msg_Detach_Entity, rocks[i]);
+        broadcastEntityMessage(Msg_Detach_Entity, rocks[i]);
     }
     rocks.erase(rocks.begin(), rocks.begin() + static_cast<std::ptrdiff_t>(count));
     return rocks.empty();

@@ -8,13 +8,13 @@
 #include "Core/NotificationCenter.h"
 #include "Core/Vocabulary/PropertyKeys.h"
 #include "Factory/AttachmentRecipes.h"
+#include "Math/Geometry.h"
 #include "Platform/AudioManager.h"
 #include "Resources/ResourceHelper.h"
 #include "Scene/Node.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace kz2 {
 namespace {
@@ -24,11 +24,6 @@ constexpr float ShotSpeed = 36.0f; // points per reference frame
 constexpr float MuzzleDistance = 10.0f; // points from the hero's centre along the shot
 constexpr float TouchCentre = 160.0f; // half-scale points
 constexpr float AnglePerHalfPoint = 1.9f * 0.125f; // degrees
-
-float radians(float degrees)
-{
-    return degrees * std::numbers::pi_v<float> / 180.0f;
-}
 
 } // namespace
 
@@ -101,7 +96,8 @@ void PlayerShootComponent::launch(EntityId projectile, float angle, float speed)
     if (!own || !own->getNode() || !shot || !shot->getNode()) {
         return;
     }
-    const eng::Vec2 direction {std::sin(radians(angle)), std::cos(radians(angle))};
+    const eng::Vec2 direction {
+        std::sin(eng::degreesToRadians(angle)), std::cos(eng::degreesToRadians(angle))};
     const eng::Vec2 from = own->getNode()->getPosition();
     const float falling = Entity::getFloatProperty(_owner, Key::PlayerFallingOffset);
     if (auto* motion = Entity::getComponent<ConstantTrajectoryProjectileBehaviorComponent>(projectile)) {

@@ -11,13 +11,13 @@
 #include "Core/SceneMessages.h"
 #include "Core/Vocabulary/PropertyKeys.h"
 #include "Factory/AttachmentRecipes.h"
+#include "Math/Geometry.h"
 #include "Scene/Director.h"
 
 #include <box2d/box2d.h>
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace kz2 {
 namespace {
@@ -34,11 +34,6 @@ constexpr float SpinShare = 0.25f; // radians per second of backspin per metre p
 constexpr float SpawnAcross = 50.0f; // points from the hero along the throw
 constexpr float SpawnUp = 60.0f;
 constexpr const char* ThrowSounds[] = {"throw-1", "throw-2"};
-
-float radians(float degrees)
-{
-    return degrees * std::numbers::pi_v<float> / 180.0f;
-}
 
 } // namespace
 
@@ -70,7 +65,7 @@ void SouthBeachShootComponent::shoot(float touchX)
         return;
     }
     const eng::Vec2 hero = own->getPosition();
-    const float turn = radians(_angle);
+    const float turn = eng::degreesToRadians(_angle);
     const EntityId ball = createSouthBeachProjectile();
     const auto* physics = Entity::getComponent<PhysicsComponent>(ball);
     if (b2Body* body = physics ? physics->getBody() : nullptr) {

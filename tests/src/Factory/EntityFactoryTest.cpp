@@ -67,6 +67,7 @@
 #include "kz2/ShapeNames.h"
 
 #include "../Recipes/MinerSceneFixtures.h"
+#include "ComponentKinds.h"
 #include "RecipeFixture.h"
 
 #include <gtest/gtest.h>
@@ -76,14 +77,11 @@
 namespace kz2 {
 namespace {
 
+using namespace test::kinds;
+
 using test::RecipeTest;
 
-constexpr std::uint32_t Sprite = SpriteComponent::TypeId;
-constexpr std::uint32_t Scroll = ScrollableComponent::TypeId;
-constexpr std::uint32_t Visibility = VisibilityComponent::TypeId;
-constexpr std::uint32_t Body = PhysicsComponent::TypeId;
 constexpr std::uint32_t Loop = PlayLoopAnimationComponent::TypeId;
-constexpr std::uint32_t Node = MonoNodeComponent::TypeId;
 constexpr std::uint32_t Mark = SceneScoreMarkComponent::TypeId;
 constexpr std::uint32_t NameEntry = SceneScoreNameEditComponent::TypeId;
 constexpr std::uint32_t Dust = PlayerJumpContactDustComponent::TypeId;
@@ -92,16 +90,11 @@ constexpr std::uint32_t Wiggle = PlatformWiggleComponent::TypeId;
 constexpr std::uint32_t Moving = MovingPlatformBehaviorComponent::TypeId;
 constexpr std::uint32_t Vertical = VerticalPlatformComponent::TypeId;
 constexpr std::uint32_t Broken = BrokenPlatformBehaviorComponent::TypeId;
-constexpr std::uint32_t Health = HealthComponent::TypeId;
-constexpr std::uint32_t Damage = ProjectileDamageComponent::TypeId;
-constexpr std::uint32_t Stomp = HeadBounceBehaviorComponent::TypeId;
 constexpr std::uint32_t Sound = AudioLoopComponent::TypeId;
-constexpr std::uint32_t Curve = EightCurveMovementComponent::TypeId;
 constexpr std::uint32_t RandomLoop = PlayRandomLoopAnimationComponent::TypeId;
 constexpr std::uint32_t Disco = DiscoPlatformBehaviorComponent::TypeId;
 constexpr std::uint32_t Leaves = BunnyLeavesPlatformBehaviorComponent::TypeId;
 constexpr std::uint32_t Coin = SceneCoinBehaviorComponent::TypeId;
-constexpr std::uint32_t Nearby = AudioNearbyComponent::TypeId;
 constexpr std::uint32_t Blink = StartupFadeInOutComponent::TypeId;
 constexpr std::uint32_t Opacity = ObjectOpacityComponent::TypeId;
 constexpr std::uint32_t Fading = DisappearingPlatformComponent::TypeId;
@@ -156,7 +149,6 @@ constexpr std::uint32_t Fuse = FuseExplodingPlatformComponent::TypeId;
 constexpr std::uint32_t TimedFuse = TimerFuseExplodingPlatformComponent::TypeId;
 constexpr std::uint32_t Bat = MinerBatComponent::TypeId;
 constexpr std::uint32_t Cart = MinerCoalCartComponent::TypeId;
-constexpr std::uint32_t Rider = PlatformChildObjectBehaviorComponent::TypeId;
 constexpr std::uint32_t Follower = RopePulleyFollowerComponent::TypeId;
 constexpr std::uint32_t Lift = RopePulleyBasketComponent::TypeId;
 constexpr std::uint32_t WireMiner = MinerPulleyWireMonsterComponent::TypeId;

@@ -24,6 +24,7 @@
 #include "Scene/Node.h"
 #include "kz2/ShapeNames.h"
 
+#include "../Factory/ComponentKinds.h"
 #include "../Factory/RecipeFixture.h"
 #include "DesertSceneFixtures.h"
 
@@ -34,19 +35,8 @@
 namespace kz2 {
 namespace {
 
-using Types = std::vector<std::uint32_t>;
-using Shapes = std::vector<std::uint64_t>;
+using namespace test::kinds;
 
-constexpr std::uint32_t Node = MonoNodeComponent::TypeId;
-constexpr std::uint32_t Body = PhysicsComponent::TypeId;
-constexpr std::uint32_t Health = HealthComponent::TypeId;
-constexpr std::uint32_t Damage = ProjectileDamageComponent::TypeId;
-constexpr std::uint32_t Stomp = HeadBounceBehaviorComponent::TypeId;
-constexpr std::uint32_t Nearby = AudioNearbyComponent::TypeId;
-constexpr std::uint32_t Rider = PlatformChildObjectBehaviorComponent::TypeId;
-constexpr std::uint32_t Visibility = VisibilityComponent::TypeId;
-constexpr std::uint32_t Scroll = ScrollableComponent::TypeId;
-constexpr std::uint32_t Curve = EightCurveMovementComponent::TypeId;
 constexpr std::uint32_t Loop = PlayLoopAnimationComponent::TypeId;
 
 class DesertRecipesTest : public test::RecipeTest {

@@ -26,6 +26,7 @@
 #include "Utils/Hash.h"
 #include "kz2/ShapeNames.h"
 
+#include "../Factory/ComponentKinds.h"
 #include "../Factory/RecipeFixture.h"
 #include "MinerSceneFixtures.h"
 
@@ -39,18 +40,8 @@
 namespace kz2 {
 namespace {
 
-using Types = std::vector<std::uint32_t>;
-using Shapes = std::vector<std::uint64_t>;
+using namespace test::kinds;
 
-constexpr std::uint32_t Node = MonoNodeComponent::TypeId;
-constexpr std::uint32_t Body = PhysicsComponent::TypeId;
-constexpr std::uint32_t Health = HealthComponent::TypeId;
-constexpr std::uint32_t Damage = ProjectileDamageComponent::TypeId;
-constexpr std::uint32_t Stomp = HeadBounceBehaviorComponent::TypeId;
-constexpr std::uint32_t Nearby = AudioNearbyComponent::TypeId;
-constexpr std::uint32_t Rider = PlatformChildObjectBehaviorComponent::TypeId;
-constexpr std::uint32_t Visibility = VisibilityComponent::TypeId;
-constexpr std::uint32_t Scroll = ScrollableComponent::TypeId;
 constexpr std::uint32_t Loop = AudioLoopComponent::TypeId;
 constexpr std::uint32_t DistanceLoop = AudioLoopDistanceComponent::TypeId;
 constexpr std::uint32_t Shake = MinerRockMonsterShakeComponent::TypeId;

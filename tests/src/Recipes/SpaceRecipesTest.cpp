@@ -26,6 +26,7 @@
 #include "Render/Sprite.h"
 #include "Resources/SpriteComponent.h"
 
+#include "../Factory/ComponentKinds.h"
 #include "../Factory/RecipeFixture.h"
 
 #include <gtest/gtest.h>
@@ -35,8 +36,8 @@
 namespace kz2 {
 namespace {
 
+using namespace test::kinds;
 using test::RecipeTest;
-using Types = std::vector<std::uint32_t>;
 
 // The rock falls as whatever sprite the breaking platform hands it, from where it is put, by the
 // fall it is given: nothing of the stand-in sprite or a body gets in the way.
@@ -74,11 +75,6 @@ TEST_F(RecipeTest, RockPieceFallsAsTheSpriteItIsHanded)
 // its parts in order, with its bodies.
 TEST_F(RecipeTest, SpaceObjectsWithoutANameHaveTheirPartsInOrder)
 {
-    constexpr std::uint32_t Node = MonoNodeComponent::TypeId;
-    constexpr std::uint32_t Sprite = SpriteComponent::TypeId;
-    constexpr std::uint32_t Scroll = ScrollableComponent::TypeId;
-    constexpr std::uint32_t Visibility = VisibilityComponent::TypeId;
-    constexpr std::uint32_t Body = PhysicsComponent::TypeId;
     constexpr std::uint32_t Straight = ConstantTrajectoryProjectileBehaviorComponent::TypeId;
     struct Case {
         const char* name;

@@ -17,6 +17,7 @@
 #include "Resources/SpriteComponent.h"
 #include "kz2/ShapeNames.h"
 
+#include "../Factory/ComponentKinds.h"
 #include "../Factory/RecipeFixture.h"
 
 #include <gtest/gtest.h>
@@ -30,17 +31,10 @@
 namespace kz2 {
 namespace {
 
-using test::RecipeTest;
-using Types = std::vector<std::uint32_t>;
+using namespace test::kinds;
 
-constexpr std::uint32_t Node = MonoNodeComponent::TypeId;
-constexpr std::uint32_t Body = PhysicsComponent::TypeId;
-constexpr std::uint32_t Health = HealthComponent::TypeId;
-constexpr std::uint32_t Damage = ProjectileDamageComponent::TypeId;
-constexpr std::uint32_t Stomp = HeadBounceBehaviorComponent::TypeId;
-constexpr std::uint32_t Nearby = AudioNearbyComponent::TypeId;
-constexpr std::uint32_t Rider = PlatformChildObjectBehaviorComponent::TypeId;
-constexpr std::uint32_t Visibility = VisibilityComponent::TypeId;
+using test::RecipeTest;
+
 constexpr std::uint32_t Walk = TriceratopWalkComponent::TypeId;
 constexpr std::uint32_t Shake = TRexShakeComponent::TypeId;
 constexpr std::uint32_t Wake = TurtleWakeComponent::TypeId;
