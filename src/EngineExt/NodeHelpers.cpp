@@ -7,6 +7,7 @@
 #include "Actions/CompositeActions.h"
 #include "Actions/InstantActions.h"
 #include "Actions/IntervalActions.h"
+#include "Base/Report.h"
 #include "Scene/Director.h"
 #include "Scene/Node.h"
 #include "Scene/Scheduler.h"
@@ -54,6 +55,18 @@ eng::Node* findFirstNodeWithName(const char* name, eng::Node* node)
 eng::Node* findFirstNodeWithName(const char* name, EntityId entity)
 {
     return findFirstNodeWithName(name, getEntityRootNode(entity));
+}
+
+eng::Node* findSceneNode(eng::Node* scene, const char* sceneName, const char* nodeName)
+{
+    if (!scene) {
+        return nullptr;
+    }
+    eng::Node* node = findFirstNodeWithName(nodeName, scene);
+    if (!node) {
+        eng::reportfOnce("skeno/{}.scene: no node \"{}\"", sceneName, nodeName);
+    }
+    return node;
 }
 
 eng::Node* getEntityRootNode(EntityId entity)

@@ -22,6 +22,10 @@ class Scene;
 eng::Node* findFirstNodeWithName(const char* name, eng::Node* node);
 // The same search from the entity's root node; null when the entity holds no node.
 eng::Node* findFirstNodeWithName(const char* name, EntityId entity);
+// A node that code needs from the editor scene `sceneName` (loaded as `scene`). A scene that lacks
+// it is the content's slip: it is reported once and null comes back, so the steps that need the
+// node are skipped. A missing scene answers null without a word: its loader has reported it.
+eng::Node* findSceneNode(eng::Node* scene, const char* sceneName, const char* nodeName);
 // The node of the entity's MonoNodeComponent, or null.
 eng::Node* getEntityRootNode(EntityId entity);
 // The node's rotation plus its ancestors', in degrees.

@@ -55,14 +55,6 @@ eng::Node* bodyOf(eng::Node* scene)
     return scene ? findFirstNodeWithName(BodyNodeName, scene) : nullptr;
 }
 
-void visibleAround(Recipe& monster, std::uint64_t shape, eng::Node* body)
-{
-    VisibilityComponent* visibility = monster.visibilityFromShape(shape);
-    if (body) {
-        visibility->setReferenceNode(body, false);
-    }
-}
-
 void stompedShotAndKilled(Recipe& monster)
 {
     monster.attach<HeadBounceBehaviorComponent>();
@@ -141,7 +133,7 @@ EntityId createBasketballBlockFlyingMonster()
     }
     eng::Node* body = bodyOf(scene);
     monster.scrollable();
-    visibleAround(monster, shapes::flyingangryredVisibility, body);
+    visibleAround(monster.visibilityFromShape(shapes::flyingangryredVisibility), body);
     curve(monster, 0.0f, BobHeight)->setStartTimeSynchronously(PhaseStagger);
     curve(monster, SwayWidth, 0.0f);
     monster.attach<PlayLoopAnimationComponent>()->timelineFileName = BlockScene;
@@ -163,7 +155,7 @@ EntityId createBasketballPurpleJumpingMonster(EntityId host, const char* sceneNa
     damage->reboundChance = ReboundChance;
     monster.attach<HeadBounceBehaviorComponent>();
     monster.attach<AudioNearbyComponent>();
-    visibleAround(monster, shapes::biggreenmonsterVisibility, body);
+    visibleAround(monster.visibilityFromShape(shapes::biggreenmonsterVisibility), body);
     if (Entity::isValid(host)) {
         monster.attach<PlatformChildObjectBehaviorComponent>();
         if (eng::Node* hostNode
@@ -198,7 +190,7 @@ EntityId createBasketballWobbleMonster(const char* sceneName)
     Recipe monster(EntityType::ClassicBlueToothMonster, EntityClass::Monster, EntityLayer::Monsters);
     eng::Node* body = bodyOf(monster.sceneNode(sceneName));
     monster.scrollable();
-    visibleAround(monster, shapes::courtWalkerShape, body);
+    visibleAround(monster.visibilityFromShape(shapes::courtWalkerShape), body);
     stompedShotAndKilled(monster);
     monster.monsterBody(shapes::courtWalkerShape, body);
     return monster.id();

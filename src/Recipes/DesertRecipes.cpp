@@ -61,24 +61,6 @@ constexpr float LampSunkInto = 6.0f; // points below the host's top edge
 constexpr float EightCurveWidth = 50.0f;
 constexpr std::int32_t GreenMonsterHealth = 1;
 
-// A node of a creature's scene that its recipe needs. A scene that lacks it is the content's slip:
-// it is reported, and the steps that need it are skipped.
-eng::Node* namedNode(eng::Node* scene, const char* sceneName, const char* name)
-{
-    eng::Node* node = scene ? findFirstNodeWithName(name, scene) : nullptr;
-    if (scene && !node) {
-        eng::report(fmt::format("skeno/{}.scene: no node \"{}\"", sceneName, name));
-    }
-    return node;
-}
-
-void visibleAround(VisibilityComponent* visibility, eng::Node* reference)
-{
-    if (reference) {
-        visibility->setReferenceNode(reference, false);
-    }
-}
-
 // The parts every genie shares: a stompable body on its reference node that the first hit kills.
 void genieBody(Recipe& genie, eng::Node* reference, std::int32_t health)
 {
@@ -136,7 +118,7 @@ EntityId createGenieMonster()
         puff->setPosition(PuffPosition);
         root->addChild(puff);
     }
-    eng::Node* body = namedNode(scene, ScorpionGenieScene, BodyNode);
+    eng::Node* body = findSceneNode(scene, ScorpionGenieScene, BodyNode);
     genieBody(genie, body, 0);
     if (auto* physics = Entity::getComponent<PhysicsComponent>(genie.id())) {
         physics->setCollisionsEnabled(false);
@@ -180,7 +162,7 @@ EntityId createGenieLampMonster(bool mirrored)
     if (scene && mirrored) {
         scene->setScaleX(-1.0f);
     }
-    eng::Node* body = namedNode(scene, GenieLampMonsterComponent::SceneName, LampGenieBodyNode);
+    eng::Node* body = findSceneNode(scene, GenieLampMonsterComponent::SceneName, LampGenieBodyNode);
     genieBody(genie, body, 0);
     genie.attach<HeadBounceBehaviorComponent>();
     visibleAround(genie.visibilityFromShape(shapes::genieVisibilityShape), body);
@@ -273,7 +255,7 @@ EntityId createDesertGreenMonster()
 {
     Recipe monster(EntityType::DesertGreenMonster, EntityClass::Monster, EntityLayer::Monsters);
     eng::Node* scene = monster.sceneNode(GreenMonsterScene);
-    eng::Node* body = namedNode(scene, GreenMonsterScene, BodyNode);
+    eng::Node* body = findSceneNode(scene, GreenMonsterScene, BodyNode);
     monster.scrollable();
     visibleAround(monster.visibilityFromShape(shapes::genieVisibilityShape), body);
     eightCurve(monster);

@@ -85,24 +85,6 @@ constexpr const char* DrillingLoop = "audio-ogg/monster/mo_drilling_loop.ogg";
 constexpr const char* SwingLoop = "audio-ogg/monster/mo_swing_loop.ogg";
 constexpr const char* CartLoop = "audio-ogg/object/ob_mining_cart_loop.ogg";
 
-// A node of a creature's scene that its recipe needs. A scene that lacks it is the content's slip:
-// it is reported, and the step that needs it is skipped.
-eng::Node* namedNode(eng::Node* scene, const char* sceneName, const char* name)
-{
-    eng::Node* node = scene ? findFirstNodeWithName(name, scene) : nullptr;
-    if (scene && !node) {
-        eng::report(fmt::format("skeno/{}.scene: no node \"{}\"", sceneName, name));
-    }
-    return node;
-}
-
-void visibleAround(VisibilityComponent* visibility, eng::Node* reference)
-{
-    if (reference) {
-        visibility->setReferenceNode(reference, false);
-    }
-}
-
 AudioLoopComponent* soundLoop(Recipe& monster, const char* file, bool onePerType)
 {
     auto* loop = monster.attach<AudioLoopComponent>();
@@ -231,7 +213,7 @@ EntityId createMinerRockMonster(EntityId host)
 {
     Recipe monster(EntityType::MinerRockMonster, EntityClass::Monster, EntityLayer::Monsters);
     eng::Node* scene = rockMonsterScene(monster);
-    eng::Node* body = namedNode(scene, RockMonsterScene, RockMonsterBody);
+    eng::Node* body = findSceneNode(scene, RockMonsterScene, RockMonsterBody);
     monster.monsterBody(shapes::minerRockMonsterShape, body);
     standardMonsterHealth(monster, RockMonsterHealth);
     monsterShotDamage(monster);
@@ -263,7 +245,7 @@ EntityId createMinerCentipede()
 {
     Recipe monster(EntityType::MinerCentipede, EntityClass::Monster, EntityLayer::Monsters);
     eng::Node* scene = monster.sceneNode(CentipedeScene);
-    eng::Node* body = namedNode(scene, CentipedeScene, MinerCentipedeComponent::NodeName);
+    eng::Node* body = findSceneNode(scene, CentipedeScene, MinerCentipedeComponent::NodeName);
     // Its contacts come from the time-of-impact pass: a landing hero must not pass through it.
     auto* physics = monster.attach<PhysicsComponent>();
     physics->configureForCollisions(
@@ -306,7 +288,7 @@ EntityId createMinerBatMonster()
 {
     Recipe monster(EntityType::MinerBatMonster, EntityClass::Monster, EntityLayer::Monsters);
     eng::Node* scene = monster.sceneNode(BatScene);
-    eng::Node* bat = namedNode(scene, BatScene, MinerBatComponent::BatName);
+    eng::Node* bat = findSceneNode(scene, BatScene, MinerBatComponent::BatName);
     monster.scrollable();
     visibleAround(monster.visibilityFromShape(shapes::minerBatShape), bat);
     monster.attach<HeadBounceBehaviorComponent>();
@@ -343,7 +325,7 @@ EntityId createMinerHammerMonster(EntityId host)
         scene->setName(MinerHammerMonsterComponent::InstanceName);
         root->addChild(scene);
     }
-    eng::Node* body = namedNode(scene, HammerScene, MinerHammerMonsterComponent::BodyName);
+    eng::Node* body = findSceneNode(scene, HammerScene, MinerHammerMonsterComponent::BodyName);
     monster.monsterBody(shapes::minerHammerShape, body);
     standardMonsterHealth(monster, OneHit);
     monsterShotDamage(monster);
@@ -403,7 +385,7 @@ EntityId createMinerMonsterInWagon()
     if (scene) {
         scene->setName(MinerMonsterInWagonComponent::SceneName);
     }
-    eng::Node* rider = namedNode(scene, WagonScene, MinerMonsterInWagonComponent::MonsterName);
+    eng::Node* rider = findSceneNode(scene, WagonScene, MinerMonsterInWagonComponent::MonsterName);
     eng::Node* anchor = rider ? rider->getChildByName(MinerMonsterInWagonComponent::BodyAnchorName) : nullptr;
     if (rider && !anchor) {
         anchor = eng::Node::create();
@@ -430,7 +412,7 @@ EntityId createRailPlatformForWagon()
     const EntityId platform = createStaticPlatform();
     const EntityId wagon = createMinerMonsterInWagon();
     eng::Node* scene = getEntityRootNode(wagon);
-    if (eng::Node* wire = namedNode(scene, WagonScene, MinerMonsterInWagonComponent::WireName)) {
+    if (eng::Node* wire = findSceneNode(scene, WagonScene, MinerMonsterInWagonComponent::WireName)) {
         wire->setVisible(false);
     }
     const auto* sprite = Entity::getComponent<SpriteComponent>(platform);
@@ -447,7 +429,7 @@ EntityId createMinerCoalCart()
     eng::Node* scene = cart.sceneNode(CartScene);
     auto boundTo = [&cart, scene](const char* nodeName, std::uint64_t shape, std::int32_t kind) {
         PhysicsComponent* body = cart.body(shape, kind);
-        if (eng::Node* node = namedNode(scene, CartScene, nodeName)) {
+        if (eng::Node* node = findSceneNode(scene, CartScene, nodeName)) {
             body->setNode(node);
         }
     };
@@ -518,7 +500,7 @@ EntityId createMinerPulleyWireMonster()
     constexpr const char* Scene = MinerPulleyWireMonsterComponent::SceneName;
     Recipe monster(EntityType::MinerPulleyWireMonster, EntityClass::Monster, EntityLayer::Monsters);
     eng::Node* scene = monster.sceneNode(Scene);
-    eng::Node* body = namedNode(scene, Scene, MinerPulleyWireMonsterComponent::BodyName);
+    eng::Node* body = findSceneNode(scene, Scene, MinerPulleyWireMonsterComponent::BodyName);
     // Its scene is drawn mirrored on one side: the body keeps the angle the unmirrored scene gives.
     monster.monsterBody(shapes::minerPulleyWireShape, body)->setKeepRotationWhenMirrored(true);
     PhysicsComponent* wireTop = monster.body(shapes::pulleyWireMonsterShape, CollisionType::Static);

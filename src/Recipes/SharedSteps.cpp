@@ -3,6 +3,7 @@
 #include "Components/Monsters/Health.h"
 #include "Components/Platforms/PlatformChildObjects.h"
 #include "Core/Physics/PhysicsComponent.h"
+#include "Core/VisibilityComponent.h"
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Factory/PlatformRecipes.h"
 #include "Factory/Recipe.h"
@@ -36,6 +37,13 @@ void standardMonsterHealth(Recipe& monster, std::int32_t points, bool hitShader)
 void monsterShotDamage(Recipe& monster)
 {
     monster.attach<ProjectileDamageComponent>()->setDamageAudioFilename(MonsterDamageSound);
+}
+
+void visibleAround(VisibilityComponent* visibility, eng::Node* reference)
+{
+    if (reference) {
+        visibility->setReferenceNode(reference, false);
+    }
 }
 
 EntityId createScenePhysicsPiece(eng::Sprite* sprite, const char* shapeName, std::int32_t type)

@@ -6,18 +6,23 @@
 #include <cstdint>
 
 namespace eng {
+class Node;
 class Sprite;
-}
+} // namespace eng
 
 namespace kz2 {
 
 class Recipe;
+class VisibilityComponent;
 
 // Health with the standard end: at zero the monster fades out, its puff takes its place and the
 // kill is announced. No points: the first hit kills.
 void standardMonsterHealth(Recipe& monster, std::int32_t points = 0, bool hitShader = false);
 // Hero shots hurt the monster, and it says so.
 void monsterShotDamage(Recipe& monster);
+// The visibility test follows `reference` (the node of the monster's scene that its body follows)
+// when the scene has one, and the whole monster otherwise.
+void visibleAround(VisibilityComponent* visibility, eng::Node* reference);
 
 // A loose piece that tumbles under strong gravity; the caller places it and sets it moving.
 EntityId createScenePhysicsPiece(

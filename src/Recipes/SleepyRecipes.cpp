@@ -72,12 +72,8 @@ const std::vector<std::string> SheepVoices {"monster/mo_sheep_voice_1", "monster
 // node stands in.
 eng::Node* sceneReference(eng::Node* scene, const char* sceneName, const char* nodeName)
 {
-    eng::Node* found = scene ? findFirstNodeWithName(nodeName, scene) : nullptr;
-    if (!found) {
-        eng::reportfOnce("skeno/{}.scene: no node \"{}\"", sceneName, nodeName);
-        return scene;
-    }
-    return found;
+    eng::Node* found = findSceneNode(scene, sceneName, nodeName);
+    return found ? found : scene;
 }
 
 // The themed frames of `pattern` from 1 to `count`, then the first again: one blink.

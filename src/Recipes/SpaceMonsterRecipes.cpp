@@ -61,25 +61,6 @@ void monsterSet(Recipe& monster)
     standardMonsterHealth(monster, 1);
 }
 
-// The node of the scene that the body follows; a scene without it is reported, and the body follows
-// the whole monster.
-eng::Node* bodyNode(eng::Node* scene, const char* sceneName, const char* nodeName)
-{
-    eng::Node* found = scene ? findFirstNodeWithName(nodeName, scene) : nullptr;
-    if (!found) {
-        eng::reportfOnce("skeno/{}.scene: no node \"{}\"", sceneName, nodeName);
-    }
-    return found;
-}
-
-void visibleAround(Recipe& monster, std::uint64_t shape, eng::Node* reference)
-{
-    VisibilityComponent* visibility = monster.visibilityFromShape(shape);
-    if (reference) {
-        visibility->setReferenceNode(reference, false);
-    }
-}
-
 void loopSound(Recipe& object, const char* path, float fadeIn = 0.0f, float fadeOut = 0.0f)
 {
     auto* loop = object.attach<AudioLoopComponent>();
@@ -188,9 +169,9 @@ EntityId createSpaceThrustersFlyingCyclopMonster()
     Recipe monster(
         EntityType::SpaceThrustersFlyingCyclopMonster, EntityClass::Monster, EntityLayer::Monsters);
     eng::Node* scene = monster.sceneNode(ThrusterScene);
-    eng::Node* body = bodyNode(scene, ThrusterScene, ThrusterBodyNode);
+    eng::Node* body = findSceneNode(scene, ThrusterScene, ThrusterBodyNode);
     monster.scrollable();
-    visibleAround(monster, shapes::flyingcyclopsVisibility, body);
+    visibleAround(monster.visibilityFromShape(shapes::flyingcyclopsVisibility), body);
     auto* bob = monster.attach<EightCurveMovementComponent>();
     bob->setCurveDimensions(0.0f, ThrusterBobHeight);
     bob->setSpeedParameter(ThrusterBobSpeed);
@@ -209,9 +190,9 @@ EntityId createSpaceFlyingCyclopMonster()
 {
     Recipe monster(EntityType::ClassicFlyingCyclopMonster, EntityClass::Monster, EntityLayer::Monsters);
     eng::Node* scene = monster.sceneNode(WingedScene);
-    eng::Node* body = bodyNode(scene, WingedScene, WingedBodyNode);
+    eng::Node* body = findSceneNode(scene, WingedScene, WingedBodyNode);
     monster.scrollable();
-    visibleAround(monster, shapes::flyingcyclopsVisibility, body);
+    visibleAround(monster.visibilityFromShape(shapes::flyingcyclopsVisibility), body);
     auto* curve = monster.attach<EightCurveMovementComponent>();
     curve->setWidthParameter(WingedCurveWidth);
     curve->setSpeedParameter(WingedCurveSpeed);

@@ -57,19 +57,7 @@ eng::Node* creatureScene(Recipe& creature, const Creature& kind)
         return nullptr;
     }
     scene->setName(kind.nodeName);
-    eng::Node* followed = findFirstNodeWithName(kind.bodyNode, scene);
-    if (!followed) {
-        eng::report(fmt::format("skeno/{}.scene: no node \"{}\"", kind.scene, kind.bodyNode));
-    }
-    return followed;
-}
-
-void visibleAround(Recipe& creature, const Creature& kind, eng::Node* followed)
-{
-    VisibilityComponent* visibility = creature.visibilityFromShape(kind.visibility);
-    if (followed) {
-        visibility->setReferenceNode(followed, false);
-    }
+    return findSceneNode(scene, kind.scene, kind.bodyNode);
 }
 
 // Under the host's sprite, where the creature's scene puts it, riding with the host.
@@ -96,7 +84,7 @@ EntityId createTriceratop(EntityId host)
     monster.attach<HeadBounceBehaviorComponent>();
     monster.attach<AudioNearbyComponent>();
     monster.attach<PlatformChildObjectBehaviorComponent>();
-    visibleAround(monster, Triceratops, head);
+    visibleAround(monster.visibilityFromShape(Triceratops.visibility), head);
     standOn(host, monster.id());
     return monster.id();
 }
@@ -110,7 +98,7 @@ EntityId createTRexMonster(EntityId host)
     monsterShotDamage(monster);
     monster.attach<HeadBounceBehaviorComponent>();
     monster.attach<AudioNearbyComponent>();
-    visibleAround(monster, TRex, head);
+    visibleAround(monster.visibilityFromShape(TRex.visibility), head);
     if (host.isSet()) {
         monster.attach<PlatformChildObjectBehaviorComponent>();
         standOn(host, monster.id());
@@ -129,7 +117,7 @@ EntityId createTurtle(EntityId host)
     monster.attach<HeadBounceBehaviorComponent>();
     monster.attach<AudioNearbyComponent>();
     monster.attach<TurtleWakeComponent>();
-    visibleAround(monster, Turtle, shell);
+    visibleAround(monster.visibilityFromShape(Turtle.visibility), shell);
     monster.attach<PlatformChildObjectBehaviorComponent>();
     if (host.isSet()) {
         standOn(host, monster.id());

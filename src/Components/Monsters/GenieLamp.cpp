@@ -192,14 +192,7 @@ void GenieLampComponent::destruct()
 
 void GenieLampComponent::handleMessage(Message& message)
 {
-    if (loopSound.followVisibility(message, *this)) {
-        return;
-    }
-    if (message.id == Msg_Sound_Off) {
-        stopAudioEffect();
-    } else if (message.id == Msg_Sound_On) {
-        startAudioEffect();
-    }
+    followLoopMessages(message, *this, loopSound);
 }
 
 void GenieLampComponent::startAudioEffect()
@@ -303,14 +296,7 @@ void GenieLampMonsterComponent::destruct()
 
 void GenieLampMonsterComponent::handleMessage(Message& message)
 {
-    if (loopSound.followVisibility(message, *this)) {
-        return;
-    }
-    if (message.id == Msg_Sound_Off) {
-        stopAudioEffect();
-    } else if (message.id == Msg_Sound_On) {
-        startAudioEffect();
-    }
+    followLoopMessages(message, *this, loopSound);
 }
 
 void GenieLampMonsterComponent::startAudioEffect()

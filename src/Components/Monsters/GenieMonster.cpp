@@ -207,14 +207,7 @@ void GenieMonsterComponent::destruct()
 
 void GenieMonsterComponent::handleMessage(Message& message)
 {
-    if (loopSound.followVisibility(message, *this)) {
-        return;
-    }
-    if (message.id == Msg_Sound_Off) {
-        stopAudioEffect();
-    } else if (message.id == Msg_Sound_On) {
-        startAudioEffect();
-    }
+    followLoopMessages(message, *this, loopSound);
 }
 
 void GenieMonsterComponent::startAudioEffect()

@@ -48,4 +48,23 @@ struct HeldLoopSound {
     }
 };
 
+// The messages that a holder of one loop answers: hidden and shown, and the game's sound switched
+// off and on, which go to the holder's own start and stop. Answers whether the message was one.
+template<typename Holder>
+bool followLoopMessages(const Message& message, Holder& holder, const HeldLoopSound& loop)
+{
+    if (loop.followVisibility(message, holder)) {
+        return true;
+    }
+    if (message.id == Msg_Sound_Off) {
+        holder.stopAudioEffect();
+        return true;
+    }
+    if (message.id == Msg_Sound_On) {
+        holder.startAudioEffect();
+        return true;
+    }
+    return false;
+}
+
 } // namespace kz2

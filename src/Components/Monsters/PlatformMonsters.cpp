@@ -67,16 +67,6 @@ template<class Accept> Candidates destroyablePlatforms(Accept accept)
     return found;
 }
 
-// A node of the monster's scene that its behaviour needs; a scene without it is reported.
-eng::Node* scenePart(eng::Node* root, const char* sceneName, const char* nodeName)
-{
-    eng::Node* part = findFirstNodeWithName(nodeName, root);
-    if (!part) {
-        eng::reportfOnce("skeno/{}.scene: no node \"{}\"", sceneName, nodeName);
-    }
-    return part;
-}
-
 // One pass of a clip, or a short wait when the scene has no such clip (reported), so that the monster
 // never looks for targets every frame.
 eng::FiniteTimeAction* clipOnce(eng::Timeline* timeline, const char* sceneName, const char* clip)
@@ -157,8 +147,8 @@ void SpacePlatformDestroyingMonsterComponent::awake()
     if (!rootNode) {
         return;
     }
-    gunNode = scenePart(rootNode.get(), SceneName, GunNodeName);
-    eyeNode = scenePart(rootNode.get(), SceneName, EyeNodeName);
+    gunNode = findSceneNode(rootNode.get(), SceneName, GunNodeName);
+    eyeNode = findSceneNode(rootNode.get(), SceneName, EyeNodeName);
     state = State::Aim;
     timeline = runOwnTimeline(SceneName, rootNode.get());
     startAudioEffects();
