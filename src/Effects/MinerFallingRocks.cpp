@@ -118,8 +118,8 @@ void MinerFallingRocks::rumble()
 void MinerFallingRocks::generateRocks(ThemeState state)
 {
     const bool on = state == ThemeState::Entering || state == ThemeState::Active;
-    if (!on || !duringPlay()) {
-        // A burst cut short never resumes.
+    if (!on || !duringPlay() || _fallingRocks.size() >= MostRocksInScene) {
+        // A burst cut short never resumes, nor one that a full scene stopped.
         _rocksInBurst = 0;
         _burstsToDrop = 0;
         return;

@@ -5,6 +5,7 @@
 #include "Effects/ThemeSteps.h"
 #include "Math/Geometry.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -24,6 +25,10 @@ public:
     static constexpr float RumbleVolume = 0.4f;
     static constexpr const char* ShakeSound = "audio-ogg/object/ot_mine_screenshake_explosion.ogg";
     static constexpr float RumbleDelay = 0.7f; // seconds from a shake to its rumble
+    // Rocks come to rest on the ledges and leave only as the screen climbs past them: while the hero
+    // stays at one height they would pile up without end, each one a body for every physics step.
+    // Half again the largest event's rocks; a climbing run never holds that many.
+    static constexpr std::size_t MostRocksInScene = 60;
 
     MinerFallingRocks() = default;
     MinerFallingRocks(const MinerFallingRocks&) = delete;
@@ -34,7 +39,8 @@ public:
     // Rumbles at once, or shakes both cameras first and rumbles a little later; a camera already
     // shaking drops the whole event.
     void shakeBeforeFallingRocks();
-    // Once a frame: starts a burst or drops one rock of the current one.
+    // Once a frame: starts a burst or drops one rock of the current one; a scene that holds the most
+    // rocks ends the event instead.
     void generateRocks(ThemeState state);
     // Keeps the list of rocks and pushes them on a blast; other messages pass.
     void handleMessage(const Message& message);

@@ -123,6 +123,8 @@ EntityId createPropellerHatBonus(EntityId host)
     pickUp.body(shapes::propellerhatCollision, CollisionType::Kinematic);
     attachToHost(host, pickUp.id(), aroundHostCentre(host, HatSpread, HatY), PickUpHeight);
     pickUp.attach<PlatformChildObjectBehaviorComponent>();
+    // Released by a platform that left, it falls: without this it would fall for ever.
+    pickUp.visibilityFromShape(shapes::propellerhatCollision);
     pickUp.attach<PropellerHatBonusComponent>()->setBoosterRecipe(createPropellerHat);
     return pickUp.id();
 }
@@ -133,6 +135,7 @@ EntityId createShieldBonus(EntityId host)
     pickUp.body(shapes::shieldCollision, CollisionType::Kinematic);
     attachToHost(host, pickUp.id(), aroundHostCentre(host, ShieldSpread, ShieldY), ShieldPickUpHeight);
     pickUp.attach<PlatformChildObjectBehaviorComponent>();
+    pickUp.visibilityFromShape(shapes::shieldCollision);
     pickUp.attach<ShieldBonusComponent>()->setBoosterRecipe(createShield);
     return pickUp.id();
 }

@@ -33,6 +33,7 @@
 #include "Utils/SceneQueries.h"
 #include "kz2/ShapeNames.h"
 
+#include <algorithm>
 #include <random>
 
 namespace kz2 {
@@ -267,6 +268,8 @@ EntityId createStaticPlatformPair(eng::Vec2 first, eng::Vec2 second)
     const eng::Sprite* firstSprite = Recipe(platforms[0]).sprite();
     const eng::Size firstSize = firstSprite ? firstSprite->getContentSize() : eng::Size {};
     container->setContentSize({firstSize.width + second.x - first.x, firstSize.height});
+    // The pair leaves with the top of its higher platform; the platforms and riders go with it.
+    pair.visibility(std::max(first.y, second.y) + firstSize.height * Half);
     return pair.id();
 }
 

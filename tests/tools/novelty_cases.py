@@ -16,9 +16,9 @@ LONGEST_SECONDS = 15
 # Two seeds a world that met the limit with margin (under 11 s) when the decks or the climber last
 # changed, so that a small change to the content does not flip them. A world not listed here plays
 # the first two seeds.
-SEEDS = {"original": (1, 5), "headphones": (4, 5), "rainy": (8, 10), "sleepy": (1, 8), "pilot": (8, 30),
+SEEDS = {"original": (1, 5), "headphones": (4, 5), "rainy": (7, 10), "sleepy": (1, 8), "pilot": (8, 30),
          "basketball": (2, 3), "stoneage": (7, 9), "space": (15, 28),
-         "miner": (1, 8)}
+         "miner": (5, 9)}
 FIRST_SEEDS = (1, 2)
 
 

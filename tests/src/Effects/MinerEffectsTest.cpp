@@ -432,6 +432,41 @@ TEST_F(MinerTest, ABurstDropsItsRocksOneAFrameFromAboveTheScreenOnlyWhileTheMine
     }
 }
 
+TEST_F(MinerTest, AScreenThatHoldsTheMostRocksDropsNoMoreUntilOneHasGone)
+{
+    enterMine();
+    MinerFallingRocks& rocks = mine().rocks();
+    // Rocks at rest on the ledges of a screen that the hero does not climb.
+    std::vector<EntityId> resting;
+    for (std::size_t i = 0; i < MinerFallingRocks::MostRocksInScene; ++i) {
+        resting.push_back(Entity::create());
+        Entity::setIntegerProperty(resting.back(), Key::Type, EntityType::FallingRock);
+        MsgWithEntity add(Msg_Add_Entity_To_Scene, resting.back());
+        send(add);
+    }
+    const auto dropsDuringAnEvent = [&] {
+        while (rocks.burstsToDrop() == 0) {
+            rocks.shakeBeforeFallingRocks();
+            play(MinerFallingRocks::RumbleDelay + 0.05f);
+        }
+        const std::size_t before = scene.addedOfType(EntityType::FallingRock).size();
+        for (int frame = 0; frame < 60; ++frame) {
+            mine().moveWithOffset(0.0f);
+        }
+        EXPECT_EQ(rocks.burstsToDrop(), 0) << "the event is over";
+        return scene.addedOfType(EntityType::FallingRock).size() - before;
+    };
+    EXPECT_EQ(dropsDuringAnEvent(), 0u);
+    EXPECT_EQ(rocks.fallingRocks().size(), MinerFallingRocks::MostRocksInScene);
+
+    MsgWithEntity gone(Msg_Entity_Removed_From_Scene, resting.front());
+    send(gone);
+    EXPECT_GT(dropsDuringAnEvent(), 0u);
+    for (const EntityId rock : resting) {
+        Entity::destroy(rock);
+    }
+}
+
 TEST_F(MinerTest, ARockEventWaitsForTheMineToBeInAndARunToBeOn)
 {
     enterMine();

@@ -3,6 +3,7 @@
 #include "Components/Boosters/PropellerHat.h"
 #include "Components/Boosters/SecretCrate.h"
 #include "Core/ScrollableComponent.h"
+#include "Core/VisibilityComponent.h"
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Factory/CollectibleRecipes.h"
 #include "Factory/PlatformRecipes.h"
@@ -49,6 +50,21 @@ TEST_F(RecipeTest, PickUpsStandInTheirBandAndMarkTheirHost)
             EXPECT_LT(at.x, centre + row.spread);
             EXPECT_EQ(at.y, row.y);
         }
+    }
+}
+
+// A platform that leaves the screen lets its pick-up fall; each one must then leave as well.
+TEST_F(RecipeTest, EveryPickUpThatFallsFromItsPlatformLeavesBelowTheScreen)
+{
+    const eng::Rect screen {0, 0, 640, 960};
+    for (EntityId (*create)(EntityId) :
+        {createJetpackBonus, createPropellerHatBonus, createShieldBonus, createSpringShoesBonus}) {
+        const EntityId pickUp = create(createStaticPlatform());
+        SCOPED_TRACE(Entity::getIntegerProperty(pickUp, Key::Type));
+        const auto* visibility = Entity::getComponent<VisibilityComponent>(pickUp);
+        ASSERT_NE(visibility, nullptr);
+        EXPECT_FALSE(isOffScreen(*visibility, {320, 10}, screen));
+        EXPECT_TRUE(isOffScreen(*visibility, {320, -200}, screen));
     }
 }
 

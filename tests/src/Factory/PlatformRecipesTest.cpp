@@ -254,7 +254,10 @@ TEST_F(RecipeTest, APlatformPairScrollsItsTwoPlatformsOnlyThroughItsOwnNode)
     EXPECT_EQ(Entity::getIntegerProperty(pair, Key::Type), EntityType::StaticPlatformPair);
     EXPECT_EQ(Entity::getIntegerProperty(pair, Key::Layer), EntityLayer::Platforms);
     EXPECT_EQ(componentTypes(pair),
-        (std::vector<std::uint32_t> {MonoNodeComponent::TypeId, ScrollableComponent::TypeId}));
+        (std::vector<std::uint32_t> {
+            MonoNodeComponent::TypeId, ScrollableComponent::TypeId, VisibilityComponent::TypeId}));
+    // It leaves with the top of its higher platform.
+    EXPECT_FLOAT_EQ(Entity::getComponent<VisibilityComponent>(pair)->visibilityOffset(), 80 + 36 / 2.0f);
     const eng::Node* container = Entity::getTransform(pair)->getNode();
     const ChildList platforms = Entity::getChildren(pair);
     ASSERT_EQ(platforms.size(), 2u);
