@@ -6,6 +6,7 @@
 #include "Components/Boosters/PropellerHat.h"
 #include "Components/Boosters/SceneCollectibles.h"
 #include "Components/Boosters/Shield.h"
+#include "Components/Boosters/Skyhook.h"
 #include "Components/Boosters/SpringShoes.h"
 #include "Components/MiniCopters/MiniCopterCollectibles.h"
 #include "Components/MiniCopters/MiniCopterRoot.h"
@@ -147,6 +148,7 @@ using PlayPass = Pass<
     PassRow<BalloonComponent, &BalloonComponent::performBehavior>,
     PassRow<SpringShoesJumpBehaviorComponent, &SpringShoesJumpBehaviorComponent::tickJump>,
     PassRow<SpringShoesAnimationComponent, &SpringShoesAnimationComponent::assignSpritesBasedOnJumpBehavior>,
+    PassRow<SkyhookZiplineComponent, &SkyhookZiplineComponent::performBehavior>,
     PassRow<RotationJumpComponent, &RotationJumpComponent::performBehavior>,
     PassRow<TrampolineJumpClassicComponent, &TrampolineJumpClassicComponent::performBehavior>,
     PassRow<MinerFlashlightComponent, &MinerFlashlightComponent::applyLightForFacingState>,
