@@ -1,6 +1,7 @@
 #include "Components/Boosters/Skyhook.h"
 
 #include "Components/Platforms/ObjectSound.h"
+#include "Components/Player/PlayerMessages.h"
 #include "Core/CommonPayloads.h"
 #include "Core/ComponentPool.h"
 #include "Core/Entity.h"
@@ -13,7 +14,6 @@
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/MessageIds.h"
 #include "Core/Vocabulary/PropertyKeys.h"
-#include "Components/Player/PlayerMessages.h"
 #include "EngineExt/NodeHelpers.h"
 #include "Recipes/SkyhookRecipes.h"
 #include "Scene/Director.h"
@@ -77,8 +77,9 @@ EntityId chooseTarget(std::int32_t strategy, eng::Vec2 from)
     if (!scene) {
         return EntityId::invalid();
     }
-    return strategy == SkyhookBonusComponent::TopMostPlatform ? findTopMostSafePlatform(*scene)
-                                                               : findNearestSafePlatformAbovePosition(*scene, from);
+    return strategy == SkyhookBonusComponent::TopMostPlatform
+        ? findTopMostSafePlatform(*scene)
+        : findNearestSafePlatformAbovePosition(*scene, from);
 }
 
 } // namespace
@@ -225,8 +226,8 @@ void SkyhookZiplineComponent::releaseSkyhookFromPlayer()
 
 bool SkyhookZiplineComponent::targetStands() const
 {
-    return Entity::isValid(targetPlatform) && heroNode(targetPlatform) && Entity::isValid(hero) && heroNode(hero)
-        && hookNode && hookStart && ropeEnd;
+    return Entity::isValid(targetPlatform) && heroNode(targetPlatform) && Entity::isValid(hero)
+        && heroNode(hero) && hookNode && hookStart && ropeEnd;
 }
 
 void SkyhookZiplineComponent::faceTheRope() const

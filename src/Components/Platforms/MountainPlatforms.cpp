@@ -13,6 +13,7 @@
 #include "Render/Sprite.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace kz2 {
 namespace {
@@ -59,8 +60,9 @@ void CrumblePlatformBehaviorComponent::handleMessage(Message& message)
     if (!sprite) {
         return;
     }
-    if (eng::Animate* crumble = themedAnimationOnce(FrameFormat, 1, Frames, FrameSeconds)) {
-        sprite->runAction(crumble);
+    const std::vector<eng::SpriteFrame*> frames = themedFrameSeries(FrameFormat, 1, Frames);
+    if (!frames.empty()) {
+        sprite->runAction(eng::Animate::create(eng::Animation::createWithSpriteFrames(frames, FrameSeconds)));
     }
     _crumbled = true;
 }
