@@ -81,7 +81,8 @@ eng::Vec2 hostAnchor(EntityId host)
     return node ? node->getAnchorPointInPoints() : eng::Vec2 {};
 }
 
-RopeSegments mountainRope(std::int32_t count, std::int32_t spacing, std::int32_t visibilityOffset, float gravityScale)
+RopeSegments mountainRope(
+    std::int32_t count, std::int32_t spacing, std::int32_t visibilityOffset, float gravityScale)
 {
     return layRope({RopeFrame, count, spacing, static_cast<float>(visibilityOffset), RopeDirection, 0.0f,
         gravityScale, 0.0f, EntityClass::SceneObject, EntityLayer::Platforms});
@@ -231,10 +232,12 @@ EntityId createPlatformWithStick()
 EntityId createMovingPlatformAttachedToRope(EntityId host, std::int32_t count, std::int32_t spacing)
 {
     const EntityId blue = createBlueStaticPlatform();
-    const EntityId movingStick = stickOn(blue, {"platforms/stick.png", MovingStickAnchor, MovingStickPlace,
-        "platforms/moving-cracks.png", MovingCracksAnchor, shapes::movingStickShape});
-    const EntityId staticStick = stickOn(host, {"platforms/stick2.png", StaticStickAnchor, StaticStickPlace,
-        "platforms/static-cracks.png", StaticCracksAnchor, shapes::staticStickShape});
+    const EntityId movingStick = stickOn(blue,
+        {"platforms/stick.png", MovingStickAnchor, MovingStickPlace, "platforms/moving-cracks.png",
+            MovingCracksAnchor, shapes::movingStickShape});
+    const EntityId staticStick = stickOn(host,
+        {"platforms/stick2.png", StaticStickAnchor, StaticStickPlace, "platforms/static-cracks.png",
+            StaticCracksAnchor, shapes::staticStickShape});
     if (eng::Node* blueNode = entityNode(blue)) {
         blueNode->setPosition(0, 0);
     }

@@ -78,14 +78,15 @@ void StompingRockMonsterBehavior::handleMessage(Message& message)
 
 void StompingRockMonsterBehavior::startBlinkAndStomp()
 {
-    if (started || !blinkAction || !Globals::getPlayerEntityId().isSet() || !heroBelowWithin(_owner, WakeDistance)) {
+    if (started || !blinkAction || !Globals::getPlayerEntityId().isSet()
+        || !heroBelowWithin(_owner, WakeDistance)) {
         return;
     }
     started = true;
     auto stomp = [this] {
         auto* up = eng::MoveBy::create(StompSeconds, {0, stompHeight});
-        return eng::Sequence::create(
-            {up, up->reverse(), eng::CallFunc::create(componentCallback(*this, &StompingRockMonsterBehavior::land))});
+        return eng::Sequence::create({up, up->reverse(),
+            eng::CallFunc::create(componentCallback(*this, &StompingRockMonsterBehavior::land))});
     };
     eng::FiniteTimeAction* first = stomp();
     eng::FiniteTimeAction* firstPause = pause();
@@ -150,7 +151,8 @@ void RockAttachedToRope::pushAway()
         direction.Normalize();
     }
     if (pushForce == 0.0f) {
-        pushForce = std::fabs(scaleWeight * body->GetMass() * body->GetGravityScale() * body->GetWorld()->GetGravity().y);
+        pushForce = std::fabs(
+            scaleWeight * body->GetMass() * body->GetGravityScale() * body->GetWorld()->GetGravity().y);
     }
     if (body->GetType() == b2_dynamicBody) {
         body->ApplyForceToCenter(pushForce * direction, true);

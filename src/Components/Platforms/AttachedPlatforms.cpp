@@ -17,7 +17,8 @@ constexpr float PartnerX = 60.0f; // points right of the hanging platform's orig
 
 } // namespace
 
-GlideStep glideUnderPartner(eng::Vec2 platform, eng::Vec2 partner, float speed, std::int32_t maxDistance, float fpsFactor)
+GlideStep glideUnderPartner(
+    eng::Vec2 platform, eng::Vec2 partner, float speed, std::int32_t maxDistance, float fpsFactor)
 {
     float x = platform.x;
     if (platform.x >= RightMargin || platform.x <= LeftMargin) {
@@ -53,8 +54,8 @@ void AttachedPlatformsBehaviorComponent::performBehavior()
     if (!own || !partner) {
         return;
     }
-    const GlideStep step
-        = glideUnderPartner(own->getPosition(), partner->getPosition(), _speed, _maxDistance, CoreTime::fpsFactor);
+    const GlideStep step = glideUnderPartner(
+        own->getPosition(), partner->getPosition(), _speed, _maxDistance, CoreTime::fpsFactor);
     _speed = step.speed;
     own->setPosition(step.platform);
     partner->setPosition(step.partner);

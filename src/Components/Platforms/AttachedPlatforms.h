@@ -16,7 +16,8 @@ struct GlideStep {
     eng::Vec2 partner;
     float speed = 0.0f;
 };
-GlideStep glideUnderPartner(eng::Vec2 platform, eng::Vec2 partner, float speed, std::int32_t maxDistance, float fpsFactor);
+GlideStep glideUnderPartner(
+    eng::Vec2 platform, eng::Vec2 partner, float speed, std::int32_t maxDistance, float fpsFactor);
 
 // A platform gliding sideways on a rope under its partner, a child platform that it shifts back by
 // as much, so that the partner stays where it is in the world.

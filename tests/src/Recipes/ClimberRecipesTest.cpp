@@ -84,7 +84,8 @@ TEST_F(ClimberRecipesTest, StonesLieOnThePlatformInTwosOnesOrNone)
     for (int seed = 1; seed <= Seeds; ++seed) {
         eng::seedRandomEngine(static_cast<std::uint32_t>(seed));
         const EntityId platform = createMountainStaticPlatformWithRocks();
-        EXPECT_FLOAT_EQ(Entity::getComponent<MakeChildrenFallOnContactComponent>(platform)->getFallProbability(), 0.7f);
+        EXPECT_FLOAT_EQ(
+            Entity::getComponent<MakeChildrenFallOnContactComponent>(platform)->getFallProbability(), 0.7f);
         const std::vector<EntityId> rocks = rocksOn(platform);
         ASSERT_LE(rocks.size(), 2u);
         ++counts[rocks.size()];
@@ -120,8 +121,10 @@ TEST_F(ClimberRecipesTest, ARocksPlatformCrumblesOnlyWithTwoRocks)
         seen.insert(rocks.size());
         ASSERT_GE(rocks.size(), 1u);
         ASSERT_LE(rocks.size(), 2u);
-        EXPECT_EQ(Entity::getComponent<CrumblePlatformBehaviorComponent>(platform) != nullptr, rocks.size() == 2);
-        EXPECT_FLOAT_EQ(Entity::getComponent<MakeChildrenFallOnContactComponent>(platform)->getFallProbability(), 0.8f);
+        EXPECT_EQ(
+            Entity::getComponent<CrumblePlatformBehaviorComponent>(platform) != nullptr, rocks.size() == 2);
+        EXPECT_FLOAT_EQ(
+            Entity::getComponent<MakeChildrenFallOnContactComponent>(platform)->getFallProbability(), 0.8f);
         const eng::Sprite* sprite = Entity::getComponent<SpriteComponent>(platform)->getSprite();
         EXPECT_EQ(sprite->getContentSize().height, 40.0f) << "the crumble frame";
         for (const EntityId rock : rocks) {
@@ -160,7 +163,8 @@ TEST_F(ClimberRecipesTest, LandingsAndQuakesShakeFallingChildrenOff)
         detached.entities.clear();
         send(platform, c.message);
         EXPECT_EQ(Entity::getComponent<FallBehaviorComponent>(rock)->isFalling(), c.falls) << c.what;
-        EXPECT_EQ(detached.entities, c.falls ? std::vector<EntityId> {rock} : std::vector<EntityId> {}) << c.what;
+        EXPECT_EQ(detached.entities, c.falls ? std::vector<EntityId> {rock} : std::vector<EntityId> {})
+            << c.what;
     }
 }
 

@@ -67,7 +67,8 @@ TEST_F(RecipeTest, MountainRopesLieToTheRightAndTheStrongOneIsTied)
     };
     for (const Case c : {Case {false, 6, 12}, Case {true, 4, 11}, Case {false, 1, 12}, Case {true, 0, 10}}) {
         SCOPED_TRACE(testing::Message() << c.strong << " " << c.count << " " << c.spacing);
-        const RopeSegments rope = c.strong ? createStrongRope(c.count, c.spacing, 5) : createRope(c.count, c.spacing, 5);
+        const RopeSegments rope
+            = c.strong ? createStrongRope(c.count, c.spacing, 5) : createRope(c.count, c.spacing, 5);
         EXPECT_EQ(Entity::getIntegerProperty(rope.rope, Key::Type), EntityType::Rope);
         EXPECT_EQ(Entity::getIntegerProperty(rope.rope, Key::Class), EntityClass::SceneObject);
         EXPECT_EQ(Entity::getIntegerProperty(rope.rope, Key::Layer), EntityLayer::Platforms);
@@ -136,9 +137,10 @@ TEST_F(RecipeTest, TheStompingRockStandsOnItsPlatform)
     const EntityId rock = childOfType(platform, EntityType::StompingRockMonster);
     ASSERT_TRUE(Entity::isValid(rock));
     EXPECT_EQ(Entity::getTransform(rock)->getNode()->getPosition(), (eng::Vec2 {60, 66}));
-    for (const std::uint32_t type : {PlatformChildObjectBehaviorComponent::TypeId, PhysicsComponent::TypeId,
-             VisibilityComponent::TypeId, HealthComponent::TypeId, HeadBounceBehaviorComponent::TypeId,
-             AudioNearbyComponent::TypeId, ProjectileDamageComponent::TypeId, StompingRockMonsterBehavior::TypeId}) {
+    for (const std::uint32_t type :
+        {PlatformChildObjectBehaviorComponent::TypeId, PhysicsComponent::TypeId, VisibilityComponent::TypeId,
+            HealthComponent::TypeId, HeadBounceBehaviorComponent::TypeId, AudioNearbyComponent::TypeId,
+            ProjectileDamageComponent::TypeId, StompingRockMonsterBehavior::TypeId}) {
         EXPECT_NE(Entity::getComponent(rock, type), nullptr) << type;
     }
     EXPECT_EQ(static_cast<std::uint32_t>(Entity::getIntegerProperty(rock, Key::HeadBounceShape)),

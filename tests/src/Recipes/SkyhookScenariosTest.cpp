@@ -2,13 +2,13 @@
 
 #include "Components/Boosters/Skyhook.h"
 #include "Components/Player/HeroShapes.h"
+#include "Components/Player/PlayerMessages.h"
 #include "Core/ComponentPool.h"
 #include "Core/Entity.h"
 #include "Core/Physics/PhysicsComponent.h"
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/MessageIds.h"
 #include "Core/Vocabulary/PropertyKeys.h"
-#include "Components/Player/PlayerMessages.h"
 #include "Factory/PlatformRecipes.h"
 #include "Render/Texture2D.h"
 #include "Render/TextureCache.h"
@@ -95,13 +95,15 @@ protected:
     // Frames until the zipline is in the state; how many it took, or -1.
     int until(SkyhookZiplineComponent::State state, int limit)
     {
-        return runFramesUntil([this] { frame(); }, [&] { return zipline() && zipline()->getState() == state; }, limit);
+        return runFramesUntil(
+            [this] { frame(); }, [&] { return zipline() && zipline()->getState() == state; }, limit);
     }
     float heroY() const { return nodeOf(hero)->getPositionY(); }
     bool heroIsFree() const
     {
         return !Entity::getBoolProperty(hero, Key::CollisionsDisabled)
-            && Entity::getBoolProperty(hero, Key::PlayerCanJump) && Entity::getBoolProperty(hero, Key::PlayerCanShoot)
+            && Entity::getBoolProperty(hero, Key::PlayerCanJump)
+            && Entity::getBoolProperty(hero, Key::PlayerCanShoot)
             && Entity::getIntegerProperty(hero, Key::HasPowerUp) == 0
             && Entity::getComponent<SkyhookComponent>(hero) == nullptr
             && Entity::getComponentIds(hero, PhysicsComponent::TypeId).size() == 1;

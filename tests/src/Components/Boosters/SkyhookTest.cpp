@@ -33,7 +33,8 @@ TEST(SkyhookMath, TheHookFliesOutInAFifthOfASecondAndTheReelSpeedsUp)
         float seconds;
         eng::Vec2 at;
     };
-    for (const Flight& f : {Flight {0, Start}, Flight {0.1f, {200, 300}}, Flight {0.2f, Aim}, Flight {0.5f, Aim}}) {
+    for (const Flight& f :
+        {Flight {0, Start}, Flight {0.1f, {200, 300}}, Flight {0.2f, Aim}, Flight {0.5f, Aim}}) {
         const eng::Vec2 at = skyhookMath::hookFlight(Start, Aim, f.seconds);
         EXPECT_NEAR(at.x, f.at.x, 1e-3f) << f.seconds;
         EXPECT_NEAR(at.y, f.at.y, 1e-3f) << f.seconds;
@@ -73,9 +74,11 @@ protected:
             eng::Texture2D::createWithPixels(white.data(), 8, 8, false), RopeFile);
         broadcasts.answer = [this](Message& message) {
             const auto* delayed = message.as<MsgDelayed>();
-            if (const auto* run = delayed && delayed->message ? delayed->message->as<MsgWithFunction>() : nullptr) {
+            if (const auto* run
+                = delayed && delayed->message ? delayed->message->as<MsgWithFunction>() : nullptr) {
                 delayed_.push_back(run->function);
-            } else if (const auto* add = message.id == Msg_Add_Entity_To_Scene ? message.as<MsgWithEntity>() : nullptr) {
+            } else if (const auto* add
+                = message.id == Msg_Add_Entity_To_Scene ? message.as<MsgWithEntity>() : nullptr) {
                 added.push_back(add->entity);
             }
         };
@@ -166,9 +169,12 @@ TEST_F(SkyhookTest, TheHookHoldsOnlyOnItsTargetsSlab)
     const Case cases[] = {
         {"its slab", true, shapes::platformShape, ToiState_Touching, EntityType::StaticPlatform, true},
         {"its top", true, shapes::platformTopShape, ToiState_Touching, EntityType::StaticPlatform, false},
-        {"already inside", true, shapes::platformShape, ToiState_Overlapped, EntityType::StaticPlatform, false},
-        {"another platform", false, shapes::platformShape, ToiState_Touching, EntityType::StaticPlatform, false},
-        {"a broken target", true, shapes::platformShape, ToiState_Touching, EntityType::BrokenPlatform, false},
+        {"already inside", true, shapes::platformShape, ToiState_Overlapped, EntityType::StaticPlatform,
+            false},
+        {"another platform", false, shapes::platformShape, ToiState_Touching, EntityType::StaticPlatform,
+            false},
+        {"a broken target", true, shapes::platformShape, ToiState_Touching, EntityType::BrokenPlatform,
+            false},
     };
     for (const Case& c : cases) {
         const EntityId target = makeEntity({300, 700}, EntityClass::Platform, c.targetType);
@@ -199,8 +205,10 @@ TEST_F(SkyhookTest, PuttingOnAndTakingOffKeepsTheOtherBoostersAndBodies)
     Entity::setIntegerProperty(hero, Key::HasPowerUp, PowerUpBit::SpringShoes);
     for (int ride = 1; ride <= 3; ++ride) {
         createSkyhook(hero, EntityId::invalid());
-        EXPECT_EQ(Entity::getIntegerProperty(hero, Key::HasPowerUp), PowerUpBit::SpringShoes | PowerUpBit::Skyhook);
-        EXPECT_EQ(bodies(hero), (std::vector<std::uint64_t> {heroShapes::PlayerBody, shapes::skyhookHookShape}));
+        EXPECT_EQ(
+            Entity::getIntegerProperty(hero, Key::HasPowerUp), PowerUpBit::SpringShoes | PowerUpBit::Skyhook);
+        EXPECT_EQ(
+            bodies(hero), (std::vector<std::uint64_t> {heroShapes::PlayerBody, shapes::skyhookHookShape}));
         for (const char* name : {"backpack", "hook", "rope", "ropeSheath", "smallGear", "largeWheel",
                  "ropeEndReference", "hookEndReference"}) {
             EXPECT_NE(findFirstNodeWithName(name, nodeOf(hero)), nullptr) << name;

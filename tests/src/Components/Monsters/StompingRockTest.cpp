@@ -137,7 +137,8 @@ TEST_F(StompingRockTest, TheRopeRockIsPushedAwayFromTheHero)
             EXPECT_TRUE(Entity::getBoolProperty(rock, Key::IsNeutralized));
             constexpr float Step = 1.0f / 60;
             world.getWorld().Step(Step, 8, 3);
-            const b2Vec2 pushed = body->GetLinearVelocity() + (dynamic ? b2Vec2 {0, gravity * Step} : b2Vec2 {0, 0});
+            const b2Vec2 pushed
+                = body->GetLinearVelocity() + (dynamic ? b2Vec2 {0, gravity * Step} : b2Vec2 {0, 0});
             if (!dynamic) {
                 EXPECT_EQ(pushed.Length(), 0.0f);
                 continue;
