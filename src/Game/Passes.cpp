@@ -6,6 +6,7 @@
 #include "Components/Boosters/PropellerHat.h"
 #include "Components/Boosters/SceneCollectibles.h"
 #include "Components/Boosters/Shield.h"
+#include "Components/Boosters/Skyhook.h"
 #include "Components/Boosters/SpringShoes.h"
 #include "Components/MiniCopters/MiniCopterCollectibles.h"
 #include "Components/MiniCopters/MiniCopterRoot.h"
@@ -21,8 +22,10 @@
 #include "Components/Monsters/MotionPatterns.h"
 #include "Components/Monsters/PillowMonster.h"
 #include "Components/Monsters/StompReactions.h"
+#include "Components/Monsters/StompingRock.h"
 #include "Components/Monsters/Ufo.h"
 #include "Components/Monsters/Walkers.h"
+#include "Components/Platforms/AttachedPlatforms.h"
 #include "Components/Platforms/EightCurveMovement.h"
 #include "Components/Platforms/EntityPlacement.h"
 #include "Components/Platforms/ExplodingPlatform.h"
@@ -109,6 +112,7 @@ using PlayPass = Pass<
     PassRow<BlackHolePlumberComponent, &BlackHoleBehaviorComponent::performBehavior>,
     PassRow<UfoBehaviorComponent, &UfoBehaviorComponent::performBehavior>,
     PassRow<PillowMonsterBehaviorComponent, &PillowMonsterBehaviorComponent::performBehavior>,
+    PassRow<StompingRockMonsterBehavior, &StompingRockMonsterBehavior::startBlinkAndStomp>,
     PassRow<GenieMonsterComponent, &GenieMonsterComponent::evaluate>,
     PassRow<GenieLampComponent, &GenieLampComponent::evaluate>,
     PassRow<GenieSpawnerComponent, &GenieSpawnerComponent::spawnGenie>,
@@ -132,6 +136,7 @@ using PlayPass = Pass<
     PassRow<PlatformChildObjectBehaviorComponent, &PlatformChildObjectBehaviorComponent::performBehavior>,
     PassRow<ExplodingWaterPlatformComponent, &ExplodingWaterPlatformComponent::performBehavior>,
     PassRow<TimerExplodingWaterPlatformComponent, &TimerExplodingWaterPlatformComponent::performBehavior>,
+    PassRow<AttachedPlatformsBehaviorComponent, &AttachedPlatformsBehaviorComponent::performBehavior>,
     PassRow<ValveComponent, &ValveComponent::reduceVolume>,
     PassRow<RaindropSplashBehaviorComponent, &RaindropSplashBehaviorComponent::performBehavior>,
     PassRow<FaceToPlayerBehaviorComponent, &FaceToPlayerBehaviorComponent::performBehavior>,
@@ -147,9 +152,11 @@ using PlayPass = Pass<
     PassRow<BalloonComponent, &BalloonComponent::performBehavior>,
     PassRow<SpringShoesJumpBehaviorComponent, &SpringShoesJumpBehaviorComponent::tickJump>,
     PassRow<SpringShoesAnimationComponent, &SpringShoesAnimationComponent::assignSpritesBasedOnJumpBehavior>,
+    PassRow<SkyhookZiplineComponent, &SkyhookZiplineComponent::performBehavior>,
     PassRow<RotationJumpComponent, &RotationJumpComponent::performBehavior>,
     PassRow<TrampolineJumpClassicComponent, &TrampolineJumpClassicComponent::performBehavior>,
     PassRow<MinerFlashlightComponent, &MinerFlashlightComponent::applyLightForFacingState>,
+    PassRow<RockAttachedToRope, &RockAttachedToRope::startBlink>,
     PassRow<PendulumMotionComponent, &PendulumMotionComponent::oscillate>,
     PassRow<RestrictAngleComponent, &RestrictAngleComponent::updateAngle>,
     PassRow<PlayerJumpContactDustComponent, &PlayerJumpContactDustComponent::updatePosition>,

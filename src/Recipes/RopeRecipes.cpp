@@ -51,39 +51,44 @@ float ropeSegmentCentre(std::int32_t index, std::int32_t length)
     return static_cast<float>(half + index * length);
 }
 
-RopeSegments createRopeWithAngle(const char* frameName, std::int32_t count, std::int32_t length,
-    float visibilityOffset, float angle, float gravityScale, float damping)
+RopeSegments layRope(const RopeLayout& layout)
 {
-    Recipe rope(EntityType::Rope, EntityClass::Effect, EntityLayer::Background);
+    Recipe rope(EntityType::Rope, layout.entityClass, layout.layer);
     eng::Node* node = eng::Node::create();
     rope.holdNode(node);
     RopeSegments made {rope.id(), {}, {}};
-    const eng::Vec2 direction = ropeDirection(angle);
-    const float halfLength = static_cast<float>(length) / 2;
+    const float halfLength = static_cast<float>(layout.length) / 2;
     b2Body* previous = nullptr;
-    for (std::int32_t i = 0; i < count; ++i) {
-        eng::Sprite* sprite = resourceHelper::getSpriteForTheme(frameName);
+    for (std::int32_t i = 0; i < layout.count; ++i) {
+        eng::Sprite* sprite = resourceHelper::getSpriteForTheme(layout.frameName);
         if (!sprite) {
             sprite = eng::Sprite::create();
         }
-        const eng::Vec2 centre = direction * ropeSegmentCentre(i, length);
+        const eng::Vec2 centre = layout.direction * ropeSegmentCentre(i, layout.length);
         sprite->setPosition(centre);
         node->addChild(sprite);
-        PhysicsComponent* segment = segmentBody(rope, sprite, gravityScale, damping);
-        placeBody(*segment, centre, angle);
+        PhysicsComponent* segment = segmentBody(rope, sprite, layout.gravityScale, layout.damping);
+        placeBody(*segment, centre, layout.bodyAngle);
         b2Body* body = segment->getBody();
         if (i == 0) {
             made.firstSegment = segment->getComponentId();
         } else {
-            joinAt(previous, body, direction * (ropeSegmentCentre(i, length) - halfLength));
+            joinAt(previous, body, layout.direction * (ropeSegmentCentre(i, layout.length) - halfLength));
         }
-        if (i == count - 1 && count >= 2) {
+        if (i == layout.count - 1 && layout.count >= 2) {
             made.lastSegment = segment->getComponentId();
         }
         previous = body;
     }
-    rope.visibility(visibilityOffset);
+    rope.visibility(layout.visibilityOffset);
     return made;
+}
+
+RopeSegments createRopeWithAngle(const char* frameName, std::int32_t count, std::int32_t length,
+    float visibilityOffset, float angle, float gravityScale, float damping)
+{
+    return layRope({frameName, count, length, visibilityOffset, ropeDirection(angle), angle, gravityScale,
+        damping, EntityClass::Effect, EntityLayer::Background});
 }
 
 EntityId createHalfMoon()

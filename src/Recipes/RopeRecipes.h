@@ -22,6 +22,23 @@ eng::Vec2 ropeDirection(float angle);
 // down, then whole lengths.
 float ropeSegmentCentre(std::int32_t index, std::int32_t length);
 
+// How a chain of jointed segments is laid out from the rope's origin: `count` segments `length`
+// points apart along `direction`, their bodies turned by `bodyAngle` (radians), swinging under the
+// gravity scale and damping; the rope entity is of the given class and layer.
+struct RopeLayout {
+    const char* frameName = nullptr;
+    std::int32_t count = 0;
+    std::int32_t length = 0;
+    float visibilityOffset = 0.0f;
+    eng::Vec2 direction;
+    float bodyAngle = 0.0f;
+    float gravityScale = 1.0f;
+    float damping = 0.0f;
+    std::int32_t entityClass = 0;
+    std::int32_t layer = 0;
+};
+RopeSegments layRope(const RopeLayout& layout);
+
 // A chain of `count` jointed segments of `length` points laid out from the rope's origin along
 // `angle` (radians), each showing the frame; the segments swing under the gravity scale and damping.
 RopeSegments createRopeWithAngle(const char* frameName, std::int32_t count, std::int32_t length,
