@@ -1,9 +1,11 @@
 #include "Recipes/SharedSteps.h"
 
+#include "Base/Report.h"
 #include "Components/Monsters/Health.h"
 #include "Components/Platforms/PlatformChildObjects.h"
 #include "Core/Physics/PhysicsComponent.h"
 #include "Core/Vocabulary/EntityKinds.h"
+#include "EngineExt/NodeHelpers.h"
 #include "Factory/PlatformRecipes.h"
 #include "Factory/Recipe.h"
 #include "Factory/SceneUtilityRecipes.h"
@@ -36,6 +38,15 @@ void standardMonsterHealth(Recipe& monster, std::int32_t points, bool hitShader)
 void monsterShotDamage(Recipe& monster)
 {
     monster.attach<ProjectileDamageComponent>()->setDamageAudioFilename(MonsterDamageSound);
+}
+
+eng::Node* sceneNodeNamed(eng::Node* scene, const char* sceneName, const char* nodeName)
+{
+    eng::Node* node = scene ? findFirstNodeWithName(nodeName, scene) : nullptr;
+    if (scene && !node) {
+        eng::reportfOnce("skeno/{}.scene: no node \"{}\"", sceneName, nodeName);
+    }
+    return node;
 }
 
 EntityId createScenePhysicsPiece(eng::Sprite* sprite, const char* shapeName, std::int32_t type)
