@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -173,6 +174,28 @@ TEST_F(FiremanScenariosTest, APlatformThatCatchesFireIsHarmlessUntilItBurnsAndSa
     scene.removeEntityFromScene(platform);
     scene.evaluateActiveEntities();
     EXPECT_EQ(broadcasts.count(Msg_Fire_Removed), 1);
+}
+
+// The fire's scene is the content's: without it, or without its named nodes, the fire still takes,
+// burns and goes out on time, and the slip is reported.
+TEST_F(FiremanScenariosTest, WithoutItsSceneAFireStillTakesBurnsAndGoesOut)
+{
+    testing::removeFiremanScenes();
+    const EntityId caught = put(createBurnableStaticPlatform(), {200, 400});
+    convertToBurningPlatform(caught);
+    const EntityId burning = put(createBurningWoodPlatform(), {450, 400});
+    frames(2);
+    EXPECT_EQ(fireOf(caught)->burnState(), BurningPlatformComponent::BurnState::Burning);
+    EXPECT_EQ(broadcasts.count(Msg_Add_Fire_Sound), 1);
+    land(burning);
+    EXPECT_EQ(heard().count(Msg_Knock_Out_Player), 1);
+    sendContact(water({450, 0}), burning, shapes::firemanProjectileShape, shapes::burningPlatformBodyShape);
+    EXPECT_EQ(fireOf(burning)->burnState(), BurningPlatformComponent::BurnState::PutOut);
+    const bool reported = std::any_of(reports.begin(), reports.end(),
+        [](const std::string& report) { return report.find("fireburningplatform") != std::string::npos; });
+    EXPECT_TRUE(reported);
+    std::erase_if(reports,
+        [](const std::string& report) { return report.find("fireburningplatform") != std::string::npos; });
 }
 
 TEST_F(FiremanScenariosTest, TwoFireMonstersOverOnePlatformSetItAlightOnce)
