@@ -79,9 +79,9 @@ EntityId FireMonsterBehaviorComponent::nearestBurnableBelow(eng::Vec2 from) cons
     if (!scene) {
         return EntityId::invalid();
     }
-    // A copy: nothing here may change the list, but the walk must not depend on that.
+    // Nothing in the walk adds or removes entities, so the scene's own list is read as it stands.
     fixed_vector<Candidate, CandidatesInPlace> candidates;
-    for (const EntityId id : std::vector<EntityId>(scene->getActiveEntities())) {
+    for (const EntityId id : scene->getActiveEntities()) {
         const eng::Node* node = entityNode(id);
         if (node && Entity::getIntegerProperty(id, Key::Class) == EntityClass::Platform
             && Entity::getBoolProperty(id, Key::IsBurnable)) {

@@ -8,6 +8,7 @@
 #include "Core/Globals.h"
 #include "Core/MonoNodeComponent.h"
 #include "Core/Physics/PhysicsComponent.h"
+#include "Core/VisibilityComponent.h"
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/MessageIds.h"
 #include "Core/Vocabulary/PropertyKeys.h"
@@ -323,6 +324,23 @@ TEST_F(FiremanScenariosTest, TheWoodBouncesOnceThenCrumblesAndTheBackLadderSlide
     EXPECT_NEAR(
         nodeOf(back)->getPosition().y - before, FiremansBackLadderBehaviorComponent::SlideHeight, 1e-3f);
     EXPECT_LT(nodeOf(back)->getLocalZOrder(), 0) << "behind the front ladder";
+}
+
+TEST_F(FiremanScenariosTest, TheSmokeWallSpansTheScreenFromItsAnimatedEdgeUp)
+{
+    const EntityId smoke = put(createFiremanSmoke(), {0, 500});
+    EXPECT_FLOAT_EQ(nodeOf(smoke)->getPosition().x, 320) << "centred on the screen";
+    const eng::Node* sprite = nodeOf(smoke);
+    EXPECT_FLOAT_EQ(sprite->getContentSize().width, 640);
+    EXPECT_FLOAT_EQ(sprite->getContentSize().height, 88);
+    std::vector<float> bottoms;
+    for (const eng::Node* child : sprite->getChildren()) {
+        bottoms.push_back(child->getPosition().y);
+    }
+    EXPECT_EQ(bottoms, (std::vector<float> {0, 44, 1044})) << "edge, solid smoke, then its fade";
+    const auto* visibility = Entity::getComponent<VisibilityComponent>(smoke);
+    EXPECT_TRUE(visibility->useAABBRect);
+    EXPECT_FLOAT_EQ(visibility->getAABBRect().size.height, 2088);
 }
 
 } // namespace
