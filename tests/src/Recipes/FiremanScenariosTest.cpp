@@ -218,12 +218,14 @@ TEST_F(FiremanScenariosTest, AFireMonsterAboveTheScreenWaitsThenLooksOnceAndDive
     const EntityId aside = put(createBurnableStaticPlatform(), {200, 900});
     const EntityId below = put(createBurnableStaticPlatform(), {500, 500});
     const EntityId monster = put(createFireMonster(), {500, 1100});
-    auto* fire = Entity::getComponent<FireMonsterBehaviorComponent>(monster);
+    // Pools move their components: the monster's is looked up afresh each time.
+    auto scanPending
+        = [monster] { return Entity::getComponent<FireMonsterBehaviorComponent>(monster)->isScanPending(); };
     frames(5);
-    EXPECT_TRUE(fire->isScanPending()) << "above the screen it waits";
+    EXPECT_TRUE(scanPending()) << "above the screen it waits";
     nodeOf(monster)->setPosition({500, 950});
     frames(2 * Seconds);
-    EXPECT_FALSE(fire->isScanPending());
+    EXPECT_FALSE(scanPending());
     EXPECT_NE(fireOf(below), nullptr);
     EXPECT_EQ(fireOf(aside), nullptr);
     // A platform that comes along later is not looked for.
