@@ -150,5 +150,23 @@ TEST_F(FiremanEffectsTest, AFireRemovedWithNoCrackleOwesNothingAndTheNextFireIsH
     EXPECT_TRUE(crackles());
 }
 
+// Outside a game scene no back layer answers: the crackle comes and goes at once instead of fading.
+TEST_F(FiremanEffectsTest, WithNoBackLayerTheCrackleComesAndGoesAtOnce)
+{
+    Globals::setActiveScene(nullptr);
+    FiremanEffects outside;
+    outside.awake();
+    MsgWithInt fire(Msg_Add_Fire_Sound, 1);
+    outside.handleMessage(fire);
+    ASSERT_NE(outside.burningSoundId(), AudioManager::INVALID_SOUND_ID);
+    EXPECT_FLOAT_EQ(audio->getEffectVolume(outside.burningSoundId()), 1.0f);
+    const AudioManager::SoundId crackle = outside.burningSoundId();
+    Message removed(Msg_Fire_Removed);
+    outside.handleMessage(removed);
+    EXPECT_EQ(outside.burningSoundId(), AudioManager::INVALID_SOUND_ID);
+    EXPECT_FLOAT_EQ(audio->getEffectVolume(crackle), 0.0f);
+    outside.destruct();
+}
+
 } // namespace
 } // namespace kz2
