@@ -14,6 +14,7 @@
 #include "Components/Monsters/BasketballForward.h"
 #include "Components/Monsters/BasketballRunner.h"
 #include "Components/Monsters/BlackHole.h"
+#include "Components/Monsters/FireMonster.h"
 #include "Components/Monsters/FootballLineup.h"
 #include "Components/Monsters/GenieLamp.h"
 #include "Components/Monsters/GenieMonster.h"
@@ -31,6 +32,7 @@
 #include "Components/Platforms/ExplodingPlatform.h"
 #include "Components/Platforms/ExplodingWaterPlatform.h"
 #include "Components/Platforms/FallBehavior.h"
+#include "Components/Platforms/FiremansKitty.h"
 #include "Components/Platforms/FlamesPlatform.h"
 #include "Components/Platforms/FusePlatforms.h"
 #include "Components/Platforms/LandingEffects.h"
@@ -47,6 +49,7 @@
 #include "Components/Platforms/WaterSurfaces.h"
 #include "Components/Platforms/ZeroGravityPlatform.h"
 #include "Components/Player/BasketballShoot.h"
+#include "Components/Player/FiremanShoot.h"
 #include "Components/Player/JumpBehaviorComponent.h"
 #include "Components/Player/LaserShoot.h"
 #include "Components/Player/MinerAddOns.h"
@@ -86,6 +89,7 @@ using PlayPass = Pass<
     PassRow<SouthBeachShootComponent, &SouthBeachShootComponent::evaluateTouches>,
     PassRow<MinerShootComponent, &MinerShootComponent::evaluateTouches>,
     PassRow<LaserShootComponent, &LaserShootComponent::evaluateTouches>,
+    PassRow<FiremanShootComponent, &FiremanShootComponent::evaluateTouches>,
     PassRow<PlayerStateComponent, &PlayerStateComponent::evaluteState>,
     PassRow<ZibbetJumpAnimationComponent, &ZibbetJumpAnimationComponent::assignSpritesBasedOnJumpBehavior>,
     PassRow<SportsNumberComponent, &SportsNumberComponent::alignNumberToPlayerJersey>,
@@ -124,6 +128,7 @@ using PlayPass = Pass<
     PassRow<BasketballForwardAIBehaviorComponent, &BasketballForwardAIBehaviorComponent::performBehavior>,
     PassRow<BasketballRunnerAIBehaviorComponent, &BasketballRunnerAIBehaviorComponent::performBehavior>,
     PassRow<EightCurveMovementComponent, &EightCurveMovementComponent::move>,
+    PassRow<FireMonsterBehaviorComponent, &FireMonsterBehaviorComponent::inspectPlayerProximity>,
     PassRow<WarpPlatformBehaviorComponent, &WarpPlatformBehaviorComponent::performBehavior>,
     PassRow<MovingPlatformBehaviorComponent, &MovingPlatformBehaviorComponent::performBehavior>,
     PassRow<VerticalPlatformComponent, &VerticalPlatformComponent::performBehavior>,
@@ -158,6 +163,7 @@ using PlayPass = Pass<
     PassRow<MinerFlashlightComponent, &MinerFlashlightComponent::applyLightForFacingState>,
     PassRow<RockAttachedToRope, &RockAttachedToRope::startBlink>,
     PassRow<PendulumMotionComponent, &PendulumMotionComponent::oscillate>,
+    PassRow<PlatformFuseFireBehaviorComponent, &PlatformFuseFireBehaviorComponent::burnFuse>,
     PassRow<RestrictAngleComponent, &RestrictAngleComponent::updateAngle>,
     PassRow<PlayerJumpContactDustComponent, &PlayerJumpContactDustComponent::updatePosition>,
     PassRow<ZeroGravityPlatformBehaviorComponent,
