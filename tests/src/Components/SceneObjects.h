@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Core/Entity.h"
+#include "Core/EntityId.h"
 #include "Core/Globals.h"
+#include "Core/Message.h"
 #include "Core/NotificationCenter.h"
 #include "Core/Physics/CollisionSystem.h"
 #include "Core/System.h"
@@ -11,6 +13,7 @@
 #include "ObjectsFixture.h"
 
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +52,30 @@ protected:
             show(child);
         }
     }
+    // The game scene's side of the messages that bring entities in and take them out: one brought
+    // in is shown and joins the scene, one taken out leaves it. Answers whether it was one of them.
+    bool followSceneMembership(const Message& message)
+    {
+        const auto* entity = message.as<MsgWithEntity>();
+        if (!entity) {
+            return false;
+        }
+        if (message.id == Msg_Add_Entity_To_Scene) {
+            show(entity->entity);
+            scene.addEntityToScene(entity->entity);
+            joined.push_back(entity->entity);
+            return true;
+        }
+        if (message.id == Msg_Remove_Entity_From_Scene) {
+            ++removals[entity->entity];
+            scene.removeEntityFromScene(entity->entity);
+            return true;
+        }
+        return false;
+    }
+    std::vector<EntityId> joined; // what came into the scene by message, in order
+    std::map<EntityId, int, EntityIdLess> removals; // how often each entity was taken out
+
     EntityId put(EntityId id, eng::Vec2 at)
     {
         nodeOf(id)->setPosition(at);

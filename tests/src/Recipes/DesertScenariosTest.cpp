@@ -71,17 +71,12 @@ protected:
             if (!entity) {
                 return;
             }
-            if (message.id == Msg_Add_Entity_To_Scene) {
-                show(entity->entity);
-                scene.addEntityToScene(entity->entity);
-                joined.push_back(entity->entity);
-            } else if (message.id == Msg_Remove_Entity_From_Scene) {
-                ++removals[entity->entity];
+            if (message.id == Msg_Remove_Entity_From_Scene) {
                 removedAt.try_emplace(entity->entity, frames);
-                scene.removeEntityFromScene(entity->entity);
             } else if (message.id == Msg_Rebase_Children) {
                 rebasedAt.try_emplace(entity->entity, frames);
             }
+            followSceneMembership(message);
         };
         makeHero({320, 300});
     }
@@ -180,8 +175,6 @@ protected:
     std::vector<std::string> suits;
     std::vector<std::uint64_t> suitHashes;
     std::vector<std::int32_t> enabledMasks;
-    std::vector<EntityId> joined;
-    std::map<EntityId, int, EntityIdLess> removals;
     std::map<EntityId, int, EntityIdLess> removedAt;
     std::map<EntityId, int, EntityIdLess> rebasedAt;
     std::vector<std::string> frameNames;

@@ -55,20 +55,7 @@ protected:
         addFrames({"ladder/front-ladder.png"}, {168, 310});
         test::loadBuiltShapes();
         world.makeCurrent();
-        broadcasts.answer = [this](Message& message) {
-            const auto* entity = message.as<MsgWithEntity>();
-            if (!entity) {
-                return;
-            }
-            if (message.id == Msg_Add_Entity_To_Scene) {
-                show(entity->entity);
-                scene.addEntityToScene(entity->entity);
-                joined.push_back(entity->entity);
-            } else if (message.id == Msg_Remove_Entity_From_Scene) {
-                ++removals[entity->entity];
-                scene.removeEntityFromScene(entity->entity);
-            }
-        };
+        broadcasts.answer = [this](Message& message) { followSceneMembership(message); };
         hero = makeEntity({320, 100}, EntityClass::Player, EntityType::Player);
         createComponent<HeardMessagesComponent>(hero);
         Globals::setPlayerEntityId(hero);
@@ -124,8 +111,6 @@ protected:
     }
 
     EntityId hero;
-    std::vector<EntityId> joined;
-    std::map<EntityId, int, EntityIdLess> removals;
 };
 
 TEST_F(FiremanScenariosTest, AWaterShotPutsABurningPlatformOutAndItKnocksNoOneOutAfter)

@@ -110,17 +110,10 @@ protected:
         world.makeCurrent();
         broadcasts.answer = [this](Message& message) {
             const auto* entity = message.as<MsgWithEntity>();
-            if (!entity) {
+            if (!entity || followSceneMembership(message)) {
                 return;
             }
-            if (message.id == Msg_Add_Entity_To_Scene) {
-                show(entity->entity);
-                scene.addEntityToScene(entity->entity);
-                joined.push_back(entity->entity);
-            } else if (message.id == Msg_Remove_Entity_From_Scene) {
-                ++removals[entity->entity];
-                scene.removeEntityFromScene(entity->entity);
-            } else if (message.id == Msg_Explosion) {
+            if (message.id == Msg_Explosion) {
                 explodedAt.try_emplace(entity->entity, frames);
             } else if (message.id == Msg_Detonate) {
                 // As the game scene does, to every component of every entity in play.
@@ -226,8 +219,6 @@ protected:
     int frames = 0;
     EntityId hero;
     EntityId helmet;
-    std::vector<EntityId> joined;
-    std::map<EntityId, int, EntityIdLess> removals;
     std::map<EntityId, int, EntityIdLess> explodedAt; // the frame of each platform's blast
     std::vector<std::string> series;
 };

@@ -74,14 +74,10 @@ protected:
         configureConstantsForJumpPhysics();
         arrival.awake();
         broadcasts.answer = [this](Message& message) {
-            const auto* entity = message.as<MsgWithEntity>();
-            if (entity && message.id == Msg_Add_Entity_To_Scene) {
-                show(entity->entity);
-                scene.addEntityToScene(entity->entity);
-                joined.push_back(entity->entity);
-            } else if (entity && message.id == Msg_Remove_Entity_From_Scene) {
-                scene.removeEntityFromScene(entity->entity);
-            } else if (auto* query = message.as<MsgGetSceneEntities>()) {
+            if (followSceneMembership(message)) {
+                return;
+            }
+            if (auto* query = message.as<MsgGetSceneEntities>()) {
                 query->entities = scene.getActiveEntities();
             } else if (message.id == Msg_Teleport) {
                 // The game scene hands every broadcast to its themes.
@@ -184,7 +180,6 @@ protected:
     using Arrival = TeleportArrival::TeleportState;
     TeleportArrival arrival {"space"};
     std::vector<std::int32_t> cameraOffsets;
-    std::vector<EntityId> joined; // what came into the scene by message, in order
     EntityId hero;
 };
 

@@ -62,14 +62,10 @@ protected:
         test::loadBuiltShapes();
         world.makeCurrent();
         broadcasts.answer = [this](Message& message) {
-            const auto* entity = message.as<MsgWithEntity>();
-            if (entity && message.id == Msg_Add_Entity_To_Scene) {
-                show(entity->entity);
-                scene.addEntityToScene(entity->entity);
-                joined.push_back(entity->entity);
-            } else if (entity && message.id == Msg_Remove_Entity_From_Scene) {
-                scene.removeEntityFromScene(entity->entity);
-            } else if (auto* query = message.as<MsgGetNode>(); query && message.id == Msg_Get_Shake_Node) {
+            if (followSceneMembership(message)) {
+                return;
+            }
+            if (auto* query = message.as<MsgGetNode>(); query && message.id == Msg_Get_Shake_Node) {
                 ++shakeQueries;
                 query->node = query->index >= 0 && query->index < 2 ? cameras[query->index].get() : nullptr;
             }
@@ -183,7 +179,6 @@ protected:
 
     std::array<eng::RefPtr<eng::Node>, 2> cameras;
     int shakeQueries = 0;
-    std::vector<EntityId> joined; // what came into the scene by message, in order
     EntityId hero;
 };
 
