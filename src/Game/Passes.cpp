@@ -2,6 +2,7 @@
 #include "Components/Boosters/Helicopter.h"
 #include "Components/Boosters/Jetpack.h"
 #include "Components/Boosters/Magnet.h"
+#include "Components/Boosters/MechSuit.h"
 #include "Components/Boosters/MinerBasketRide.h"
 #include "Components/Boosters/PropellerHat.h"
 #include "Components/Boosters/SceneCollectibles.h"
@@ -38,6 +39,7 @@
 #include "Components/Platforms/PulleyBaskets.h"
 #include "Components/Platforms/PulleyFollower.h"
 #include "Components/Platforms/RopeCut.h"
+#include "Components/Platforms/ShootingPlatform.h"
 #include "Components/Platforms/SwingMotions.h"
 #include "Components/Platforms/Valve.h"
 #include "Components/Platforms/WarpPlatform.h"
@@ -120,6 +122,7 @@ using PlayPass = Pass<
     PassRow<BasketballForwardAIBehaviorComponent, &BasketballForwardAIBehaviorComponent::performBehavior>,
     PassRow<BasketballRunnerAIBehaviorComponent, &BasketballRunnerAIBehaviorComponent::performBehavior>,
     PassRow<EightCurveMovementComponent, &EightCurveMovementComponent::move>,
+    PassRow<ShootingPlatformBehaviorComponent, &ShootingPlatformBehaviorComponent::evaluate>,
     PassRow<WarpPlatformBehaviorComponent, &WarpPlatformBehaviorComponent::performBehavior>,
     PassRow<MovingPlatformBehaviorComponent, &MovingPlatformBehaviorComponent::performBehavior>,
     PassRow<VerticalPlatformComponent, &VerticalPlatformComponent::performBehavior>,
@@ -150,6 +153,7 @@ using PlayPass = Pass<
     PassRow<RotationJumpComponent, &RotationJumpComponent::performBehavior>,
     PassRow<TrampolineJumpClassicComponent, &TrampolineJumpClassicComponent::performBehavior>,
     PassRow<MinerFlashlightComponent, &MinerFlashlightComponent::applyLightForFacingState>,
+    PassRow<MechAnimationComponent, &MechAnimationComponent::assignAnimationBasedOnJumpBehavior>,
     PassRow<PendulumMotionComponent, &PendulumMotionComponent::oscillate>,
     PassRow<RestrictAngleComponent, &RestrictAngleComponent::updateAngle>,
     PassRow<PlayerJumpContactDustComponent, &PlayerJumpContactDustComponent::updatePosition>,
