@@ -130,7 +130,9 @@ void removeLegBodies(EntityId hero)
 {
     for (const ComponentId& id : Entity::getComponentIds(hero, PhysicsComponent::TypeId)) {
         const auto* body = static_cast<const PhysicsComponent*>(id.resolve());
-        if (body && (body->getShapeHash() == shapes::mechSideShape || body->getShapeHash() == shapes::mechShootingShape)) {
+        if (body
+            && (body->getShapeHash() == shapes::mechSideShape
+                || body->getShapeHash() == shapes::mechShootingShape)) {
             Entity::removeComponent(hero, id);
         }
     }
@@ -181,7 +183,8 @@ void createMechPlayer(EntityId hero)
     bodyRoot->setVisible(false);
 
     eng::Node* side = SceneFileCache::getInstance().createNode(MechAnimationComponent::SideScene);
-    eng::Node* shootingScene = SceneFileCache::getInstance().createNode(MechAnimationComponent::ShootingScene);
+    eng::Node* shootingScene
+        = SceneFileCache::getInstance().createNode(MechAnimationComponent::ShootingScene);
     eng::Node* shooting = eng::Node::create();
     shooting->setName(ShootingMech);
     if (side) {
@@ -240,9 +243,9 @@ EntityId removeMechPlayer(EntityId hero)
         mechRoot->removeFromParentAndCleanup(false);
         suit.attach<MonoNodeComponent>()->setNode(mechRoot.get(), false);
         if (heroNode) {
-            mechRoot->setPosition(
-                heroNode->getParent() ? heroNode->getParent()->convertToWorldSpace(heroNode->getPosition())
-                                      : heroNode->getPosition());
+            mechRoot->setPosition(heroNode->getParent()
+                    ? heroNode->getParent()->convertToWorldSpace(heroNode->getPosition())
+                    : heroNode->getPosition());
         }
     }
     if (eng::Node* bodyRoot = findFirstNodeWithName(heroNodes::BodyRoot, hero)) {

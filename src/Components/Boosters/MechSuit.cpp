@@ -107,7 +107,8 @@ void MechStateComponent::handleMessage(Message& message)
         }
         break;
     case EntityType::Spring:
-        if (auto* spring = Entity::getComponent<SpringBehaviorComponent>(other); spring && spring->isReady()) {
+        if (auto* spring = Entity::getComponent<SpringBehaviorComponent>(other);
+            spring && spring->isReady()) {
             playSoundFile(SpringSound);
             spring->setBrokenSpring();
         }
@@ -211,8 +212,9 @@ void MechAnimationComponent::handleMessage(Message& message)
     const eng::Node* platformNode = entityNode(platform);
     if (mirror && heroNode && platformNode) {
         mirror->setEntityToMirror(platform);
-        const eng::Vec2 world = heroNode->getParent() ? heroNode->getParent()->convertToWorldSpace(heroNode->getPosition())
-                                                      : heroNode->getPosition();
+        const eng::Vec2 world = heroNode->getParent()
+            ? heroNode->getParent()->convertToWorldSpace(heroNode->getPosition())
+            : heroNode->getPosition();
         mirror->mirrorOffset = platformNode->convertToNodeSpace(world) - eng::Vec2 {0.0f, StickDepth};
     }
     setBoolProperty(Key::PlayerCanMove, false);
@@ -226,8 +228,9 @@ void MechAnimationComponent::playOnLegs(const char* first, const char* second)
             TimelineAction::create(sideTimeline.get(), second)}));
     }
     if (shootingMechNode && shootingTimeline) {
-        shootingMechNode->runAction(eng::Sequence::create({TimelineAction::create(shootingTimeline.get(), first),
-            TimelineAction::create(shootingTimeline.get(), second)}));
+        shootingMechNode->runAction(
+            eng::Sequence::create({TimelineAction::create(shootingTimeline.get(), first),
+                TimelineAction::create(shootingTimeline.get(), second)}));
     }
 }
 
@@ -255,7 +258,8 @@ void MechAnimationComponent::assignAnimationBasedOnJumpBehavior()
 {
     const EntityId hero = _owner;
     const bool shootingPose = inShootingPose(hero);
-    const float facing = Entity::getIntegerProperty(hero, Key::MovingDirection) == 1 && !shootingPose ? -1.0f : 1.0f;
+    const float facing
+        = Entity::getIntegerProperty(hero, Key::MovingDirection) == 1 && !shootingPose ? -1.0f : 1.0f;
     if (sideMechNode) {
         sideMechNode->setScaleX(facing);
         sideMechNode->setVisible(!shootingPose);
@@ -271,7 +275,8 @@ void MechAnimationComponent::assignAnimationBasedOnJumpBehavior()
 void scheduleMechRemoval(EntityId hero)
 {
     sendDelayedMessage(MsgWithFunction([hero] {
-        if (!Entity::isValid(hero) || !Entity::hasFlagIntegerProperty(hero, Key::HasPowerUp, PowerUpBit::MechSuit)) {
+        if (!Entity::isValid(hero)
+            || !Entity::hasFlagIntegerProperty(hero, Key::HasPowerUp, PowerUpBit::MechSuit)) {
             return;
         }
         const EntityId suit = removeMechPlayer(hero);

@@ -5,9 +5,9 @@
 #include "Actions/InstantActions.h"
 #include "Actions/IntervalActions.h"
 #include "Base/Random.h"
-#include "Components/Player/ProjectileBehaviorComponents.h"
 #include "Components/Platforms/ObjectMotion.h"
 #include "Components/Platforms/ObjectSound.h"
+#include "Components/Player/ProjectileBehaviorComponents.h"
 #include "Core/ComponentPool.h"
 #include "Core/Entity.h"
 #include "Core/EntityBroadcast.h"
@@ -78,7 +78,8 @@ eng::FiniteTimeAction* nozzleFrames(int first)
 {
     std::vector<eng::SpriteFrame*> frames;
     for (int i = first; i < first + NozzleFramesEach; ++i) {
-        if (eng::SpriteFrame* frame = resourceHelper::getSpriteFrameForTheme(fmt::format(NozzleFrameFormat, i).c_str())) {
+        if (eng::SpriteFrame* frame
+            = resourceHelper::getSpriteFrameForTheme(fmt::format(NozzleFrameFormat, i).c_str())) {
             frames.push_back(frame);
         }
     }
@@ -173,7 +174,8 @@ void Self::evaluate()
 
 void Self::beginAimToTargetSequence(EntityId target)
 {
-    const float quadrant = turret::armAngle(positionOf(target) - anchorInWorld(_handleNode.get())) * RadiansToRotation;
+    const float quadrant
+        = turret::armAngle(positionOf(target) - anchorInWorld(_handleNode.get())) * RadiansToRotation;
     const float lean = _handleNode ? std::fmod(_handleNode->getRotation(), 360.0f) : 0.0f;
     if (std::abs(lean - quadrant) <= QuadrantTolerance) {
         moveHandleAndHeadToTarget(target);
@@ -224,7 +226,8 @@ void Self::fireWeapon()
         return;
     }
     _headNode->runAction(eng::Sequence::create({nozzleFrames(FirstNozzleFrames),
-        eng::CallFunc::create(componentCallback(*this, &Self::launchProjectile)), nozzleFrames(SecondNozzleFrames)}));
+        eng::CallFunc::create(componentCallback(*this, &Self::launchProjectile)),
+        nozzleFrames(SecondNozzleFrames)}));
     _state = Firing;
 }
 
