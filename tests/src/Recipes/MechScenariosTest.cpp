@@ -99,7 +99,8 @@ protected:
         UserSettings::getInstance().setIntegerForKey(BrokenPlatformBehaviorComponent::AchievementKey, 0);
         broadcasts.answer = [this](Message& message) {
             const auto* delayed = message.as<MsgDelayed>();
-            if (const auto* run = delayed && delayed->message ? delayed->message->as<MsgWithFunction>() : nullptr) {
+            if (const auto* run
+                = delayed && delayed->message ? delayed->message->as<MsgWithFunction>() : nullptr) {
                 due.push_back(run->function);
                 return;
             }
@@ -168,7 +169,8 @@ protected:
     }
     static int brokenCount()
     {
-        return UserSettings::getInstance().getIntegerForKey(BrokenPlatformBehaviorComponent::AchievementKey, 0);
+        return UserSettings::getInstance().getIntegerForKey(
+            BrokenPlatformBehaviorComponent::AchievementKey, 0);
     }
     MechAnimationComponent* legs() const { return Entity::getComponent<MechAnimationComponent>(hero); }
     // The suit lands on the platform and its legs play the landing until the launch event.
@@ -212,7 +214,8 @@ TEST_F(MechScenariosTest, AWholeRideEndsWithTheHeroAsItWasBefore)
     for (int launch = 1; launch <= 9; ++launch) {
         ASSERT_GT(landAndLaunch(platform), 0) << launch;
         EXPECT_EQ(legs()->getLaunches(), launch);
-        EXPECT_FLOAT_EQ(Entity::getFloatProperty(hero, Key::JumpOffset), MechAnimationComponent::LaunchOffset);
+        EXPECT_FLOAT_EQ(
+            Entity::getFloatProperty(hero, Key::JumpOffset), MechAnimationComponent::LaunchOffset);
     }
     MsgWithEntity landed(Msg_Jumped_On, platform);
     sendMessage(hero, landed);
@@ -282,6 +285,30 @@ TEST_F(MechScenariosTest, AHeroWearingSomethingOrOnlyNearDoesNotTakeTheSuit)
     EXPECT_TRUE(due.empty());
 }
 
+// The gray mech opens once the hero is less than 350 points below it, and only then; it opens once.
+TEST_F(MechScenariosTest, TheGrayMechOpensWhenTheHeroComesWithinItsDistance)
+{
+    struct Case {
+        float below; // points from the hero up to the mech
+        bool opens;
+    };
+    for (const Case c : {Case {350.0f, false}, Case {349.9f, true}, Case {-20.0f, true}}) {
+        // A hero that stays where it is put.
+        hero = makeEntity({}, EntityClass::Player, EntityType::Player);
+        createComponent<MonoNodeComponent>(hero)->setNode(eng::Node::create(), false);
+        put(hero, {320, 300});
+        Globals::setPlayerEntityId(hero);
+        const EntityId mech = put(createMechGrayMonsterEntity(), {320, 300 + c.below});
+        const auto* gray = Entity::getComponent<MechGrayMonsterComponent>(mech);
+        ASSERT_EQ(gray->getState(), MechGrayState::Closed);
+        ASSERT_EQ(runUntil([gray] { return gray->getState() == MechGrayState::Open; }, 60) > 0, c.opens)
+            << c.below;
+        EXPECT_EQ(Entity::getIntegerProperty(mech, Key::HeadBounceShape),
+            static_cast<std::int32_t>(shapes::mechGrayMonsterShape));
+        scene.destroyAllEntities();
+    }
+}
+
 // A turret fires at the target platform above it, past the hero in the line of fire: its shot
 // leaves the muzzle at 10 points a frame, passes the hero untouched and breaks the target with one
 // hit. Without targets it only keeps looking.
@@ -324,7 +351,8 @@ TEST_F(MechScenariosTest, ATurretShootsPastTheHeroAndBreaksItsTarget)
             }
         },
         [&] { return removals[target] > 0; }, 240);
-    ASSERT_GT(took, 0) << "the target is broken; turret state " << gun->getState() << ", shots " << joined.size();
+    ASSERT_GT(took, 0) << "the target is broken; turret state " << gun->getState() << ", shots "
+                       << joined.size();
     EXPECT_EQ(shotType, EntityType::ShootingPlatformProjectile);
     EXPECT_NEAR(shotSpeed, ShootingPlatformBehaviorComponent::ShotSpeed, 1e-4f);
     EXPECT_EQ(heroHits, 0);
