@@ -2,6 +2,7 @@
 #include "Components/Boosters/Helicopter.h"
 #include "Components/Boosters/Jetpack.h"
 #include "Components/Boosters/Magnet.h"
+#include "Components/Boosters/MechSuit.h"
 #include "Components/Boosters/MinerBasketRide.h"
 #include "Components/Boosters/PropellerHat.h"
 #include "Components/Boosters/SceneCollectibles.h"
@@ -43,6 +44,7 @@
 #include "Components/Platforms/PulleyBaskets.h"
 #include "Components/Platforms/PulleyFollower.h"
 #include "Components/Platforms/RopeCut.h"
+#include "Components/Platforms/ShootingPlatform.h"
 #include "Components/Platforms/SwingMotions.h"
 #include "Components/Platforms/Valve.h"
 #include "Components/Platforms/WarpPlatform.h"
@@ -129,6 +131,7 @@ using PlayPass = Pass<
     PassRow<BasketballRunnerAIBehaviorComponent, &BasketballRunnerAIBehaviorComponent::performBehavior>,
     PassRow<EightCurveMovementComponent, &EightCurveMovementComponent::move>,
     PassRow<FireMonsterBehaviorComponent, &FireMonsterBehaviorComponent::inspectPlayerProximity>,
+    PassRow<ShootingPlatformBehaviorComponent, &ShootingPlatformBehaviorComponent::evaluate>,
     PassRow<WarpPlatformBehaviorComponent, &WarpPlatformBehaviorComponent::performBehavior>,
     PassRow<MovingPlatformBehaviorComponent, &MovingPlatformBehaviorComponent::performBehavior>,
     PassRow<VerticalPlatformComponent, &VerticalPlatformComponent::performBehavior>,
@@ -162,6 +165,7 @@ using PlayPass = Pass<
     PassRow<TrampolineJumpClassicComponent, &TrampolineJumpClassicComponent::performBehavior>,
     PassRow<MinerFlashlightComponent, &MinerFlashlightComponent::applyLightForFacingState>,
     PassRow<RockAttachedToRope, &RockAttachedToRope::startBlink>,
+    PassRow<MechAnimationComponent, &MechAnimationComponent::assignAnimationBasedOnJumpBehavior>,
     PassRow<PendulumMotionComponent, &PendulumMotionComponent::oscillate>,
     PassRow<PlatformFuseFireBehaviorComponent, &PlatformFuseFireBehaviorComponent::burnFuse>,
     PassRow<RestrictAngleComponent, &RestrictAngleComponent::updateAngle>,

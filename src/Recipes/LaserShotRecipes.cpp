@@ -31,4 +31,9 @@ EntityId createSpaceProjectile()
     return laserShot("laser-kz.png", shapes::spaceLaserCollision);
 }
 
+EntityId createMechProjectile()
+{
+    return laserShot("mech-projectile.png", shapes::mechProjectileCollision);
+}
+
 } // namespace kz2
