@@ -23,6 +23,7 @@
 #include "Components/Monsters/StompReactions.h"
 #include "Components/Monsters/Ufo.h"
 #include "Components/Monsters/Walkers.h"
+#include "Components/Platforms/BeaverPlatforms.h"
 #include "Components/Platforms/EightCurveMovement.h"
 #include "Components/Platforms/EntityPlacement.h"
 #include "Components/Platforms/ExplodingPlatform.h"
@@ -120,6 +121,8 @@ using PlayPass = Pass<
     PassRow<BasketballForwardAIBehaviorComponent, &BasketballForwardAIBehaviorComponent::performBehavior>,
     PassRow<BasketballRunnerAIBehaviorComponent, &BasketballRunnerAIBehaviorComponent::performBehavior>,
     PassRow<EightCurveMovementComponent, &EightCurveMovementComponent::move>,
+    PassRow<BeaverKnockPlatformBehaviorComponent, &BeaverKnockPlatformBehaviorComponent::performBehavior>,
+    PassRow<BeaverDropPlatformBehaviorComponent, &BeaverDropPlatformBehaviorComponent::performBehavior>,
     PassRow<WarpPlatformBehaviorComponent, &WarpPlatformBehaviorComponent::performBehavior>,
     PassRow<MovingPlatformBehaviorComponent, &MovingPlatformBehaviorComponent::performBehavior>,
     PassRow<VerticalPlatformComponent, &VerticalPlatformComponent::performBehavior>,

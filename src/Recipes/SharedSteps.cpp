@@ -1,9 +1,11 @@
 #include "Recipes/SharedSteps.h"
 
+#include "Base/Report.h"
 #include "Components/Monsters/Health.h"
 #include "Components/Platforms/PlatformChildObjects.h"
 #include "Core/Physics/PhysicsComponent.h"
 #include "Core/Vocabulary/EntityKinds.h"
+#include "EngineExt/NodeHelpers.h"
 #include "Factory/PlatformRecipes.h"
 #include "Factory/Recipe.h"
 #include "Factory/SceneUtilityRecipes.h"
@@ -58,6 +60,15 @@ EntityId createScenePhysicsPiece(const char* frameName, const char* shapeName, s
 {
     eng::Sprite* sprite = resourceHelper::getSpriteForTheme(frameName);
     return createScenePhysicsPiece(sprite ? sprite : eng::Sprite::create(), shapeName, type);
+}
+
+eng::Node* requiredSceneNode(eng::Node* scene, const char* sceneName, const char* nodeName)
+{
+    eng::Node* found = scene ? findFirstNodeWithName(nodeName, scene) : nullptr;
+    if (scene && !found) {
+        eng::reportfOnce("skeno/{}.scene: no node \"{}\"", sceneName, nodeName);
+    }
+    return found;
 }
 
 EntityId createMonsterInStaticPlatform(EntityId (*createMonster)())

@@ -6,8 +6,9 @@
 #include <cstdint>
 
 namespace eng {
+class Node;
 class Sprite;
-}
+} // namespace eng
 
 namespace kz2 {
 
@@ -25,6 +26,10 @@ EntityId createScenePhysicsPiece(
 // The same from a frame looked up through the theme folders; a missing frame gives an empty sprite.
 EntityId createScenePhysicsPiece(
     const char* frameName, const char* shapeName, std::int32_t type = EntityType::ScenePhysicsPiece);
+
+// The first node of that name below `scene` (depth first); a scene that lacks it is reported once,
+// and null comes back so that the caller can do without.
+eng::Node* requiredSceneNode(eng::Node* scene, const char* sceneName, const char* nodeName);
 
 // A new static platform with the monster standing centred above its top, riding with it; returns
 // the platform.
