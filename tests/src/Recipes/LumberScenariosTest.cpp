@@ -45,6 +45,7 @@ constexpr int IdleFrames = 30;
 constexpr int DropFrame = 30;
 constexpr int WalkAndDropFrames = 60;
 constexpr int OpenArmsFrames = 20;
+constexpr float UnreadSpeed = -1.0f;
 
 // The woodland's objects from their own recipes in a real physics world over the built shapes,
 // with stand-ins for their scenes and frames; the scene adds and removes what they ask for, runs
@@ -118,7 +119,8 @@ protected:
     {
         hero = makeEntity({}, EntityClass::Player, EntityType::Player);
         createComponent<MonoNodeComponent>(hero)->setNode(eng::Node::create(), false);
-        createComponent<HeardMessagesComponent>(hero);
+        // A knock-out without the speed that the hero reads leaves this as it is.
+        createComponent<HeardMessagesComponent>(hero)->knockOutSpeed = UnreadSpeed;
         put(hero, at);
         Globals::setPlayerEntityId(hero);
         return hero;
@@ -352,6 +354,8 @@ TEST_F(LumberScenariosTest, ABuffaloRollsRoundLogsAndShovesRestingTrunksAwayFrom
     };
     for (const Case c : {Case {360, 500, 1}, Case {240, 500, -1}, Case {360, 2500, 1}}) {
         const EntityId round = put(createLog(), {c.logX, c.logY});
+        const EntityId trunk = put(createVerticalLog(), {c.logX, c.logY + 200});
+        frame(); // the bodies take their nodes' places
         rollingBody(round)->SetAngularVelocity(0);
         sendContact(buffalo, round, shapes::buffaloHeadShape, shapes::logBodyShape);
         const float once = rollingBody(round)->GetAngularVelocity();
@@ -359,9 +363,10 @@ TEST_F(LumberScenariosTest, ABuffaloRollsRoundLogsAndShovesRestingTrunksAwayFrom
         EXPECT_LT(once * c.side, 0.0f) << c.logX << ": clockwise rolls right";
         EXPECT_NEAR(rollingBody(round)->GetAngularVelocity(), 2 * once, 1e-4f) << "every touch";
 
-        const EntityId trunk = put(createVerticalLog(), {c.logX, c.logY});
         b2Body* body = rollingBody(trunk);
+        ASSERT_NEAR(body->GetPosition().y * PointsPerMetre, c.logY + 200, 1.0f);
         body->SetLinearVelocity({0, 0});
+        body->SetAngularVelocity(0);
         sendContact(buffalo, trunk, shapes::buffaloHeadShape, shapes::logTrunkBodyShape);
         EXPECT_NEAR(body->GetLinearVelocity().x, 2.0f * c.side, 1e-4f) << c.logY;
         EXPECT_NEAR(body->GetAngularVelocity(), 0.0f, 1e-4f) << c.logY;
