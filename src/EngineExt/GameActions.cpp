@@ -1,6 +1,8 @@
 #include "EngineExt/GameActions.h"
 
+#include "Actions/IntervalActions.h"
 #include "Base/Random.h"
+#include "Base/Report.h"
 #include "Timeline/Timeline.h"
 
 #include <algorithm>
@@ -187,6 +189,17 @@ void TimelineAction::update(float t)
 TimelineAction* TimelineAction::clone() const
 {
     return create(_timeline->clone(), _animationName);
+}
+
+eng::FiniteTimeAction* clipOnce(eng::Timeline* timeline, const char* sceneName, const char* clip)
+{
+    if (timeline && timeline->hasAnimationInfo(clip)) {
+        if (TimelineAction* pass = TimelineAction::create(timeline, clip)) {
+            return pass;
+        }
+    }
+    eng::reportfOnce("skeno/{}.scene: no clip \"{}\"", sceneName, clip);
+    return eng::DelayTime::create(MissingClipSeconds);
 }
 
 ValueRef* ValueRef::create(const eng::Value& value)

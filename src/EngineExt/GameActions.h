@@ -108,6 +108,11 @@ private:
     eng::RefPtr<eng::Timeline> _timeline;
 };
 
+// One pass of a clip, or a short wait when the scene has no such clip (reported once), so that a
+// creature that loops over its clips never runs its next step every frame.
+inline constexpr float MissingClipSeconds = 0.5f;
+eng::FiniteTimeAction* clipOnce(eng::Timeline* timeline, const char* sceneName, const char* clip);
+
 // An engine value that can be held by reference count.
 class ValueRef : public eng::Ref {
 public:

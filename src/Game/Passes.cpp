@@ -28,6 +28,7 @@
 #include "Components/Monsters/Ufo.h"
 #include "Components/Monsters/Walkers.h"
 #include "Components/Platforms/AttachedPlatforms.h"
+#include "Components/Platforms/BeaverPlatforms.h"
 #include "Components/Platforms/EightCurveMovement.h"
 #include "Components/Platforms/EntityPlacement.h"
 #include "Components/Platforms/ExplodingPlatform.h"
@@ -132,6 +133,8 @@ using PlayPass = Pass<
     PassRow<EightCurveMovementComponent, &EightCurveMovementComponent::move>,
     PassRow<FireMonsterBehaviorComponent, &FireMonsterBehaviorComponent::inspectPlayerProximity>,
     PassRow<ShootingPlatformBehaviorComponent, &ShootingPlatformBehaviorComponent::evaluate>,
+    PassRow<BeaverKnockPlatformBehaviorComponent, &BeaverKnockPlatformBehaviorComponent::performBehavior>,
+    PassRow<BeaverDropPlatformBehaviorComponent, &BeaverDropPlatformBehaviorComponent::performBehavior>,
     PassRow<WarpPlatformBehaviorComponent, &WarpPlatformBehaviorComponent::performBehavior>,
     PassRow<MovingPlatformBehaviorComponent, &MovingPlatformBehaviorComponent::performBehavior>,
     PassRow<VerticalPlatformComponent, &VerticalPlatformComponent::performBehavior>,

@@ -29,7 +29,6 @@ namespace kz2 {
 namespace {
 
 constexpr std::size_t MaxCandidates = 32;
-constexpr float MissingClipSeconds = 0.5f; // an idle pass when the scene lacks its clip
 constexpr float DegreesPerRadian = 180.0f / std::numbers::pi_v<float>;
 
 // Up to 32 platforms that a monster may take, without allocating.
@@ -65,19 +64,6 @@ template<class Accept> Candidates destroyablePlatforms(Accept accept)
         }
     }
     return found;
-}
-
-// One pass of a clip, or a short wait when the scene has no such clip (reported), so that the monster
-// never looks for targets every frame.
-eng::FiniteTimeAction* clipOnce(eng::Timeline* timeline, const char* sceneName, const char* clip)
-{
-    if (timeline && timeline->hasAnimationInfo(clip)) {
-        if (TimelineAction* pass = TimelineAction::create(timeline, clip)) {
-            return pass;
-        }
-    }
-    eng::reportfOnce("skeno/{}.scene: no clip \"{}\"", sceneName, clip);
-    return eng::DelayTime::create(MissingClipSeconds);
 }
 
 void playClip(eng::Timeline* timeline, const char* clip, bool loop)

@@ -8,6 +8,7 @@
 #include "Components/Monsters/FootstepShake.h"
 #include "Components/Platforms/ObjectMotion.h"
 #include "Components/Platforms/ObjectSound.h"
+#include "Components/Platforms/TouchingContacts.h"
 #include "Components/Player/PlayerMessages.h"
 #include "Core/CommonPayloads.h"
 #include "Core/ComponentPool.h"
@@ -249,7 +250,7 @@ void StoneWheelComponent::handleMessage(Message& message)
         return;
     }
     auto* wheel = static_cast<PhysicsComponent*>(physicsComponent.resolve());
-    forgetSeparated();
+    keepTouching(_owner, contacts);
     const EntityId first = collision->event.entityA;
     if (collision->event.contactState == ContactState_Begun
         && std::find(contacts.begin(), contacts.end(), first) == contacts.end()) {
@@ -273,30 +274,6 @@ void StoneWheelComponent::handleMessage(Message& message)
             = pusher && own && pusher->convertToWorldSpaceAR({0, 0}).x < own->convertToWorldSpaceAR({0, 0}).x;
         body->ApplyAngularImpulse(pushedFromLeft ? -PushSpin : PushSpin, true);
     }
-}
-
-// Whatever no longer touches the wheel leaves the list, so that its next touch grinds again: the
-// collision pass reports touching contacts only, never their end.
-void StoneWheelComponent::forgetSeparated()
-{
-    std::vector<EntityId> touching;
-    const auto ownClass = Entity::getIntegerProperty(_owner, Key::Class);
-    for (Component* component : Entity::getComponents(_owner, PhysicsComponent::TypeId)) {
-        const b2Body* body = static_cast<PhysicsComponent*>(component)->getBody();
-        for (const b2ContactEdge* edge = body ? body->GetContactList() : nullptr; edge; edge = edge->next) {
-            const PhysicsComponent* other
-                = edge->contact->IsTouching() ? getPhysicsComponent(edge->other) : nullptr;
-            if (!other) {
-                continue;
-            }
-            // Each contact is kept under the side the collision pass puts first: the lower class.
-            const EntityId entity = other->getEntityId();
-            touching.push_back(Entity::getIntegerProperty(entity, Key::Class) <= ownClass ? entity : _owner);
-        }
-    }
-    std::erase_if(contacts, [&touching](EntityId entity) {
-        return std::find(touching.begin(), touching.end(), entity) == touching.end();
-    });
 }
 
 } // namespace kz2

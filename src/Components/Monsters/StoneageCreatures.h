@@ -105,9 +105,6 @@ public:
 
     ComponentId physicsComponent; // the wheel's rolling body
     std::vector<EntityId> contacts; // what touches the wheel now
-
-private:
-    void forgetSeparated();
 };
 
 } // namespace kz2
