@@ -152,7 +152,8 @@ void putSceneCoin(EntityId platform)
 
 eng::Sprite* createSandyTop()
 {
-    const std::string frame = fmt::format(DesertEffects::SandyTopFormat, eng::randomInt(1, DesertEffects::SandyTopCount));
+    const std::string frame
+        = fmt::format(DesertEffects::SandyTopFormat, eng::randomInt(1, DesertEffects::SandyTopCount));
     eng::Sprite* top = resourceHelper::getSpriteForTheme(frame.c_str());
     if (top != nullptr) {
         top->setAnchorPoint({0.0f, 0.0f});
@@ -311,8 +312,8 @@ void DesertEffects::fadeTo(std::uint32_t to, float seconds, std::function<void()
         return;
     }
     _backgroundNode->stopActionByTag(FadeTag);
-    auto* tween = eng::ActionFloat::create(seconds, static_cast<float>(_themeOpacity),
-        static_cast<float>(to), [this](float value) { setThemeOpacity(static_cast<std::uint32_t>(value)); });
+    auto* tween = eng::ActionFloat::create(seconds, static_cast<float>(_themeOpacity), static_cast<float>(to),
+        [this](float value) { setThemeOpacity(static_cast<std::uint32_t>(value)); });
     eng::FiniteTimeAction* fade = eng::EaseCubicIn::create(tween);
     if (done) {
         fade = eng::Sequence::create({fade, eng::CallFunc::create(std::move(done))});
@@ -340,7 +341,8 @@ void DesertEffects::moveWithOffset(float offset)
     _sandstorm.moveWithOffset(offset);
     _sceneGemDistance -= offset;
     if (_blurredBackgroundSprite) {
-        _blurredBackgroundSprite->setOpacity(offset <= 0.0f ? 0 : opacityOf(_blurOpacityFactor * offset * Opaque));
+        _blurredBackgroundSprite->setOpacity(
+            offset <= 0.0f ? 0 : opacityOf(_blurOpacityFactor * offset * Opaque));
     }
 }
 
