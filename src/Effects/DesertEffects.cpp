@@ -148,11 +148,26 @@ void putSceneCoin(EntityId platform)
     }
 }
 
+// Scene coins asked for by name do not come in the desert: the scene takes an empty entity in the
+// coin's place, which leaves again at the next update so that none piles up in a long stay.
+EntityId createNoCoin()
+{
+    const EntityId none = Entity::create();
+    runOnNextUpdate([none] {
+        if (Entity::isValid(none)) {
+            MsgWithEntity removal(Msg_Remove_Entity_From_Scene, none);
+            sendMessage(removal);
+        }
+    });
+    return none;
+}
+
 } // namespace
 
 eng::Sprite* createSandyTop()
 {
-    const std::string frame = fmt::format(DesertEffects::SandyTopFormat, eng::randomInt(1, DesertEffects::SandyTopCount));
+    const std::string frame
+        = fmt::format(DesertEffects::SandyTopFormat, eng::randomInt(1, DesertEffects::SandyTopCount));
     eng::Sprite* top = resourceHelper::getSpriteForTheme(frame.c_str());
     if (top != nullptr) {
         top->setAnchorPoint({0.0f, 0.0f});
@@ -311,8 +326,8 @@ void DesertEffects::fadeTo(std::uint32_t to, float seconds, std::function<void()
         return;
     }
     _backgroundNode->stopActionByTag(FadeTag);
-    auto* tween = eng::ActionFloat::create(seconds, static_cast<float>(_themeOpacity),
-        static_cast<float>(to), [this](float value) { setThemeOpacity(static_cast<std::uint32_t>(value)); });
+    auto* tween = eng::ActionFloat::create(seconds, static_cast<float>(_themeOpacity), static_cast<float>(to),
+        [this](float value) { setThemeOpacity(static_cast<std::uint32_t>(value)); });
     eng::FiniteTimeAction* fade = eng::EaseCubicIn::create(tween);
     if (done) {
         fade = eng::Sequence::create({fade, eng::CallFunc::create(std::move(done))});
@@ -340,7 +355,8 @@ void DesertEffects::moveWithOffset(float offset)
     _sandstorm.moveWithOffset(offset);
     _sceneGemDistance -= offset;
     if (_blurredBackgroundSprite) {
-        _blurredBackgroundSprite->setOpacity(offset <= 0.0f ? 0 : opacityOf(_blurOpacityFactor * offset * Opaque));
+        _blurredBackgroundSprite->setOpacity(
+            offset <= 0.0f ? 0 : opacityOf(_blurOpacityFactor * offset * Opaque));
     }
 }
 
@@ -358,8 +374,7 @@ EntityId DesertEffects::createObject(std::uint64_t nameHash)
         return fuse;
     }
     case constexpr_sdbm("scoin"):
-        // Scene coins asked for by name do not come in the desert.
-        return Entity::create();
+        return createNoCoin();
     case constexpr_sdbm("fade"):
     case constexpr_sdbm("static"):
         return createSandyDisappearingPlatformEntity();

@@ -61,14 +61,16 @@ struct StripRow {
 };
 
 constexpr StripRow Strips[DesertSandstorm::StripCount] = {
-    {{"res/sandstorm/sand-fog-tile-top.png", 1024, 256, false}, {"res/sandstorm/sand-fog-tile.png", 1024, 256, true},
+    {{"res/sandstorm/sand-fog-tile-top.png", 1024, 256, false},
+        {"res/sandstorm/sand-fog-tile.png", 1024, 256, true},
         {"res/sandstorm/sand-fog-tile-bottom.png", 1024, 256, false}, 128, 256, {241, 230, 212}, 3, 70, 1600,
         1536},
     {{"res/sandstorm/sand-fog-tile-e-top.png", 1024, 256, false},
         {"res/sandstorm/sand-fog-tile-e.png", 1024, 256, true},
-        {"res/sandstorm/sand-fog-tile-e-bottom.png", 1024, 256, false}, 128, 256, {241, 223, 196}, 4, 70, 1280,
-        1024},
-    {{"res/sandstorm/sand-blur-top.png", 2048, 128, false}, {"res/sandstorm/sand-blur-middle.png", 2048, 512, true},
+        {"res/sandstorm/sand-fog-tile-e-bottom.png", 1024, 256, false}, 128, 256, {241, 223, 196}, 4, 70,
+        1280, 1024},
+    {{"res/sandstorm/sand-blur-top.png", 2048, 128, false},
+        {"res/sandstorm/sand-blur-middle.png", 2048, 512, true},
         {"res/sandstorm/sand-blur-bottom.png", 2048, 128, false}, 64, 512, {189, 162, 94}, 1, 40, 1280, 1024},
 };
 // The strips go onto the layer in this order: the blur strip between the two fog strips.
@@ -154,7 +156,8 @@ void DesertSandstorm::generateSandstorm(bool particlesOnly)
 void DesertSandstorm::buildFogStrips()
 {
     _fogDriftSpeeds = {3.0f, 6.0f, 10.5f};
-    const float x0 = (eng::Director::getInstance()->getVisibleSize().width - DesignWidth) * 0.5f + HalfDesignWidth;
+    const float x0
+        = (eng::Director::getInstance()->getVisibleSize().width - DesignWidth) * 0.5f + HalfDesignWidth;
     for (const int index : LayerOrder) {
         const StripRow& row = Strips[index];
         eng::Node* strip = makeStrip(row, _stormThickness);
@@ -249,8 +252,9 @@ void DesertSandstorm::fadeAway()
         return;
     }
     layer->stopActionByTag(FadeTag);
-    layer->runAction(eng::Sequence::create({eng::FadeOut::create(EndOfRunFadeSeconds),
-                         eng::CallFunc::create([layer] { layer->removeFromParent(); })}))
+    layer
+        ->runAction(eng::Sequence::create({eng::FadeOut::create(EndOfRunFadeSeconds),
+            eng::CallFunc::create([layer] { layer->removeFromParent(); })}))
         ->setTag(FadeTag);
 }
 
