@@ -352,11 +352,11 @@ void LoadingScene::startAnimation()
 
 const std::vector<std::string>& LoadingScene::everyWorldSheets()
 {
-    // The flying, night, court, pitch, beach, stone-age, space and mine worlds' objects, the leaf
-    // platforms with their eggs, and the teleporter pads.
+    // The flying, night, court, pitch, beach, stone-age, space, mine and desert worlds' objects, the
+    // leaf platforms with their eggs, and the teleporter pads.
     static const std::vector<std::string> sheets {"aviator-objects", "sleepy-objects", "basketball-objects",
         "football-objects", "southbeach-objects", "stoneage-objects", "space-objects", "miner-objects",
-        "bunny-objects", "teleporter-objects"};
+        "desert-objects", "bunny-objects", "teleporter-objects"};
     return sheets;
 }
 
