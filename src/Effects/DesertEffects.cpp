@@ -148,6 +148,20 @@ void putSceneCoin(EntityId platform)
     }
 }
 
+// Scene coins asked for by name do not come in the desert: the scene takes an empty entity in the
+// coin's place, which leaves again at the next update so that none piles up in a long stay.
+EntityId createNoCoin()
+{
+    const EntityId none = Entity::create();
+    runOnNextUpdate([none] {
+        if (Entity::isValid(none)) {
+            MsgWithEntity removal(Msg_Remove_Entity_From_Scene, none);
+            sendMessage(removal);
+        }
+    });
+    return none;
+}
+
 } // namespace
 
 eng::Sprite* createSandyTop()
@@ -360,8 +374,7 @@ EntityId DesertEffects::createObject(std::uint64_t nameHash)
         return fuse;
     }
     case constexpr_sdbm("scoin"):
-        // Scene coins asked for by name do not come in the desert.
-        return Entity::create();
+        return createNoCoin();
     case constexpr_sdbm("fade"):
     case constexpr_sdbm("static"):
         return createSandyDisappearingPlatformEntity();

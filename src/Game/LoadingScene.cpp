@@ -94,7 +94,8 @@ constexpr const char* LoopedSounds[] = {"audio-ogg/monsters-nearby.ogg", "audio-
     "audio-ogg/platform/pl_air_duct_loop_v2.ogg", "audio-ogg/platform/pl_blinking_loop.ogg",
     "audio-ogg/powerup/shield_loop.ogg", "audio-ogg/powerup/propellerhat_loop.ogg",
     "audio-ogg/monster/mo_blue_wing_loop.ogg", "audio-ogg/helicopter-loop.ogg",
-    "audio-ogg/night-ambiance.ogg", "audio-ogg/background/am_mine_loop_v3.ogg"};
+    "audio-ogg/night-ambiance.ogg", "audio-ogg/background/am_desert_loop.ogg",
+    "audio-ogg/background/am_mine_loop_v3.ogg"};
 // The stone age's creatures, with the free instances their platforms take.
 constexpr CachedScene StoneageScenes[]
     = {{"triceratops", 4, false}, {"turtle", 3, false}, {"trex", 2, false}};
@@ -351,11 +352,11 @@ void LoadingScene::startAnimation()
 
 const std::vector<std::string>& LoadingScene::everyWorldSheets()
 {
-    // The flying, night, court, pitch, beach, stone-age, space and mine worlds' objects, the leaf
-    // platforms with their eggs, and the teleporter pads.
+    // The flying, night, court, pitch, beach, stone-age, space, mine and desert worlds' objects, the
+    // leaf platforms with their eggs, and the teleporter pads.
     static const std::vector<std::string> sheets {"aviator-objects", "sleepy-objects", "basketball-objects",
         "football-objects", "southbeach-objects", "stoneage-objects", "space-objects", "miner-objects",
-        "bunny-objects", "teleporter-objects"};
+        "desert-objects", "bunny-objects", "teleporter-objects"};
     return sheets;
 }
 

@@ -1,11 +1,11 @@
 #include "Effects/DesertEffects.h"
 
+#include "Base/Random.h"
 #include "Components/Platforms/BrokenPlatform.h"
 #include "Components/Platforms/FusePlatforms.h"
 #include "Components/Platforms/LandingEffects.h"
 #include "Components/Platforms/SandyPlatforms.h"
 #include "Components/Player/PlayerShootComponent.h"
-#include "Base/Random.h"
 #include "Core/CommonPayloads.h"
 #include "Core/Globals.h"
 #include "Core/SceneMessages.h"
@@ -28,6 +28,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kz2 {
@@ -38,20 +39,33 @@ constexpr const char* StormTextures[] = {"res/sandstorm/sand-piece.png", "res/sa
     "res/sandstorm/sand-fog-tile-e.png", "res/sandstorm/sand-fog-tile-e-top.png",
     "res/sandstorm/sand-fog-tile-e-bottom.png", "res/sandstorm/sand-blur-top.png",
     "res/sandstorm/sand-blur-middle.png", "res/sandstorm/sand-blur-bottom.png", DesertEffects::SandHills};
-const std::vector<std::string> SandSounds {
-    "audio-ogg/platform/pl_sand_1.ogg", "audio-ogg/platform/pl_sand_2.ogg", "audio-ogg/platform/pl_sand_3.ogg"};
+const std::vector<std::string> SandSounds {"audio-ogg/platform/pl_sand_1.ogg",
+    "audio-ogg/platform/pl_sand_2.ogg", "audio-ogg/platform/pl_sand_3.ogg"};
 
 // The game scene as the desert meets it: its front layer apart from the back one.
 struct DesertScene : test::ThemeScene {
     eng::RefPtr<eng::Node> frontLayer = eng::Node::create();
+    std::vector<std::shared_ptr<Message>> nextUpdate;
 
     DesertScene() { mode = static_cast<std::int32_t>(GameSceneMode::Gameplay); }
     void handleMessage(Message& message) override
     {
+        if (auto* delayed = message.as<MsgDelayed>()) {
+            nextUpdate.push_back(delayed->message);
+            return;
+        }
         ThemeScene::handleMessage(message);
         auto* layer = message.id == Msg_Get_Layer_Node ? message.as<MsgGetNode>() : nullptr;
         if (layer && layer->index == static_cast<std::int32_t>(SceneLayerIndex::WorldFront)) {
             layer->node = frontLayer.get();
+        }
+    }
+    void runNextUpdate()
+    {
+        for (const std::shared_ptr<Message>& message : std::exchange(nextUpdate, {})) {
+            if (const auto* call = message->as<MsgWithFunction>()) {
+                call->function();
+            }
         }
     }
 };
@@ -146,7 +160,8 @@ TEST_F(DesertEffectsTest, TheDesertComesInWithItsHillsStormThrowAndWindAndGoesAg
     EXPECT_EQ(desert().state(), ThemeState::Idle);
     EXPECT_EQ(desert().backgroundNode()->getParent(), nullptr);
     EXPECT_EQ(stormParent(), nullptr);
-    EXPECT_EQ(Entity::getComponent<PlayerShootComponent>(hero), shooter) << "the hero keeps the desert's throw";
+    EXPECT_EQ(Entity::getComponent<PlayerShootComponent>(hero), shooter)
+        << "the hero keeps the desert's throw";
 }
 
 // Its own key again changes nothing while it comes in or is in, and brings it back while it goes.
@@ -186,6 +201,8 @@ TEST_F(DesertEffectsTest, ObjectsAskedForByNameComeAsSandFusesAndCrackingWood)
     const EntityId coin = desert().createObject(sdbm("scoin"));
     EXPECT_TRUE(Entity::isValid(coin));
     EXPECT_TRUE(Entity::getComponentSet(coin).empty()) << "scene coins by name do not come";
+    scene.runNextUpdate();
+    EXPECT_TRUE(scene.wasRemoved(coin)) << "nor does their empty stand-in stay";
     const auto* broken
         = Entity::getComponent<BrokenPlatformBehaviorComponent>(desert().createObject(sdbm("broken")));
     ASSERT_NE(broken, nullptr);
@@ -230,7 +247,8 @@ TEST_F(DesertEffectsTest, PlatformsTakeSandTopsSoundsAndPuffsAsTheyCome)
         if (landing != nullptr) {
             EXPECT_EQ(landing->audioFiles, SandSounds) << c.what;
         }
-        EXPECT_EQ(Entity::getComponent<SandyPlatformBehaviorComponent>(c.platform) != nullptr, c.puffs) << c.what;
+        EXPECT_EQ(Entity::getComponent<SandyPlatformBehaviorComponent>(c.platform) != nullptr, c.puffs)
+            << c.what;
         EXPECT_EQ(Entity::getComponent<PlayerJumpContactDustComponent>(c.platform), nullptr) << c.what;
     }
 }
@@ -299,8 +317,9 @@ TEST_F(DesertEffectsTest, TheStormPassesAndComesRoundThickerHighUp)
     EXPECT_FLOAT_EQ(storm.strip(DesertSandstorm::FogStrip)->getPositionY(), storm.stormY());
     for (int frame = 0; frame < 1000; ++frame) {
         desert().moveWithOffset(0.0f);
-        for (const auto& [index, limit] : {std::pair {DesertSandstorm::FogStrip, 1600.0f},
-                 std::pair {DesertSandstorm::FogStripE, 1280.0f}, std::pair {DesertSandstorm::BlurStrip, 1280.0f}}) {
+        for (const auto& [index, limit] :
+            {std::pair {DesertSandstorm::FogStrip, 1600.0f}, std::pair {DesertSandstorm::FogStripE, 1280.0f},
+                std::pair {DesertSandstorm::BlurStrip, 1280.0f}}) {
             ASSERT_LE(storm.strip(index)->getPositionX(), limit) << index << " at frame " << frame;
         }
     }
@@ -315,7 +334,8 @@ TEST_F(DesertEffectsTest, TheStormPassesAndComesRoundThickerHighUp)
     EXPECT_EQ(storm.strip(DesertSandstorm::FogStrip)->getOpacity(), 88);
     EXPECT_EQ(storm.strip(DesertSandstorm::FogStripE)->getOpacity(), 88);
     EXPECT_EQ(storm.strip(DesertSandstorm::BlurStrip)->getOpacity(), 50);
-    EXPECT_FLOAT_EQ(storm.particles()->anchorY, storm.stormY() - past) << "the sand then falls with the frame";
+    EXPECT_FLOAT_EQ(storm.particles()->anchorY, storm.stormY() - past)
+        << "the sand then falls with the frame";
 }
 
 TEST_F(DesertEffectsTest, TheBlurredHillsShowWhileTheCameraRaces)
@@ -323,8 +343,8 @@ TEST_F(DesertEffectsTest, TheBlurredHillsShowWhileTheCameraRaces)
     enterDesert();
     eng::Sprite* blurred = desert().blurredBackgroundSprite();
     ASSERT_NE(blurred, nullptr);
-    for (const auto& [offset, opacity] : {std::pair {-5.0f, 0}, std::pair {0.0f, 0}, std::pair {3.5f, 124},
-             std::pair {10.0f, 255}}) {
+    for (const auto& [offset, opacity] :
+        {std::pair {-5.0f, 0}, std::pair {0.0f, 0}, std::pair {3.5f, 124}, std::pair {10.0f, 255}}) {
         desert().moveWithOffset(offset);
         EXPECT_EQ(blurred->getOpacity(), opacity) << offset;
     }
