@@ -123,6 +123,18 @@ eng::Node* makeStrip(const StripRow& row, int thickness)
     return strip;
 }
 
+// Each tile has a texture of its own, so one drawn off the screen still costs a draw call: the storm
+// is far above the screen most of the time, and its edges are off it while it passes.
+void showTilesOnScreen(eng::Node* strip, float screenHeight)
+{
+    const float scale = strip->getScaleY();
+    for (eng::Node* tile : strip->getChildren()) {
+        const float centre = strip->getPositionY() + tile->getPositionY() * scale;
+        const float half = tile->getContentSize().height * 0.5f * scale;
+        tile->setVisible(centre + half > 0.0f && centre - half < screenHeight);
+    }
+}
+
 } // namespace
 
 DesertSandstorm::DesertSandstorm()
@@ -165,6 +177,7 @@ void DesertSandstorm::buildFogStrips()
         strip->setColor(row.colour);
         strip->setScale(row.scale);
         strip->setOpacity(row.opacity);
+        showTilesOnScreen(strip, eng::Director::getInstance()->getVisibleSize().height);
         _sandstormLayer->addChild(strip);
         _fogStrips[static_cast<std::size_t>(index)] = strip;
     }
@@ -223,6 +236,7 @@ void DesertSandstorm::moveWithOffset(float offset)
 // The drift is per frame, as the strips' wrap distances are.
 void DesertSandstorm::driftStrips()
 {
+    const float screenHeight = eng::Director::getInstance()->getVisibleSize().height;
     for (int index = 0; index < StripCount; ++index) {
         eng::Node* strip = _fogStrips[static_cast<std::size_t>(index)].get();
         float x = strip->getPositionX() + _fogDriftSpeeds[static_cast<std::size_t>(index)];
@@ -230,6 +244,7 @@ void DesertSandstorm::driftStrips()
             x -= Strips[index].wrapBy;
         }
         strip->setPosition({x, _stormY});
+        showTilesOnScreen(strip, screenHeight);
     }
 }
 

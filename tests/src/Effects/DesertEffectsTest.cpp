@@ -338,6 +338,29 @@ TEST_F(DesertEffectsTest, TheStormPassesAndComesRoundThickerHighUp)
         << "the sand then falls with the frame";
 }
 
+// Only the tiles on the screen are drawn: none while the storm is above it, the middles as it fills it.
+TEST_F(DesertEffectsTest, OnlyTheStormTilesOnTheScreenAreDrawn)
+{
+    enterDesert();
+    DesertSandstorm& storm = desert().sandstorm();
+    const float screen = eng::Director::getInstance()->getVisibleSize().height;
+    const auto shown = [&](int tile) {
+        std::vector<bool> visible;
+        for (int index = 0; index < DesertSandstorm::StripCount; ++index) {
+            visible.push_back(storm.strip(index)->getChildren()[static_cast<std::size_t>(tile)]->isVisible());
+        }
+        return visible;
+    };
+    desert().moveWithOffset(0.0f);
+    for (const int tile : {0, 1, 2}) {
+        EXPECT_EQ(shown(tile), std::vector<bool>(3, false)) << "tile " << tile << " above the screen";
+    }
+    desert().moveWithOffset(storm.stormY() - screen * 0.5f);
+    EXPECT_EQ(shown(1), std::vector<bool>(3, true)) << "the middles fill the screen";
+    EXPECT_EQ(shown(0), std::vector<bool>(3, false)) << "the tops stay above it";
+    EXPECT_EQ(shown(2), std::vector<bool>(3, false)) << "the bottoms stay below it";
+}
+
 TEST_F(DesertEffectsTest, TheBlurredHillsShowWhileTheCameraRaces)
 {
     enterDesert();
