@@ -99,6 +99,10 @@ constexpr const char* LoopedSounds[] = {"audio-ogg/monsters-nearby.ogg", "audio-
 // The stone age's creatures, with the free instances their platforms take.
 constexpr CachedScene StoneageScenes[]
     = {{"triceratops", 4, false}, {"turtle", 3, false}, {"trex", 2, false}};
+// The desert's creatures, with the free instances its scorpions, lamps and genies take.
+constexpr CachedScene DesertScenes[]
+    = {{"desertmonsterscorpion", 2, false}, {"desertmonstergreen", 2, false}, {"mini-scorpion", 10, false},
+        {"desertgenie_lamp", 2, false}, {"desertgenie_body", 2, false}, {"desertgenie_sparkle", 2, false}};
 // The night world's editor scenes, with the free instances its monsters and swarms take.
 constexpr CachedScene SleepyScenes[]
     = {{"sleepy-pillow-monster", 3, false}, {"sleepysheep_3", 5, false}, {"fireflies", 1, false}};
@@ -376,6 +380,7 @@ std::vector<std::string> LoadingScene::worldPooledScenes()
         }
     };
     add(StoneageScenes);
+    add(DesertScenes);
     add(SleepyScenes);
     add(SpaceScenes);
     add(MinerScenes);
@@ -415,6 +420,9 @@ void LoadingScene::loadResources()
     }
     _package.addTexture("droplet.png");
     for (const CachedScene& scene : StoneageScenes) {
+        _package.addCachedSceneFile(scene.name, scene.count);
+    }
+    for (const CachedScene& scene : DesertScenes) {
         _package.addCachedSceneFile(scene.name, scene.count);
     }
     _package.addSceneFile("sleepystars");

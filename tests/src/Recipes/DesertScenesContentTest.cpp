@@ -172,7 +172,7 @@ TEST_F(DesertScenesContent, TheMiniScorpionStaysFlatAfterEveryCrush)
 }
 
 // The frames that the desert's code asks for by name: the sand puff in both of the genie's number
-// formats, the spawner's mark, the empty frame, and the spell creatures in every pose the hero takes
+// formats (and the default look's second half of it), the spawner's mark, the empty frame, and the spell creatures in every pose the hero takes
 // under the spell, at the hero's size, with falling frames that reach the spell's loop.
 TEST_F(DesertScenesContent, TheDesertSheetHoldsEveryFrameTheCodeAsksForByName)
 {
@@ -187,6 +187,13 @@ TEST_F(DesertScenesContent, TheDesertSheetHoldsEveryFrameTheCodeAsksForByName)
     }
     for (const std::string& name : names) {
         EXPECT_NE(frames->getSpriteFrameByName("desert/" + name), nullptr) << name;
+    }
+    // Outside the desert a scorpion genie takes its cloud from the default look, whose own puff ends
+    // at frame 15: the objects sheet carries the rest.
+    ASSERT_TRUE(frames->addSpriteFramesWithFile("res/desert-objects.plist"));
+    for (int step = 16; step <= 29; ++step) {
+        const std::string name = fmt::format("original/monster-puff/puff-{}.png", step);
+        EXPECT_NE(frames->getSpriteFrameByName(name), nullptr) << name;
     }
     const eng::Size hero {124.0f, 120.0f};
     for (const char* creature : SpellCreatures) {
