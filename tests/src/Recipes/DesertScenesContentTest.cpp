@@ -172,8 +172,9 @@ TEST_F(DesertScenesContent, TheMiniScorpionStaysFlatAfterEveryCrush)
 }
 
 // The frames that the desert's code asks for by name: the sand puff in both of the genie's number
-// formats (and the default look's second half of it), the spawner's mark, the empty frame, and the spell creatures in every pose the hero takes
-// under the spell, at the hero's size, with falling frames that reach the spell's loop.
+// formats (and the default look's second half of it), the spawner's mark, the empty frame, and the spell
+// creatures in every pose the hero takes under the spell, at the hero's size, with falling frames that reach
+// the spell's loop.
 TEST_F(DesertScenesContent, TheDesertSheetHoldsEveryFrameTheCodeAsksForByName)
 {
     auto* frames = eng::SpriteFrameCache::getInstance();
