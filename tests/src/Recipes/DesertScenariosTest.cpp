@@ -528,15 +528,19 @@ TEST_F(DesertDeckTest, EachScorpionGenieOfTheDeckMovesUpToALandmarkOfItsScene)
         moveHero(markAt - 299);
         ASSERT_GT(runUntil([&] { return !joined.empty(); }, 2), 0);
         const EntityId genie = joined.front();
-        const auto* own = Entity::getComponent<GenieMonsterComponent>(genie);
-        ASSERT_NE(own, nullptr);
-        ASSERT_GT(runUntil([&] { return own->state == GenieMonsterState::Visible; }, Seconds), 0);
+        // Pools move their components as they grow: the genie's is looked up again each time.
+        const auto state = [genie] {
+            const auto* own = Entity::getComponent<GenieMonsterComponent>(genie);
+            return own ? own->state : GenieMonsterState::Created;
+        };
+        ASSERT_GT(runUntil([&] { return state() == GenieMonsterState::Visible; }, Seconds), 0);
         const float cameAt = nodeOf(genie)->getPositionY();
         moveHero(cameAt - 50);
-        ASSERT_GT(runUntil([&] { return own->state == GenieMonsterState::Hidden; }, Seconds), 0);
-        ASSERT_NE(std::find(landmarks.begin(), landmarks.end(), own->targetLandmark), landmarks.end());
-        EXPECT_GT(heightOf(own->targetLandmark), cameAt);
-        EXPECT_NEAR(nodeOf(genie)->getPositionY(), heightOf(own->targetLandmark), 15.0f);
+        ASSERT_GT(runUntil([&] { return state() == GenieMonsterState::Hidden; }, Seconds), 0);
+        const EntityId target = Entity::getComponent<GenieMonsterComponent>(genie)->targetLandmark;
+        ASSERT_NE(std::find(landmarks.begin(), landmarks.end(), target), landmarks.end());
+        EXPECT_GT(heightOf(target), cameAt);
+        EXPECT_NEAR(nodeOf(genie)->getPositionY(), heightOf(target), 15.0f);
     });
 }
 
@@ -548,12 +552,18 @@ TEST_F(DesertDeckTest, EachLampOfTheDeckCastsOnTheHeroAndItsSandGivesWay)
         const EntityId platform = deck.of("genie-lamp").front();
         ASSERT_EQ(Entity::getChildren(platform).size(), 1U);
         const EntityId lamp = Entity::getChildren(platform).front();
-        const auto* own = Entity::getComponent<GenieLampComponent>(lamp);
-        ASSERT_GT(runUntil([&] { return own->genieEntity.isSet(); }, 2 * Seconds), 0);
-        const EntityId genie = own->genieEntity;
-        ASSERT_GT(
-            runUntil([&] { return lampGenie(genie)->state == GenieLampMonsterState::Ready; }, 2 * Seconds),
-            0);
+        // Pools move their components as they grow: each is looked up again each time.
+        const auto released = [lamp] {
+            const auto* own = Entity::getComponent<GenieLampComponent>(lamp);
+            return own ? own->genieEntity : EntityId::invalid();
+        };
+        ASSERT_GT(runUntil([&] { return released().isSet(); }, 2 * Seconds), 0);
+        const EntityId genie = released();
+        const auto ready = [genie] {
+            const auto* own = lampGenie(genie);
+            return own && own->state == GenieLampMonsterState::Ready;
+        };
+        ASSERT_GT(runUntil(ready, 2 * Seconds), 0);
         moveHero(heightOf(genie) - 200);
         nodeOf(hero)->setPositionX(Entity::getTransform(genie)->getWorldPosition().x);
         ASSERT_GT(untilCast(), 0);
