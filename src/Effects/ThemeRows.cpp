@@ -1,6 +1,7 @@
 #include "Effects/AviatorEffects.h"
 #include "Effects/BasketballEffects.h"
 #include "Effects/BlizzardEffects.h"
+#include "Effects/DesertEffects.h"
 #include "Effects/EasterEffects.h"
 #include "Effects/FootballEffects.h"
 #include "Effects/HeadphonesEffects.h"
@@ -33,6 +34,7 @@ void addThemeRows()
     EntityFactory::addEffectsToMap(SpaceEffects::ThemeKey, createEffect<SpaceEffects>);
     EntityFactory::addEffectsToMap(MadScientistEffects::ThemeKey, createEffect<MadScientistEffects>);
     EntityFactory::addEffectsToMap(MinerEffects::ThemeKey, createEffect<MinerEffects>);
+    EntityFactory::addEffectsToMap(DesertEffects::ThemeKey, createEffect<DesertEffects>);
 }
 
 } // namespace kz2

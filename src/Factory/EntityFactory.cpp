@@ -83,6 +83,7 @@ void EntityFactory::prepareFactory()
     addBunnyRows();
     addStoneageRows();
     addSpaceRows();
+    addDesertRows();
     addMinerRows();
     addTeleporterRows();
     addThemeRows();

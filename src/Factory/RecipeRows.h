@@ -22,6 +22,7 @@ void addSleepyRows();
 void addBunnyRows();
 void addStoneageRows();
 void addSpaceRows();
+void addDesertRows();
 void addMinerRows();
 void addTeleporterRows();
 void addThemeRows();

@@ -94,10 +94,15 @@ constexpr const char* LoopedSounds[] = {"audio-ogg/monsters-nearby.ogg", "audio-
     "audio-ogg/platform/pl_air_duct_loop_v2.ogg", "audio-ogg/platform/pl_blinking_loop.ogg",
     "audio-ogg/powerup/shield_loop.ogg", "audio-ogg/powerup/propellerhat_loop.ogg",
     "audio-ogg/monster/mo_blue_wing_loop.ogg", "audio-ogg/helicopter-loop.ogg",
-    "audio-ogg/night-ambiance.ogg", "audio-ogg/background/am_mine_loop_v3.ogg"};
+    "audio-ogg/night-ambiance.ogg", "audio-ogg/background/am_desert_loop.ogg",
+    "audio-ogg/background/am_mine_loop_v3.ogg"};
 // The stone age's creatures, with the free instances their platforms take.
 constexpr CachedScene StoneageScenes[]
     = {{"triceratops", 4, false}, {"turtle", 3, false}, {"trex", 2, false}};
+// The desert's creatures, with the free instances its scorpions, lamps and genies take.
+constexpr CachedScene DesertScenes[]
+    = {{"desertmonsterscorpion", 2, false}, {"desertmonstergreen", 2, false}, {"mini-scorpion", 10, false},
+        {"desertgenie_lamp", 2, false}, {"desertgenie_body", 2, false}, {"desertgenie_sparkle", 2, false}};
 // The night world's editor scenes, with the free instances its monsters and swarms take.
 constexpr CachedScene SleepyScenes[]
     = {{"sleepy-pillow-monster", 3, false}, {"sleepysheep_3", 5, false}, {"fireflies", 1, false}};
@@ -351,11 +356,11 @@ void LoadingScene::startAnimation()
 
 const std::vector<std::string>& LoadingScene::everyWorldSheets()
 {
-    // The flying, night, court, pitch, beach, stone-age, space and mine worlds' objects, the leaf
-    // platforms with their eggs, and the teleporter pads.
+    // The flying, night, court, pitch, beach, stone-age, space, mine and desert worlds' objects, the
+    // leaf platforms with their eggs, and the teleporter pads.
     static const std::vector<std::string> sheets {"aviator-objects", "sleepy-objects", "basketball-objects",
         "football-objects", "southbeach-objects", "stoneage-objects", "space-objects", "miner-objects",
-        "bunny-objects", "teleporter-objects"};
+        "desert-objects", "bunny-objects", "teleporter-objects"};
     return sheets;
 }
 
@@ -375,6 +380,7 @@ std::vector<std::string> LoadingScene::worldPooledScenes()
         }
     };
     add(StoneageScenes);
+    add(DesertScenes);
     add(SleepyScenes);
     add(SpaceScenes);
     add(MinerScenes);
@@ -414,6 +420,9 @@ void LoadingScene::loadResources()
     }
     _package.addTexture("droplet.png");
     for (const CachedScene& scene : StoneageScenes) {
+        _package.addCachedSceneFile(scene.name, scene.count);
+    }
+    for (const CachedScene& scene : DesertScenes) {
         _package.addCachedSceneFile(scene.name, scene.count);
     }
     _package.addSceneFile("sleepystars");

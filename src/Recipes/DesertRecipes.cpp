@@ -19,8 +19,10 @@
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/PropertyKeys.h"
 #include "EngineExt/NodeHelpers.h"
+#include "Factory/EntityFactory.h"
 #include "Factory/PlatformRecipeParts.h"
 #include "Factory/Recipe.h"
+#include "Factory/RecipeRows.h"
 #include "Game/AnimationComponents.h"
 #include "Game/SoundComponents.h"
 #include "Recipes/SharedSteps.h"
@@ -268,6 +270,24 @@ EntityId createDesertGreenMonster()
     standardMonsterHealth(monster, GreenMonsterHealth);
     monster.monsterBody(shapes::genieBodyShape, body);
     return monster.id();
+}
+
+void addDesertRows()
+{
+    EntityFactory::addEntryToMap(
+        "sandy", "desert/platforms/sand-platform-1.png", createSandyDisappearingPlatformEntity);
+    EntityFactory::addEntryToMap(
+        "swarp-static", "desert/platforms/warp-platform-1.png", createSandyWarpStaticPlatformEntity);
+    EntityFactory::addEntryToMap("scorp", "desert/monsters/scorpion/scorpion-mark.png", createDesertScorpion);
+    EntityFactory::addEntryToMap(
+        "miniscorp", "desert/monsters/mini-scorpion/mockup.png", createDesertMiniScorpionOnPlatform);
+    EntityFactory::addEntryToMap("lmark", "desert/monster-puff/puff-15.png", createGenieLandmark);
+    EntityFactory::addEntryToMap(
+        "desgreen", "desert/monsters/green-desert/genie-body.png", createDesertGreenMonster);
+    EntityFactory::addEntryToMap(
+        "genie-static", "desert/monsters/scorpion/scorpion-mark.png", createGenieMonster);
+    EntityFactory::addEntryToMap(
+        "genie-lamp", "desert/monsters/genie-lamp/lamp-platform.png", createGenieLampOnPlatform);
 }
 
 } // namespace kz2

@@ -118,12 +118,19 @@ float lift(std::int32_t type)
     return type == EntityType::TeleporterPlatform ? TeleportWorth : 0.0f;
 }
 
+// The desert's sand takes one bounce and crumbles away, with a lamp or a mini scorpion on it too.
+bool crumblesUnderALanding(std::int32_t type)
+{
+    return type == EntityType::SandyDisappearingPlatform;
+}
+
 // Platforms that take one landing and are no landing after it: a pad fires once and a platform that
 // gives way lets the hero through while it still shows. A climber that aimed at one again fell
 // through it.
 bool spentByALanding(std::int32_t type)
 {
-    return type == EntityType::TeleporterPlatform || type == EntityType::DisappearingPlatform;
+    return type == EntityType::TeleporterPlatform || type == EntityType::DisappearingPlatform
+        || crumblesUnderALanding(type);
 }
 
 // Where the hero is when its feet touch a platform, or a booster standing `raised` points up from

@@ -3,6 +3,7 @@
 #include "Components/Monsters/BlackHole.h"
 #include "Components/Monsters/FootballGoalPost.h"
 #include "Components/Monsters/FootballLineup.h"
+#include "Components/Monsters/GenieMonster.h"
 #include "Components/Monsters/Health.h"
 #include "Components/Monsters/MinerBat.h"
 #include "Components/Monsters/MinerPulleyWire.h"
@@ -42,10 +43,12 @@
 #include "Components/Platforms/PulleyBaskets.h"
 #include "Components/Platforms/PulleyFollower.h"
 #include "Components/Platforms/PushUpPlatform.h"
+#include "Components/Platforms/SandyPlatforms.h"
 #include "Components/Platforms/SequencedPlatform.h"
 #include "Components/Platforms/SpikesPlatform.h"
 #include "Components/Platforms/SwingMotions.h"
 #include "Components/Platforms/Teleporter.h"
+#include "Components/Platforms/ThemedDecorations.h"
 #include "Components/Platforms/Valve.h"
 #include "Components/Platforms/VanishingPlatforms.h"
 #include "Components/Platforms/WarpPlatform.h"
@@ -66,6 +69,7 @@
 #include "Utils/Hash.h"
 #include "kz2/ShapeNames.h"
 
+#include "../Recipes/DesertSceneFixtures.h"
 #include "../Recipes/MinerSceneFixtures.h"
 #include "ComponentKinds.h"
 #include "RecipeFixture.h"
@@ -152,6 +156,10 @@ constexpr std::uint32_t Cart = MinerCoalCartComponent::TypeId;
 constexpr std::uint32_t Follower = RopePulleyFollowerComponent::TypeId;
 constexpr std::uint32_t Lift = RopePulleyBasketComponent::TypeId;
 constexpr std::uint32_t WireMiner = MinerPulleyWireMonsterComponent::TypeId;
+constexpr std::uint32_t Sand = SandyDisapperingPlatformBehaviorComponent::TypeId;
+constexpr std::uint32_t GenieSpawner = GenieSpawnerComponent::TypeId;
+constexpr std::uint32_t Genie = GenieMonsterComponent::TypeId;
+constexpr std::uint32_t Landmark = LandmarkComponent::TypeId;
 
 struct RegistryRow {
     const char* name;
@@ -181,6 +189,8 @@ const std::vector<RegistryRow>& registryRows()
     const Types leverPipe = {Sprite, Scroll, Visibility, Body, Body, Body, Valve};
     const std::vector<std::uint64_t> leverBodies = {platformTopShape, platformCollision, valveCollision};
     const std::vector<std::uint64_t> fuseBodies = {platformTopShape, platformCollision, fuseChargeShape};
+    // A sand platform, also under the lamp and the mini scorpion: they are its children, not its parts.
+    const Types sandParts = {Sprite, Scroll, Visibility, Body, Body, Sand};
     // A wet platform trades its landing dust for its puddle or its mud.
     const auto wetParts = [](Types parts, std::uint32_t wet) {
         std::erase(parts, Dust);
@@ -429,6 +439,18 @@ const std::vector<RegistryRow>& registryRows()
         {"SSHIP", EntityType::SpaceShipAlien, Monster, Monsters,
             {Curve, Sprite, Scroll, Visibility, Sound, Body, Stomp, Nearby, Health, Damage},
             {spaceshipAlienCollision}},
+        {"sandy", EntityType::SandyDisappearingPlatform, Platform, Platforms, sandParts, standard},
+        {"swarp-static", EntityType::WarpPlatform, Platform, Platforms,
+            {Sprite, Scroll, Visibility, Body, Body}, standard},
+        {"scorp", EntityType::DesertScorpion, EntityClass::SceneObject, Monsters,
+            {Sprite, Scroll, GenieSpawner, Visibility}, {}},
+        {"miniscorp", EntityType::SandyDisappearingPlatform, Platform, Platforms, sandParts, standard},
+        {"lmark", EntityType::GenieLandmark, EntityClass::SceneObject, Monsters,
+            {Sprite, Scroll, Landmark, Visibility}, {}},
+        {"desgreen", EntityType::DesertGreenMonster, Monster, Monsters, flyingMonster, {genieBodyShape}},
+        {"genie-static", EntityType::GenieMonster, Monster, Monsters,
+            {Node, Body, Health, Damage, Stomp, Nearby, Visibility, Genie, Scroll, Curve}, {genieBodyShape}},
+        {"genie-lamp", EntityType::SandyDisappearingPlatform, Platform, Platforms, sandParts, standard},
         {"mlightpl", EntityType::MinerLightPlatform, Platform, Platforms,
             {Sprite, Scroll, Visibility, Body, Body, Bulb}, standard},
         {"mtnt", EntityType::StaticPlatform, Platform, Platforms,
@@ -466,8 +488,10 @@ const std::vector<RegistryRow>& registryRows()
 
 TEST_F(RecipeTest, EveryRegisteredNameBuildsItsObject)
 {
-    // The mine's creatures look their bodies' nodes up in their scenes: stand-ins that hold them.
+    // The mine's and the desert's creatures look their bodies' nodes up in their scenes: stand-ins
+    // that hold them.
     testing::addMinerScenes();
+    testing::addDesertScenes();
     std::vector<std::string> covered;
     for (const RegistryRow& row : registryRows()) {
         SCOPED_TRACE(row.name);
@@ -485,6 +509,7 @@ TEST_F(RecipeTest, EveryRegisteredNameBuildsItsObject)
     std::sort(registered.begin(), registered.end());
     std::sort(covered.begin(), covered.end());
     EXPECT_EQ(registered, covered);
+    testing::removeDesertScenes();
     testing::removeMinerScenes();
 }
 

@@ -12,6 +12,9 @@
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/MessageIds.h"
 #include "Core/Vocabulary/PropertyKeys.h"
+#include "Factory/EntityFactory.h"
+#include "Files/FileUtils.h"
+#include "Files/Value.h"
 #include "Managers/CharactersManager.h"
 #include "Recipes/DesertRecipes.h"
 #include "Render/Sprite.h"
@@ -31,6 +34,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -425,6 +429,145 @@ TEST_F(DesertScenariosTest, ALandingCrushesAMiniScorpionOnceForGood)
     EXPECT_FALSE(Entity::getBoolProperty(scorpion, Key::IsCrushable));
     EXPECT_EQ(Entity::getIntegerProperty(scorpion, Key::HeadBounceShape), 0);
     EXPECT_TRUE(Entity::getComponent<MiniScorpionComponent>(scorpion)->crushed);
+}
+
+// The desert's scenes of the built deck, each built through the registry where its lines put them and
+// played on its own: what the scenes promise a player has to happen with their real objects.
+class DesertDeckTest : public DesertScenariosTest {
+protected:
+    struct DeckScene {
+        std::string name;
+        std::vector<std::pair<std::string, EntityId>> objects;
+
+        std::vector<EntityId> of(std::string_view key) const
+        {
+            std::vector<EntityId> found;
+            for (const auto& [name, id] : objects) {
+                if (name == key) {
+                    found.push_back(id);
+                }
+            }
+            return found;
+        }
+    };
+
+    void SetUp() override
+    {
+        DesertScenariosTest::SetUp();
+        keepReports();
+        EntityFactory::prepareFactory();
+        addPuffFrames();
+        addFrames({"platforms/sand-platform-1.png"}, {120, 36});
+    }
+    void TearDown() override
+    {
+        // The scenes' other objects are drawn and heard by the content; only what they do counts here.
+        for (const std::string& report : reports) {
+            EXPECT_TRUE(isMissingArt(report) || report.find("no such sound file") != std::string::npos)
+                << report;
+        }
+        DesertScenariosTest::TearDown();
+    }
+
+    // Each desert scene of the deck that holds `key`, built with a hero far below it.
+    void playEachSceneWith(std::string_view key, const std::function<void(const DeckScene&)>& play)
+    {
+        const eng::ValueMap root = eng::FileUtils::getInstance().getValueMapFromFile("res/scenes.plist");
+        ASSERT_TRUE(root.count("scenes"));
+        std::int32_t serial = 0;
+        int played = 0;
+        for (const eng::Value& value : root.at("scenes").asValueVector()) {
+            const eng::ValueMap& entry = value.asValueMap();
+            if (entry.at("theme").asString() != "desert") {
+                continue;
+            }
+            DeckScene deck {entry.at("name").asString(), {}};
+            SCOPED_TRACE(deck.name);
+            scene.destroyAllEntities();
+            frame();
+            joined.clear();
+            GenieLampMonsterSparkleComponent::spellCreatureId = -1;
+            makeHero({320, -2000});
+            ++serial;
+            for (const eng::Value& line : entry.at("objects").asValueVector()) {
+                const eng::ValueMap& object = line.asValueMap();
+                const std::string name = object.at("factoryKey").asString();
+                const EntityId id = EntityFactory::createObject(name);
+                ASSERT_TRUE(Entity::isValid(id)) << name;
+                Entity::setIntegerProperty(id, Key::OriginSceneId, serial);
+                put(id, {object.at("posX").asFloat(), object.at("posY").asFloat()});
+                deck.objects.emplace_back(name, id);
+            }
+            if (!deck.of(key).empty()) {
+                play(deck);
+                ++played;
+            }
+        }
+        EXPECT_GE(played, 2) << "the deck holds scenes with " << key;
+    }
+    static float heightOf(EntityId id) { return Entity::getTransform(id)->getWorldPosition().y; }
+};
+
+// A scorpion genie that the hero comes up to vanishes and shows itself again at a landmark of its
+// own scene, higher up the way.
+TEST_F(DesertDeckTest, EachScorpionGenieOfTheDeckMovesUpToALandmarkOfItsScene)
+{
+    playEachSceneWith("scorp", [this](const DeckScene& deck) {
+        const std::vector<EntityId> landmarks = deck.of("lmark");
+        const float markAt = heightOf(deck.of("scorp").front());
+        ASSERT_TRUE(std::any_of(landmarks.begin(), landmarks.end(), [&](EntityId landmark) {
+            return heightOf(landmark) > markAt;
+        })) << "a spawner with no landmark above it";
+        moveHero(markAt - 299);
+        ASSERT_GT(runUntil([&] { return !joined.empty(); }, 2), 0);
+        const EntityId genie = joined.front();
+        // Pools move their components as they grow: the genie's is looked up again each time.
+        const auto state = [genie] {
+            const auto* own = Entity::getComponent<GenieMonsterComponent>(genie);
+            return own ? own->state : GenieMonsterState::Created;
+        };
+        ASSERT_GT(runUntil([&] { return state() == GenieMonsterState::Visible; }, Seconds), 0);
+        const float cameAt = nodeOf(genie)->getPositionY();
+        moveHero(cameAt - 50);
+        ASSERT_GT(runUntil([&] { return state() == GenieMonsterState::Hidden; }, Seconds), 0);
+        const EntityId target = Entity::getComponent<GenieMonsterComponent>(genie)->targetLandmark;
+        ASSERT_NE(std::find(landmarks.begin(), landmarks.end(), target), landmarks.end());
+        EXPECT_GT(heightOf(target), cameAt);
+        EXPECT_NEAR(nodeOf(genie)->getPositionY(), heightOf(target), 15.0f);
+    });
+}
+
+// A lamp of the deck lets its genie out, the genie turns the hero below into a creature, and the
+// lamp's sand gives way under the hero's next landing, taking the lamp with it.
+TEST_F(DesertDeckTest, EachLampOfTheDeckCastsOnTheHeroAndItsSandGivesWay)
+{
+    playEachSceneWith("genie-lamp", [this](const DeckScene& deck) {
+        const EntityId platform = deck.of("genie-lamp").front();
+        ASSERT_EQ(Entity::getChildren(platform).size(), 1U);
+        const EntityId lamp = Entity::getChildren(platform).front();
+        // Pools move their components as they grow: each is looked up again each time.
+        const auto released = [lamp] {
+            const auto* own = Entity::getComponent<GenieLampComponent>(lamp);
+            return own ? own->genieEntity : EntityId::invalid();
+        };
+        ASSERT_GT(runUntil([&] { return released().isSet(); }, 2 * Seconds), 0);
+        const EntityId genie = released();
+        const auto ready = [genie] {
+            const auto* own = lampGenie(genie);
+            return own && own->state == GenieLampMonsterState::Ready;
+        };
+        ASSERT_GT(runUntil(ready, 2 * Seconds), 0);
+        moveHero(heightOf(genie) - 200);
+        nodeOf(hero)->setPositionX(Entity::getTransform(genie)->getWorldPosition().x);
+        ASSERT_GT(untilCast(), 0);
+        EXPECT_TRUE(suits.back().starts_with("spell-creatures/")) << suits.back();
+        EXPECT_TRUE(underSpell());
+
+        Message landing(Msg_Jumped_On);
+        sendMessage(platform, landing);
+        runFor(Seconds);
+        EXPECT_EQ(removals[platform], 1) << "the sand is gone a second after the landing";
+    });
 }
 
 class SandPlatformTest : public DesertScenariosTest {

@@ -46,7 +46,8 @@ SAFE_STEPS = {"static", "moving", "movingloop", "spring", "tramp", "pushup", "wa
               "phat-static", "jetp-static", "shld-static", "shoes", "chasestar", "sletter", "zplush",
               "Puddle", "PuddleRain", "MPuddle", "MPuddleRain", "MudRain", "MudRainSpl", "MMudRain", "discopl",
               "pillow", "mpillow", "seqpl", "hoopm", "egg", "lightP", "elecT",
-              "mlightpl", "mtnt"}
+              "mlightpl", "mtnt",
+              "swarp-static"}
 # Things that a hero can stand on but that are no step: they break, fade, bite, are occupied, or
 # launch the hero once and then let it fall through (boost-up), which left a hero below one with no
 # way up.
@@ -69,7 +70,7 @@ NOT_FOR_SCENES = {
 # registry. A name leaves this list in the change that puts it in a scene; placing a name that is
 # still listed here is an error, so the list stays true.
 WAITING_FOR_A_SCENE = {
-    "ghostG", "ghostC", "ghostT", "capt1", "capt2", "skel1", "skel2", "blackHP", "lmark",
+    "ghostG", "ghostC", "ghostT", "capt1", "capt2", "skel1", "skel2", "blackHP",
     # the plumber's pipes, pipework and water bombs wait for the plumber's own world, which the menu
     # does not offer
     "pipeA", "pipeA-L", "pipeA-R", "pipeB-L", "pipeB-R", "pipeC", "pipeC-L", "pipeC-R", "ConnP", "SideP-L",
