@@ -61,6 +61,26 @@ constexpr const char* SnowTexture = "res/snow.png";
 constexpr const char* StormSound = "audio-ogg/blizzard.ogg";
 constexpr float StormSoundVolume = 1; // as it is started; it is silenced at once until the storm sets it
 
+// A sine good to a few millionths, for the grains of a storm, where two thousand a frame make the
+// library's exact one the larger part of the frame.
+float grainSine(float radians)
+{
+    constexpr float Pi = std::numbers::pi_v<float>;
+    float x = radians - FullTurnRadians * std::nearbyint(radians / FullTurnRadians); // [-pi, pi]
+    if (x > Pi / 2) {
+        x = Pi - x;
+    } else if (x < -Pi / 2) {
+        x = -Pi - x;
+    }
+    const float x2 = x * x;
+    return x * (1 + x2 * (-1.0f / 6 + x2 * (1.0f / 120 + x2 * (-1.0f / 5040 + x2 * (1.0f / 362880)))));
+}
+
+float grainCosine(float radians)
+{
+    return grainSine(radians + std::numbers::pi_v<float> / 2);
+}
+
 float advanceSway(float angle, float rate)
 {
     angle += rate * CoreTime::fpsFactor;
@@ -253,6 +273,12 @@ int WeatherParticles::updateParticles(
             break;
         }
         const Record& record = _pool[index];
+        const float reach = _textureWidth * record.scale;
+        if (_drawsOnlySeen
+            && (record.x < -reach || record.x > _width + reach || record.y < -reach
+                || record.y > _height + reach)) {
+            continue;
+        }
         ParticleRecord& out = particles[written++];
         out.position = worldToNode.apply({record.x, record.y});
         out.color = record.color;
@@ -364,6 +390,8 @@ void BlizzardParticles::spawnOnCircle()
 
 bool SandStormParticles::prepare(const std::string& texturePath, int count)
 {
+    // Most of a storm's grains are off the screen while it gathers above or has passed below.
+    _drawsOnlySeen = true;
     return prepareRenderer(texturePath, count, eng::BlendFunc::AlphaPremultiplied);
 }
 
@@ -397,7 +425,10 @@ void SandStormParticles::reset()
 
 void SandStormParticles::moveWithOffset(float dy)
 {
-    scrollSum += dy;
+    // Only the scroll's place within one wave matters; kept small, the wave's sine stays cheap and
+    // exact however far the run has climbed.
+    const float wavelength = _width / SandWavePeriods;
+    scrollSum = wavelength > 0 ? std::fmod(scrollSum + dy, wavelength) : 0.0f;
     anchorY -= dy;
     float strength = SandIntensity * SandIntensity;
     float direction = _windDirection;
@@ -408,12 +439,12 @@ void SandStormParticles::moveWithOffset(float dy)
 
     recycle([this, direction](const Record& r) { return r.y < 0 || IsPxOutside(direction, r.x); });
     float fps = CoreTime::fpsFactor;
+    const float waveTurn = FullTurnRadians / wavelength; // radians a point
     for (std::uint32_t index : _active) {
         Record& r = _pool[index];
         r.swayAngle = advanceSway(r.swayAngle, r.swayRate);
-        r.x += drift * direction * fps + std::cos(eng::degreesToRadians(r.swayAngle)) * SwayAmplitude;
-        float wave
-            = std::sin(SandWavePeriods * FullTurnRadians * (r.y + scrollSum + r.x - _width / 2) / _width);
+        r.x += drift * direction * fps + grainCosine(eng::degreesToRadians(r.swayAngle)) * SwayAmplitude;
+        float wave = grainSine(waveTurn * (r.y + scrollSum + r.x - _width / 2));
         r.verticalSpeed += SandWaveRelax * fps * (wave - r.verticalSpeed);
         r.y -= r.verticalSpeed * fps + dy;
     }

@@ -97,6 +97,7 @@ protected:
     float _halfWindForce = 0;
     float _intensity = 0;
     float _textureWidth = 0; // points
+    bool _drawsOnlySeen = false; // records off the screen get no quad
     int _particleCount = 0;
     int _initialCount = 0;
 };
@@ -130,7 +131,7 @@ public:
     float anchorY = 0; // world points around which new sand is placed
     float alpha = 1;
     float baseScale = 1;
-    float scrollSum = 0; // points scrolled since the reset
+    float scrollSum = 0; // points scrolled since the reset, within one wave of the sand
     float swayStrength = 0;
 
 private:
