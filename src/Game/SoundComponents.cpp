@@ -124,6 +124,25 @@ void AudioLoopComponent::stopPlaying()
     stopEffect();
 }
 
+void MusicLoopComponent::awake()
+{
+    fadeInDuration = FadeSeconds;
+    fadeOutDuration = FadeSeconds;
+    AudioLoopComponent::awake();
+}
+
+void MusicLoopComponent::destruct()
+{
+    fadeOutDuration = 0.0f;
+    AudioLoopComponent::destruct();
+}
+
+void MusicLoopComponent::startDetachingFromEntity()
+{
+    fadeOutDuration = FadeSeconds;
+    stopEffect();
+}
+
 void AudioLoopComponent::handleMessage(Message& message)
 {
     AudioManager* manager = audio();

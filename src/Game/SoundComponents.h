@@ -36,6 +36,19 @@ protected:
     std::string _audioFile;
 };
 
+// A loop that an entity carries for a while: it fades in over two seconds as it wakes, fades out
+// over two and stops as its entity lets it go, and stops at once when it is destroyed. Nothing in
+// the game makes one yet.
+class MusicLoopComponent
+    : public ComponentType<MusicLoopComponent, "MusicLoopComponent", AudioLoopComponent> {
+public:
+    static constexpr float FadeSeconds = 2.0f;
+
+    void awake() override;
+    void destruct() override;
+    void startDetachingFromEntity();
+};
+
 // The loop's volume follows the entity's height on screen: silent where it woke, full from
 // mid-screen down.
 class AudioLoopDistanceComponent

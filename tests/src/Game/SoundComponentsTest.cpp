@@ -132,6 +132,30 @@ TEST_F(SoundComponentsTest, AMutedManagerLeavesLoopsSilentAndUnregistered)
     EXPECT_TRUE(Globals::AudioInstances.empty());
 }
 
+// With no scene to run a fade on, the carried loop's fades take no time: it plays at full volume
+// once awake, stops when let go (once), and a destroyed one leaves nothing playing.
+TEST_F(SoundComponentsTest, ACarriedLoopPlaysUntilItsEntityLetsItGoOrGoes)
+{
+    const EntityId id = Entity::create();
+    auto* music = createComponent<MusicLoopComponent>(id);
+    music->setAudioFile(loop(), 0.5f);
+    music->awake();
+    const AudioManager::SoundId sound = music->getSoundId();
+    ASSERT_NE(sound, AudioManager::INVALID_SOUND_ID);
+    EXPECT_FLOAT_EQ(audio->getEffectVolume(sound), 0.5f);
+    EXPECT_FLOAT_EQ(music->fadeInDuration, MusicLoopComponent::FadeSeconds);
+    music->startDetachingFromEntity();
+    EXPECT_EQ(music->getSoundId(), AudioManager::INVALID_SOUND_ID);
+    EXPECT_FLOAT_EQ(audio->getEffectVolume(sound), 0) << "stopped";
+    music->startDetachingFromEntity();
+    music->awake();
+    const AudioManager::SoundId again = music->getSoundId();
+    ASSERT_NE(again, AudioManager::INVALID_SOUND_ID);
+    Entity::destroy(id);
+    EXPECT_FLOAT_EQ(audio->getEffectVolume(again), 0) << "stopped with its entity";
+    EXPECT_TRUE(Globals::AudioInstances.empty());
+}
+
 TEST_F(SoundComponentsTest, ADistanceLoopSwellsFromWhereItWokeToMidScreen)
 {
     EXPECT_FLOAT_EQ(distanceLoopVolume(1, 790, 480, 1100), 0.5f);
