@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <numbers>
 
 namespace kz2 {
@@ -61,12 +63,19 @@ constexpr const char* SnowTexture = "res/snow.png";
 constexpr const char* StormSound = "audio-ogg/blizzard.ogg";
 constexpr float StormSoundVolume = 1; // as it is started; it is silenced at once until the storm sets it
 
+// The nearest whole number, for the sine's small arguments: the library's rounding is a call of its
+// own, made twice a grain.
+float roundSmall(float value)
+{
+    return static_cast<float>(static_cast<std::int32_t>(value + (value < 0 ? -0.5f : 0.5f)));
+}
+
 // A sine good to a few millionths, for the grains of a storm, where two thousand a frame make the
 // library's exact one the larger part of the frame.
 float grainSine(float radians)
 {
     constexpr float Pi = std::numbers::pi_v<float>;
-    float x = radians - FullTurnRadians * std::nearbyint(radians / FullTurnRadians); // [-pi, pi]
+    float x = radians - FullTurnRadians * roundSmall(radians / FullTurnRadians); // [-pi, pi]
     if (x > Pi / 2) {
         x = Pi - x;
     } else if (x < -Pi / 2) {
@@ -406,6 +415,7 @@ void SandStormParticles::colorAndScale(Record& record) const
 void SandStormParticles::reset()
 {
     resetPool();
+    _lowestY = std::numeric_limits<float>::max();
     resetSteps();
     _windDirection = 1;
     _intensity = SandIntensity;
@@ -419,6 +429,7 @@ void SandStormParticles::reset()
         colorAndScale(*record);
         record->x = eng::randomReal(0, 1) * (_width + EdgeMargin);
         record->y = anchorY + eng::randomReal(0, 1) * _height;
+        _lowestY = std::min(_lowestY, record->y);
     }
     scrollSum = 0;
 }
@@ -438,15 +449,11 @@ void SandStormParticles::moveWithOffset(float dy)
         static_cast<float>(_initialCount) + strength * static_cast<float>(_particleCount - _initialCount));
 
     recycle([this, direction](const Record& r) { return r.y < 0 || IsPxOutside(direction, r.x); });
-    float fps = CoreTime::fpsFactor;
-    const float waveTurn = FullTurnRadians / wavelength; // radians a point
-    for (std::uint32_t index : _active) {
-        Record& r = _pool[index];
-        r.swayAngle = advanceSway(r.swayAngle, r.swayRate);
-        r.x += drift * direction * fps + grainCosine(eng::degreesToRadians(r.swayAngle)) * SwayAmplitude;
-        float wave = grainSine(waveTurn * (r.y + scrollSum + r.x - _width / 2));
-        r.verticalSpeed += SandWaveRelax * fps * (wave - r.verticalSpeed);
-        r.y -= r.verticalSpeed * fps + dy;
+    const float sideways = drift * direction * CoreTime::fpsFactor;
+    if (_lowestY - dy > _height + _textureWidth * (baseScale + SandScaleJitter)) {
+        driftUnseen(sideways, dy);
+    } else {
+        blow(sideways, dy, FullTurnRadians / wavelength);
     }
     for (int n = std::min(target - activeCount(), SandSpawnPerFrame); n > 0; --n) {
         Record* record = spawn();
@@ -458,7 +465,37 @@ void SandStormParticles::moveWithOffset(float dy)
         record->x = direction > 0 ? eng::randomReal(-SandSpawnWidth, 0)
                                   : _width + eng::randomReal(0, SandSpawnWidth);
         record->y = anchorY + eng::randomReal(-SandSpawnHeight, SandSpawnHeight);
+        _lowestY = std::min(_lowestY, record->y);
     }
+}
+
+void SandStormParticles::blow(float sideways, float dy, float waveTurn)
+{
+    const float fps = CoreTime::fpsFactor;
+    _lowestY = std::numeric_limits<float>::max();
+    for (std::uint32_t index : _active) {
+        Record& r = _pool[index];
+        r.swayAngle = advanceSway(r.swayAngle, r.swayRate);
+        r.x += sideways + grainCosine(eng::degreesToRadians(r.swayAngle)) * SwayAmplitude;
+        float wave = grainSine(waveTurn * (r.y + scrollSum + r.x - _width / 2));
+        r.verticalSpeed += SandWaveRelax * fps * (wave - r.verticalSpeed);
+        r.y -= r.verticalSpeed * fps + dy;
+        _lowestY = std::min(_lowestY, r.y);
+    }
+}
+
+void SandStormParticles::driftUnseen(float sideways, float dy)
+{
+    // The sway and the wave only move a grain about where it was placed, which no one sees above the
+    // screen; the drift is kept, so that the grains stand across the band as they would when it comes
+    // into view. Every grain falls by the scroll alone, and so does the lowest.
+    for (std::uint32_t index : _active) {
+        Record& r = _pool[index];
+        r.swayAngle = advanceSway(r.swayAngle, r.swayRate);
+        r.x += sideways;
+        r.y -= dy;
+    }
+    _lowestY -= dy;
 }
 
 } // namespace kz2

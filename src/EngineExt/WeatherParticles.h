@@ -5,6 +5,7 @@
 #include "Scene/Layer.h"
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,13 @@ public:
 
 private:
     void colorAndScale(Record& record) const;
+    // A frame of the grains that the storm blows where they may be seen.
+    void blow(float sideways, float dy, float waveTurn);
+    // A frame of the grains while all of them are above the screen.
+    void driftUnseen(float sideways, float dy);
+
+    // The lowest grain's height after the last frame (points; no lower while the grains only drift).
+    float _lowestY = std::numeric_limits<float>::max();
 };
 
 } // namespace kz2

@@ -9,6 +9,10 @@
 #include "Render/TextureCache.h"
 #include "Scene/Director.h"
 
+#include <algorithm>
+#include <array>
+#include <vector>
+
 namespace kz2 {
 namespace {
 
@@ -174,6 +178,55 @@ TEST_F(WeatherTest, SandLeavesPastTheDownwindEdgeAndSpawnsAtMostFortyAFrame)
         EXPECT_FLOAT_EQ(p.color.a, 0.5f);
     }
     EXPECT_EQ(sand.activeCount() + sand.freeCount(), 2000);
+}
+
+// A storm gathering far above the screen is moved only by the scroll, yet it comes into view as a
+// storm that was blown all along: its grains stand across the whole width, and those in view sway and
+// ride the wave again.
+TEST_F(WeatherTest, SandGatheringAboveTheScreenComesIntoViewBlownAcrossIt)
+{
+    SandStormParticles sand;
+    ASSERT_TRUE(sand.prepare("res/snow.png", 2000));
+    sand.alpha = 0.5f;
+    sand.baseScale = 0.9f;
+    sand.swayStrength = 20;
+    sand.anchorY = Visible.height + 3000;
+    sand.reset();
+    std::vector<ParticleRecord> out(2000);
+    auto written
+        = [&] { return sand.updateParticles(out.data(), 2000, eng::AffineTransform::identity(), 0); };
+    for (int frame = 0; frame < 200; ++frame) {
+        sand.moveWithOffset(0);
+    }
+    EXPECT_EQ(written(), 0);
+    EXPECT_GT(sand.activeCount(), 1700); // as many grains as a storm in view
+    // Fast, so that the grains in view have been blown in view for a few frames only.
+    constexpr float Scroll = 60; // points a frame
+    while (sand.anchorY > Visible.height / 2) {
+        sand.moveWithOffset(Scroll);
+    }
+    const int seen = written();
+    ASSERT_GT(seen, 300);
+    std::array<int, 3> thirds {};
+    std::vector<float> heights;
+    for (int i = 0; i < seen; ++i) {
+        const eng::Vec2 at = out[static_cast<std::size_t>(i)].position;
+        ++thirds[static_cast<std::size_t>(std::clamp(static_cast<int>(3 * at.x / Visible.width), 0, 2))];
+        heights.push_back(at.y);
+    }
+    for (int count : thirds) {
+        EXPECT_GT(count, seen / 6);
+    }
+    // Without a scroll, a grain left alone would keep its height exactly.
+    sand.moveWithOffset(0);
+    std::sort(heights.begin(), heights.end());
+    const int after = written();
+    int kept = 0;
+    for (int i = 0; i < after; ++i) {
+        kept += std::binary_search(
+            heights.begin(), heights.end(), out[static_cast<std::size_t>(i)].position.y);
+    }
+    EXPECT_LT(kept, after / 10);
 }
 
 class WeatherRender : public eng::test::RenderTest { };
