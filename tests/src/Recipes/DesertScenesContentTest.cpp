@@ -16,6 +16,7 @@
 #include "Timeline/TimelineCache.h"
 
 #include "../BuiltContent.h"
+#include "BuiltCreatureScenes.h"
 
 #include <gtest/gtest.h>
 
@@ -31,56 +32,14 @@ constexpr const char* GreenMonsterScene = "desertmonstergreen";
 constexpr int SpellFallLoopStart = 13; // the spell's falling frames loop from this one
 const char* const SpellCreatures[] = {"ballerina", "carrot", "cow", "mouse"};
 
-class DesertScenesContent : public ::testing::Test {
+class DesertScenesContent : public test::BuiltCreatureScenes {
 protected:
-    void SetUp() override
+    DesertScenesContent()
+        : BuiltCreatureScenes({GenieMonsterComponent::SceneName, GenieLampComponent::SceneName,
+            GenieLampMonsterComponent::SceneName, GenieLampMonsterSparkleComponent::SceneName,
+            MiniScorpionComponent::SceneName, GreenMonsterScene})
     {
-        if (!path.found()) {
-            GTEST_SKIP() << "needs the built content (KZ2_TEST_ASSETS)";
-        }
-        previousSink = eng::setReportSink([this](std::string_view text) { reports.emplace_back(text); });
-        resourceHelper::clearThemeFolders();
-        resourceHelper::setThemeFolder("original");
-        forgetScenes();
     }
-
-    void TearDown() override
-    {
-        if (!path.found()) {
-            return;
-        }
-        forgetScenes();
-        resourceHelper::clearThemeFolders();
-        eng::setReportSink(previousSink);
-        EXPECT_EQ(reports, std::vector<std::string> {});
-    }
-
-    // Other tests of the process put small stand-ins under these names, and their timelines are kept
-    // by name apart from the scenes.
-    static void forgetScenes()
-    {
-        eng::TimelineCache::getInstance()->clear();
-        for (const char* name : {GenieMonsterComponent::SceneName, GenieLampComponent::SceneName,
-                 GenieLampMonsterComponent::SceneName, GenieLampMonsterSparkleComponent::SceneName,
-                 MiniScorpionComponent::SceneName, GreenMonsterScene}) {
-            SceneFileCache::getInstance().removeCached(name);
-            SceneFileCache::getInstance().remove(name);
-        }
-    }
-
-    static eng::RefPtr<eng::Node> scene(const char* name)
-    {
-        return eng::RefPtr<eng::Node>(SceneFileCache::getInstance().createNode(name));
-    }
-
-    static eng::RefPtr<eng::Timeline> timeline(const char* name)
-    {
-        return eng::RefPtr<eng::Timeline>(SceneFileCache::getInstance().createTimeline(name));
-    }
-
-    test::ContentSearchPath path;
-    eng::ReportSink previousSink;
-    std::vector<std::string> reports;
 };
 
 // Every scene loads without a report, its root stands at the host's origin, and the nodes and clips

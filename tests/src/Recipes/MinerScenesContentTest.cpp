@@ -16,6 +16,7 @@
 #include "Utils/Hash.h"
 
 #include "../BuiltContent.h"
+#include "BuiltCreatureScenes.h"
 
 #include <gtest/gtest.h>
 
@@ -30,54 +31,24 @@ namespace {
 constexpr const char* PulleyWireScene = "miner_pulley-wire_flip";
 constexpr float FrameSeconds = 1.0f / eng::TimelineFramesPerSecond;
 
-class MinerScenesContent : public ::testing::Test {
+class MinerScenesContent : public test::BuiltCreatureScenes {
 protected:
+    MinerScenesContent()
+        : BuiltCreatureScenes({MinerBatComponent::SceneName, MinerCentipedeComponent::SceneName,
+            MinerHammerMonsterComponent::SceneName, MinerRockMonsterShakeComponent::SceneName,
+            MinerMonsterInWagonComponent::SceneName, MinerCoalCartComponent::SceneName, PulleyWireScene})
+    {
+    }
+
     void SetUp() override
     {
-        if (!path.found()) {
-            GTEST_SKIP() << "needs the built content (KZ2_TEST_ASSETS)";
-        }
-        previousSink = eng::setReportSink([this](std::string_view text) { reports.emplace_back(text); });
-        physics::PhysicsShapeCache::getInstance().reset();
-        test::loadBuiltShapes();
-        resourceHelper::clearThemeFolders();
-        resourceHelper::setThemeFolder("original");
-        forgetScenes();
-    }
-
-    void TearDown() override
-    {
-        if (!path.found()) {
+        BuiltCreatureScenes::SetUp();
+        if (IsSkipped()) {
             return;
         }
-        forgetScenes();
-        resourceHelper::clearThemeFolders();
-        eng::setReportSink(previousSink);
-        EXPECT_EQ(reports, std::vector<std::string> {});
+        physics::PhysicsShapeCache::getInstance().reset();
+        test::loadBuiltShapes();
     }
-
-    // Other tests of the process put small stand-ins under these names, and their timelines are kept
-    // by name apart from the scenes.
-    static void forgetScenes()
-    {
-        eng::TimelineCache::getInstance()->clear();
-        for (const char* name : {MinerBatComponent::SceneName, MinerCentipedeComponent::SceneName,
-                 MinerHammerMonsterComponent::SceneName, MinerRockMonsterShakeComponent::SceneName,
-                 MinerMonsterInWagonComponent::SceneName, MinerCoalCartComponent::SceneName,
-                 PulleyWireScene}) {
-            SceneFileCache::getInstance().removeCached(name);
-            SceneFileCache::getInstance().remove(name);
-        }
-    }
-
-    static eng::RefPtr<eng::Node> scene(const char* name)
-    {
-        return eng::RefPtr<eng::Node>(SceneFileCache::getInstance().createNode(name));
-    }
-
-    test::ContentSearchPath path;
-    eng::ReportSink previousSink;
-    std::vector<std::string> reports;
 };
 
 // Every scene loads without a report, its root stands at the host's origin, and the nodes and clips
