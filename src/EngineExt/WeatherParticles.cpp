@@ -450,7 +450,7 @@ void SandStormParticles::moveWithOffset(float dy)
 
     recycle([this, direction](const Record& r) { return r.y < 0 || IsPxOutside(direction, r.x); });
     const float sideways = drift * direction * CoreTime::fpsFactor;
-    if (_lowestY - dy > _height + _textureWidth * (baseScale + SandScaleJitter)) {
+    if (allAboveScreen(dy)) {
         driftUnseen(sideways, dy);
     } else {
         blow(sideways, dy, FullTurnRadians / wavelength);
@@ -467,6 +467,18 @@ void SandStormParticles::moveWithOffset(float dy)
         record->y = anchorY + eng::randomReal(-SandSpawnHeight, SandSpawnHeight);
         _lowestY = std::min(_lowestY, record->y);
     }
+}
+
+bool SandStormParticles::allAboveScreen(float dy) const
+{
+    return _lowestY - dy > _height + _textureWidth * (baseScale + SandScaleJitter);
+}
+
+int SandStormParticles::updateParticles(
+    ParticleRecord* particles, int capacity, const eng::AffineTransform& worldToNode, float dt)
+{
+    // A storm gathering above the screen has nothing to draw, and most frames of a climb see none.
+    return allAboveScreen(0) ? 0 : WeatherParticles::updateParticles(particles, capacity, worldToNode, dt);
 }
 
 void SandStormParticles::blow(float sideways, float dy, float waveTurn)

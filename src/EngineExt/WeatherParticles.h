@@ -128,6 +128,8 @@ public:
     bool prepare(const std::string& texturePath, int count);
     void reset();
     void moveWithOffset(float dy);
+    int updateParticles(
+        ParticleRecord* particles, int capacity, const eng::AffineTransform& worldToNode, float dt) override;
 
     float anchorY = 0; // world points around which new sand is placed
     float alpha = 1;
@@ -137,6 +139,8 @@ public:
 
 private:
     void colorAndScale(Record& record) const;
+    // Whether every grain is above the screen, by more than a grain's reach, after a scroll of `dy`.
+    bool allAboveScreen(float dy) const;
     // A frame of the grains that the storm blows where they may be seen.
     void blow(float sideways, float dy, float waveTurn);
     // A frame of the grains while all of them are above the screen.

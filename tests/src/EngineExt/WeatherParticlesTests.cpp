@@ -214,8 +214,10 @@ TEST_F(WeatherTest, SandGatheringAboveTheScreenComesIntoViewBlownAcrossIt)
         ++thirds[static_cast<std::size_t>(std::clamp(static_cast<int>(3 * at.x / Visible.width), 0, 2))];
         heights.push_back(at.y);
     }
+    // More lie upwind, where new sand comes in, but no third holds half.
     for (int count : thirds) {
         EXPECT_GT(count, seen / 6);
+        EXPECT_LT(count, seen / 2);
     }
     // Without a scroll, a grain left alone would keep its height exactly.
     sand.moveWithOffset(0);
