@@ -19,8 +19,7 @@ LONGEST_SECONDS = 15
 SEEDS = {"original": (1, 5), "headphones": (4, 5), "rainy": (7, 10), "sleepy": (1, 8), "pilot": (8, 30),
          "basketball": (2, 3), "stoneage": (7, 9), "space": (15, 28),
          "miner": (5, 9),
-         # the desert's only two of seeds 1 to 30 under the limit, without the margin: 14.5 and 14.2 s
-         "desert": (6, 21)}
+         "desert": (6, 8)}
 FIRST_SEEDS = (1, 2)
 
 
