@@ -33,6 +33,11 @@ void RunnerEffects::handleMessage(Message& message)
         if (_race != Race::Idle) {
             broadcast(Msg_Race_Stop);
         }
+        // A course not placed yet would come into the next world with rivals that no race starts.
+        if (Globals::NextScene == _scheduledScene) {
+            Globals::NextScene = Globals::NoNextScene;
+        }
+        _scheduledScene = Globals::NoNextScene;
         _race = Race::Idle;
     } else if (message.id == Msg_Race_Start_Line_Reached) {
         lineReached();
@@ -59,6 +64,7 @@ void RunnerEffects::lineReached()
 void RunnerEffects::schedule(const char* sceneName, Race next)
 {
     Globals::NextScene = getSceneIndexByName(sceneName);
+    _scheduledScene = Globals::NextScene;
     _race = next;
     _courseSeen = false;
 }

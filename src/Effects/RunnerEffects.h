@@ -43,6 +43,7 @@ private:
     float _finishDistance = 0.0f; // points of climb
     float _startDistance = 0.0f; // points of climb
     bool _courseSeen = false;
+    std::int32_t _scheduledScene = -1; // the prebuilt scene's index that it forced last
 };
 
 static_assert(RunnerEffects::TypeId == Effects::TypeId);

@@ -44,12 +44,15 @@ void RunnerAIBehaviorComponent::evaluateNextAction(EntityId landedOn, eng::Vec2 
         jumpAgain();
         break;
     case Race::Over: {
-        jumpAgain();
+        // Its platform goes only once it is below the screen; a rival that looked for another would
+        // follow the world up for the rest of the run.
+        const bool platformGone = !Entity::isValid(landedOn);
+        if (!platformGone) {
+            jumpAgain();
+        }
         const eng::Node* node = entityNode(_owner);
-        if (node && node->getPosition().y < OffScreenBelow) {
-            _race = Race::Removed;
-            MsgWithEntity remove(Msg_Remove_Entity_From_Scene, _owner);
-            sendMessage(remove);
+        if (platformGone || (node && node->getPosition().y < OffScreenBelow)) {
+            leave();
         }
         break;
     }
@@ -91,6 +94,13 @@ void RunnerAIBehaviorComponent::raceOn(EntityId landedOn, eng::Vec2 landing)
     } else {
         jumpTo(next);
     }
+}
+
+void RunnerAIBehaviorComponent::leave()
+{
+    _race = Race::Removed;
+    MsgWithEntity remove(Msg_Remove_Entity_From_Scene, _owner);
+    sendMessage(remove);
 }
 
 void RunnerAIBehaviorComponent::jumpAgain() const

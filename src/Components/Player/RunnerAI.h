@@ -8,7 +8,8 @@ namespace kz2 {
 
 // The race rival's mind: it bounces on its start platform until the race starts, then at each landing
 // picks the best platform within reach or, more often, one found well below it, so that the hero can
-// win. After the race it bounces where it is, and goes once it has fallen below the screen.
+// win. After the race it bounces where it is, and goes once it has fallen below the screen or its
+// platform has gone.
 class RunnerAIBehaviorComponent
     : public ComponentType<RunnerAIBehaviorComponent, "RunnerAIBehaviorComponent"> {
 public:
@@ -22,6 +23,7 @@ public:
 private:
     void raceOn(EntityId landedOn, eng::Vec2 landing);
     void jumpAgain() const;
+    void leave();
     void jumpTo(EntityId platform) const;
 
     Race _race = Race::Waiting;

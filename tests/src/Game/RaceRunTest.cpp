@@ -5,19 +5,23 @@
 #include "Core/ComponentPool.h"
 #include "Core/Entity.h"
 #include "Core/Globals.h"
+#include "Core/NotificationCenter.h"
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/MessageIds.h"
 #include "Core/Vocabulary/PropertyKeys.h"
 #include "Effects/RunnerEffects.h"
+#include "Factory/EntityFactory.h"
 #include "Resources/ResourceHelper.h"
 #include "Resources/ResourceLibrary.h"
 #include "Scene/Node.h"
+#include "Utils/SceneQueries.h"
 
 #include "ThemeVisit.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <string>
 
 namespace kz2 {
@@ -38,6 +42,9 @@ const ThemeRow RaceRow {RunnerEffects::ThemeKey, RunnerEffects::TypeId, raceStag
 
 constexpr float PlatformBelowHero = 100.0f; // points from the hero's middle down to the platform's
 constexpr int LandingFrames = 600;
+constexpr float HalfPlatform = 60.0f; // points
+constexpr float RivalOnAPlatform = 75.0f; // points from a platform's middle up to a rival's as it lands
+constexpr float LandingSlack = 2.0f; // points
 constexpr float HeroBehindRival = 250.0f; // points: a dawdling hero stays this far under the lead rival
 
 PackagePtr loadTheRace()
@@ -52,10 +59,15 @@ PackagePtr loadTheRace()
     return package;
 }
 
-float worldY(EntityId id)
+eng::Vec2 worldOf(EntityId id)
 {
     const Transform* transform = Entity::getTransform(id);
-    return transform ? transform->getWorldPosition().y : 0.0f;
+    return transform ? transform->getWorldPosition() : eng::Vec2 {};
+}
+
+float worldY(EntityId id)
+{
+    return worldOf(id).y;
 }
 
 // A run in the race world, with the hero's climb and its landings in the test's hands.
@@ -71,16 +83,17 @@ protected:
     }
     const RunnerEffects& race() const { return *static_cast<const RunnerEffects*>(visitor()); }
 
-    // A frame in which a rival may reach the finish: the first time one stands on a finish platform.
+    // Whether a rival stands on a finish platform, as it does for the frame in which it lands there.
     void watchRivals()
     {
+        const std::vector<EntityId> finishes = findAllEntitiesOfType(EntityType::FinishCheckeredPlatform);
         for (RunnerAIBehaviorComponent& rival :
             ComponentAllocator<RunnerAIBehaviorComponent>::getInstances()) {
-            const auto* jump = Entity::getComponent<ZibbetAIJumpBehaviorComponent>(rival.getEntityId());
-            if (jump && jump->getState() == ZibbetAIJumpBehaviorComponent::State::Landed
-                && Entity::getIntegerProperty(jump->getTarget(), Key::Type)
-                    == EntityType::FinishCheckeredPlatform) {
-                rivalFinished = true;
+            const eng::Vec2 at = worldOf(rival.getEntityId());
+            for (const EntityId finish : finishes) {
+                const eng::Vec2 gap = at - worldOf(finish);
+                rivalFinished = rivalFinished
+                    || (std::abs(gap.x) < HalfPlatform && std::abs(gap.y - RivalOnAPlatform) < LandingSlack);
             }
             racing += rival.getRace() == RunnerAIBehaviorComponent::Race::Racing ? 1 : 0;
         }
@@ -88,7 +101,8 @@ protected:
     void play() override
     {
         racing = 0;
-        if (dawdle && !belowTheLeadRival()) {
+        const bool underway = race().race() == Race::Racing || race().race() == Race::FinishScheduled;
+        if (dawdle && underway && !belowTheLeadRival()) {
             // Waits in the air, collisions off, for the rivals to draw ahead.
             Entity::setBoolProperty(hero(), Key::CollisionsDisabled, true);
             Entity::setFloatProperty(hero(), Key::JumpOffset, Globals::GravityOffset);
@@ -130,18 +144,20 @@ protected:
         ADD_FAILURE() << "no checkered platform came";
         return {};
     }
-    // Lets the hero come down with its collisions on and puts `platform` under it as it starts to fall.
-    void landOn(EntityId platform, Race after)
+    // Lets the hero come down with its collisions on and puts a checkered platform of the course's
+    // kind under it as it starts to fall, as the course's own would be if the hero steered to one.
+    void landOnA(const char* checker, Race after)
     {
-        bool moved = false;
+        bool placed = false;
         for (int frame = 0; frame < LandingFrames && race().race() != after; ++frame) {
             Entity::setBoolProperty(hero(), Key::CollisionsDisabled, false);
-            const bool falling = Entity::getBoolProperty(hero(), Key::PlayerIsFalling);
-            if (falling && !moved && Entity::isValid(platform)) {
-                const Transform* at = Entity::getTransform(hero());
-                const eng::Vec2 place = at->getWorldPosition() - eng::Vec2 {0.0f, PlatformBelowHero};
+            if (Entity::getBoolProperty(hero(), Key::PlayerIsFalling) && !placed) {
+                const EntityId platform = EntityFactory::createObject(checker);
+                const eng::Vec2 place = worldOf(hero()) - eng::Vec2 {0.0f, PlatformBelowHero};
                 Entity::getTransform(platform)->getNode()->setPosition(place);
-                moved = true;
+                MsgWithEntity add(Msg_Add_Entity_To_Scene, platform);
+                sendMessage(add);
+                placed = true;
             }
             step();
             watchRivals();
@@ -154,7 +170,8 @@ protected:
         if (HasFatalFailure()) {
             return;
         }
-        landOn(waitForChecker(EntityType::StartCheckeredPlatform), Race::Racing);
+        ASSERT_TRUE(Entity::isValid(waitForChecker(EntityType::StartCheckeredPlatform)));
+        landOnA("scheck", Race::Racing);
         if (HasFatalFailure()) {
             return;
         }
@@ -175,7 +192,8 @@ TEST_F(RaceRun, AHeroThatReachesTheFinishFirstWinsTheRace)
     enterTheRace();
     raceToTheFinish();
     ASSERT_FALSE(HasFatalFailure());
-    landOn(waitForChecker(EntityType::FinishCheckeredPlatform), Race::CountingToStart);
+    ASSERT_TRUE(Entity::isValid(waitForChecker(EntityType::FinishCheckeredPlatform)));
+    landOnA("fcheck", Race::CountingToStart);
     EXPECT_FALSE(rivalFinished) << "a rival was on the finish before the hero";
     EXPECT_EQ(heard.count(Msg_Race_Finished), 1);
 }
@@ -186,13 +204,13 @@ TEST_F(RaceRun, AHeroThatDawdlesBehindTheRivalsLosesTheRace)
     dawdle = true;
     raceToTheFinish();
     ASSERT_FALSE(HasFatalFailure());
-    const EntityId finish = waitForChecker(EntityType::FinishCheckeredPlatform);
+    ASSERT_TRUE(Entity::isValid(waitForChecker(EntityType::FinishCheckeredPlatform)));
     for (int frame = 0; frame < wholegame::MostFrames && !rivalFinished; ++frame) {
         play();
     }
     EXPECT_TRUE(rivalFinished) << "no rival reached the finish";
     dawdle = false;
-    landOn(finish, Race::CountingToStart);
+    landOnA("fcheck", Race::CountingToStart);
     EXPECT_EQ(heard.count(Msg_Race_Finished), 1);
 }
 
