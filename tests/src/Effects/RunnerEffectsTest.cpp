@@ -97,17 +97,13 @@ TEST_F(RunnerEffectsTest, ARaceCountsToItsStartWaitsForTheLineAndFinishesAClimbL
 
 TEST_F(RunnerEffectsTest, AnotherSuitOrItsOwnAgainEndsTheRaceUntilTheNextKey)
 {
-    struct Case {
-        const char* key;
-        bool stopSent;
-    };
-    for (const Case c : {Case {"original", true}, Case {RunnerEffects::ThemeKey, true}}) {
+    for (const char* key : {"original", RunnerEffects::ThemeKey}) {
         news.ids.clear();
         toTheStart();
         lineReached();
-        suit(c.key);
-        EXPECT_EQ(theme.race(), Race::Idle) << c.key;
-        EXPECT_EQ(news.ids.back(), Msg_Race_Stop) << c.key;
+        suit(key);
+        EXPECT_EQ(theme.race(), Race::Idle) << key;
+        EXPECT_EQ(news.ids.back(), Msg_Race_Stop) << key;
         theme.moveWithOffset(10000.0f);
         EXPECT_EQ(theme.race(), Race::Idle) << "no new count without the key";
     }
