@@ -9,6 +9,7 @@
 #include "Effects/MinerEffects.h"
 #include "Effects/OriginalEffects.h"
 #include "Effects/RainyEffects.h"
+#include "Effects/RunnerEffects.h"
 #include "Effects/SleepyEffects.h"
 #include "Effects/SpaceEffects.h"
 #include "Effects/StoneageEffects.h"
@@ -35,6 +36,7 @@ void addThemeRows()
     EntityFactory::addEffectsToMap(MadScientistEffects::ThemeKey, createEffect<MadScientistEffects>);
     EntityFactory::addEffectsToMap(MinerEffects::ThemeKey, createEffect<MinerEffects>);
     EntityFactory::addEffectsToMap(DesertEffects::ThemeKey, createEffect<DesertEffects>);
+    EntityFactory::addEffectsToMap(RunnerEffects::ThemeKey, createEffect<RunnerEffects>);
 }
 
 } // namespace kz2

@@ -6,11 +6,13 @@
 #include "Components/Player/PlayerShootComponent.h"
 #include "Components/Player/PlayerStateComponent.h"
 #include "Components/Player/PlayerTrailComponent.h"
+#include "Components/Player/RivalJump.h"
 #include "Components/Player/RotationJumpComponent.h"
 #include "Components/Player/TrampolineJumpClassicComponent.h"
 #include "Components/Player/ZibbetJumpAnimationComponent.h"
 #include "Core/Physics/PhysicsComponent.h"
 #include "Core/Vocabulary/EntityKinds.h"
+#include "Core/Vocabulary/PropertyKeys.h"
 #include "EngineExt/NodeHelpers.h"
 #include "Factory/Recipe.h"
 #include "Render/Sprite.h"
@@ -23,6 +25,11 @@ namespace {
 constexpr eng::Vec2 NosePosition {-2.0f, -2.0f}; // points in the shooting pose
 // The feet and the band above them hear their contacts before anything else of a frame.
 constexpr std::int32_t FirstCollisionOrder = 0;
+// The rival's rows of the shape files' category table: it stands on platform tops and touches nothing
+// else, so monsters, pick-ups and the race's lines never take it for the hero.
+constexpr std::uint16_t RivalCategory = 0x800;
+constexpr std::uint16_t PlatformTopCategory = 0x8;
+constexpr std::uint16_t EveryCategory = 0xffff;
 
 eng::Node* namedNode(const char* name)
 {
@@ -119,6 +126,29 @@ EntityId createStaticPlayer()
     recipe.attach<PlayerStateComponent>();
     takeTree(recipe);
     return recipe.id();
+}
+
+void createZibbetAI(EntityId rival)
+{
+    Recipe recipe(rival);
+    recipe.setInteger(Key::Type, EntityType::AIPlayer);
+    recipe.setInteger(Key::Class, EntityClass::AIPlayer);
+    recipe.setInteger(Key::Layer, EntityLayer::Player);
+    recipe.attach<SpriteComponent>();
+    recipe.attach<ZibbetAIJumpBehaviorComponent>();
+    recipe.attach<ZibbetJumpAnimationComponent>();
+    recipe.attach<ZibbetAIStateComponent>();
+    takeTree(recipe);
+    for (const std::uint64_t shape : {heroShapes::PlayerFeet, heroShapes::PlayerBody}) {
+        auto* body = recipe.attach<PhysicsComponent>();
+        body->configureForCollisions(shape, CollisionType::Dynamic, false, false, false);
+        body->setCollisionsCategory(RivalCategory);
+        body->removeCollisionsMask(EveryCategory);
+        if (shape == heroShapes::PlayerFeet) {
+            body->setCollisionOrder(FirstCollisionOrder);
+            body->addCollisionsMask(PlatformTopCategory);
+        }
+    }
 }
 
 EntityId createPlayerHelmet(EntityId hero)

@@ -26,5 +26,6 @@ void addDesertRows();
 void addMinerRows();
 void addTeleporterRows();
 void addThemeRows();
+void addRaceRows();
 
 } // namespace kz2

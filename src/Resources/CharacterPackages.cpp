@@ -122,6 +122,7 @@ PackagePtr createUnwornThemePackage(std::string_view theme)
         {"football", createFootballResourcePackage},
         {"southbeach", createSouthBeachResourcePackage},
         {"mad-scientist", createMadScientistResourcePackage},
+        {"runner", createRunnerResourcePackage},
     };
     for (const Row& row : Rows) {
         if (row.theme == theme) {
@@ -337,6 +338,12 @@ PackagePtr createThemeSoundsResourcePackage()
         }
     }
     return package;
+}
+
+PackagePtr createRunnerResourcePackage()
+{
+    // The race's rivals land with the boot package's jump sound: the world adds only its sheet.
+    return makePackage("runner", {{"runner"}, {}, {}, {}});
 }
 
 } // namespace kz2

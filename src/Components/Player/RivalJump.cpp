@@ -13,6 +13,7 @@
 #include "Core/Entity.h"
 #include "Core/Globals.h"
 #include "Core/NotificationCenter.h"
+#include "Core/ScrollableComponent.h"
 #include "Core/Vocabulary/PropertyKeys.h"
 #include "EngineExt/NodeHelpers.h"
 #include "Scene/Director.h"
@@ -191,6 +192,7 @@ bool ZibbetAIJumpBehaviorComponent::evaluate()
         _elapsed = 0.0f;
         _jumpLength = static_cast<float>(frames);
         _state = State::Jumping;
+        _landingTold = false;
         // A moving platform is met where it will be when the rival arrives.
         if (const auto* moving = Entity::getComponent<MovingPlatformBehaviorComponent>(_target)) {
             _landingPoint.x = findLateralObjectPositionInSceneSpace(
@@ -245,11 +247,24 @@ void ZibbetAIJumpBehaviorComponent::tickJump()
         _owner, Key::MovingDirection, static_cast<std::int32_t>(facingTo(_landingPoint.x)));
 }
 
+bool ZibbetAIJumpBehaviorComponent::scrollsItself() const
+{
+    return Entity::getComponent<ScrollableComponent>(_owner) == nullptr;
+}
+
 void ZibbetAIJumpBehaviorComponent::evaluateState()
 {
     if (_state == State::Landed) {
-        MsgAILanded landed(_target, _landingPoint);
+        MsgAILanded landed(_target, _landingPoint, _landingTold);
+        _landingTold = true;
         sendMessage(_owner, landed);
+    } else if (_state == State::Idle && scrollsItself()) {
+        // With no jump left to it, a rival that the world carried below the screen has no way back.
+        const eng::Node* own = node();
+        if (own && own->getPosition().y < OffScreenBelow) {
+            MsgWithEntity remove(Msg_Remove_Entity_From_Scene, _owner);
+            sendMessage(remove);
+        }
     }
 }
 
@@ -257,12 +272,20 @@ void ZibbetAIJumpBehaviorComponent::moveWithOffset(float offset)
 {
     _startPoint.y += offset;
     _landingPoint.y += offset;
+    // Only a jump places the rival: without one it would hang on the screen as the world moves on.
+    if (_state == State::Idle && scrollsItself()) {
+        if (eng::Node* own = node()) {
+            own->setPosition(own->getPosition() + eng::Vec2 {0.0f, offset});
+        }
+    }
 }
 
 void ZibbetAIStateComponent::handleMessage(Message& message)
 {
     if (message.id == Msg_AI_Landed) {
-        if (jumpSoundEnabled) {
+        // One sound a landing, however many frames the rival waits for its next jump.
+        const auto* landed = message.as<MsgAILanded>();
+        if (jumpSoundEnabled && landed && !landed->again) {
             playSoundFile(LandingSound);
         }
     } else if (message.id == Msg_Fall_To_Menu_Started) {

@@ -11,15 +11,18 @@ class Node;
 
 namespace kz2 {
 
-// A rival has landed: the platform it aimed at and where it stands.
+// A rival has landed: the platform it aimed at and where it stands. The landing is told again each
+// frame until the rival jumps on; `again` marks those repeats.
 struct MsgAILanded : Payload<MsgAILanded, "MsgAILanded"> {
     EntityId target;
     eng::Vec2 landing;
+    bool again = false;
 
-    MsgAILanded(EntityId platform, eng::Vec2 point)
+    MsgAILanded(EntityId platform, eng::Vec2 point, bool repeat = false)
         : Payload(Msg_AI_Landed)
         , target(platform)
         , landing(point)
+        , again(repeat)
     {
     }
 };
@@ -82,6 +85,8 @@ protected:
     void jumpNext();
     bool canJump() const;
     float facingTo(float landingX) const;
+    // A rival that no scrollable component moves goes with the world only through this one.
+    bool scrollsItself() const;
 
     float _gravity = 0.0f;
     float _elapsed = 0.0f; // seconds
@@ -89,6 +94,7 @@ protected:
     float _jumpLength = 1.0f; // whole frames
     float _landingHeight = 0.0f; // points
     State _state = State::Idle;
+    bool _landingTold = false;
     EntityId _target;
     eng::Vec2 _startPoint;
     eng::Vec2 _landingPoint;

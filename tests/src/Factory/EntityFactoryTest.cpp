@@ -43,6 +43,7 @@
 #include "Components/Platforms/PulleyBaskets.h"
 #include "Components/Platforms/PulleyFollower.h"
 #include "Components/Platforms/PushUpPlatform.h"
+#include "Components/Platforms/RaceLines.h"
 #include "Components/Platforms/SandyPlatforms.h"
 #include "Components/Platforms/SequencedPlatform.h"
 #include "Components/Platforms/SpikesPlatform.h"
@@ -160,6 +161,9 @@ constexpr std::uint32_t Sand = SandyDisapperingPlatformBehaviorComponent::TypeId
 constexpr std::uint32_t GenieSpawner = GenieSpawnerComponent::TypeId;
 constexpr std::uint32_t Genie = GenieMonsterComponent::TypeId;
 constexpr std::uint32_t Landmark = LandmarkComponent::TypeId;
+constexpr std::uint32_t StartLine = RunnerStartLineComponent::TypeId;
+constexpr std::uint32_t FinishLine = RunnerFinishLineComponent::TypeId;
+constexpr std::uint32_t Checkered = RunnerStartLinePlatformComponent::TypeId;
 
 struct RegistryRow {
     const char* name;
@@ -191,6 +195,7 @@ const std::vector<RegistryRow>& registryRows()
     const std::vector<std::uint64_t> fuseBodies = {platformTopShape, platformCollision, fuseChargeShape};
     // A sand platform, also under the lamp and the mini scorpion: they are its children, not its parts.
     const Types sandParts = {Sprite, Scroll, Visibility, Body, Body, Sand};
+    const Types checkeredParts = {Sprite, Scroll, Dust, Dip, Visibility, Body, Body, Checkered};
     // A wet platform trades its landing dust for its puddle or its mud.
     const auto wetParts = [](Types parts, std::uint32_t wet) {
         std::erase(parts, Dust);
@@ -482,6 +487,16 @@ const std::vector<RegistryRow>& registryRows()
             {Sprite, Scroll, Visibility, Body, Body, Body, TimedFuse}, fuseBodies},
         {"mhammtnt", EntityType::MinerTNTMinedPlatform, Platform, Platforms,
             {Sprite, Scroll, Visibility, Body, Body, Mined}, standard},
+        {"start", EntityType::RunnerStartLine, EntityClass::SceneObject, EntityLayer::Background,
+            {Sprite, Body, StartLine, Scroll, Visibility}, {runnerStartLineShape}},
+        {"finish", EntityType::RunnerFinishLine, EntityClass::SceneObject, EntityLayer::Background,
+            {Sprite, Body, FinishLine, Scroll, Visibility}, {runnerFinishLineShape}},
+        {"scheck", EntityType::StartCheckeredPlatform, Platform, Platforms, checkeredParts, standard},
+        {"fcheck", EntityType::FinishCheckeredPlatform, Platform, Platforms, checkeredParts, standard},
+        {"pstart", EntityType::StartCheckeredPlatform, Platform, Platforms, checkeredParts, standard},
+        {"pfinish", EntityType::FinishCheckeredPlatform, Platform, Platforms, checkeredParts, standard},
+        // The rival on it is an entity of its own, the platform's child.
+        {"runner", EntityType::StartCheckeredPlatform, Platform, Platforms, checkeredParts, standard},
     };
     return rows;
 }

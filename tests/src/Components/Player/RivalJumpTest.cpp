@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace kz2 {
 namespace {
@@ -17,6 +18,17 @@ namespace {
 using testing::HeardMessagesComponent;
 using testing::ObjectsTest;
 using State = ZibbetAIJumpBehaviorComponent::State;
+
+// Keeps whether each landing that reached the rival was told for the first time.
+struct Landings : ComponentType<Landings, "RivalJumpTestLandings"> {
+    std::vector<bool> again;
+    void handleMessage(Message& message) override
+    {
+        if (const auto* landed = message.as<MsgAILanded>()) {
+            again.push_back(landed->again);
+        }
+    }
+};
 
 constexpr float HeroSpeed = 20.0f; // points per frame
 constexpr float Gravity = 1.0f; // points per frame squared
@@ -238,6 +250,43 @@ TEST_F(RivalJumpTest, RivalHeroWithNoSolvableJumpFreezes)
     jump->evaluateState();
     EXPECT_EQ(nodeOf(runner)->getPosition(), (eng::Vec2 {100, 500}));
     EXPECT_EQ(heardBy()->count(Msg_AI_Landed), 0);
+}
+
+TEST_F(RivalJumpTest, RivalHeroWithNoJumpGoesWithTheWorldAndLeavesBelowTheScreen)
+{
+    const EntityId runner = rival<ZibbetAIJumpBehaviorComponent>({100, 500});
+    auto* jump = Entity::getComponent<ZibbetAIJumpBehaviorComponent>(runner);
+    Globals::GravityOffset = 0.0f;
+    jump->init();
+    setPlatform(runner, platform({100, 100}));
+    ASSERT_EQ(jump->getState(), State::Idle);
+    // The world climbs: the rival must not hang where it was on the screen.
+    jump->moveWithOffset(-300.0f);
+    EXPECT_EQ(nodeOf(runner)->getPosition(), (eng::Vec2 {100, 200}));
+    jump->evaluateState();
+    EXPECT_EQ(broadcasts.count(Msg_Remove_Entity_From_Scene), 0) << "still on the screen";
+    jump->moveWithOffset(-300.0f);
+    jump->evaluateState();
+    EXPECT_EQ(broadcasts.count(Msg_Remove_Entity_From_Scene), 1) << "gone below the screen";
+}
+
+TEST_F(RivalJumpTest, ALandingToldAgainEachFrameIsMarkedAsARepeatUntilTheNextJump)
+{
+    const EntityId runner = rival<ZibbetAIJumpBehaviorComponent>({100, 100});
+    auto* jump = Entity::getComponent<ZibbetAIJumpBehaviorComponent>(runner);
+    const ComponentId heardLandings = createComponent<Landings>(runner)->getComponentId();
+    for (int jumps = 0; jumps < 2; ++jumps) {
+        setPlatform(runner, platform({100, 25}));
+        for (int frame = 0; frame < 1000 && jump->getState() == State::Jumping; ++frame) {
+            jump->tickJump();
+        }
+        for (int frame = 0; frame < 3; ++frame) {
+            jump->evaluateState();
+        }
+    }
+    // The state component plays the landing sound for the first of each landing only.
+    EXPECT_EQ(ComponentAllocator<Landings>::get(heardLandings)->again,
+        (std::vector<bool> {false, true, true, false, true, true}));
 }
 
 TEST_F(RivalJumpTest, FinishedRunTakesAwayOnlyARivalBelowTheScreen)
