@@ -408,8 +408,12 @@ TEST_F(ScoresPlay, HostileRepliesNeitherCrashNorHoldUpTheGame)
         return !targetsWith("ol=1").empty();
     })) << "the leaderboard was not asked for";
     LeaderboardList& board = ScoresManager::getInstance().getLeaderboard();
+    // The reply comes on the network's thread, later on a busy machine; until it comes the list is empty.
+    ASSERT_TRUE(playUntil([&] {
+        return board.isFilling() || (board.getList() != nullptr && !board.getList()->getItems().empty());
+    })) << "the reply never reached the list";
     // However long the list, it is built a few rows a frame and the game goes on meanwhile.
-    EXPECT_TRUE(playUntil([&] { return board.getList() != nullptr && !board.isFilling(); }, 3000 / 5 + 600));
+    EXPECT_TRUE(playUntil([&] { return !board.isFilling(); }, 3000 / 5 + 600));
     EXPECT_GT(board.getList()->getItems().size(), 1u);
     playFrames(60);
     EXPECT_TRUE(watch.interactive());
