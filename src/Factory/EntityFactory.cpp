@@ -87,6 +87,7 @@ void EntityFactory::prepareFactory()
     addMinerRows();
     addTeleporterRows();
     addThemeRows();
+    addDiverRows();
 }
 
 void EntityFactory::addEntryToMap(std::string name, std::string iconPath, Recipe creator)

@@ -26,5 +26,6 @@ void addDesertRows();
 void addMinerRows();
 void addTeleporterRows();
 void addThemeRows();
+void addDiverRows();
 
 } // namespace kz2

@@ -108,6 +108,8 @@ PackagePtr createFootballResourcePackage();
 PackagePtr createSouthBeachResourcePackage();
 PackagePtr createMadScientistResourcePackage();
 PackagePtr createDesertResourcePackage();
+PackagePtr createDiverResourcePackage();
+PackagePtr createPunkResourcePackage();
 PackagePtr createWhatsNewResourcePackage();
 // Follows Globals::ActiveCharacter at the moment it runs.
 PackagePtr createThemeSoundsResourcePackage();

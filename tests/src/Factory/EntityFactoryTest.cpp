@@ -482,6 +482,9 @@ const std::vector<RegistryRow>& registryRows()
             {Sprite, Scroll, Visibility, Body, Body, Body, TimedFuse}, fuseBodies},
         {"mhammtnt", EntityType::MinerTNTMinedPlatform, Platform, Platforms,
             {Sprite, Scroll, Visibility, Body, Body, Mined}, standard},
+        {"urblue", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
+        {"urpeach", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
+        {"urred", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
     };
     return rows;
 }

@@ -53,7 +53,7 @@ SAFE_STEPS = {"static", "moving", "movingloop", "spring", "tramp", "pushup", "wa
 # way up.
 PLATFORMS = SAFE_STEPS | {"broken", "fade", "revealed", "invisible", "spikespl", "jawstrappl", "boostup", "greenjumpm",
                           "wigglearmm", "threeheadm", "sheepyel", "sheepcap", "bforward", "boforward", "brunner",
-                          "bbgreenjm", "bblgreenjm", "teleP", "teleSP"}
+                          "bbgreenjm", "bblgreenjm", "teleP", "teleSP", "urblue", "urpeach", "urred"}
 
 
 # Registered objects that no scene of the climb is meant to hold. Everything else that is registered
