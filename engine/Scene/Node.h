@@ -138,6 +138,9 @@ public:
     // The id by which scene-file timelines find this node: unique across scene files, empty when none.
     void setTimelineId(std::string_view id) { _timelineId = id; }
     const std::string& getTimelineId() const { return _timelineId; }
+    // A short text that a scene file gives the node for the game to read (a sprite's group, say).
+    void setCustomProperty(std::string_view text) { _customProperty = text; }
+    const std::string& getCustomProperty() const { return _customProperty; }
 
     // --- cameras ---------------------------------------------------------------------------
     // A node that never had a mask set takes its parent's, so late children draw in place.
@@ -250,6 +253,7 @@ private:
     RefPtr<Ref> _userObject;
     void* _userData = nullptr;
     std::string _timelineId;
+    std::string _customProperty;
     std::uint16_t _cameraMask = 0;
 
     std::function<void()> _onEnterCallback;

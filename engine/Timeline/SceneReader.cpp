@@ -24,6 +24,7 @@ namespace {
 
 constexpr std::string_view FormatName = "kz2-scene";
 constexpr int MaxNesting = 16; // scenes within scenes; deeper means a scene that contains itself
+constexpr std::size_t MaxCustomProperty = 64; // bytes: a label, never a payload
 
 using namespace scenejson;
 
@@ -198,6 +199,13 @@ void applyProperties(Node* node, const Json& d, const Reading& reading)
     }
     if (auto id = text(d, "id", reading)) {
         node->setTimelineId(*id);
+    }
+    if (auto custom = text(d, "customProperty", reading)) {
+        if (custom->size() > MaxCustomProperty) {
+            reportf("{}: \"customProperty\" is longer than {} bytes", reading.source, MaxCustomProperty);
+        } else {
+            node->setCustomProperty(*custom);
+        }
     }
     node->setCascadeOpacityEnabled(true);
     node->setCascadeColorEnabled(true);

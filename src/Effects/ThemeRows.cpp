@@ -2,12 +2,14 @@
 #include "Effects/BasketballEffects.h"
 #include "Effects/BlizzardEffects.h"
 #include "Effects/DesertEffects.h"
+#include "Effects/DiverEffects.h"
 #include "Effects/EasterEffects.h"
 #include "Effects/FootballEffects.h"
 #include "Effects/HeadphonesEffects.h"
 #include "Effects/MadScientistEffects.h"
 #include "Effects/MinerEffects.h"
 #include "Effects/OriginalEffects.h"
+#include "Effects/PunkEffects.h"
 #include "Effects/RainyEffects.h"
 #include "Effects/RunnerEffects.h"
 #include "Effects/SleepyEffects.h"
@@ -37,6 +39,8 @@ void addThemeRows()
     EntityFactory::addEffectsToMap(MinerEffects::ThemeKey, createEffect<MinerEffects>);
     EntityFactory::addEffectsToMap(DesertEffects::ThemeKey, createEffect<DesertEffects>);
     EntityFactory::addEffectsToMap(RunnerEffects::ThemeKey, createEffect<RunnerEffects>);
+    EntityFactory::addEffectsToMap(DiverEffects::ThemeKey, createEffect<DiverEffects>);
+    EntityFactory::addEffectsToMap(PunkEffects::ThemeKey, createEffect<PunkEffects>);
 }
 
 } // namespace kz2

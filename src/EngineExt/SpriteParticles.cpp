@@ -163,7 +163,8 @@ void BubbleParticleSystem::moveBubbles(float dy)
             it->phase -= FullCircle;
         }
         it->x += std::cos(it->phase) * WobbleAmplitude * fps;
-        it->y += it->riseSpeed * fps - dy * fps;
+        // The camera's offset is already the frame's share of the climb.
+        it->y += it->riseSpeed * fps - dy;
         it->opacity = static_cast<std::uint8_t>(std::max(0, it->opacity - BubbleFadePerFrame));
         it->sprite->setScale(it->scale);
         it->sprite->setOpacity(it->opacity);

@@ -88,6 +88,7 @@ void EntityFactory::prepareFactory()
     addTeleporterRows();
     addThemeRows();
     addRaceRows();
+    addDiverRows();
 }
 
 void EntityFactory::addEntryToMap(std::string name, std::string iconPath, Recipe creator)

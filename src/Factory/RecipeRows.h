@@ -27,5 +27,6 @@ void addMinerRows();
 void addTeleporterRows();
 void addThemeRows();
 void addRaceRows();
+void addDiverRows();
 
 } // namespace kz2

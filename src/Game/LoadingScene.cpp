@@ -356,11 +356,25 @@ void LoadingScene::startAnimation()
 
 const std::vector<std::string>& LoadingScene::everyWorldSheets()
 {
-    // The flying, night, court, pitch, beach, stone-age, space, mine and desert worlds' objects, the
-    // leaf platforms with their eggs, the teleporter pads and the race's courses.
-    static const std::vector<std::string> sheets {"aviator-objects", "sleepy-objects", "basketball-objects",
-        "football-objects", "southbeach-objects", "stoneage-objects", "space-objects", "miner-objects",
-        "desert-objects", "bunny-objects", "teleporter-objects", "runner-objects"};
+    // The objects that a world deals in other worlds too, in their default look: the flying, night,
+    // court, pitch, beach, stone-age, space, mine and desert worlds' objects, the leaf platforms with
+    // their eggs, the teleporter pads, the race's courses and the sea's urchins. One a line, so that
+    // each world adds its own.
+    static const std::vector<std::string> sheets {
+        "aviator-objects",
+        "sleepy-objects",
+        "basketball-objects",
+        "football-objects",
+        "southbeach-objects",
+        "stoneage-objects",
+        "space-objects",
+        "miner-objects",
+        "desert-objects",
+        "bunny-objects",
+        "teleporter-objects",
+        "runner-objects",
+        "diver-objects",
+    };
     return sheets;
 }
 

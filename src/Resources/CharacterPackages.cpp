@@ -123,6 +123,8 @@ PackagePtr createUnwornThemePackage(std::string_view theme)
         {"southbeach", createSouthBeachResourcePackage},
         {"mad-scientist", createMadScientistResourcePackage},
         {"runner", createRunnerResourcePackage},
+        {"diver", createDiverResourcePackage},
+        {"punk", createPunkResourcePackage},
     };
     for (const Row& row : Rows) {
         if (row.theme == theme) {
@@ -159,6 +161,20 @@ PackagePtr createMinerResourcePackage()
 PackagePtr createDesertResourcePackage()
 {
     return makePackage("desert", {{"desert"}, {"background/sandhills.png"}, {}, {}});
+}
+
+PackagePtr createDiverResourcePackage()
+{
+    return makePackage("diver",
+        {{"diver"}, {"diver-card.png"},
+            {"divercard", "diverBigFishGroup1", "diverBigFishGroup2", "diverBigFishGroup3",
+                "diverSmallFishGroup1", "diverSmallFishGroup2"},
+            {{Root, {"bubbles-1", "bubbles-2"}}}});
+}
+
+PackagePtr createPunkResourcePackage()
+{
+    return makePackage("punk", {{"punk"}, {}, {"graffitibck"}, {}});
 }
 
 PackagePtr createMenuSoundsResourcePackage()

@@ -109,6 +109,8 @@ PackagePtr createSouthBeachResourcePackage();
 PackagePtr createMadScientistResourcePackage();
 PackagePtr createRunnerResourcePackage();
 PackagePtr createDesertResourcePackage();
+PackagePtr createDiverResourcePackage();
+PackagePtr createPunkResourcePackage();
 PackagePtr createWhatsNewResourcePackage();
 // Follows Globals::ActiveCharacter at the moment it runs.
 PackagePtr createThemeSoundsResourcePackage();

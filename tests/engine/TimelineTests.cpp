@@ -523,4 +523,29 @@ TEST_F(SceneReaderTest, BadPartsAreReportedAndSkippedAndSelfNestingStops)
     EXPECT_EQ(capture.reports.size(), 1u);
 }
 
+// A node's custom property is a short label: one of another kind or past the limit is refused with a
+// report and the node loads without it.
+TEST_F(SceneReaderTest, CustomPropertiesAreShortTextsAndOthersAreRefused)
+{
+    eng::test::ReportCapture capture;
+    const std::string longest(64, 'a');
+    auto child = [](const std::string& name, const std::string& value) {
+        return R"({"name": ")" + name + R"(", "customProperty": )" + value + "}, ";
+    };
+    write("skeno/labels.scene",
+        R"({"format": "kz2-scene", "root": {"children": [)" + child("labelled", R"("medium_group")")
+            + child("longest", '"' + longest + '"') + child("oversized", '"' + longest + "b\"")
+            + child("number", "7") + child("list", R"(["big-group"])") + R"({"name": "plain"}]}})");
+    Node* labels = SceneReader::createNode("skeno/labels.scene");
+    ASSERT_EQ(labels->getChildrenCount(), 6u);
+    EXPECT_EQ(labels->getChildByName("plain")->getCustomProperty(), "");
+    EXPECT_EQ(labels->getChildByName("labelled")->getCustomProperty(), "medium_group");
+    EXPECT_EQ(labels->getChildByName("longest")->getCustomProperty(), longest);
+    for (const char* refused : {"oversized", "number", "list"}) {
+        EXPECT_EQ(labels->getChildByName(refused)->getCustomProperty(), "") << refused;
+    }
+    ASSERT_EQ(capture.reports.size(), 3u);
+    EXPECT_NE(capture.reports[0].find("longer than 64"), std::string::npos) << capture.reports[0];
+}
+
 } // namespace

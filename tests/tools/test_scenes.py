@@ -77,6 +77,20 @@ class SceneTest(unittest.TestCase):
                 self.assertTrue(errors, name)
                 self.assertIn(expected, errors[0])
 
+    def test_a_node_carries_its_custom_property_and_an_oversized_one_is_refused(self):
+        fixture, errors = self.build("scene wall\n  node wall\n    sprite tag frame=test/dot.png custom=medium_group\n"
+                                     "    sprite plain frame=test/dot.png\n")
+        self.assertEqual(errors, [])
+        with open(fixture.output("skeno/wall.scene"), encoding="utf-8") as file:
+            tag, plain = json.load(file)["root"]["children"]
+        self.assertEqual(tag["customProperty"], "medium_group")
+        self.assertNotIn("customProperty", plain)
+        for name, value in (("oversized", "g" * 65), ("empty", "")):
+            with self.subTest(name):
+                _, errors = self.build(f"scene s\n  sprite r frame=test/dot.png custom={value}\n")
+                self.assertTrue(errors, name)
+                self.assertIn("test.scene:2: custom= takes a text of 1 to 64 bytes", errors[0])
+
     def test_faults_are_reported_on_their_line(self):
         base = "scene s\n  node root size=10,10\n    sprite a frame=test/dot.png\n    sprite a frame=test/dot.png\n"
         cases = {

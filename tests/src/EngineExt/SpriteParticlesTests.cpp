@@ -89,6 +89,27 @@ TEST_F(SpriteParticlesTest, ABubbleLivesSixtyThreeFramesAndTheCapacityHolds)
     EXPECT_EQ(bubbles.getBubbles()[0].opacity, 153) << "jittered bubbles start fainter";
 }
 
+// The camera's offset of a frame is already the frame's share of the climb: a bubble keeps its place in
+// the world at 30 frames a second as at 60.
+TEST_F(SpriteParticlesTest, BubblesScrollWithTheCameraAtAnyFrameRate)
+{
+    constexpr float Climb = 18; // points over a tenth of a second
+    constexpr float SixtiethsPerTenth = 6;
+    for (const float fpsFactor : {1.0f, 2.0f}) {
+        SCOPED_TRACE(fpsFactor);
+        CoreTime::fpsFactor = fpsFactor;
+        BubbleParticleSystem bubbles;
+        bubbles.initWithMaxParticles(70);
+        ASSERT_TRUE(bubbles.addParticleAtPosX(0, 0, false));
+        const float frames = SixtiethsPerTenth / fpsFactor;
+        for (int i = 0; i < static_cast<int>(frames); ++i) {
+            bubbles.updateParticlesWithOffset(Climb / frames, 0, 0);
+        }
+        const BubbleParticleSystem::Bubble& bubble = bubbles.getBubbles().front();
+        EXPECT_NEAR(bubble.y, bubble.riseSpeed * SixtiethsPerTenth - Climb, 1e-3f);
+    }
+}
+
 TEST_F(SpriteParticlesTest, NotesFadeWithDistanceTimesTheLayersOpacityFactor)
 {
     eng::RefPtr<MusicNoteParticles> notes = MusicNoteParticles::create(2);

@@ -497,6 +497,9 @@ const std::vector<RegistryRow>& registryRows()
         {"pfinish", EntityType::FinishCheckeredPlatform, Platform, Platforms, checkeredParts, standard},
         // The rival on it is an entity of its own, the platform's child.
         {"runner", EntityType::StartCheckeredPlatform, Platform, Platforms, checkeredParts, standard},
+        {"urblue", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
+        {"urpeach", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
+        {"urred", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
     };
     return rows;
 }

@@ -55,7 +55,8 @@ SAFE_STEPS = {"static", "moving", "movingloop", "spring", "tramp", "pushup", "wa
 PLATFORMS = SAFE_STEPS | {"broken", "fade", "revealed", "invisible", "spikespl", "jawstrappl", "boostup", "greenjumpm",
                           "wigglearmm", "threeheadm", "sheepyel", "sheepcap", "bforward", "boforward", "brunner",
                           "bbgreenjm", "bblgreenjm", "teleP", "teleSP",
-                          "runner"}
+                          "runner",
+                          "urblue", "urpeach", "urred"}
 
 
 # Registered objects that no scene of the climb is meant to hold. Everything else that is registered

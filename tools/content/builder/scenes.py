@@ -33,7 +33,8 @@ CHOICES = {  # option -> the values it may take, by node type
     ("scrollView", "direction"): ("vertical", "horizontal", "both"),
     ("listView", "direction"): ("vertical", "horizontal"),
 }
-COMMON = {"at", "anchor", "size", "scale", "rot", "skew", "opacity", "color", "visible", "z", "tag"}
+COMMON = {"at", "anchor", "size", "scale", "rot", "skew", "opacity", "color", "visible", "z", "tag", "custom"}
+MAX_CUSTOM = 64  # bytes, as the game's scene loader takes them
 EXTRA = {
     "node": set(),
     "sprite": {"frame", "flip", "blend"},
@@ -74,6 +75,12 @@ def _color(line, text):
         raise line.error(f"colour '{text}' is not #rrggbb")
     value = int(match.group(1), 16)
     return [value >> 16, (value >> 8) & 255, value & 255]
+
+
+def _custom(line, text):
+    if not text or len(text.encode("utf-8")) > MAX_CUSTOM:
+        raise line.error(f"custom= takes a text of 1 to {MAX_CUSTOM} bytes")
+    return text
 
 
 def _flag(line, text, what):
@@ -189,6 +196,8 @@ class SceneCompiler:
         for option in ("z", "tag"):
             if option in o:
                 out[option] = _integer(line, o[option], option)
+        if "custom" in o:
+            out["customProperty"] = _custom(line, o["custom"])
         if kind in WIDGETS:
             self.widget_options(line, kind, out)
         if kind in ("sprite", "nineSlice", "imageView", "loadingBar", "editBox"):
