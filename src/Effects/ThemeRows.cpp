@@ -5,6 +5,7 @@
 #include "Effects/EasterEffects.h"
 #include "Effects/FootballEffects.h"
 #include "Effects/HeadphonesEffects.h"
+#include "Effects/LumberEffects.h"
 #include "Effects/MadScientistEffects.h"
 #include "Effects/MinerEffects.h"
 #include "Effects/OriginalEffects.h"
@@ -35,6 +36,7 @@ void addThemeRows()
     EntityFactory::addEffectsToMap(MadScientistEffects::ThemeKey, createEffect<MadScientistEffects>);
     EntityFactory::addEffectsToMap(MinerEffects::ThemeKey, createEffect<MinerEffects>);
     EntityFactory::addEffectsToMap(DesertEffects::ThemeKey, createEffect<DesertEffects>);
+    EntityFactory::addEffectsToMap(LumberEffects::ThemeKey, createEffect<LumberEffects>);
 }
 
 } // namespace kz2

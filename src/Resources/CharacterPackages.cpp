@@ -122,6 +122,7 @@ PackagePtr createUnwornThemePackage(std::string_view theme)
         {"football", createFootballResourcePackage},
         {"southbeach", createSouthBeachResourcePackage},
         {"mad-scientist", createMadScientistResourcePackage},
+        {"lumber", createLumberResourcePackage},
     };
     for (const Row& row : Rows) {
         if (row.theme == theme) {
@@ -142,6 +143,13 @@ PackagePtr createMadScientistResourcePackage()
         {{"mad-scientist"}, {}, {"madscientisthelmetlightleft", "madscientisthelmetlightpuca"},
             {{Root,
                 {"electricity", "teleporter-in", "teleporter-out", "helmet-blink-1", "helmet-blink-2"}}}});
+}
+
+PackagePtr createLumberResourcePackage()
+{
+    return makePackage("lumber",
+        {{"lumber"}, {}, {"nutsbeaver", "beaverknocktail", "beaverknock"},
+            {{Root, {"nuts-collision", "beaver-laugh", "beaver-arms-open"}}}});
 }
 
 PackagePtr createSouthBeachResourcePackage()
