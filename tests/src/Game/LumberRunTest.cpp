@@ -27,7 +27,7 @@ using themevisit::Visit;
 ThemeState woodlandStage(const Effects& theme)
 {
     return static_cast<const LumberEffects&>(theme).state() == ThemeState::Active ? ThemeState::Entering
-                                                                                   : ThemeState::Idle;
+                                                                                  : ThemeState::Idle;
 }
 
 const ThemeRow Woodland {LumberEffects::ThemeKey, LumberEffects::TypeId, woodlandStage};
@@ -44,7 +44,8 @@ const std::vector<Visit>& woodlandVisits()
     static const std::vector<Visit> all = {
         {"AwayAtOnce", {{ThemeState::Entering, 0, false}}},
         {"AwayOnceIn", {{ThemeState::Entering, InFrames, false}}},
-        {"ItsOwnKeyThenAnotherWorld", {{ThemeState::Entering, InFrames, true}, {ThemeState::Idle, 30, false}}},
+        {"ItsOwnKeyThenAnotherWorld",
+            {{ThemeState::Entering, InFrames, true}, {ThemeState::Idle, 30, false}}},
         {"BackOnceOutThenAway",
             {{ThemeState::Entering, InFrames, false}, {ThemeState::Idle, 30, true},
                 {ThemeState::Entering, 60, false}}},
