@@ -6,6 +6,7 @@
 #include "Effects/EasterEffects.h"
 #include "Effects/FootballEffects.h"
 #include "Effects/HeadphonesEffects.h"
+#include "Effects/LumberEffects.h"
 #include "Effects/MadScientistEffects.h"
 #include "Effects/MinerEffects.h"
 #include "Effects/OriginalEffects.h"
@@ -41,6 +42,7 @@ void addThemeRows()
     EntityFactory::addEffectsToMap(RunnerEffects::ThemeKey, createEffect<RunnerEffects>);
     EntityFactory::addEffectsToMap(DiverEffects::ThemeKey, createEffect<DiverEffects>);
     EntityFactory::addEffectsToMap(PunkEffects::ThemeKey, createEffect<PunkEffects>);
+    EntityFactory::addEffectsToMap(LumberEffects::ThemeKey, createEffect<LumberEffects>);
 }
 
 } // namespace kz2

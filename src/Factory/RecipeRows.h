@@ -25,6 +25,7 @@ void addSpaceRows();
 void addDesertRows();
 void addMinerRows();
 void addTeleporterRows();
+void addLumberRows();
 void addThemeRows();
 void addRaceRows();
 void addDiverRows();

@@ -15,9 +15,12 @@
 #include "Core/VisibilityComponent.h"
 #include "Core/Vocabulary/EntityKinds.h"
 #include "EngineExt/NodeHelpers.h"
+#include "Factory/EntityFactory.h"
 #include "Factory/PlatformRecipes.h"
 #include "Factory/Recipe.h"
+#include "Factory/RecipeRows.h"
 #include "Game/SoundComponents.h"
+#include "Recipes/LogRecipes.h"
 #include "Recipes/SharedSteps.h"
 #include "Render/Sprite.h"
 #include "Resources/ThemedFrames.h"
@@ -291,6 +294,26 @@ EntityId createAxeProjectile()
             eng::RepeatForeverAction::create(eng::RotateBy::create(AxeTurnSeconds, AxeTurnDegrees)));
     }
     return axe.id();
+}
+
+// The woodland's objects, its buffalo and its logs, for its scenes and the editor's palette.
+void addLumberRows()
+{
+    EntityFactory::addEntryToMap("fall", "lumber/platforms/falling-platform.png", createFallingPlatform);
+    EntityFactory::addEntryToMap("pbeav", "lumber/platforms/wood-platform.png", createBeaverPlatform);
+    EntityFactory::addEntryToMap("nuts", "lumber/beaver-nut/acorn.png", createNutBeaverOnStaticPlatform);
+    EntityFactory::addEntryToMap("tail(l)", "lumber/beaver/tail.png",
+        createBeaverKnockPlatformMonsterMovingLeftToRightOnStaticPlatform);
+    EntityFactory::addEntryToMap("tail(r)", "lumber/beaver/tail.png",
+        createBeaverKnockPlatformMonsterMovingRightToLeftOnStaticPlatform);
+    EntityFactory::addEntryToMap("dbeav(l)", "lumber/beaver/plank.png",
+        createBeaverDropPlatformMonsterMovingLeftToRightOnStaticPlatform);
+    EntityFactory::addEntryToMap("dbeav(r)", "lumber/beaver/plank.png",
+        createBeaverDropPlatformMonsterMovingRightToLeftOnStaticPlatform);
+    EntityFactory::addEntryToMap("buff", "lumber/buffalo/buffalo_head.png", createBuffaloOnPlatform);
+    EntityFactory::addEntryToMap("log", "lumber/log.png", createLog);
+    EntityFactory::addEntryToMap("logV", "lumber/log-trunk.png", createVerticalLog);
+    EntityFactory::addEntryToMap("logH", "lumber/log-trunk-h.png", createHorizontalLog);
 }
 
 } // namespace kz2

@@ -125,6 +125,7 @@ PackagePtr createUnwornThemePackage(std::string_view theme)
         {"runner", createRunnerResourcePackage},
         {"diver", createDiverResourcePackage},
         {"punk", createPunkResourcePackage},
+        {"lumber", createLumberResourcePackage},
     };
     for (const Row& row : Rows) {
         if (row.theme == theme) {
@@ -145,6 +146,13 @@ PackagePtr createMadScientistResourcePackage()
         {{"mad-scientist"}, {}, {"madscientisthelmetlightleft", "madscientisthelmetlightpuca"},
             {{Root,
                 {"electricity", "teleporter-in", "teleporter-out", "helmet-blink-1", "helmet-blink-2"}}}});
+}
+
+PackagePtr createLumberResourcePackage()
+{
+    return makePackage("lumber",
+        {{"lumber"}, {}, {"nutsbeaver", "beaverknocktail", "beaverknock"},
+            {{Root, {"nuts-collision", "beaver-laugh", "beaver-arms-open"}}}});
 }
 
 PackagePtr createSouthBeachResourcePackage()

@@ -108,6 +108,7 @@ PackagePtr createFootballResourcePackage();
 PackagePtr createSouthBeachResourcePackage();
 PackagePtr createMadScientistResourcePackage();
 PackagePtr createRunnerResourcePackage();
+PackagePtr createLumberResourcePackage();
 PackagePtr createDesertResourcePackage();
 PackagePtr createDiverResourcePackage();
 PackagePtr createPunkResourcePackage();

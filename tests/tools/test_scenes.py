@@ -91,6 +91,13 @@ class SceneTest(unittest.TestCase):
                 self.assertTrue(errors, name)
                 self.assertIn("test.scene:2: custom= takes a text of 1 to 64 bytes", errors[0])
 
+    def test_a_quoted_node_name_may_hold_single_spaces(self):
+        fixture, errors = self.build('scene s\n  node root size=10,10\n    node "acorn 1" at=2,3\n')
+        self.assertEqual(errors, [])
+        with open(fixture.output("skeno/s.scene"), encoding="utf-8") as file:
+            placeholder = json.load(file)["root"]["children"][0]
+        self.assertEqual((placeholder["name"], placeholder["position"]), ("acorn 1", [2, 3]))
+
     def test_faults_are_reported_on_their_line(self):
         base = "scene s\n  node root size=10,10\n    sprite a frame=test/dot.png\n    sprite a frame=test/dot.png\n"
         cases = {
@@ -106,6 +113,7 @@ class SceneTest(unittest.TestCase):
                          "test.scene:5: ease 'wobble'"),
             "nested loop": ("scene s\n  scene r scene=t\nscene t\n  scene r scene=s\n", "scenes hold each other"),
             "missing nested": ("scene s\n  scene r scene=nope\n", "test.scene:2: no scene source makes"),
+            "two spaces in a name": ('scene s\n  node r\n    node "acorn  1"\n', "test.scene:3: node name"),
         }
         for name, (text, expected) in cases.items():
             with self.subTest(name):

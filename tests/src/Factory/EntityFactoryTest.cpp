@@ -34,6 +34,7 @@
 #include "Components/Platforms/LandingEffects.h"
 #include "Components/Platforms/LandingMessagePlatforms.h"
 #include "Components/Platforms/LightPlatform.h"
+#include "Components/Platforms/LogTrunk.h"
 #include "Components/Platforms/MinerCoalCart.h"
 #include "Components/Platforms/MovingPlatforms.h"
 #include "Components/Platforms/MuddyPlatform.h"
@@ -71,6 +72,7 @@
 #include "kz2/ShapeNames.h"
 
 #include "../Recipes/DesertSceneFixtures.h"
+#include "../Recipes/LumberSceneFixtures.h"
 #include "../Recipes/MinerSceneFixtures.h"
 #include "ComponentKinds.h"
 #include "RecipeFixture.h"
@@ -164,6 +166,7 @@ constexpr std::uint32_t Landmark = LandmarkComponent::TypeId;
 constexpr std::uint32_t StartLine = RunnerStartLineComponent::TypeId;
 constexpr std::uint32_t FinishLine = RunnerFinishLineComponent::TypeId;
 constexpr std::uint32_t Checkered = RunnerStartLinePlatformComponent::TypeId;
+constexpr std::uint32_t LogRoll = LogTrunkComponent::TypeId;
 
 struct RegistryRow {
     const char* name;
@@ -500,6 +503,31 @@ const std::vector<RegistryRow>& registryRows()
         {"urblue", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
         {"urpeach", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
         {"urred", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
+        // The woodland's: its beavers, the buffalo and the acorns ride their platforms as child
+        // entities; the sawing beaver's second plank is another child.
+        {"fall", EntityType::DisappearingPlatform, Platform, Platforms,
+            {Sprite, Scroll, Fall, Visibility, Body, Body}, standard},
+        {"pbeav", EntityType::BeaverPlatform, Platform, Platforms,
+            {Sprite, Scroll, Visibility, Body, Body, Fall}, standard},
+        {"nuts", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
+        {"tail(l)", EntityType::BeaverPlatform, Platform, Platforms,
+            {Sprite, Scroll, Visibility, Body, Body, Fall}, standard},
+        {"tail(r)", EntityType::BeaverPlatform, Platform, Platforms,
+            {Sprite, Scroll, Visibility, Body, Body, Fall}, standard},
+        {"dbeav(l)", EntityType::BeaverPlatform, Platform, Platforms,
+            {Sprite, Scroll, Visibility, Body, Body, Fall}, standard},
+        {"dbeav(r)", EntityType::BeaverPlatform, Platform, Platforms,
+            {Sprite, Scroll, Visibility, Body, Body, Fall}, standard},
+        {"buff", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
+        {"log", EntityType::LogTrunk, EntityClass::SceneObject, EntityLayer::Projectiles,
+            {Sprite, Body, Body, Damage, Health, LogRoll, Scroll, Visibility},
+            {logBodyShape, logContactShape}},
+        {"logV", EntityType::LogTrunk, EntityClass::SceneObject, EntityLayer::Projectiles,
+            {Sprite, Body, Body, Damage, Health, LogRoll, Scroll, Visibility},
+            {logTrunkBodyShape, logTrunkContactShape}},
+        {"logH", EntityType::LogTrunk, EntityClass::SceneObject, EntityLayer::Projectiles,
+            {Sprite, Body, Body, Damage, Health, LogRoll, Scroll, Visibility},
+            {logTrunkBodyShape, logTrunkContactShape}},
     };
     return rows;
 }
@@ -510,6 +538,7 @@ TEST_F(RecipeTest, EveryRegisteredNameBuildsItsObject)
     // that hold them.
     testing::addMinerScenes();
     testing::addDesertScenes();
+    testing::addLumberScenes();
     std::vector<std::string> covered;
     for (const RegistryRow& row : registryRows()) {
         SCOPED_TRACE(row.name);
@@ -527,6 +556,7 @@ TEST_F(RecipeTest, EveryRegisteredNameBuildsItsObject)
     std::sort(registered.begin(), registered.end());
     std::sort(covered.begin(), covered.end());
     EXPECT_EQ(registered, covered);
+    testing::removeLumberScenes();
     testing::removeDesertScenes();
     testing::removeMinerScenes();
 }

@@ -58,6 +58,9 @@ EASES = {"linear", "hold"} | {
 PROPERTY_OPTION = {"position": "at", "scale": "scale", "anchor": "anchor", "skew": "skew", "rotation": "rot",
                    "opacity": "opacity", "color": "color", "visible": "visible", "z": "z", "frame": "frame"}
 _NAME = re.compile(r"^[A-Za-z0-9_][A-Za-z0-9_-]*$")
+# A node name in quotes may also hold single spaces between its words: numbered placeholders that the
+# code looks up by such names ("acorn 1").
+_SPACED_NAME = re.compile(r"^[A-Za-z0-9_][A-Za-z0-9_-]*( [A-Za-z0-9_-]+)*$")
 _COLOR = re.compile(r"^#([0-9a-fA-F]{6})$")
 
 
@@ -157,8 +160,10 @@ class SceneCompiler:
         out = {"type": kind}
         if line.words:
             name = line.words[0]
-            if not _NAME.match(name):
-                raise line.error(f"node name '{name}' may hold only letters, digits, '_' and '-'")
+            spaced = 0 in line.quoted and _SPACED_NAME.match(name)
+            if not (_NAME.match(name) or spaced):
+                raise line.error(f"node name '{name}' may hold only letters, digits, '_' and '-' "
+                                 "(and single spaces, in quotes)")
             out["name"] = name
             if name in self.nodes:
                 self.duplicates.add(name)
