@@ -3,6 +3,7 @@
 #include "Effects/BlizzardEffects.h"
 #include "Effects/DesertEffects.h"
 #include "Effects/EasterEffects.h"
+#include "Effects/FiremanEffects.h"
 #include "Effects/FootballEffects.h"
 #include "Effects/HeadphonesEffects.h"
 #include "Effects/MadScientistEffects.h"
@@ -35,6 +36,7 @@ void addThemeRows()
     EntityFactory::addEffectsToMap(MadScientistEffects::ThemeKey, createEffect<MadScientistEffects>);
     EntityFactory::addEffectsToMap(MinerEffects::ThemeKey, createEffect<MinerEffects>);
     EntityFactory::addEffectsToMap(DesertEffects::ThemeKey, createEffect<DesertEffects>);
+    EntityFactory::addEffectsToMap(FiremanEffects::ThemeKey, createEffect<FiremanEffects>);
 }
 
 } // namespace kz2

@@ -25,6 +25,7 @@ void addSpaceRows();
 void addDesertRows();
 void addMinerRows();
 void addTeleporterRows();
+void addFiremanRows();
 void addThemeRows();
 
 } // namespace kz2

@@ -122,6 +122,7 @@ PackagePtr createUnwornThemePackage(std::string_view theme)
         {"football", createFootballResourcePackage},
         {"southbeach", createSouthBeachResourcePackage},
         {"mad-scientist", createMadScientistResourcePackage},
+        {"fireman", createFiremanResourcePackage},
     };
     for (const Row& row : Rows) {
         if (row.theme == theme) {
@@ -142,6 +143,13 @@ PackagePtr createMadScientistResourcePackage()
         {{"mad-scientist"}, {}, {"madscientisthelmetlightleft", "madscientisthelmetlightpuca"},
             {{Root,
                 {"electricity", "teleporter-in", "teleporter-out", "helmet-blink-1", "helmet-blink-2"}}}});
+}
+
+PackagePtr createFiremanResourcePackage()
+{
+    return makePackage("fireman",
+        {{"fireman"}, {}, {"fireman_kitty", "fireburningplatform"},
+            {{Root, {"wood-burning", "ash-disappearing"}}}});
 }
 
 PackagePtr createSouthBeachResourcePackage()

@@ -107,6 +107,7 @@ PackagePtr createMinerResourcePackage();
 PackagePtr createFootballResourcePackage();
 PackagePtr createSouthBeachResourcePackage();
 PackagePtr createMadScientistResourcePackage();
+PackagePtr createFiremanResourcePackage();
 PackagePtr createDesertResourcePackage();
 PackagePtr createWhatsNewResourcePackage();
 // Follows Globals::ActiveCharacter at the moment it runs.
