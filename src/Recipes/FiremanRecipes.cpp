@@ -444,16 +444,15 @@ void addFiremanRows()
 {
     EntityFactory::addEntryToMap(
         "dwood", "fireman/disappearing-wood-platform/wood-1.png", createDisappearingWoodPlatform);
-    EntityFactory::addEntryToMap(
-        "fkit", "fireman/kitty/string-platform.png", createFiremansKittyOnStaticPlatform);
+    EntityFactory::addEntryToMap("fkit", "fireman/kitty/body.png", createFiremansKittyOnStaticPlatform);
     EntityFactory::addEntryToMap("laddr", "fireman/ladder/front-ladder.png", createFiremansLadderEntity);
     EntityFactory::addEntryToMap("fmon", "fireman/fire-monster/flame-0.png", createFireMonster);
     EntityFactory::addEntryToMap(
-        "fstat", "fireman/platforms/burnable-wood-platform.png", createBurnableStaticPlatform);
+        "fstat", "fireman/platforms/burnable-static-platform.png", createBurnableStaticPlatform);
     EntityFactory::addEntryToMap(
         "fwood", "fireman/platforms/burnable-wood-platform.png", createBurnableWoodPlatform);
-    EntityFactory::addEntryToMap("burn", "fireman/platforms/wood-platform.png", createBurningWoodPlatform);
-    EntityFactory::addEntryToMap("fsmoke", "fireman/invisible.png", createFiremanSmoke);
+    EntityFactory::addEntryToMap("burn", "fireman/burning-platform/fire-6.png", createBurningWoodPlatform);
+    EntityFactory::addEntryToMap("fsmoke", "fireman/smoke/smoke-10.png", createFiremanSmoke);
 }
 
 } // namespace kz2
