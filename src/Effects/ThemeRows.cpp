@@ -4,6 +4,7 @@
 #include "Effects/DesertEffects.h"
 #include "Effects/DiverEffects.h"
 #include "Effects/EasterEffects.h"
+#include "Effects/FiremanEffects.h"
 #include "Effects/FootballEffects.h"
 #include "Effects/HeadphonesEffects.h"
 #include "Effects/LumberEffects.h"
@@ -43,6 +44,7 @@ void addThemeRows()
     EntityFactory::addEffectsToMap(DiverEffects::ThemeKey, createEffect<DiverEffects>);
     EntityFactory::addEffectsToMap(PunkEffects::ThemeKey, createEffect<PunkEffects>);
     EntityFactory::addEffectsToMap(LumberEffects::ThemeKey, createEffect<LumberEffects>);
+    EntityFactory::addEffectsToMap(FiremanEffects::ThemeKey, createEffect<FiremanEffects>);
 }
 
 } // namespace kz2

@@ -87,6 +87,7 @@ void EntityFactory::prepareFactory()
     addMinerRows();
     addTeleporterRows();
     addLumberRows();
+    addFiremanRows();
     addThemeRows();
     addRaceRows();
     addDiverRows();

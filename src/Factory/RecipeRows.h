@@ -26,6 +26,7 @@ void addDesertRows();
 void addMinerRows();
 void addTeleporterRows();
 void addLumberRows();
+void addFiremanRows();
 void addThemeRows();
 void addRaceRows();
 void addDiverRows();

@@ -22,9 +22,11 @@
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/PropertyKeys.h"
 #include "EngineExt/NodeHelpers.h"
+#include "Factory/EntityFactory.h"
 #include "Factory/PlatformRecipeParts.h"
 #include "Factory/PlatformRecipes.h"
 #include "Factory/Recipe.h"
+#include "Factory/RecipeRows.h"
 #include "Game/SoundComponents.h"
 #include "Recipes/SharedSteps.h"
 #include "Render/LayerColor.h"
@@ -92,6 +94,8 @@ constexpr int SplashLast = 6;
 constexpr float SplashFrameSeconds = 0.055f;
 constexpr eng::Vec2 BottomCentre {0.5f, 0.0f};
 
+constexpr const char* DefaultLookSheet = "fireman-objects";
+
 constexpr const char* SmokeScene = "firesmoke";
 constexpr const char* SmokeClip = "smokeloop";
 constexpr eng::Size SmokeTop {640.0f, 88.0f}; // points of the animated edge
@@ -100,6 +104,15 @@ constexpr float SmokeBodyBottom = 44.0f;
 constexpr eng::Color4B SmokeColour {200, 202, 203, 153};
 constexpr eng::Color4B ClearSmoke {255, 255, 255, 0};
 constexpr float SmokeVisibleHeight = SmokeTop.height + 2.0f * SmokeBodyHeight;
+
+// Outside the fireman's world its objects wear their default look, from a sheet of their own that is
+// read the first time one is built there: the start-up pays nothing for a world that no suit offers.
+void holdDefaultLook()
+{
+    if (!resourceHelper::containsSpriteFrameForTheme(WoodFrame, false)) {
+        resourceHelper::loadSpriteSheetToCache(DefaultLookSheet);
+    }
+}
 
 // A sprite of the themed frame; a blank one where the frame is missing, so what hangs on it stays.
 eng::Sprite* themedOrBlank(const char* frameName)
@@ -191,6 +204,7 @@ template<class T> T* attachAndWakeInScene(EntityId entity)
 
 EntityId createDisappearingWoodPlatform()
 {
+    holdDefaultLook();
     Recipe platform = platformparts::startPlatform(
         EntityType::DisappearingWoodPlatform, DisappearingWoodPlatformComponent::FirstFrame);
     platform.attach<DisappearingWoodPlatformComponent>();
@@ -203,6 +217,7 @@ EntityId createDisappearingWoodPlatform()
 
 EntityId createFiremansLadderEntity()
 {
+    holdDefaultLook();
     Recipe front(EntityType::FiremansLadder, EntityClass::SceneObject, EntityLayer::Items);
     front.themedSprite(LadderFrame);
     if (eng::Sprite* hinge = front.themedChild(HingeFrame, platformparts::CentredAnchor, HingePosition)) {
@@ -225,6 +240,7 @@ EntityId createFiremansLadderEntity()
 
 EntityId createFiremansKitty(EntityId host)
 {
+    holdDefaultLook();
     Recipe kitty(EntityType::FiremansKitty, EntityClass::SceneObject, EntityLayer::Platforms);
     eng::Node* scene = kitty.sceneNode(FiremansKittyBehaviorComponent::SceneName);
     VisibilityComponent* visibility = kitty.visibilityFromShape(shapes::firemansKittyVisibilityShape);
@@ -264,6 +280,7 @@ EntityId createFiremansKittyOnStaticPlatform()
 
 EntityId createFireMonster()
 {
+    holdDefaultLook();
     Recipe monster(EntityType::FireMonster, EntityClass::Monster, EntityLayer::Monsters);
     eng::Node* root = eng::Node::create();
     monster.holdNode(root);
@@ -296,6 +313,7 @@ EntityId createBurnableStaticPlatform()
 
 EntityId createBurnableWoodPlatform()
 {
+    holdDefaultLook();
     const EntityId platform = createBurnableStaticPlatform();
     if (auto* sprite = Entity::getComponent<SpriteComponent>(platform)) {
         sprite->loadWithSpriteFrameForTheme(isEditorScene() ? EditorWoodFrame : WoodFrame);
@@ -305,6 +323,7 @@ EntityId createBurnableWoodPlatform()
 
 void convertToBurningPlatform(EntityId platform)
 {
+    holdDefaultLook();
     eng::Sprite* sprite = platformSprite(platform);
     // A platform burns once: a second fire monster reaching it finds it alight.
     if (!sprite || Entity::getComponent<BurningPlatformComponent>(platform)) {
@@ -332,6 +351,7 @@ void convertToBurningPlatform(EntityId platform)
 
 EntityId createBurningWoodPlatform()
 {
+    holdDefaultLook();
     Recipe platform(EntityType::BurningWoodPlatform, EntityClass::Platform, EntityLayer::Platforms);
     eng::Node* scene = SceneFileCache::getInstance().createNode(BurningPlatformComponent::SceneName);
     if (eng::Sprite* look = burningScenePlatform(scene)) {
@@ -390,6 +410,7 @@ EntityId createFiremanProjectileSplashEntity()
 
 EntityId createFiremanSmoke()
 {
+    holdDefaultLook();
     const float width = eng::Director::getInstance()->getVisibleSize().width;
     Recipe smoke(EntityType::FiremanSmoke, EntityClass::PlatformCritter, EntityLayer::WorldFront);
     smoke.attach<SpriteComponent>();
@@ -417,6 +438,21 @@ EntityId createFiremanSmoke()
     smoke.scrollable();
     smoke.attach<SetEntityPositionCentredVerticallyAtAwakeComponent>();
     return smoke.id();
+}
+
+void addFiremanRows()
+{
+    EntityFactory::addEntryToMap(
+        "dwood", "fireman/disappearing-wood-platform/wood-1.png", createDisappearingWoodPlatform);
+    EntityFactory::addEntryToMap("fkit", "fireman/kitty/body.png", createFiremansKittyOnStaticPlatform);
+    EntityFactory::addEntryToMap("laddr", "fireman/ladder/front-ladder.png", createFiremansLadderEntity);
+    EntityFactory::addEntryToMap("fmon", "fireman/fire-monster/flame-0.png", createFireMonster);
+    EntityFactory::addEntryToMap(
+        "fstat", "fireman/platforms/burnable-static-platform.png", createBurnableStaticPlatform);
+    EntityFactory::addEntryToMap(
+        "fwood", "fireman/platforms/burnable-wood-platform.png", createBurnableWoodPlatform);
+    EntityFactory::addEntryToMap("burn", "fireman/burning-platform/fire-6.png", createBurningWoodPlatform);
+    EntityFactory::addEntryToMap("fsmoke", "fireman/smoke/smoke-10.png", createFiremanSmoke);
 }
 
 } // namespace kz2

@@ -126,6 +126,7 @@ PackagePtr createUnwornThemePackage(std::string_view theme)
         {"diver", createDiverResourcePackage},
         {"punk", createPunkResourcePackage},
         {"lumber", createLumberResourcePackage},
+        {"fireman", createFiremanResourcePackage},
     };
     for (const Row& row : Rows) {
         if (row.theme == theme) {
@@ -153,6 +154,11 @@ PackagePtr createLumberResourcePackage()
     return makePackage("lumber",
         {{"lumber"}, {}, {"nutsbeaver", "beaverknocktail", "beaverknock"},
             {{Root, {"nuts-collision", "beaver-laugh", "beaver-arms-open"}}}});
+PackagePtr createFiremanResourcePackage()
+{
+    return makePackage("fireman",
+        {{"fireman"}, {}, {"fireman_kitty", "fireburningplatform"},
+            {{Root, {"wood-burning", "ash-disappearing"}}}});
 }
 
 PackagePtr createSouthBeachResourcePackage()

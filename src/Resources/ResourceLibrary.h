@@ -109,6 +109,7 @@ PackagePtr createSouthBeachResourcePackage();
 PackagePtr createMadScientistResourcePackage();
 PackagePtr createRunnerResourcePackage();
 PackagePtr createLumberResourcePackage();
+PackagePtr createFiremanResourcePackage();
 PackagePtr createDesertResourcePackage();
 PackagePtr createDiverResourcePackage();
 PackagePtr createPunkResourcePackage();

@@ -1,6 +1,7 @@
 #include "Components/Boosters/SceneCollectibles.h"
 #include "Components/MiniCopters/MiniCopterSpawner.h"
 #include "Components/Monsters/BlackHole.h"
+#include "Components/Monsters/FireMonster.h"
 #include "Components/Monsters/FootballGoalPost.h"
 #include "Components/Monsters/FootballLineup.h"
 #include "Components/Monsters/GenieMonster.h"
@@ -18,6 +19,7 @@
 #include "Components/Platforms/BoostUpPlatform.h"
 #include "Components/Platforms/BrokenPlatform.h"
 #include "Components/Platforms/BunnyLeavesPlatform.h"
+#include "Components/Platforms/BurningPlatform.h"
 #include "Components/Platforms/ConcreteBlockPlatform.h"
 #include "Components/Platforms/CrumblingPlatforms.h"
 #include "Components/Platforms/DetonatorPlatforms.h"
@@ -27,6 +29,7 @@
 #include "Components/Platforms/ExplodingPlatform.h"
 #include "Components/Platforms/ExplodingWaterPlatform.h"
 #include "Components/Platforms/FallBehavior.h"
+#include "Components/Platforms/FiremanPlatforms.h"
 #include "Components/Platforms/FlamesPlatform.h"
 #include "Components/Platforms/FusePlatforms.h"
 #include "Components/Platforms/GoldPlatform.h"
@@ -161,6 +164,9 @@ constexpr std::uint32_t Lift = RopePulleyBasketComponent::TypeId;
 constexpr std::uint32_t WireMiner = MinerPulleyWireMonsterComponent::TypeId;
 constexpr std::uint32_t Sand = SandyDisapperingPlatformBehaviorComponent::TypeId;
 constexpr std::uint32_t GenieSpawner = GenieSpawnerComponent::TypeId;
+constexpr std::uint32_t Burning = BurningPlatformComponent::TypeId;
+constexpr std::uint32_t Ashwood = DisappearingWoodPlatformComponent::TypeId;
+constexpr std::uint32_t FireMonster = FireMonsterBehaviorComponent::TypeId;
 constexpr std::uint32_t Genie = GenieMonsterComponent::TypeId;
 constexpr std::uint32_t Landmark = LandmarkComponent::TypeId;
 constexpr std::uint32_t StartLine = RunnerStartLineComponent::TypeId;
@@ -528,6 +534,21 @@ const std::vector<RegistryRow>& registryRows()
         {"logH", EntityType::LogTrunk, EntityClass::SceneObject, EntityLayer::Projectiles,
             {Sprite, Body, Body, Damage, Health, LogRoll, Scroll, Visibility},
             {logTrunkBodyShape, logTrunkContactShape}},
+        // The fireman's: the kitty and its fuse fire ride their platform, the back ladder its front.
+        {"dwood", EntityType::DisappearingWoodPlatform, Platform, Platforms,
+            {Sprite, Ashwood, Scroll, Visibility, Body, Body}, standard},
+        {"fkit", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
+        {"laddr", EntityType::FiremansLadder, EntityClass::SceneObject, EntityLayer::Items,
+            {Sprite, Scroll, Visibility, Body}, {firemansLadderShape}},
+        {"fmon", EntityType::FireMonster, Monster, Monsters,
+            {Node, FireMonster, Scroll, Nearby, Damage, Health, Visibility, Body, Curve}, {fireMonsterShape}},
+        {"fstat", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
+        {"fwood", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
+        {"burn", EntityType::BurningWoodPlatform, Platform, Platforms,
+            {Node, Scroll, Burning, Visibility, Body, Body, Body},
+            {platformTopShape, platformCollision, burningPlatformBodyShape}},
+        {"fsmoke", EntityType::FiremanSmoke, EntityClass::PlatformCritter, EntityLayer::WorldFront,
+            {Sprite, Visibility, Scroll, Centred}, {}},
     };
     return rows;
 }

@@ -166,7 +166,7 @@ TEST_F(FiremanScenariosTest, APlatformThatCatchesFireIsHarmlessUntilItBurnsAndSa
 // burns and goes out on time, and the slip is reported.
 TEST_F(FiremanScenariosTest, WithoutItsSceneAFireStillTakesBurnsAndGoesOut)
 {
-    testing::removeFiremanScenes();
+    testing::useBareBurningScene();
     const EntityId caught = put(createBurnableStaticPlatform(), {200, 400});
     convertToBurningPlatform(caught);
     const EntityId burning = put(createBurningWoodPlatform(), {450, 400});

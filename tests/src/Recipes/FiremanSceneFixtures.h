@@ -25,6 +25,10 @@ inline const std::pair<const char*, const char*> FiremanScenes[] = {
   "timeline": {"duration": 30, "clips": [{"name": "smokeloop", "start": 0, "end": 30}]}})"},
 };
 
+// The burning platform's scene as a slip of the content leaves it: no named node and no timeline.
+inline constexpr const char* BareBurningScene = R"({"format": "kz2-scene", "version": 1,
+  "root": {"type": "node", "name": "fireburningplatform"}})";
+
 inline void addFiremanScenes()
 {
     for (const auto& [name, bytes] : FiremanScenes) {
@@ -38,6 +42,12 @@ inline void removeFiremanScenes()
         SceneFileCache::getInstance().removeCached(name);
         SceneFileCache::getInstance().remove(name);
     }
+}
+
+inline void useBareBurningScene()
+{
+    removeFiremanScenes();
+    SceneFileCache::getInstance().addSceneNodeWithFileContent("fireburningplatform", BareBurningScene);
 }
 
 } // namespace kz2::testing
