@@ -154,6 +154,8 @@ PackagePtr createLumberResourcePackage()
     return makePackage("lumber",
         {{"lumber"}, {}, {"nutsbeaver", "beaverknocktail", "beaverknock"},
             {{Root, {"nuts-collision", "beaver-laugh", "beaver-arms-open"}}}});
+}
+
 PackagePtr createFiremanResourcePackage()
 {
     return makePackage("fireman",
