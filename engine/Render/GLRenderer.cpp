@@ -184,6 +184,7 @@ struct GLRenderer::State {
 
     std::size_t drawCalls = 0;
     std::size_t vertexCount = 0;
+    std::vector<DrawCallEntry>* listing = nullptr;
 
     bool buffersBound = false;
     std::uint64_t flushes = 0;
@@ -546,6 +547,9 @@ void GLRenderer::beginFrame()
 {
     _state->drawCalls = 0;
     _state->vertexCount = 0;
+    if (_state->listing != nullptr) {
+        _state->listing->clear();
+    }
 }
 
 void GLRenderer::endFrame()
@@ -636,6 +640,11 @@ void GLRenderer::State::endHeldFrame()
     }
 }
 
+void GLRenderer::listDrawCalls(std::vector<DrawCallEntry>* into)
+{
+    _state->listing = into;
+}
+
 std::size_t GLRenderer::drawCallCount() const
 {
     return _state->drawCalls;
@@ -649,6 +658,9 @@ std::size_t GLRenderer::vertexCount() const
 void GLRenderer::addDrawStats(std::size_t drawCalls, std::size_t vertices)
 {
     _state->drawCalls += drawCalls;
+    if (_state->listing != nullptr) {
+        _state->listing->insert(_state->listing->end(), drawCalls, {nullptr, vertices, true});
+    }
     _state->vertexCount += vertices;
 }
 
@@ -715,6 +727,9 @@ void GLRenderer::State::drawBatch(const Pass& pass, const Command& batch, const 
             GL_TRIANGLES, static_cast<GLsizei>(count * IndicesPerQuad), GL_UNSIGNED_SHORT, nullptr);
         ++drawCalls;
         vertexCount += count * VerticesPerQuad;
+        if (listing != nullptr) {
+            listing->push_back({batch.texture ? batch.texture : white.get(), count * VerticesPerQuad, false});
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include "Render/Renderer.h"
 
 #include <memory>
+#include <vector>
 
 namespace eng {
 
@@ -48,6 +49,16 @@ public:
     std::size_t drawCallCount() const override;
     std::size_t vertexCount() const;
     void addDrawStats(std::size_t drawCalls, std::size_t vertices) override;
+
+    // One draw call as it was made, to find what parts a frame's batches: its texture (none for a
+    // call that a custom command made itself) and how many vertices it drew.
+    struct DrawCallEntry {
+        const Texture2D* texture = nullptr;
+        std::size_t vertices = 0;
+        bool custom = false;
+    };
+    // Every draw call from the next `beginFrame` on goes into `into` (cleared there); null stops it.
+    void listDrawCalls(std::vector<DrawCallEntry>* into);
 
     // The window keeps its picture from one frame to the next, so a frame need draw only where it
     // differs from the last: the screen's passes are held to the frame's end, compared with the last

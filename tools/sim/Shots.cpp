@@ -5,6 +5,7 @@
 
 #include "Render/GLRenderer.h"
 #include "Render/ScreenCapture.h"
+#include "Render/Texture2D.h"
 #include "Scene/Director.h"
 
 #include <GLES2/gl2.h>
@@ -69,6 +70,27 @@ void Shots::drawShapes(std::unique_ptr<ShapeOverlay> overlay)
     _overlay = std::move(overlay);
 }
 
+void Shots::listDraws(std::int64_t first, std::int64_t last)
+{
+    _listFirst = first;
+    _listLast = last;
+    _renderer->listDrawCalls(&_listing);
+}
+
+void Shots::printDraws(std::int64_t frame) const
+{
+    fmt::print(stderr, "frame {}: {} draw calls\n", frame, _listing.size());
+    for (const eng::GLRenderer::DrawCallEntry& call : _listing) {
+        if (call.custom) {
+            fmt::print(stderr, "  (drawn by a custom command) {} vertices\n", call.vertices);
+        } else if (call.texture->getPath().empty()) {
+            fmt::print(stderr, "  texture #{} {} vertices\n", call.texture->getName(), call.vertices);
+        } else {
+            fmt::print(stderr, "  {} {} vertices\n", call.texture->getPath(), call.vertices);
+        }
+    }
+}
+
 void Shots::beginFrame()
 {
     eng::Director* director = eng::Director::getInstance();
@@ -83,6 +105,9 @@ void Shots::beginFrame()
 void Shots::endFrame(std::int64_t frame)
 {
     _drawCalls = static_cast<std::int64_t>(_renderer->drawCallCount());
+    if (frame >= _listFirst && frame <= _listLast) {
+        printDraws(frame);
+    }
     if (frame % _every == 0) {
         writeShot(frame);
     }

@@ -1,15 +1,13 @@
 #pragma once
 
 #include "Math/Geometry.h"
+#include "Render/GLRenderer.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
-
-namespace eng {
-class GLRenderer;
-}
+#include <vector>
 
 namespace kz2::desktop {
 class Window;
@@ -38,12 +36,16 @@ public:
     void beginFrame();
     void endFrame(std::int64_t frame);
 
+    // Each draw call of the frames `first` to `last` goes to stderr: what parts the batches.
+    void listDraws(std::int64_t first, std::int64_t last);
+
     // The draw calls of the frame that `endFrame` closed last.
     std::int64_t drawCalls() const { return _drawCalls; }
     int written() const { return _written; }
 
 private:
     void writeShot(std::int64_t frame);
+    void printDraws(std::int64_t frame) const;
     Shots(std::unique_ptr<desktop::Window> window, std::filesystem::path folder, std::int64_t every,
         eng::Size frame);
 
@@ -55,6 +57,9 @@ private:
     int _width;
     int _height;
     std::int64_t _drawCalls = 0;
+    std::int64_t _listFirst = 0; // frames whose draw calls are listed; none while last < first
+    std::int64_t _listLast = -1;
+    std::vector<eng::GLRenderer::DrawCallEntry> _listing;
     int _written = 0;
 };
 

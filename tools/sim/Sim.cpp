@@ -509,6 +509,9 @@ std::unique_ptr<Shots> openShots(const SimOptions& options, eng::Size frame, std
         return nullptr;
     }
     auto shots = Shots::open(*options.shotsDir, options.shotEvery, frame, error);
+    if (shots && options.listDraws.size() == 2) {
+        shots->listDraws(options.listDraws[0], options.listDraws[1]);
+    }
     if (shots && options.drawShapes) {
         const std::filesystem::path shapeFiles
             = std::filesystem::path(eng::FileUtils::getInstance().getAssetRoot()) / "res";

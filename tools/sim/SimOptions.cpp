@@ -55,6 +55,11 @@ SimOptionsResult parseSimOptions(std::span<const char* const> arguments)
     app.add_flag(
            "--draw-shapes", options.drawShapes, "Outline every physics shape in the pictures (with --shots)")
         ->needs(shotsOption);
+    app.add_option("--list-draws", options.listDraws,
+           "List on stderr each draw call of the frames FIRST to LAST (with --shots)")
+        ->expected(2)
+        ->check(CLI::PositiveNumber)
+        ->needs(shotsOption);
     app.add_flag("--list-objects", options.listObjects, "Print the registered object names and stop");
     app.add_flag("--list-worlds", options.listWorlds,
         "Print the worlds that the character screen offers, in level order, and stop");

@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace kz2::sim {
 
@@ -28,6 +29,8 @@ struct SimOptions {
     std::int64_t shotEvery = 60; // frames between two pictures
     std::int64_t hashEvery = 0; // frames between two printed state hashes; 0: only the report's
     bool drawShapes = false; // the pictures show the physics shapes over the game
+    // Frames (first and last, counted from 1) whose draw calls are listed one by one on stderr.
+    std::vector<std::int64_t> listDraws;
     bool listObjects = false;
     bool listWorlds = false;
     bool listThemes = false;
