@@ -6,6 +6,7 @@
 #include "Effects/FootballEffects.h"
 #include "Effects/HeadphonesEffects.h"
 #include "Effects/MadScientistEffects.h"
+#include "Effects/MechEffects.h"
 #include "Effects/MinerEffects.h"
 #include "Effects/OriginalEffects.h"
 #include "Effects/RainyEffects.h"
@@ -35,6 +36,7 @@ void addThemeRows()
     EntityFactory::addEffectsToMap(MadScientistEffects::ThemeKey, createEffect<MadScientistEffects>);
     EntityFactory::addEffectsToMap(MinerEffects::ThemeKey, createEffect<MinerEffects>);
     EntityFactory::addEffectsToMap(DesertEffects::ThemeKey, createEffect<DesertEffects>);
+    EntityFactory::addEffectsToMap(MechEffects::ThemeKey, createEffect<MechEffects>);
 }
 
 } // namespace kz2

@@ -122,6 +122,7 @@ PackagePtr createUnwornThemePackage(std::string_view theme)
         {"football", createFootballResourcePackage},
         {"southbeach", createSouthBeachResourcePackage},
         {"mad-scientist", createMadScientistResourcePackage},
+        {"mech", createMechResourcePackage},
     };
     for (const Row& row : Rows) {
         if (row.theme == theme) {
@@ -158,6 +159,15 @@ PackagePtr createMinerResourcePackage()
 PackagePtr createDesertResourcePackage()
 {
     return makePackage("desert", {{"desert"}, {"background/sandhills.png"}, {}, {}});
+}
+
+PackagePtr createMechResourcePackage()
+{
+    return makePackage("mech",
+        {{"mech"}, {}, {"mechleftsmoothreverse3", "mechpucasmoothreverse3", "mechshootingplat"},
+            {{Root,
+                {"space-projectile1", "space-projectile2", "mech-monster-open", "mech-jump", "mech-lands",
+                    "mech-projectile-01", "mech-projectile-02"}}}});
 }
 
 PackagePtr createMenuSoundsResourcePackage()

@@ -45,6 +45,7 @@
 #include "Components/Platforms/PushUpPlatform.h"
 #include "Components/Platforms/SandyPlatforms.h"
 #include "Components/Platforms/SequencedPlatform.h"
+#include "Components/Platforms/ShootingPlatform.h"
 #include "Components/Platforms/SpikesPlatform.h"
 #include "Components/Platforms/SwingMotions.h"
 #include "Components/Platforms/Teleporter.h"
@@ -70,6 +71,7 @@
 #include "kz2/ShapeNames.h"
 
 #include "../Recipes/DesertSceneFixtures.h"
+#include "../Recipes/MechSceneFixtures.h"
 #include "../Recipes/MinerSceneFixtures.h"
 #include "ComponentKinds.h"
 #include "RecipeFixture.h"
@@ -160,6 +162,7 @@ constexpr std::uint32_t Sand = SandyDisapperingPlatformBehaviorComponent::TypeId
 constexpr std::uint32_t GenieSpawner = GenieSpawnerComponent::TypeId;
 constexpr std::uint32_t Genie = GenieMonsterComponent::TypeId;
 constexpr std::uint32_t Landmark = LandmarkComponent::TypeId;
+constexpr std::uint32_t Turret = ShootingPlatformBehaviorComponent::TypeId;
 
 struct RegistryRow {
     const char* name;
@@ -482,6 +485,13 @@ const std::vector<RegistryRow>& registryRows()
             {Sprite, Scroll, Visibility, Body, Body, Body, TimedFuse}, fuseBodies},
         {"mhammtnt", EntityType::MinerTNTMinedPlatform, Platform, Platforms,
             {Sprite, Scroll, Visibility, Body, Body, Mined}, standard},
+        {"mech", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
+        {"shoot", EntityType::ShootingPlatform, Platform, Platforms,
+            {Node, Turret, Scroll, Visibility, Body, Body}, standard},
+        {"tplat", EntityType::StaticPlatform, Platform, Platforms,
+            {Sprite, Scroll, Dust, Dip, Visibility, Body, Body, Damage, Health}, standard},
+        {"mgraym", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
+        {"mgreenm", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
     };
     return rows;
 }
@@ -492,6 +502,7 @@ TEST_F(RecipeTest, EveryRegisteredNameBuildsItsObject)
     // that hold them.
     testing::addMinerScenes();
     testing::addDesertScenes();
+    testing::addMechScenes();
     std::vector<std::string> covered;
     for (const RegistryRow& row : registryRows()) {
         SCOPED_TRACE(row.name);
@@ -509,6 +520,7 @@ TEST_F(RecipeTest, EveryRegisteredNameBuildsItsObject)
     std::sort(registered.begin(), registered.end());
     std::sort(covered.begin(), covered.end());
     EXPECT_EQ(registered, covered);
+    testing::removeMechScenes();
     testing::removeDesertScenes();
     testing::removeMinerScenes();
 }
