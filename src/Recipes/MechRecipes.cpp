@@ -34,6 +34,7 @@
 #include "Recipes/LaserShotRecipes.h"
 #include "Recipes/SharedSteps.h"
 #include "Render/Sprite.h"
+#include "Render/SpriteFrameCache.h"
 #include "Resources/ResourceHelper.h"
 #include "Resources/SceneFileCache.h"
 #include "Resources/SpriteComponent.h"
@@ -43,6 +44,7 @@
 namespace kz2 {
 namespace {
 
+constexpr const char* YardSheet = "mech"; // the sheet and folder of the yard's art
 constexpr const char* BonusFrame = "mech.png";
 constexpr eng::Vec2 BonusPosition {60.0f, 90.0f}; // in the host sprite's space
 constexpr const char* TurretShotFrame = "projectile.png";
@@ -157,10 +159,22 @@ void endRideShooter(EntityId hero)
 
 } // namespace
 
+std::string mechArtFrameName(const char* name)
+{
+    if (resourceHelper::containsSpriteFrameForTheme(name, true)) {
+        return resourceHelper::getSpriteNameForTheme(name);
+    }
+    std::string own = std::string(YardSheet) + "/" + name;
+    if (!eng::SpriteFrameCache::getInstance()->findSpriteFrame(own)) {
+        resourceHelper::loadSpriteSheetToCache(YardSheet);
+    }
+    return own;
+}
+
 EntityId createMechBonusOnPlatform(EntityId host)
 {
     Recipe bonus(EntityType::MechBonus, EntityClass::Bonus, EntityLayer::Platforms);
-    bonus.themedSprite(BonusFrame);
+    bonus.exactSprite(mechArtFrameName(BonusFrame).c_str());
     if (eng::Sprite* sprite = bonus.sprite()) {
         sprite->setAnchorPoint({0.5f, 0.5f});
     }
@@ -319,7 +333,9 @@ EntityId createMechShootingPlatformDestroyablePlatformEntity()
     Recipe target(platform);
     // A plate that one hit breaks looks like no girder that stays.
     auto* sprite = dynamic_cast<eng::Sprite*>(entityNode(platform));
-    if (eng::SpriteFrame* frame = sprite ? resourceHelper::getSpriteFrameForTheme(TargetFrame) : nullptr) {
+    if (eng::SpriteFrame* frame = sprite
+            ? eng::SpriteFrameCache::getInstance()->findSpriteFrame(mechArtFrameName(TargetFrame))
+            : nullptr) {
         sprite->setSpriteFrame(frame);
     }
     Entity::setBoolProperty(platform, Key::IsShootDestroyablePlatform, true);

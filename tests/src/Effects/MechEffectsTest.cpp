@@ -23,8 +23,8 @@
 namespace kz2 {
 namespace {
 
-constexpr const char* MechScenes[] = {MechAnimationComponent::SideScene, MechAnimationComponent::ShootingScene,
-    "mechshootingplat", "mechgraymonster", "mechgreenmonster"};
+constexpr const char* MechScenes[] = {MechAnimationComponent::SideScene,
+    MechAnimationComponent::ShootingScene, "mechshootingplat", "mechgraymonster", "mechgreenmonster"};
 constexpr float LongestJump = 1.0f; // seconds: more than the side legs' "jump" lasts
 
 // The yard's own sheet and scenes as the game builds them, over the hero from its own recipe.

@@ -27,15 +27,16 @@ using themevisit::Visit;
 
 bool wearsTheSuit()
 {
-    return Entity::hasFlagIntegerProperty(Globals::getPlayerEntityId(), Key::HasPowerUp, PowerUpBit::MechSuit);
+    return Entity::hasFlagIntegerProperty(
+        Globals::getPlayerEntityId(), Key::HasPowerUp, PowerUpBit::MechSuit);
 }
 
 // Whether any of the yard's machines, or the suit dropped at a ride's end, is still in the run.
 bool yardObjectsLeft(GameScene& scene)
 {
-    constexpr std::int32_t YardTypes[] = {EntityType::ShootingPlatform, EntityType::ShootingPlatformProjectile,
-        EntityType::MechGrayMonster, EntityType::MechGreenMonster, EntityType::MechBonus,
-        EntityType::FallingMechSuit};
+    constexpr std::int32_t YardTypes[]
+        = {EntityType::ShootingPlatform, EntityType::ShootingPlatformProjectile, EntityType::MechGrayMonster,
+            EntityType::MechGreenMonster, EntityType::MechBonus, EntityType::FallingMechSuit};
     for (const EntityId entity : scene.getActiveEntities()) {
         const std::int32_t type = Entity::getIntegerProperty(entity, Key::Type);
         if (std::find(std::begin(YardTypes), std::end(YardTypes), type) != std::end(YardTypes)) {
