@@ -132,9 +132,10 @@ void PlayerShootComponent::setPlayerShootComponent(EntityId entity, Component* i
         auto* other = otherShooter(id.resolve(), incoming);
         if (other && other->_isRide && incoming) {
             // The ride keeps shooting: the incoming shooter waits in place of the one set aside.
-            Entity::removeComponent(entity, other->_setAside);
-            incoming->setActive(false);
+            const ComponentId waiting = other->_setAside;
             other->_setAside = incoming->getComponentId();
+            incoming->setActive(false);
+            Entity::removeComponent(entity, waiting);
             return;
         }
     }

@@ -18,7 +18,8 @@ float shotAngleForTouch(float touchX);
 float climbSpeed(EntityId hero, eng::Vec2 now);
 
 // A tap makes the hero shoot: a straight shot upward, tilted toward the side that was touched.
-// Exactly one shoot component sits on the hero; suits put a variant of their own in its place.
+// Exactly one shoot component sits on the hero; suits put a variant of their own in its place. A
+// ride's shooter is the exception: the one it took over waits beside it, idle, until the ride ends.
 class PlayerShootComponent : public ComponentType<PlayerShootComponent, "PlayerShootComponent"> {
 public:
     using ProjectileFactory = std::function<EntityId()>;

@@ -7,6 +7,7 @@
 #include "Components/Player/JumpModel.h"
 #include "Components/Player/LaserShoot.h"
 #include "Components/Player/MinerShoot.h"
+#include "Components/Player/ParabolaShoot.h"
 #include "Components/Player/PlayerShootComponent.h"
 #include "Components/Player/PlayerStateComponent.h"
 #include "Components/Player/ProjectileBehaviorComponents.h"
@@ -334,6 +335,24 @@ TEST_F(MechScenariosTest, ARideHandsBackTheShooterOfTheWorldsTheme)
         scene.destroyAllEntities();
         due.clear();
     }
+}
+
+// A world that changes during the ride hands its shooter in to wait in place of the old world's, and
+// the suit's laser keeps firing: the ride's end hands back the shooter of the world the hero is in.
+TEST_F(MechScenariosTest, AWorldThatChangesDuringTheRideGetsItsOwnShooterAtTheEnd)
+{
+    heroAt({320, 300});
+    swapInShooter<MinerShootComponent>(hero);
+    wearTheSuit();
+    ASSERT_TRUE(Entity::hasFlagIntegerProperty(hero, Key::HasPowerUp, PowerUpBit::MechSuit));
+    const ComponentId next = swapInShooter<ParabolaShootComponent>(hero)->getComponentId();
+    EXPECT_EQ(shooterType(), LaserShootComponent::TypeId);
+    EXPECT_EQ(Entity::getComponent<MinerShootComponent>(hero), nullptr) << "the old world's shooter is gone";
+    rideToTheEnd();
+    const auto shooters = Entity::getComponents(hero, PlayerShootComponent::TypeId);
+    ASSERT_EQ(shooters.size(), 1u);
+    EXPECT_TRUE(shooters.front()->getComponentId().sameAs(next));
+    EXPECT_TRUE(shooters.front()->isActive());
 }
 
 // Only the legs of the pose land, only while falling; a broken platform counts once, the platform's
