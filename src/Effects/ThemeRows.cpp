@@ -9,6 +9,7 @@
 #include "Effects/HeadphonesEffects.h"
 #include "Effects/LumberEffects.h"
 #include "Effects/MadScientistEffects.h"
+#include "Effects/MechEffects.h"
 #include "Effects/MinerEffects.h"
 #include "Effects/OriginalEffects.h"
 #include "Effects/PunkEffects.h"
@@ -45,6 +46,7 @@ void addThemeRows()
     EntityFactory::addEffectsToMap(PunkEffects::ThemeKey, createEffect<PunkEffects>);
     EntityFactory::addEffectsToMap(LumberEffects::ThemeKey, createEffect<LumberEffects>);
     EntityFactory::addEffectsToMap(FiremanEffects::ThemeKey, createEffect<FiremanEffects>);
+    EntityFactory::addEffectsToMap(MechEffects::ThemeKey, createEffect<MechEffects>);
 }
 
 } // namespace kz2

@@ -88,6 +88,7 @@ void EntityFactory::prepareFactory()
     addTeleporterRows();
     addLumberRows();
     addFiremanRows();
+    addMechRows();
     addThemeRows();
     addRaceRows();
     addDiverRows();

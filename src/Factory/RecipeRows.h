@@ -27,6 +27,7 @@ void addMinerRows();
 void addTeleporterRows();
 void addLumberRows();
 void addFiremanRows();
+void addMechRows();
 void addThemeRows();
 void addRaceRows();
 void addDiverRows();

@@ -80,19 +80,31 @@
 namespace kz2 {
 namespace {
 
+// A shooter set aside under a ride's waits: it neither shoots nor writes the shooting pose.
+template<class T, auto Method> struct ShooterRow {
+    template<class... Args> static void run(Args... args)
+    {
+        ComponentAllocator<T>::getInstances().forEach([&](T& shooter) {
+            if (shooter.isActive()) {
+                (shooter.*Method)(args...);
+            }
+        });
+    }
+};
+
 using PlayPass = Pass<
     PassRow<PlayerAccelerometerInputComponent, &PlayerAccelerometerInputComponent::modifyPositionFromInput>,
     PassRow<HorizontalForceComponent, &HorizontalForceComponent::applyAdditionalHorizontalForce>,
     PassRow<JumpBehaviorComponent, &JumpBehaviorComponent::tickJump>,
     PassRow<ZibbetAIJumpBehaviorComponent, &ZibbetAIJumpBehaviorComponent::tickJump>,
     PassRow<BasketballRunnerAIJumpBehaviorComponent, &BasketballRunnerAIJumpBehaviorComponent::tickJump>,
-    PassRow<PlayerShootComponent, &PlayerShootComponent::evaluateTouches>,
-    PassRow<ParabolaShootComponent, &ParabolaShootComponent::evaluateTouches>,
-    PassRow<BasketballShootComponent, &BasketballShootComponent::evaluateTouches>,
-    PassRow<SouthBeachShootComponent, &SouthBeachShootComponent::evaluateTouches>,
-    PassRow<MinerShootComponent, &MinerShootComponent::evaluateTouches>,
-    PassRow<LaserShootComponent, &LaserShootComponent::evaluateTouches>,
-    PassRow<FiremanShootComponent, &FiremanShootComponent::evaluateTouches>,
+    ShooterRow<PlayerShootComponent, &PlayerShootComponent::evaluateTouches>,
+    ShooterRow<ParabolaShootComponent, &ParabolaShootComponent::evaluateTouches>,
+    ShooterRow<BasketballShootComponent, &BasketballShootComponent::evaluateTouches>,
+    ShooterRow<SouthBeachShootComponent, &SouthBeachShootComponent::evaluateTouches>,
+    ShooterRow<MinerShootComponent, &MinerShootComponent::evaluateTouches>,
+    ShooterRow<LaserShootComponent, &LaserShootComponent::evaluateTouches>,
+    ShooterRow<FiremanShootComponent, &FiremanShootComponent::evaluateTouches>,
     PassRow<PlayerStateComponent, &PlayerStateComponent::evaluteState>,
     PassRow<ZibbetJumpAnimationComponent, &ZibbetJumpAnimationComponent::assignSpritesBasedOnJumpBehavior>,
     PassRow<SportsNumberComponent, &SportsNumberComponent::alignNumberToPlayerJersey>,

@@ -4,6 +4,7 @@
 #include "Core/VisibilityComponent.h"
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Factory/Recipe.h"
+#include "Recipes/MechRecipes.h"
 #include "kz2/ShapeNames.h"
 
 #include <cstdint>
@@ -11,11 +12,16 @@
 namespace kz2 {
 namespace {
 
-// Every laser bolt is this recipe; suits differ in the bolt's frame and shape.
-EntityId laserShot(const char* frame, std::uint64_t shape)
+// Every laser bolt is this recipe; suits differ in the bolt's frame and shape. `exact` names the frame
+// as it stands, not through the theme folders.
+EntityId laserShot(const char* frame, std::uint64_t shape, bool exact = false)
 {
     Recipe shot(EntityType::Projectile, EntityClass::Projectile, EntityLayer::Projectiles);
-    shot.themedSprite(frame);
+    if (exact) {
+        shot.exactSprite(frame);
+    } else {
+        shot.themedSprite(frame);
+    }
     shot.body(shape, CollisionType::Dynamic);
     // The shooter gives the trajectory.
     shot.attach<ConstantTrajectoryProjectileBehaviorComponent>();
@@ -33,7 +39,7 @@ EntityId createSpaceProjectile()
 
 EntityId createMechProjectile()
 {
-    return laserShot("mech-projectile.png", shapes::mechProjectileCollision);
+    return laserShot(mechArtFrameName("mech-projectile.png").c_str(), shapes::mechProjectileCollision, true);
 }
 
 } // namespace kz2

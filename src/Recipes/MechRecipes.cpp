@@ -25,13 +25,17 @@
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/PropertyKeys.h"
 #include "EngineExt/NodeHelpers.h"
+#include "Factory/EntityFactory.h"
 #include "Factory/PlatformRecipes.h"
 #include "Factory/Recipe.h"
+#include "Factory/RecipeRows.h"
 #include "Game/AnimationComponents.h"
 #include "Game/SoundComponents.h"
 #include "Recipes/LaserShotRecipes.h"
 #include "Recipes/SharedSteps.h"
 #include "Render/Sprite.h"
+#include "Render/SpriteFrameCache.h"
+#include "Resources/ResourceHelper.h"
 #include "Resources/SceneFileCache.h"
 #include "Resources/SpriteComponent.h"
 #include "Utils/NodeFunctions.h"
@@ -40,9 +44,11 @@
 namespace kz2 {
 namespace {
 
+constexpr const char* YardSheet = "mech"; // the sheet and folder of the yard's art
 constexpr const char* BonusFrame = "mech.png";
 constexpr eng::Vec2 BonusPosition {60.0f, 90.0f}; // in the host sprite's space
 constexpr const char* TurretShotFrame = "projectile.png";
+constexpr const char* TargetFrame = "platforms/target-platform.png";
 constexpr const char* TurretScene = "mechshootingplat";
 constexpr const char* GrayScene = "mechgraymonster";
 constexpr const char* GrayReference = "head";
@@ -65,6 +71,7 @@ constexpr float LaserSpeed = 48.0f; // points per reference frame
 constexpr float LaserOffsetX = 0.0f;
 constexpr float LaserOffsetY = 42.0f;
 constexpr float JumpOffsetAfterRide = 18.0f;
+constexpr float DroppedSuitHeight = 150.0f; // points from the suit's soles to the top of its tub's seat
 
 // The mech stands on the middle of its platform's top, sunk a little, and rides with it.
 EntityId standOnNewPlatform(EntityId monster)
@@ -122,7 +129,7 @@ void attachMechLaser(EntityId hero)
     laser->setSpeed(LaserSpeed);
     laser->setHorizontalAndVerticalOffset(LaserOffsetX, LaserOffsetY);
     laser->awake();
-    PlayerShootComponent::setPlayerShootComponent(hero, laser);
+    PlayerShootComponent::rideOver(hero, laser);
 }
 
 // Takes off the two leg bodies that follow the suit's nodes: the hero keeps the bodies it wore in.
@@ -138,12 +145,36 @@ void removeLegBodies(EntityId hero)
     }
 }
 
+// The laser goes and the shooter it took over comes back. A theme may have given the hero a laser
+// of its own while the ride was on: that one waits set aside, so the ride's is the one not idle.
+void endRideShooter(EntityId hero)
+{
+    for (Component* component : Entity::getComponents(hero, LaserShootComponent::TypeId)) {
+        if (component->isActive()) {
+            PlayerShootComponent::endRide(hero, static_cast<LaserShootComponent*>(component));
+            return;
+        }
+    }
+}
+
 } // namespace
+
+std::string mechArtFrameName(const char* name)
+{
+    if (resourceHelper::containsSpriteFrameForTheme(name, true)) {
+        return resourceHelper::getSpriteNameForTheme(name);
+    }
+    std::string own = std::string(YardSheet) + "/" + name;
+    if (!eng::SpriteFrameCache::getInstance()->findSpriteFrame(own)) {
+        resourceHelper::loadSpriteSheetToCache(YardSheet);
+    }
+    return own;
+}
 
 EntityId createMechBonusOnPlatform(EntityId host)
 {
     Recipe bonus(EntityType::MechBonus, EntityClass::Bonus, EntityLayer::Platforms);
-    bonus.themedSprite(BonusFrame);
+    bonus.exactSprite(mechArtFrameName(BonusFrame).c_str());
     if (eng::Sprite* sprite = bonus.sprite()) {
         sprite->setAnchorPoint({0.5f, 0.5f});
     }
@@ -252,6 +283,8 @@ EntityId removeMechPlayer(EntityId hero)
         bodyRoot->setVisible(true);
     }
     suit.attach<FallBehaviorComponent>()->makeFall();
+    // The empty suit falls out of the world and is gone once it is below the screen.
+    suit.visibility(DroppedSuitHeight);
 
     auto* look = createComponent<ZibbetJumpAnimationComponent>(hero);
     look->setInitialSuit(Globals::ActiveCharacter);
@@ -260,7 +293,7 @@ EntityId removeMechPlayer(EntityId hero)
     Entity::setFloatProperty(hero, Key::JumpOffset, JumpOffsetAfterRide);
     Message enable(Msg_Enable_Collisions);
     sendMessage(hero, enable);
-    PlayerShootComponent::removeShootComponent(hero, Entity::getComponent<LaserShootComponent>(hero));
+    endRideShooter(hero);
     return suit.id();
 }
 
@@ -298,6 +331,13 @@ EntityId createMechShootingPlatformDestroyablePlatformEntity()
 {
     const EntityId platform = createStaticPlatform();
     Recipe target(platform);
+    // A plate that one hit breaks looks like no girder that stays.
+    auto* sprite = dynamic_cast<eng::Sprite*>(entityNode(platform));
+    if (eng::SpriteFrame* frame = sprite
+            ? eng::SpriteFrameCache::getInstance()->findSpriteFrame(mechArtFrameName(TargetFrame))
+            : nullptr) {
+        sprite->setSpriteFrame(frame);
+    }
     Entity::setBoolProperty(platform, Key::IsShootDestroyablePlatform, true);
     monsterShotDamage(target);
     auto* health = target.attach<HealthComponent>();
@@ -335,6 +375,18 @@ EntityId createMechGreenMonsterOnStaticPlatform()
     mechMonsterReactions(monster);
     monster.monsterBody(shapes::mechGreenMonsterShape, head);
     return standOnNewPlatform(monster.id());
+}
+
+void addMechRows()
+{
+    EntityFactory::addEntryToMap("mech", "mech/mech.png", createMechBonusInScene);
+    EntityFactory::addEntryToMap("shoot", "mech/shooting-platform/platform.png", createShootingPlatform);
+    EntityFactory::addEntryToMap(
+        "tplat", "mech/platforms/target-platform.png", createMechShootingPlatformDestroyablePlatformEntity);
+    EntityFactory::addEntryToMap(
+        "mgraym", "mech/monsters/gray-mech/body.png", createMechGrayMonsterOnStaticPlatform);
+    EntityFactory::addEntryToMap(
+        "mgreenm", "mech/monsters/green-mech/body.png", createMechGreenMonsterOnStaticPlatform);
 }
 
 } // namespace kz2

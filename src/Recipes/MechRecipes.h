@@ -2,7 +2,14 @@
 
 #include "Core/EntityId.h"
 
+#include <string>
+
 namespace kz2 {
+
+// The name of a frame of the yard's own art ("mech.png" ...): the running theme's look of it when the
+// theme has one, else the yard's, whose sheet is loaded on first use as its editor scenes load theirs,
+// so that the yard's objects look themselves in any world.
+std::string mechArtFrameName(const char* name);
 
 // The mech world's objects. The walking suit's pick-up stands on a platform; putting the suit on and
 // taking it off swap the hero's look, landings and shooter, and leave the hero with exactly the

@@ -127,6 +127,7 @@ PackagePtr createUnwornThemePackage(std::string_view theme)
         {"punk", createPunkResourcePackage},
         {"lumber", createLumberResourcePackage},
         {"fireman", createFiremanResourcePackage},
+        {"mech", createMechResourcePackage},
     };
     for (const Row& row : Rows) {
         if (row.theme == theme) {
@@ -191,6 +192,15 @@ PackagePtr createDiverResourcePackage()
 PackagePtr createPunkResourcePackage()
 {
     return makePackage("punk", {{"punk"}, {}, {"graffitibck"}, {}});
+}
+
+PackagePtr createMechResourcePackage()
+{
+    return makePackage("mech",
+        {{"mech"}, {}, {"mechleftsmoothreverse3", "mechpucasmoothreverse3", "mechshootingplat"},
+            {{Root,
+                {"space-projectile1", "space-projectile2", "mech-monster-open", "mech-jump", "mech-lands",
+                    "mech-projectile-01", "mech-projectile-02"}}}});
 }
 
 PackagePtr createMenuSoundsResourcePackage()

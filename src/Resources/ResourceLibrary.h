@@ -113,6 +113,7 @@ PackagePtr createFiremanResourcePackage();
 PackagePtr createDesertResourcePackage();
 PackagePtr createDiverResourcePackage();
 PackagePtr createPunkResourcePackage();
+PackagePtr createMechResourcePackage();
 PackagePtr createWhatsNewResourcePackage();
 // Follows Globals::ActiveCharacter at the moment it runs.
 PackagePtr createThemeSoundsResourcePackage();

@@ -25,6 +25,15 @@ constexpr float MuzzleDistance = 10.0f; // points from the hero's centre along t
 constexpr float TouchCentre = 160.0f; // half-scale points
 constexpr float AnglePerHalfPoint = 1.9f * 0.125f; // degrees
 
+// A shoot component of the entity's other than `incoming`, or null.
+PlayerShootComponent* otherShooter(Component* component, const Component* incoming)
+{
+    if (!component || component == incoming) {
+        return nullptr;
+    }
+    return static_cast<PlayerShootComponent*>(component->QueryInterface(PlayerShootComponent::TypeId));
+}
+
 } // namespace
 
 float shotAngleForTouch(float touchX)
@@ -120,8 +129,18 @@ void PlayerShootComponent::setPlayerShootComponent(EntityId entity, Component* i
 {
     const ComponentList snapshot = Entity::getComponentSet(entity);
     for (const ComponentId& id : snapshot) {
-        Component* component = id.resolve();
-        if (component && component != incoming && component->QueryInterface(PlayerShootComponent::TypeId)) {
+        auto* other = otherShooter(id.resolve(), incoming);
+        if (other && other->_isRide && incoming) {
+            // The ride keeps shooting: the incoming shooter waits in place of the one set aside.
+            const ComponentId waiting = other->_setAside;
+            other->_setAside = incoming->getComponentId();
+            incoming->setActive(false);
+            Entity::removeComponent(entity, waiting);
+            return;
+        }
+    }
+    for (const ComponentId& id : snapshot) {
+        if (otherShooter(id.resolve(), incoming)) {
             Entity::removeComponent(entity, id);
             return;
         }
@@ -135,6 +154,34 @@ void PlayerShootComponent::removeShootComponent(EntityId entity, Component* outg
     }
     const ComponentId outgoingId = outgoing->getComponentId();
     Entity::removeComponent(entity, outgoingId);
+    setDefaultPlayerShootComponent(entity);
+}
+
+void PlayerShootComponent::rideOver(EntityId entity, PlayerShootComponent* ride)
+{
+    if (!ride) {
+        return;
+    }
+    for (const ComponentId& id : Entity::getComponentSet(entity)) {
+        if (Component* running = otherShooter(id.resolve(), ride); running && running->isActive()) {
+            running->setActive(false);
+            ride->_setAside = id;
+            break;
+        }
+    }
+    ride->_isRide = true;
+}
+
+void PlayerShootComponent::endRide(EntityId entity, PlayerShootComponent* ride)
+{
+    if (!ride) {
+        return;
+    }
+    const ComponentId setAside = ride->_setAside;
+    Entity::removeComponent(entity, ride->getComponentId());
+    if (Component* back = setAside.resolve()) {
+        back->setActive(true);
+    }
     setDefaultPlayerShootComponent(entity);
 }
 

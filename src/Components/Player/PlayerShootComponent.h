@@ -18,7 +18,8 @@ float shotAngleForTouch(float touchX);
 float climbSpeed(EntityId hero, eng::Vec2 now);
 
 // A tap makes the hero shoot: a straight shot upward, tilted toward the side that was touched.
-// Exactly one shoot component sits on the hero; suits put a variant of their own in its place.
+// Exactly one shoot component sits on the hero; suits put a variant of their own in its place. A
+// ride's shooter is the exception: the one it took over waits beside it, idle, until the ride ends.
 class PlayerShootComponent : public ComponentType<PlayerShootComponent, "PlayerShootComponent"> {
 public:
     using ProjectileFactory = std::function<EntityId()>;
@@ -47,6 +48,12 @@ public:
     static void setPlayerShootComponent(EntityId entity, Component* incoming);
     // Takes the variant away and puts a fresh default in place when no shoot component is left.
     static void removeShootComponent(EntityId entity, Component* outgoing);
+    // A ride's shooter, already attached and woken, over the running one: that one is set aside,
+    // kept as its theme made it but idle, so that the ride's end can hand it back. A theme that
+    // changes during the ride swaps the shooter set aside, and the ride's stays on top.
+    static void rideOver(EntityId entity, PlayerShootComponent* ride);
+    // Takes the ride's shooter away and wakes the one set aside, or a default when that has gone.
+    static void endRide(EntityId entity, PlayerShootComponent* ride);
     // Gives the entity a default shoot component when it has none.
     static void setDefaultPlayerShootComponent(EntityId entity);
     // Wakes `incoming`, a variant just made on the entity, beside the entity's other shoot component;
@@ -73,6 +80,8 @@ private:
     float _audioVolume = 1.0f;
     std::vector<std::string> _audioEffects;
     ProjectileFactory _projectileFactory;
+    bool _isRide = false;
+    ComponentId _setAside; // the shooter this ride took over
 };
 
 } // namespace kz2

@@ -50,6 +50,7 @@
 #include "Components/Platforms/RaceLines.h"
 #include "Components/Platforms/SandyPlatforms.h"
 #include "Components/Platforms/SequencedPlatform.h"
+#include "Components/Platforms/ShootingPlatform.h"
 #include "Components/Platforms/SpikesPlatform.h"
 #include "Components/Platforms/SwingMotions.h"
 #include "Components/Platforms/Teleporter.h"
@@ -76,6 +77,7 @@
 
 #include "../Recipes/DesertSceneFixtures.h"
 #include "../Recipes/LumberSceneFixtures.h"
+#include "../Recipes/MechSceneFixtures.h"
 #include "../Recipes/MinerSceneFixtures.h"
 #include "ComponentKinds.h"
 #include "RecipeFixture.h"
@@ -173,6 +175,7 @@ constexpr std::uint32_t StartLine = RunnerStartLineComponent::TypeId;
 constexpr std::uint32_t FinishLine = RunnerFinishLineComponent::TypeId;
 constexpr std::uint32_t Checkered = RunnerStartLinePlatformComponent::TypeId;
 constexpr std::uint32_t LogRoll = LogTrunkComponent::TypeId;
+constexpr std::uint32_t Turret = ShootingPlatformBehaviorComponent::TypeId;
 
 struct RegistryRow {
     const char* name;
@@ -549,6 +552,13 @@ const std::vector<RegistryRow>& registryRows()
             {platformTopShape, platformCollision, burningPlatformBodyShape}},
         {"fsmoke", EntityType::FiremanSmoke, EntityClass::PlatformCritter, EntityLayer::WorldFront,
             {Sprite, Visibility, Scroll, Centred}, {}},
+        {"mech", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
+        {"shoot", EntityType::ShootingPlatform, Platform, Platforms,
+            {Node, Turret, Scroll, Visibility, Body, Body}, standard},
+        {"tplat", EntityType::StaticPlatform, Platform, Platforms,
+            {Sprite, Scroll, Dust, Dip, Visibility, Body, Body, Damage, Health}, standard},
+        {"mgraym", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
+        {"mgreenm", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
     };
     return rows;
 }
@@ -560,6 +570,7 @@ TEST_F(RecipeTest, EveryRegisteredNameBuildsItsObject)
     testing::addMinerScenes();
     testing::addDesertScenes();
     testing::addLumberScenes();
+    testing::addMechScenes();
     std::vector<std::string> covered;
     for (const RegistryRow& row : registryRows()) {
         SCOPED_TRACE(row.name);
@@ -578,6 +589,7 @@ TEST_F(RecipeTest, EveryRegisteredNameBuildsItsObject)
     std::sort(covered.begin(), covered.end());
     EXPECT_EQ(registered, covered);
     testing::removeLumberScenes();
+    testing::removeMechScenes();
     testing::removeDesertScenes();
     testing::removeMinerScenes();
 }

@@ -6,6 +6,8 @@
 #include "Components/Player/HeroShapes.h"
 #include "Components/Player/JumpModel.h"
 #include "Components/Player/LaserShoot.h"
+#include "Components/Player/MinerShoot.h"
+#include "Components/Player/ParabolaShoot.h"
 #include "Components/Player/PlayerShootComponent.h"
 #include "Components/Player/PlayerStateComponent.h"
 #include "Components/Player/ProjectileBehaviorComponents.h"
@@ -18,6 +20,8 @@
 #include "Core/Vocabulary/EntityKinds.h"
 #include "Core/Vocabulary/PropertyKeys.h"
 #include "Effects/MechEffects.h"
+#include "Effects/ThemeSteps.h"
+#include "Factory/AttachmentRecipes.h"
 #include "Factory/HeroRecipes.h"
 #include "Factory/PlatformRecipes.h"
 #include "Recipes/MechRecipes.h"
@@ -45,6 +49,7 @@ namespace {
 using testing::SceneObjectsTest;
 
 constexpr float Pi = std::numbers::pi_v<float>;
+constexpr int SettleFrames = 30; // more than any shooter's pause between two shots
 
 // Unit vectors of these directions have a float cross or dot product that rounds to 1.00000012.
 TEST(TurretAngles, StayFiniteWhereTheRoundedProductsPassOne)
@@ -87,8 +92,10 @@ protected:
         SceneObjectsTest::SetUp();
         testing::addMechScenes();
         eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("res/original.plist");
-        addFrames({"platforms/static-platform.png"}, {120, 36});
-        addFrames({"mech.png", "projectile.png", "mech-projectile.png", "njuska.png"}, {30, 30});
+        addFrames({"platforms/static-platform.png", "platforms/target-platform.png"}, {120, 36});
+        addFrames(
+            {"mech.png", "projectile.png", "mech-projectile.png", "njuska.png", "projectile/projectile2.png"},
+            {30, 30});
         addFrames({"shooting-platform/nozzle/NOZZLE-1.png", "shooting-platform/nozzle/NOZZLE-2.png",
                       "shooting-platform/nozzle/NOZZLE-3.png", "shooting-platform/nozzle/NOZZLE-4.png",
                       "shooting-platform/nozzle/NOZZLE-5.png", "shooting-platform/nozzle/NOZZLE-6.png"},
@@ -162,10 +169,15 @@ protected:
         std::sort(shapes.begin(), shapes.end());
         return shapes;
     }
+    // The hero's shooter that is not set aside.
     std::uint32_t shooterType() const
     {
-        const Component* shooter = Entity::getComponent(hero, PlayerShootComponent::TypeId);
-        return shooter ? shooter->getTypeId() : 0;
+        for (const Component* shooter : Entity::getComponents(hero, PlayerShootComponent::TypeId)) {
+            if (shooter->isActive()) {
+                return shooter->getTypeId();
+            }
+        }
+        return 0;
     }
     static int brokenCount()
     {
@@ -179,6 +191,45 @@ protected:
         MsgWithEntity landed(Msg_Jumped_On, platform);
         sendMessage(hero, landed);
         return runUntil([this] { return Entity::getBoolProperty(hero, Key::PlayerCanMove); }, 120);
+    }
+
+    // Puts the suit on from a pick-up under the hero, and takes it off again after its ten launches.
+    void wearTheSuit()
+    {
+        const EntityId host = put(createMechBonusInScene(), {320, 200});
+        sendContact(hero, Entity::getChildren(host).front(), heroShapes::PlayerBody, shapes::mechBonusShape);
+        runDue();
+    }
+    void rideToTheEnd()
+    {
+        const EntityId platform = put(createStaticPlatform(), {320, 150});
+        for (int launch = 1; launch < MechAnimationComponent::LaunchesPerRide; ++launch) {
+            ASSERT_GT(landAndLaunch(platform), 0) << launch;
+        }
+        MsgWithEntity landed(Msg_Jumped_On, platform);
+        sendMessage(hero, landed);
+        ASSERT_GT(runUntil([this] { return !due.empty(); }, 120), 0);
+        runDue();
+        ASSERT_EQ(Entity::getIntegerProperty(hero, Key::HasPowerUp), 0);
+    }
+    // The types of the shots that one tap fires.
+    std::vector<std::int32_t> shotsOfATap()
+    {
+        joined.clear();
+        Entity::setIntegerProperty(hero, Key::PlayerCanShoot, 1);
+        CoreTouchEvent touch;
+        touch.phase = CoreTouchEvent::Began;
+        touch.location = {320, 500};
+        CoreTouch::touches.push_back(touch);
+        frame();
+        CoreTouch::touches.clear();
+        std::vector<std::int32_t> types;
+        for (const EntityId id : joined) {
+            if (Entity::getIntegerProperty(id, Key::Class) == EntityClass::Projectile) {
+                types.push_back(Entity::getIntegerProperty(id, Key::Type));
+            }
+        }
+        return types;
     }
 
     EntityId hero;
@@ -236,6 +287,72 @@ TEST_F(MechScenariosTest, AWholeRideEndsWithTheHeroAsItWasBefore)
     for (int i = 0; i < 30; ++i) {
         frame(); // the dropped suit falls on its own, and nothing of the ride is left to run
     }
+}
+
+// In a world whose theme gives the hero its own shooter, the suit's laser alone fires during the
+// ride, and the ride's end hands back that very shooter, as its theme made it, beside the hero's own
+// bodies. A theme's laser is told apart from the suit's.
+TEST_F(MechScenariosTest, ARideHandsBackTheShooterOfTheWorldsTheme)
+{
+    const std::function<Component*(EntityId)> themeShooters[] = {
+        [](EntityId id) -> Component* { return swapInShooter<MinerShootComponent>(id); },
+        [](EntityId id) -> Component* {
+            auto* laser = swapInShooter<LaserShootComponent>(id);
+            laser->setProjectileFactoryFunction(createProjectile);
+            return laser;
+        },
+        [](EntityId id) -> Component* {
+            auto* shooter = createComponent<PlayerShootComponent>(id);
+            shooter->addAudioEffect("theme-shot");
+            shooter->awake();
+            swapInShooter(id, shooter);
+            return shooter;
+        },
+    };
+    for (std::size_t row = 0; row < std::size(themeShooters); ++row) {
+        SCOPED_TRACE(row);
+        heroAt({320, 300});
+        const ComponentId own = themeShooters[row](hero)->getComponentId();
+        const std::vector<std::uint64_t> ownBodies = bodiesOf(hero);
+        const std::vector<std::int32_t> ownShots = shotsOfATap();
+        ASSERT_EQ(ownShots.size(), 1u);
+        Entity::setIntegerProperty(hero, Key::HasPowerUp, 0);
+
+        wearTheSuit();
+        ASSERT_TRUE(Entity::hasFlagIntegerProperty(hero, Key::HasPowerUp, PowerUpBit::MechSuit));
+        EXPECT_EQ(shotsOfATap().size(), 1u) << "only the suit's laser fires";
+        rideToTheEnd();
+        for (int i = 0; i < SettleFrames; ++i) {
+            frame();
+        }
+
+        EXPECT_EQ(bodiesOf(hero), ownBodies);
+        const auto shooters = Entity::getComponents(hero, PlayerShootComponent::TypeId);
+        ASSERT_EQ(shooters.size(), 1u);
+        EXPECT_TRUE(shooters.front()->getComponentId().sameAs(own)) << "the theme's own shooter";
+        EXPECT_TRUE(shooters.front()->isActive());
+        EXPECT_EQ(shotsOfATap(), ownShots);
+        scene.destroyAllEntities();
+        due.clear();
+    }
+}
+
+// A world that changes during the ride hands its shooter in to wait in place of the old world's, and
+// the suit's laser keeps firing: the ride's end hands back the shooter of the world the hero is in.
+TEST_F(MechScenariosTest, AWorldThatChangesDuringTheRideGetsItsOwnShooterAtTheEnd)
+{
+    heroAt({320, 300});
+    swapInShooter<MinerShootComponent>(hero);
+    wearTheSuit();
+    ASSERT_TRUE(Entity::hasFlagIntegerProperty(hero, Key::HasPowerUp, PowerUpBit::MechSuit));
+    const ComponentId next = swapInShooter<ParabolaShootComponent>(hero)->getComponentId();
+    EXPECT_EQ(shooterType(), LaserShootComponent::TypeId);
+    EXPECT_EQ(Entity::getComponent<MinerShootComponent>(hero), nullptr) << "the old world's shooter is gone";
+    rideToTheEnd();
+    const auto shooters = Entity::getComponents(hero, PlayerShootComponent::TypeId);
+    ASSERT_EQ(shooters.size(), 1u);
+    EXPECT_TRUE(shooters.front()->getComponentId().sameAs(next));
+    EXPECT_TRUE(shooters.front()->isActive());
 }
 
 // Only the legs of the pose land, only while falling; a broken platform counts once, the platform's

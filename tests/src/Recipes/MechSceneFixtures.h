@@ -26,6 +26,9 @@ inline const std::pair<const char*, const char*> MechScenes[] = {
   "root": {"type": "node", "name": "mechgraymonster", "children": [{"type": "node", "name": "head"}]},
   "timeline": {"duration": 30, "clips": [{"name": "closed", "start": 0, "end": 10},
     {"name": "opening", "start": 10, "end": 20}, {"name": "idle", "start": 20, "end": 30}]}})"},
+    {"mechgreenmonster", R"({"format": "kz2-scene", "version": 1,
+  "root": {"type": "node", "name": "mechgreenmonster", "children": [{"type": "node", "name": "head_0"}]},
+  "timeline": {"duration": 30, "clips": [{"name": "idle", "start": 0, "end": 30}]}})"},
     {"mechshootingplat", R"({"format": "kz2-scene", "version": 1,
   "root": {"type": "node", "name": "mechshootingplat", "children": [
     {"type": "node", "name": "handle", "position": [0, 20], "children": [

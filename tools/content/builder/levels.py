@@ -48,7 +48,8 @@ SAFE_STEPS = {"static", "moving", "movingloop", "spring", "tramp", "pushup", "wa
               "pillow", "mpillow", "seqpl", "hoopm", "egg", "lightP", "elecT",
               "mlightpl", "mtnt",
               "swarp-static",
-              "scheck", "fcheck", "pstart", "pfinish"}
+              "scheck", "fcheck", "pstart", "pfinish",
+              "mech", "shoot"}
 # Things that a hero can stand on but that are no step: they break, fade, bite, are occupied, or
 # launch the hero once and then let it fall through (boost-up), which left a hero below one with no
 # way up.
@@ -56,7 +57,8 @@ PLATFORMS = SAFE_STEPS | {"broken", "fade", "revealed", "invisible", "spikespl",
                           "wigglearmm", "threeheadm", "sheepyel", "sheepcap", "bforward", "boforward", "brunner",
                           "bbgreenjm", "bblgreenjm", "teleP", "teleSP",
                           "runner",
-                          "urblue", "urpeach", "urred"}
+                          "urblue", "urpeach", "urred",
+                          "tplat", "mgraym", "mgreenm"}
 
 
 # Registered objects that no scene of the climb is meant to hold. Everything else that is registered
