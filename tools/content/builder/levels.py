@@ -47,13 +47,15 @@ SAFE_STEPS = {"static", "moving", "movingloop", "spring", "tramp", "pushup", "wa
               "Puddle", "PuddleRain", "MPuddle", "MPuddleRain", "MudRain", "MudRainSpl", "MMudRain", "discopl",
               "pillow", "mpillow", "seqpl", "hoopm", "egg", "lightP", "elecT",
               "mlightpl", "mtnt",
-              "swarp-static"}
+              "swarp-static",
+              "stones", "skyhook"}
 # Things that a hero can stand on but that are no step: they break, fade, bite, are occupied, or
 # launch the hero once and then let it fall through (boost-up), which left a hero below one with no
 # way up.
 PLATFORMS = SAFE_STEPS | {"broken", "fade", "revealed", "invisible", "spikespl", "jawstrappl", "boostup", "greenjumpm",
                           "wigglearmm", "threeheadm", "sheepyel", "sheepcap", "bforward", "boforward", "brunner",
-                          "bbgreenjm", "bblgreenjm", "teleP", "teleSP"}
+                          "bbgreenjm", "bblgreenjm", "teleP", "teleSP",
+                          "rocks", "stompR", "monstR"}
 
 
 # Registered objects that no scene of the climb is meant to hold. Everything else that is registered
