@@ -1,6 +1,7 @@
 #include "Effects/AviatorEffects.h"
 #include "Effects/BasketballEffects.h"
 #include "Effects/BlizzardEffects.h"
+#include "Effects/ClimberEffects.h"
 #include "Effects/DesertEffects.h"
 #include "Effects/EasterEffects.h"
 #include "Effects/FootballEffects.h"
@@ -35,6 +36,7 @@ void addThemeRows()
     EntityFactory::addEffectsToMap(MadScientistEffects::ThemeKey, createEffect<MadScientistEffects>);
     EntityFactory::addEffectsToMap(MinerEffects::ThemeKey, createEffect<MinerEffects>);
     EntityFactory::addEffectsToMap(DesertEffects::ThemeKey, createEffect<DesertEffects>);
+    EntityFactory::addEffectsToMap(ClimberEffects::ThemeKey, createEffect<ClimberEffects>);
 }
 
 } // namespace kz2

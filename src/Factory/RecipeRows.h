@@ -25,6 +25,7 @@ void addSpaceRows();
 void addDesertRows();
 void addMinerRows();
 void addTeleporterRows();
+void addClimberRows();
 void addThemeRows();
 
 } // namespace kz2

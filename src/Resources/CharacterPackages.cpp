@@ -122,6 +122,7 @@ PackagePtr createUnwornThemePackage(std::string_view theme)
         {"football", createFootballResourcePackage},
         {"southbeach", createSouthBeachResourcePackage},
         {"mad-scientist", createMadScientistResourcePackage},
+        {"climber", createClimberResourcePackage},
     };
     for (const Row& row : Rows) {
         if (row.theme == theme) {
@@ -158,6 +159,12 @@ PackagePtr createMinerResourcePackage()
 PackagePtr createDesertResourcePackage()
 {
     return makePackage("desert", {{"desert"}, {"background/sandhills.png"}, {}, {}});
+}
+
+PackagePtr createClimberResourcePackage()
+{
+    return makePackage(
+        "climber", {{"climber"}, {"rope.png"}, {}, {{Root, {"skyhook-contact", "skyhook-launch"}}}});
 }
 
 PackagePtr createMenuSoundsResourcePackage()

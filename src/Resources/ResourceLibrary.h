@@ -108,6 +108,7 @@ PackagePtr createFootballResourcePackage();
 PackagePtr createSouthBeachResourcePackage();
 PackagePtr createMadScientistResourcePackage();
 PackagePtr createDesertResourcePackage();
+PackagePtr createClimberResourcePackage();
 PackagePtr createWhatsNewResourcePackage();
 // Follows Globals::ActiveCharacter at the moment it runs.
 PackagePtr createThemeSoundsResourcePackage();

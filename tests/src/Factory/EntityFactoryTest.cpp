@@ -1,3 +1,4 @@
+#include "Base/Random.h"
 #include "Components/Boosters/SceneCollectibles.h"
 #include "Components/MiniCopters/MiniCopterSpawner.h"
 #include "Components/Monsters/BlackHole.h"
@@ -35,6 +36,7 @@
 #include "Components/Platforms/LandingMessagePlatforms.h"
 #include "Components/Platforms/LightPlatform.h"
 #include "Components/Platforms/MinerCoalCart.h"
+#include "Components/Platforms/MountainPlatforms.h"
 #include "Components/Platforms/MovingPlatforms.h"
 #include "Components/Platforms/MuddyPlatform.h"
 #include "Components/Platforms/PillowPlatform.h"
@@ -160,6 +162,7 @@ constexpr std::uint32_t Sand = SandyDisapperingPlatformBehaviorComponent::TypeId
 constexpr std::uint32_t GenieSpawner = GenieSpawnerComponent::TypeId;
 constexpr std::uint32_t Genie = GenieMonsterComponent::TypeId;
 constexpr std::uint32_t Landmark = LandmarkComponent::TypeId;
+constexpr std::uint32_t ShakeOff = MakeChildrenFallOnContactComponent::TypeId;
 
 struct RegistryRow {
     const char* name;
@@ -168,6 +171,8 @@ struct RegistryRow {
     std::int32_t layer;
     std::vector<std::uint32_t> components;
     std::vector<std::uint64_t> bodies;
+    // Set for a recipe whose parts depend on its draws: the shared random engine's seed before it.
+    std::uint32_t seed = 0;
 };
 
 const std::vector<RegistryRow>& registryRows()
@@ -482,6 +487,15 @@ const std::vector<RegistryRow>& registryRows()
             {Sprite, Scroll, Visibility, Body, Body, Body, TimedFuse}, fuseBodies},
         {"mhammtnt", EntityType::MinerTNTMinedPlatform, Platform, Platforms,
             {Sprite, Scroll, Visibility, Body, Body, Mined}, standard},
+        {"stones", EntityType::StaticPlatform, Platform, Platforms,
+            {Sprite, Scroll, Dust, Dip, Visibility, Body, Body, ShakeOff}, standard},
+        // The seed gives these two crumbling platforms one rock each, so neither crumbles.
+        {"rocks", EntityType::StaticPlatform, Platform, Platforms,
+            {Sprite, Scroll, Dust, Dip, Visibility, Body, Body, ShakeOff}, standard, 1},
+        {"skyhook", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
+        {"stompR", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
+        {"monstR", EntityType::StaticPlatform, Platform, Platforms,
+            {Sprite, Scroll, Dust, Dip, Visibility, Body, Body, ShakeOff}, standard, 1},
     };
     return rows;
 }
@@ -495,6 +509,9 @@ TEST_F(RecipeTest, EveryRegisteredNameBuildsItsObject)
     std::vector<std::string> covered;
     for (const RegistryRow& row : registryRows()) {
         SCOPED_TRACE(row.name);
+        if (row.seed != 0) {
+            eng::seedRandomEngine(row.seed);
+        }
         const EntityId id = EntityFactory::createObject(std::string_view(row.name));
         ASSERT_TRUE(Entity::isValid(id));
         EXPECT_EQ(Entity::getIntegerProperty(id, Key::Type), row.type);
