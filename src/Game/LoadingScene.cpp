@@ -357,10 +357,10 @@ void LoadingScene::startAnimation()
 const std::vector<std::string>& LoadingScene::everyWorldSheets()
 {
     // The flying, night, court, pitch, beach, stone-age, space, mine and desert worlds' objects, the
-    // leaf platforms with their eggs, and the teleporter pads.
+    // leaf platforms with their eggs, the teleporter pads, and the mountain's ledges, rocks and gear.
     static const std::vector<std::string> sheets {"aviator-objects", "sleepy-objects", "basketball-objects",
         "football-objects", "southbeach-objects", "stoneage-objects", "space-objects", "miner-objects",
-        "desert-objects", "bunny-objects", "teleporter-objects"};
+        "desert-objects", "bunny-objects", "teleporter-objects", "climber-objects"};
     return sheets;
 }
 
