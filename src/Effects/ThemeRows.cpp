@@ -1,6 +1,7 @@
 #include "Effects/AviatorEffects.h"
 #include "Effects/BasketballEffects.h"
 #include "Effects/BlizzardEffects.h"
+#include "Effects/ClimberEffects.h"
 #include "Effects/DesertEffects.h"
 #include "Effects/DiverEffects.h"
 #include "Effects/EasterEffects.h"
@@ -47,6 +48,7 @@ void addThemeRows()
     EntityFactory::addEffectsToMap(LumberEffects::ThemeKey, createEffect<LumberEffects>);
     EntityFactory::addEffectsToMap(FiremanEffects::ThemeKey, createEffect<FiremanEffects>);
     EntityFactory::addEffectsToMap(MechEffects::ThemeKey, createEffect<MechEffects>);
+    EntityFactory::addEffectsToMap(ClimberEffects::ThemeKey, createEffect<ClimberEffects>);
 }
 
 } // namespace kz2

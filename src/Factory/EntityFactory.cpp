@@ -89,6 +89,7 @@ void EntityFactory::prepareFactory()
     addLumberRows();
     addFiremanRows();
     addMechRows();
+    addClimberRows();
     addThemeRows();
     addRaceRows();
     addDiverRows();

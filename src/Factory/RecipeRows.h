@@ -28,6 +28,7 @@ void addTeleporterRows();
 void addLumberRows();
 void addFiremanRows();
 void addMechRows();
+void addClimberRows();
 void addThemeRows();
 void addRaceRows();
 void addDiverRows();

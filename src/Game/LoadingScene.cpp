@@ -358,8 +358,8 @@ const std::vector<std::string>& LoadingScene::everyWorldSheets()
 {
     // The objects that a world deals in other worlds too, in their default look: the flying, night,
     // court, pitch, beach, stone-age, space, mine and desert worlds' objects, the leaf platforms with
-    // their eggs, the teleporter pads, the race's courses, the sea's urchins and the woodland's wood
-    // and creatures. One a line, so that each world adds its own.
+    // their eggs, the teleporter pads, the race's courses, the sea's urchins, the woodland's wood and
+    // creatures and the mountains' ledges, rocks and gear. One a line, so that each world adds its own.
     static const std::vector<std::string> sheets {
         "aviator-objects",
         "sleepy-objects",
@@ -375,6 +375,7 @@ const std::vector<std::string>& LoadingScene::everyWorldSheets()
         "runner-objects",
         "diver-objects",
         "lumber-objects",
+        "climber-objects",
     };
     return sheets;
 }

@@ -7,8 +7,11 @@
 #include "Components/Platforms/PlatformChildObjects.h"
 #include "Core/Entity.h"
 #include "Core/Vocabulary/EntityKinds.h"
+#include "Factory/EntityFactory.h"
 #include "Factory/PlatformRecipes.h"
 #include "Factory/Recipe.h"
+#include "Recipes/MountainRecipes.h"
+#include "Recipes/SkyhookRecipes.h"
 #include "Render/Sprite.h"
 #include "Resources/ThemedFrames.h"
 
@@ -116,6 +119,19 @@ EntityId createCrumblePlatformWithRocks(EntityId host)
 EntityId createMountainCrumbleStaticPlatformWithRocks()
 {
     return createCrumblePlatformWithRocks(createStaticPlatform());
+}
+
+void addClimberRows()
+{
+    EntityFactory::addEntryToMap(
+        "stones", "climber/platforms/static-platform-2.png", createMountainStaticPlatformWithRocks);
+    EntityFactory::addEntryToMap(
+        "rocks", "climber/platforms/crumble-1.png", createMountainCrumbleStaticPlatformWithRocks);
+    EntityFactory::addEntryToMap(
+        "skyhook", "climber/skyhook2/backpack.png", createStaticPlatformWithSkyhookBonusObject);
+    EntityFactory::addEntryToMap(
+        "stompR", "climber/stomping-rock-monster/rock-1.png", createStompingRockMonsterOnStaticPlatform);
+    EntityFactory::addEntryToMap("monstR", "climber/monster-rock1.png", createRightStickWithMonsterRock);
 }
 
 } // namespace kz2

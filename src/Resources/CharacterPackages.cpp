@@ -128,6 +128,7 @@ PackagePtr createUnwornThemePackage(std::string_view theme)
         {"lumber", createLumberResourcePackage},
         {"fireman", createFiremanResourcePackage},
         {"mech", createMechResourcePackage},
+        {"climber", createClimberResourcePackage},
     };
     for (const Row& row : Rows) {
         if (row.theme == theme) {
@@ -201,6 +202,12 @@ PackagePtr createMechResourcePackage()
             {{Root,
                 {"space-projectile1", "space-projectile2", "mech-monster-open", "mech-jump", "mech-lands",
                     "mech-projectile-01", "mech-projectile-02"}}}});
+}
+
+PackagePtr createClimberResourcePackage()
+{
+    return makePackage(
+        "climber", {{"climber"}, {"rope.png"}, {}, {{Root, {"skyhook-contact", "skyhook-launch"}}}});
 }
 
 PackagePtr createMenuSoundsResourcePackage()

@@ -114,6 +114,7 @@ PackagePtr createDesertResourcePackage();
 PackagePtr createDiverResourcePackage();
 PackagePtr createPunkResourcePackage();
 PackagePtr createMechResourcePackage();
+PackagePtr createClimberResourcePackage();
 PackagePtr createWhatsNewResourcePackage();
 // Follows Globals::ActiveCharacter at the moment it runs.
 PackagePtr createThemeSoundsResourcePackage();

@@ -1,3 +1,4 @@
+#include "Base/Random.h"
 #include "Components/Boosters/SceneCollectibles.h"
 #include "Components/MiniCopters/MiniCopterSpawner.h"
 #include "Components/Monsters/BlackHole.h"
@@ -39,6 +40,7 @@
 #include "Components/Platforms/LightPlatform.h"
 #include "Components/Platforms/LogTrunk.h"
 #include "Components/Platforms/MinerCoalCart.h"
+#include "Components/Platforms/MountainPlatforms.h"
 #include "Components/Platforms/MovingPlatforms.h"
 #include "Components/Platforms/MuddyPlatform.h"
 #include "Components/Platforms/PillowPlatform.h"
@@ -176,6 +178,7 @@ constexpr std::uint32_t FinishLine = RunnerFinishLineComponent::TypeId;
 constexpr std::uint32_t Checkered = RunnerStartLinePlatformComponent::TypeId;
 constexpr std::uint32_t LogRoll = LogTrunkComponent::TypeId;
 constexpr std::uint32_t Turret = ShootingPlatformBehaviorComponent::TypeId;
+constexpr std::uint32_t ShakeOff = MakeChildrenFallOnContactComponent::TypeId;
 
 struct RegistryRow {
     const char* name;
@@ -184,6 +187,8 @@ struct RegistryRow {
     std::int32_t layer;
     std::vector<std::uint32_t> components;
     std::vector<std::uint64_t> bodies;
+    // Set for a recipe whose parts depend on its draws: the shared random engine's seed before it.
+    std::uint32_t seed = 0;
 };
 
 const std::vector<RegistryRow>& registryRows()
@@ -559,6 +564,15 @@ const std::vector<RegistryRow>& registryRows()
             {Sprite, Scroll, Dust, Dip, Visibility, Body, Body, Damage, Health}, standard},
         {"mgraym", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
         {"mgreenm", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
+        {"stones", EntityType::StaticPlatform, Platform, Platforms,
+            {Sprite, Scroll, Dust, Dip, Visibility, Body, Body, ShakeOff}, standard},
+        // The seed gives these two crumbling platforms one rock each, so neither crumbles.
+        {"rocks", EntityType::StaticPlatform, Platform, Platforms,
+            {Sprite, Scroll, Dust, Dip, Visibility, Body, Body, ShakeOff}, standard, 1},
+        {"skyhook", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
+        {"stompR", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
+        {"monstR", EntityType::StaticPlatform, Platform, Platforms,
+            {Sprite, Scroll, Dust, Dip, Visibility, Body, Body, ShakeOff}, standard, 1},
     };
     return rows;
 }
@@ -574,6 +588,9 @@ TEST_F(RecipeTest, EveryRegisteredNameBuildsItsObject)
     std::vector<std::string> covered;
     for (const RegistryRow& row : registryRows()) {
         SCOPED_TRACE(row.name);
+        if (row.seed != 0) {
+            eng::seedRandomEngine(row.seed);
+        }
         const EntityId id = EntityFactory::createObject(std::string_view(row.name));
         ASSERT_TRUE(Entity::isValid(id));
         EXPECT_EQ(Entity::getIntegerProperty(id, Key::Type), row.type);

@@ -49,7 +49,8 @@ SAFE_STEPS = {"static", "moving", "movingloop", "spring", "tramp", "pushup", "wa
               "mlightpl", "mtnt",
               "swarp-static",
               "scheck", "fcheck", "pstart", "pfinish",
-              "mech", "shoot"}
+              "mech", "shoot",
+              "stones", "skyhook"}
 # Things that a hero can stand on but that are no step: they break, fade, bite, are occupied, or
 # launch the hero once and then let it fall through (boost-up), which left a hero below one with no
 # way up.
@@ -58,7 +59,8 @@ PLATFORMS = SAFE_STEPS | {"broken", "fade", "revealed", "invisible", "spikespl",
                           "bbgreenjm", "bblgreenjm", "teleP", "teleSP",
                           "runner",
                           "urblue", "urpeach", "urred",
-                          "tplat", "mgraym", "mgreenm"}
+                          "tplat", "mgraym", "mgreenm",
+                          "rocks", "stompR", "monstR"}
 
 
 # Registered objects that no scene of the climb is meant to hold. Everything else that is registered
