@@ -1,6 +1,7 @@
 #include "Effects/AviatorEffects.h"
 #include "Effects/BasketballEffects.h"
 #include "Effects/BlizzardEffects.h"
+#include "Effects/BuilderEffects.h"
 #include "Effects/DesertEffects.h"
 #include "Effects/EasterEffects.h"
 #include "Effects/FootballEffects.h"
@@ -13,6 +14,7 @@
 #include "Effects/SpaceEffects.h"
 #include "Effects/StoneageEffects.h"
 #include "Effects/TintThemeEffects.h"
+#include "Effects/TondrelEffects.h"
 #include "Factory/EntityFactory.h"
 #include "Factory/RecipeRows.h"
 
@@ -35,6 +37,9 @@ void addThemeRows()
     EntityFactory::addEffectsToMap(MadScientistEffects::ThemeKey, createEffect<MadScientistEffects>);
     EntityFactory::addEffectsToMap(MinerEffects::ThemeKey, createEffect<MinerEffects>);
     EntityFactory::addEffectsToMap(DesertEffects::ThemeKey, createEffect<DesertEffects>);
+    EntityFactory::addEffectsToMap(PirateEffects::ThemeKey, createEffect<PirateEffects>);
+    EntityFactory::addEffectsToMap(BuilderEffects::ThemeKey, createEffect<BuilderEffects>);
+    EntityFactory::addEffectsToMap(TondrelEffects::ThemeKey, createEffect<TondrelEffects>);
 }
 
 } // namespace kz2

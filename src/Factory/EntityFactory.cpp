@@ -86,6 +86,7 @@ void EntityFactory::prepareFactory()
     addDesertRows();
     addMinerRows();
     addTeleporterRows();
+    addDecorationRows();
     addThemeRows();
 }
 

@@ -25,6 +25,7 @@ void addSpaceRows();
 void addDesertRows();
 void addMinerRows();
 void addTeleporterRows();
+void addDecorationRows();
 void addThemeRows();
 
 } // namespace kz2

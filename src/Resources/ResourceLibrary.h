@@ -107,6 +107,12 @@ PackagePtr createMinerResourcePackage();
 PackagePtr createFootballResourcePackage();
 PackagePtr createSouthBeachResourcePackage();
 PackagePtr createMadScientistResourcePackage();
+PackagePtr createPirateResourcePackage();
+PackagePtr createBuilderResourcePackage();
+PackagePtr createTondrelResourcePackage();
+// The plumber has no theme: its objects stand in every world from the start-up's sheets, and its
+// package is made but loaded by nothing.
+PackagePtr createPlumberResourcePackage();
 PackagePtr createDesertResourcePackage();
 PackagePtr createWhatsNewResourcePackage();
 // Follows Globals::ActiveCharacter at the moment it runs.

@@ -482,6 +482,11 @@ const std::vector<RegistryRow>& registryRows()
             {Sprite, Scroll, Visibility, Body, Body, Body, TimedFuse}, fuseBodies},
         {"mhammtnt", EntityType::MinerTNTMinedPlatform, Platform, Platforms,
             {Sprite, Scroll, Visibility, Body, Body, Mined}, standard},
+        {"jruler", EntityType::JumpRulerGuide, EntityClass::SceneObject, EntityLayer::Items,
+            {Scroll, Visibility}, {}},
+        {"sruler", EntityType::SpringJumpRulerGuide, EntityClass::SceneObject, EntityLayer::Items,
+            {Scroll, Visibility}, {}},
+        {"gray", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
     };
     return rows;
 }
