@@ -122,8 +122,8 @@ template<class T> std::unique_ptr<Effects> make()
     return std::make_unique<T>();
 }
 
-const PaperRow PaperRows[] = {{BuilderEffects::ThemeKey, make<BuilderEffects>},
-    {TondrelEffects::ThemeKey, make<TondrelEffects>}};
+const PaperRow PaperRows[]
+    = {{BuilderEffects::ThemeKey, make<BuilderEffects>}, {TondrelEffects::ThemeKey, make<TondrelEffects>}};
 
 class QuietThemePaperTest : public test::ThemeStageTest<>, public ::testing::WithParamInterface<PaperRow> {
 protected:
@@ -144,7 +144,8 @@ TEST_P(QuietThemePaperTest, ItBringsBackTheClassicPaper)
     auto* scroller = static_cast<BackgroundScrollerComponent*>(scene.scroller.resolve());
     ASSERT_NE(scroller, nullptr);
     // The last world's paper: a colour over the grid, the classic paper hidden.
-    scroller->transiteTo(static_cast<std::int32_t>(BackgroundState::ColorAndGrid), 0.2f, {30, 60, 90, 200}, 0, {});
+    scroller->transiteTo(
+        static_cast<std::int32_t>(BackgroundState::ColorAndGrid), 0.2f, {30, 60, 90, 200}, 0, {});
     play(Past);
     ASSERT_NE(layer("classicNode"), nullptr);
     ASSERT_FALSE(layer("classicNode")->isVisible());
