@@ -1,6 +1,7 @@
 #include "Effects/AviatorEffects.h"
 #include "Effects/BasketballEffects.h"
 #include "Effects/BlizzardEffects.h"
+#include "Effects/BuilderEffects.h"
 #include "Effects/ClimberEffects.h"
 #include "Effects/DesertEffects.h"
 #include "Effects/DiverEffects.h"
@@ -20,6 +21,7 @@
 #include "Effects/SpaceEffects.h"
 #include "Effects/StoneageEffects.h"
 #include "Effects/TintThemeEffects.h"
+#include "Effects/TondrelEffects.h"
 #include "Factory/EntityFactory.h"
 #include "Factory/RecipeRows.h"
 
@@ -49,6 +51,9 @@ void addThemeRows()
     EntityFactory::addEffectsToMap(FiremanEffects::ThemeKey, createEffect<FiremanEffects>);
     EntityFactory::addEffectsToMap(MechEffects::ThemeKey, createEffect<MechEffects>);
     EntityFactory::addEffectsToMap(ClimberEffects::ThemeKey, createEffect<ClimberEffects>);
+    EntityFactory::addEffectsToMap(PirateEffects::ThemeKey, createEffect<PirateEffects>);
+    EntityFactory::addEffectsToMap(BuilderEffects::ThemeKey, createEffect<BuilderEffects>);
+    EntityFactory::addEffectsToMap(TondrelEffects::ThemeKey, createEffect<TondrelEffects>);
 }
 
 } // namespace kz2

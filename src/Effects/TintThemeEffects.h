@@ -68,4 +68,9 @@ inline constexpr TintThemeRow SouthBeachRow {
 using SouthBeachEffects = TintThemeEffects<"SouthBeachEffects", SouthBeachRow>;
 static_assert(SouthBeachEffects::TypeId == 0x2210780cu);
 
+// The pirate's dusk: a dark green-blue over the paper, and no shooter of its own.
+inline constexpr TintThemeRow PirateRow {"pirate", {61, 119, 119, 204}, 204, TintThemeRow::Shooter::None};
+using PirateEffects = TintThemeEffects<"PirateEffects", PirateRow>;
+static_assert(PirateEffects::TypeId == 0xa514f549u);
+
 } // namespace kz2

@@ -90,6 +90,7 @@ void EntityFactory::prepareFactory()
     addFiremanRows();
     addMechRows();
     addClimberRows();
+    addDecorationRows();
     addThemeRows();
     addRaceRows();
     addDiverRows();

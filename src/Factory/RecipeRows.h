@@ -29,6 +29,7 @@ void addLumberRows();
 void addFiremanRows();
 void addMechRows();
 void addClimberRows();
+void addDecorationRows();
 void addThemeRows();
 void addRaceRows();
 void addDiverRows();

@@ -86,7 +86,18 @@ inline constexpr const char* LoopUseAction = "loopUseAction";
 inline constexpr const char* ShieldOnPlatform = "shieldOnPlatform";
 inline constexpr const char* EaterTopMargin = "pmonEatTopMargin";
 inline constexpr const char* PulleyRopeLength = "pulleyRopeLengthbddccpva";
+inline constexpr const char* PropellerSpeed = "propellerSpeedvekapil";
+inline constexpr const char* PropellerBobRate = "propellerBobRateqvydpyh";
+inline constexpr const char* PropellerBobHeight = "propellerBobHeightmtixcjb";
 } // namespace ExtraKey
+
+// The settings' hashes, which stored scenes carry whatever name they were written under.
+static_assert(constexpr_sdbm(ExtraKey::PulleyRopeLength) == 0xe189f856u);
+static_assert(constexpr_sdbm(ExtraKey::PropellerSpeed) == 0x54fe51b6u);
+static_assert(constexpr_sdbm(ExtraKey::PropellerBobRate) == 0x78aa0829u);
+static_assert(constexpr_sdbm(ExtraKey::PropellerBobHeight) == 0x995fcd18u);
+
+constexpr float FramesPerSecond = 60.0f; // a propeller's bob rate is given a second, kept a frame
 
 using ExtraValueHandler = std::function<void(EntityId object, const eng::Value& value, eng::Vec2 p)>;
 
@@ -271,6 +282,29 @@ const std::vector<ExtraValueRow>& extraValueRows()
         // Pulley rigs take their rope length from a scene under either name.
         {constexpr_sdbm("basketRopeLength"), setPulleyRopeLength},
         {constexpr_sdbm(ExtraKey::PulleyRopeLength), setPulleyRopeLength},
+        // A propeller's bob climbs by its rate times its height a frame, whichever of the two comes
+        // first.
+        {constexpr_sdbm(ExtraKey::PropellerSpeed),
+            [](EntityId object, const eng::Value& value, eng::Vec2) {
+                if (auto* propeller = component<PropellerPlatformBehaviorComponent>(object)) {
+                    propeller->_speed = value.asFloat();
+                    propeller->_initialSpeed = value.asFloat();
+                }
+            }},
+        {constexpr_sdbm(ExtraKey::PropellerBobRate),
+            [](EntityId object, const eng::Value& value, eng::Vec2) {
+                if (auto* propeller = component<PropellerPlatformBehaviorComponent>(object)) {
+                    propeller->_bobFrequency = value.asFloat() / FramesPerSecond;
+                    propeller->_bobStep = propeller->_bobFrequency * propeller->_bobAmplitude;
+                }
+            }},
+        {constexpr_sdbm(ExtraKey::PropellerBobHeight),
+            [](EntityId object, const eng::Value& value, eng::Vec2) {
+                if (auto* propeller = component<PropellerPlatformBehaviorComponent>(object)) {
+                    propeller->_bobAmplitude = value.asFloat();
+                    propeller->_bobStep = propeller->_bobFrequency * propeller->_bobAmplitude;
+                }
+            }},
         {constexpr_sdbm("pmonDelay"),
             [](EntityId object, const eng::Value& value, eng::Vec2) {
                 if (auto* alien = component<SpacePlatformDestroyingMonsterComponent>(object)) {

@@ -129,6 +129,9 @@ PackagePtr createUnwornThemePackage(std::string_view theme)
         {"fireman", createFiremanResourcePackage},
         {"mech", createMechResourcePackage},
         {"climber", createClimberResourcePackage},
+        {"pirate", createPirateResourcePackage},
+        {"builder", createBuilderResourcePackage},
+        {"tondrel", createTondrelResourcePackage},
     };
     for (const Row& row : Rows) {
         if (row.theme == theme) {
@@ -168,6 +171,31 @@ PackagePtr createFiremanResourcePackage()
 PackagePtr createSouthBeachResourcePackage()
 {
     return makePackage("southbeach", {{"southbeach"}, {}, {}, {{Root, {"rustle"}}}});
+}
+
+PackagePtr createPirateResourcePackage()
+{
+    return makePackage("pirate", {{"pirate"}, {}, {}, {}});
+}
+
+PackagePtr createBuilderResourcePackage()
+{
+    return makePackage("builder", {{"builder"}, {}, {}, {{Root, {"block-explode"}}}});
+}
+
+// The melodies' notes are not loaded with the sheet: each plays from its file when it comes.
+PackagePtr createTondrelResourcePackage()
+{
+    return makePackage("tondrel", {{"tondrel"}, {}, {}, {}});
+}
+
+PackagePtr createPlumberResourcePackage()
+{
+    return makePackage("plumber",
+        {{"plumber"}, {}, {"exploding-water-platform"},
+            {{Root,
+                {"water-filling", "water-spray-1", "valve-1", "valve-2", "valve-3", "blackhole-door-close",
+                    "plumber-explode", "puddle-1", "puddle-2"}}}});
 }
 
 PackagePtr createMinerResourcePackage()

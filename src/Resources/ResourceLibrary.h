@@ -110,6 +110,12 @@ PackagePtr createMadScientistResourcePackage();
 PackagePtr createRunnerResourcePackage();
 PackagePtr createLumberResourcePackage();
 PackagePtr createFiremanResourcePackage();
+PackagePtr createPirateResourcePackage();
+PackagePtr createBuilderResourcePackage();
+PackagePtr createTondrelResourcePackage();
+// The plumber has no theme: its objects stand in every world from the start-up's sheets, and its
+// package is made but loaded by nothing.
+PackagePtr createPlumberResourcePackage();
 PackagePtr createDesertResourcePackage();
 PackagePtr createDiverResourcePackage();
 PackagePtr createPunkResourcePackage();

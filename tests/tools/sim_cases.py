@@ -130,7 +130,8 @@ class SimPlayers(unittest.TestCase):
         with tempfile.TemporaryDirectory() as scratch:
             broken = os.path.join(scratch, "assets")
             shutil.copytree(ASSETS, broken)
-            # The sprite sheets and shape files: the boot loads them all.
+            # The sprite sheets and shape files: the boot loads the default world's and its objects', and
+            # a world's own sheet comes with its suit.
             sheets = [name for name in os.listdir(os.path.join(broken, "res")) if name.endswith(".plist")]
             self.assertTrue(sheets)
             for name in sheets:
@@ -138,7 +139,7 @@ class SimPlayers(unittest.TestCase):
             code, report, errors = play("--frames", "300", assets=broken)
         self.assertEqual(code, CONTENT_EXIT, errors)
         self.assertGreater(report["contentReports"], whole["contentReports"])
-        self.assertIn(sheets[0], errors)
+        self.assertIn("original.plist", errors)
 
     def test_a_missing_sheet_is_told_once_for_each_thing_that_it_lacks(self):
         with tempfile.TemporaryDirectory() as scratch:

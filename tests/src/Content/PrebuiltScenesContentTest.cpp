@@ -21,6 +21,7 @@ protected:
         expectReports = true;
         // The start-up loads these beside the default world's sheet.
         eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("res/start-end-tiles.plist");
+        eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("res/plumber.plist");
         for (const std::string& sheet : LoadingScene::everyWorldSheets()) {
             eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("res/" + sheet + ".plist");
         }

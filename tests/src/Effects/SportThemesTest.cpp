@@ -44,7 +44,8 @@ struct SportScene : testing::ObjectsScene {
     }
 };
 
-// A theme's row: what it lays over the paper and at what opacity, and whether its shooter is on.
+// A theme's row: what it lays over the paper and at what opacity, and whether its shooter is on (null
+// for a theme that leaves the hero its own).
 struct SportRow {
     const char* name;
     const char* key;
@@ -69,6 +70,9 @@ const SportRow Rows[] = {
         [](Effects& theme) -> eng::Node* { return static_cast<SouthBeachEffects&>(theme).tintLayer(); },
         [](const Effects& theme) { return static_cast<const SouthBeachEffects&>(theme).state(); }, 60,
         wears<SouthBeachShootComponent>},
+    {"Pirate", PirateEffects::ThemeKey, createEffect<PirateEffects>,
+        [](Effects& theme) -> eng::Node* { return static_cast<PirateEffects&>(theme).tintLayer(); },
+        [](const Effects& theme) { return static_cast<const PirateEffects&>(theme).state(); }, 204, nullptr},
 };
 
 void PrintTo(const SportRow& row, std::ostream* out)
@@ -112,7 +116,12 @@ protected:
     ThemeState state() const { return GetParam().state(*held); }
     eng::Node* look() const { return GetParam().look(*held); }
     bool lookShown() const { return look() != nullptr && look()->getParent() == scene.backLayer.get(); }
-    bool shooterOn() const { return GetParam().shooterOn(hero); }
+    // Whether the hero shoots as the theme, in or out, should have it shoot.
+    bool shootsAsIn(bool themeIn) const
+    {
+        return GetParam().shooterOn ? GetParam().shooterOn(hero) == themeIn
+                                    : Entity::getComponent<PlayerShootComponent>(hero) != nullptr;
+    }
     int shooters() const
     {
         return static_cast<int>(Entity::getComponents(hero, PlayerShootComponent::TypeId).size());
@@ -135,7 +144,7 @@ TEST_P(SportThemesTest, ItsLookFadesInWithItsShooterAndBothGoWhenAnotherWorldCom
     switchTo(GetParam().key);
     EXPECT_EQ(state(), ThemeState::Entering);
     EXPECT_TRUE(lookShown());
-    EXPECT_TRUE(shooterOn());
+    EXPECT_TRUE(shootsAsIn(true));
     EXPECT_EQ(shooters(), 1) << "the theme's shooter takes the default's place";
     play(Past);
     EXPECT_EQ(state(), ThemeState::Active);
@@ -143,7 +152,7 @@ TEST_P(SportThemesTest, ItsLookFadesInWithItsShooterAndBothGoWhenAnotherWorldCom
 
     switchTo("original");
     EXPECT_EQ(state(), ThemeState::Leaving);
-    EXPECT_FALSE(shooterOn());
+    EXPECT_TRUE(shootsAsIn(false));
     EXPECT_EQ(shooters(), 1) << "the default shot returns";
     play(Past);
     EXPECT_EQ(state(), ThemeState::Idle);
@@ -156,7 +165,7 @@ TEST_P(SportThemesTest, ItsLookFadesInWithItsShooterAndBothGoWhenAnotherWorldCom
     EXPECT_EQ(state(), ThemeState::Active);
     EXPECT_EQ(look(), first);
     EXPECT_TRUE(lookShown());
-    EXPECT_TRUE(shooterOn());
+    EXPECT_TRUE(shootsAsIn(true));
 }
 
 TEST_P(SportThemesTest, ItsOwnKeyAgainSendsItAway)
@@ -164,7 +173,7 @@ TEST_P(SportThemesTest, ItsOwnKeyAgainSendsItAway)
     enterAndSettle();
     switchTo(GetParam().key);
     EXPECT_EQ(state(), ThemeState::Leaving);
-    EXPECT_FALSE(shooterOn());
+    EXPECT_TRUE(shootsAsIn(false));
 }
 
 // A change of world while the look fades in leaves no look or shooter under the next world.
@@ -174,7 +183,7 @@ TEST_P(SportThemesTest, AnotherWorldWhileItComesInSendsItAway)
     play(Early);
     switchTo("original");
     EXPECT_EQ(state(), ThemeState::Leaving);
-    EXPECT_FALSE(shooterOn());
+    EXPECT_TRUE(shootsAsIn(false));
     play(Past);
     EXPECT_EQ(state(), ThemeState::Idle);
     EXPECT_FALSE(lookShown());
@@ -188,7 +197,7 @@ TEST_P(SportThemesTest, ItsOwnKeyWhileItGoesBringsItBack)
     play(Early);
     switchTo(GetParam().key);
     EXPECT_EQ(state(), ThemeState::Entering);
-    EXPECT_TRUE(shooterOn());
+    EXPECT_TRUE(shootsAsIn(true));
     EXPECT_EQ(shooters(), 1);
     play(Past);
     EXPECT_EQ(state(), ThemeState::Active);

@@ -573,6 +573,11 @@ const std::vector<RegistryRow>& registryRows()
         {"stompR", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
         {"monstR", EntityType::StaticPlatform, Platform, Platforms,
             {Sprite, Scroll, Dust, Dip, Visibility, Body, Body, ShakeOff}, standard, 1},
+        {"jruler", EntityType::JumpRulerGuide, EntityClass::SceneObject, EntityLayer::Items,
+            {Scroll, Visibility}, {}},
+        {"sruler", EntityType::SpringJumpRulerGuide, EntityClass::SceneObject, EntityLayer::Items,
+            {Scroll, Visibility}, {}},
+        {"gray", EntityType::StaticPlatform, Platform, Platforms, staticParts, standard},
     };
     return rows;
 }

@@ -41,6 +41,17 @@ const std::vector<Visit>& visits()
     return all;
 }
 
+const std::vector<Visit>& instantVisits()
+{
+    static const std::vector<Visit> all = {
+        {"AwayOnceIn", {{ThemeState::Active, InFrames, false}}},
+        {"AwayByItsOwnKeyThenBackThenAway",
+            {{ThemeState::Active, InFrames, true}, {ThemeState::Idle, 30, true},
+                {ThemeState::Active, 60, false}}},
+    };
+    return all;
+}
+
 void ThemeVisit::changeSuit(const char* theme)
 {
     MsgTranstionSuit suit;
@@ -142,12 +153,17 @@ void ThemeVisit::goThrough(const ThemeRow& row, const Visit& visit)
 
 void ThemeVisit::visitAndCount(const ThemeRow& row, const Visit& visit)
 {
+    visitAndCount(row, visit, visits().front());
+}
+
+void ThemeVisit::visitAndCount(const ThemeRow& row, const Visit& visit, const Visit& first)
+{
     boot();
     afterBoot();
     const std::size_t themes = scene()->effectsSystem().themeCount();
     // What the theme keeps for the scene's life it makes on its first visit, a short one as the run
     // gets going; what the visit under test then leaves behind is a leftover.
-    goThrough(row, visits().front());
+    goThrough(row, first);
     if (HasFatalFailure()) {
         return;
     }

@@ -47,6 +47,9 @@ struct Visit {
 
 // Sent away while it comes in, once it is in, again while it goes, and brought back while it goes.
 const std::vector<Visit>& visits();
+// For a theme that comes in and goes at once, with no stage between: sent away once in, and sent
+// away by its own key, brought back and sent away again.
+const std::vector<Visit>& instantVisits();
 
 inline void PrintTo(const Visit& visit, std::ostream* out)
 {
@@ -66,6 +69,8 @@ protected:
     // says, waits for it to go idle, and checks that layers, timers, sounds, entities, the hero's
     // components and the heap are as after the brief visit. The theme stays, idle, for the scene's life.
     void visitAndCount(const ThemeRow& row, const Visit& visit);
+    // The same with `first` as the brief visit, for a theme that the usual one does not fit.
+    void visitAndCount(const ThemeRow& row, const Visit& visit, const Visit& first);
     // Brings the theme in, goes through the visit's steps and waits for the theme to be idle.
     void goThrough(const ThemeRow& row, const Visit& visit);
 

@@ -4,6 +4,7 @@
 #include "Components/Monsters/BasketballForward.h"
 #include "Components/Monsters/PlatformMonsters.h"
 #include "Components/Platforms/MovingPlatforms.h"
+#include "Components/Platforms/PropellerPlatform.h"
 #include "Components/Platforms/PulleyBaskets.h"
 #include "Components/Player/JumpModel.h"
 #include "Core/GenerationMessages.h"
@@ -75,6 +76,12 @@ protected:
                     sceneEntry("pulleys",
                         {object("pulley", 200, 100, {{"basketRopeLength", 600}}),
                             object("pulley", 400, 100, {{"pulleyRopeLengthbddccpva", 900}})}),
+                    sceneEntry("propellers",
+                        {object("propeller", 200, 100,
+                             {{"propellerSpeedvekapil", 3}, {"propellerBobRateqvydpyh", 6},
+                                 {"propellerBobHeightmtixcjb", 20}}),
+                            object("propeller", 400, 100,
+                                {{"propellerBobHeightmtixcjb", 20}, {"propellerBobRateqvydpyh", 6}})}),
                 }},
             {"easy", list({0})},
             {"hard", list({4})},
@@ -122,6 +129,11 @@ protected:
             rig.node()->addChild(holder);
             rig.attach<RopePulleyBasketComponent>()->assignPulley(nullptr, wheel, nullptr, {});
             return rig.id();
+        });
+        EntityFactory::addEntryToMap("propeller", "", [] {
+            Recipe platform(EntityType::PropellerPlatform, EntityClass::Platform, EntityLayer::Platforms);
+            platform.attach<PropellerPlatformBehaviorComponent>();
+            return platform.id();
         });
         generator.prepare();
         Globals::_properties[Key::ScenesEnabled].setFloat(1.0f);
@@ -298,6 +310,25 @@ TEST_F(SceneEmissionTest, ExtraValuesSetThePulleysRopeLength)
         EXPECT_FLOAT_EQ(pulley->getRopeLengthLimit(), length);
         EXPECT_FLOAT_EQ(pulley->getPulleyNode()->getParent()->getPositionY(), scale * length);
     }
+}
+
+// A propeller's cruise and bob from its scene: its bob's step is its rate a frame times its height,
+// in whichever order the two come.
+TEST_F(SceneEmissionTest, ExtraValuesSetThePropellersCruiseAndBob)
+{
+    Globals::NextScene = 10;
+    generator.setSceneGenerationState(ClassicWorldGenerator::SceneDesired);
+    const auto* first = Entity::getComponent<PropellerPlatformBehaviorComponent>(step());
+    ASSERT_NE(first, nullptr);
+    EXPECT_FLOAT_EQ(first->_speed, 3.0f);
+    EXPECT_FLOAT_EQ(first->_initialSpeed, 3.0f);
+    EXPECT_FLOAT_EQ(first->_bobFrequency, 0.1f);
+    EXPECT_FLOAT_EQ(first->_bobAmplitude, 20.0f);
+    EXPECT_FLOAT_EQ(first->_bobStep, 2.0f);
+    const auto* second = Entity::getComponent<PropellerPlatformBehaviorComponent>(step());
+    ASSERT_NE(second, nullptr);
+    EXPECT_FLOAT_EQ(second->_bobStep, 2.0f);
+    EXPECT_FLOAT_EQ(second->_speed, 1.5f) << "the default cruise";
 }
 
 } // namespace

@@ -47,7 +47,7 @@ SAFE_STEPS = {"static", "moving", "movingloop", "spring", "tramp", "pushup", "wa
               "Puddle", "PuddleRain", "MPuddle", "MPuddleRain", "MudRain", "MudRainSpl", "MMudRain", "discopl",
               "pillow", "mpillow", "seqpl", "hoopm", "egg", "lightP", "elecT",
               "mlightpl", "mtnt",
-              "swarp-static",
+              "swarp-static", "gray",
               "scheck", "fcheck", "pstart", "pfinish",
               "mech", "shoot",
               "stones", "skyhook"}
@@ -72,12 +72,14 @@ NOT_FOR_SCENES = {
     "animstatic",
     # any frame by name: a scene that wants a picture draws it as art of its own object
     "csprite",
+    # the reach of a jump and of a spring, marked for the level designer; nothing to meet in a run
+    "jruler", "sruler",
 }
 # Objects whose scene is still to be designed, listed as soon as they are on their way into the
 # registry. A name leaves this list in the change that puts it in a scene; placing a name that is
 # still listed here is an error, so the list stays true.
 WAITING_FOR_A_SCENE = {
-    "ghostG", "ghostC", "ghostT", "capt1", "capt2", "skel1", "skel2", "blackHP",
+    "blackHP",
     # the plumber's pipes, pipework and water bombs wait for the plumber's own world, which the menu
     # does not offer
     "pipeA", "pipeA-L", "pipeA-R", "pipeB-L", "pipeB-R", "pipeC", "pipeC-L", "pipeC-R", "ConnP", "SideP-L",
