@@ -109,7 +109,9 @@ constexpr float SmokeVisibleHeight = SmokeTop.height + 2.0f * SmokeBodyHeight;
 // read the first time one is built there: the start-up pays nothing for a world that no suit offers.
 void holdDefaultLook()
 {
-    if (!resourceHelper::containsSpriteFrameForTheme(WoodFrame, false)) {
+    // The plain plank is the woodland's in the default look, loaded at start-up, so the probe is a
+    // frame that only this sheet has.
+    if (!resourceHelper::containsSpriteFrameForTheme(EditorWoodFrame, false)) {
         resourceHelper::loadSpriteSheetToCache(DefaultLookSheet);
     }
 }
