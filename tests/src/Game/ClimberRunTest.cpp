@@ -33,31 +33,12 @@ ThemeState mountainStage(const Effects& theme)
 
 const ThemeRow Mountains {ClimberEffects::ThemeKey, ClimberEffects::TypeId, mountainStage};
 
-// Sent away at once, once in, while the world is the classic one again, and brought back then; each
-// time with the hero on its way up a skyhook's rope.
-const std::vector<Visit>& mountainVisits()
-{
-    using themevisit::InFrames;
-    static const std::vector<Visit> all = {
-        {"AwayAtOnce", {{ThemeState::Entering, 0, false}}},
-        {"AwayOnceIn", {{ThemeState::Entering, InFrames, false}}},
-        {"AnotherWorldOnceOut", {{ThemeState::Entering, InFrames, false}, {ThemeState::Idle, 30, false}}},
-        {"BackOnceOutThenAway",
-            {{ThemeState::Entering, InFrames, false}, {ThemeState::Idle, 30, true},
-                {ThemeState::Entering, 60, false}}},
-    };
-    return all;
-}
-
 class MountainVisit : public themevisit::ThemeVisits {
 protected:
     void afterBoot() override
     {
-        package = createUnwornThemePackage(ClimberEffects::ThemeKey);
+        package = themevisit::wearUnwornTheme(ClimberEffects::ThemeKey);
         ASSERT_NE(package, nullptr);
-        ResourcePackage::finishLoads(std::chrono::seconds(60));
-        package->isPackageLoaded();
-        resourceHelper::setThemeFolder(ClimberEffects::ThemeKey);
     }
     // The hero straps on a backpack aimed at the highest safe platform just before each suit change,
     // so that every change meets a ride under way; a ride that the change interrupts or that ends after
@@ -84,7 +65,7 @@ std::string visitName(const ::testing::TestParamInfo<Visit>& row)
     return row.param.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Visits, MountainVisit, ::testing::ValuesIn(mountainVisits()), visitName);
+INSTANTIATE_TEST_SUITE_P(Visits, MountainVisit, ::testing::ValuesIn(themevisit::toggleVisits()), visitName);
 
 } // namespace
 } // namespace kz2

@@ -29,11 +29,8 @@ class DiverRun : public themevisit::ThemeVisits {
 protected:
     void afterBoot() override
     {
-        package = createUnwornThemePackage(DiverEffects::ThemeKey);
+        package = themevisit::wearUnwornTheme(DiverEffects::ThemeKey);
         ASSERT_NE(package, nullptr);
-        ResourcePackage::finishLoads(std::chrono::seconds(60));
-        package->isPackageLoaded();
-        resourceHelper::setThemeFolder(DiverEffects::ThemeKey);
     }
 
     PackagePtr package;

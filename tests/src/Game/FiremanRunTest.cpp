@@ -34,32 +34,14 @@ ThemeState stationStage(const Effects& theme)
 
 const ThemeRow Station {FiremanEffects::ThemeKey, FiremanEffects::TypeId, stationStage};
 
-// Sent away at once, once in, while it is out, and brought back while it is out.
-const std::vector<Visit>& stationVisits()
-{
-    using themevisit::InFrames;
-    static const std::vector<Visit> all = {
-        {"AwayAtOnce", {{ThemeState::Entering, 0, false}}},
-        {"AwayOnceIn", {{ThemeState::Entering, InFrames, false}}},
-        {"AnotherWorldOnceOut", {{ThemeState::Entering, InFrames, false}, {ThemeState::Idle, 30, false}}},
-        {"BackOnceOutThenAway",
-            {{ThemeState::Entering, InFrames, false}, {ThemeState::Idle, 30, true},
-                {ThemeState::Entering, 60, false}}},
-    };
-    return all;
-}
-
 class StationVisit : public themevisit::ThemeVisits {
 protected:
     // The station's sheet, scenes and sounds, loaded as the tools load a theme that no character
     // wears, and its folder searched first.
     void afterBoot() override
     {
-        package = createUnwornThemePackage(FiremanEffects::ThemeKey);
+        package = themevisit::wearUnwornTheme(FiremanEffects::ThemeKey);
         ASSERT_NE(package, nullptr);
-        ResourcePackage::finishLoads(std::chrono::seconds(60));
-        package->isPackageLoaded();
-        resourceHelper::setThemeFolder(FiremanEffects::ThemeKey);
     }
     // Each step, a fire catches and is put out: the crackle starts and stops with it.
     void afterStep(const themevisit::Step&) override
@@ -85,7 +67,7 @@ std::string visitName(const ::testing::TestParamInfo<Visit>& row)
     return row.param.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Visits, StationVisit, ::testing::ValuesIn(stationVisits()), visitName);
+INSTANTIATE_TEST_SUITE_P(Visits, StationVisit, ::testing::ValuesIn(themevisit::toggleVisits()), visitName);
 
 } // namespace
 } // namespace kz2

@@ -59,11 +59,8 @@ class WoodlandVisit : public themevisit::ThemeVisits {
 protected:
     void afterBoot() override
     {
-        package = createUnwornThemePackage(LumberEffects::ThemeKey);
+        package = themevisit::wearUnwornTheme(LumberEffects::ThemeKey);
         ASSERT_NE(package, nullptr);
-        ResourcePackage::finishLoads(std::chrono::seconds(60));
-        package->isPackageLoaded();
-        resourceHelper::setThemeFolder(LumberEffects::ThemeKey);
     }
     void play() override
     {

@@ -49,20 +49,6 @@ constexpr float HeroOnASlab = 76.0f; // points from a platform's middle up to th
 constexpr float SlabSlack = 12.0f; // points of a frame's fall either way
 constexpr float SettledJump = 20.57f; // points a frame: an ordinary bounce
 
-// The lab's own sheet, lamp scenes and sounds, loaded as the tools load a theme that no character
-// wears, and its folder searched first.
-PackagePtr loadTheLab()
-{
-    PackagePtr package = createUnwornThemePackage(MadScientistEffects::ThemeKey);
-    EXPECT_NE(package, nullptr);
-    if (package) {
-        ResourcePackage::finishLoads(std::chrono::seconds(60));
-        package->isPackageLoaded();
-    }
-    resourceHelper::setThemeFolder(MadScientistEffects::ThemeKey);
-    return package;
-}
-
 // A run in the lab, with the lab's pads put under the hero as it comes down; the run climbs on its
 // own.
 class LabTeleport : public themevisit::ThemeVisit {
@@ -71,7 +57,7 @@ protected:
     {
         test::loadBuiltShapes(); // as the loading scene does, for the hero to land on things
         boot();
-        labPackage = loadTheLab();
+        labPackage = themevisit::wearUnwornTheme(MadScientistEffects::ThemeKey);
         bringIn(Lab);
         ASSERT_NE(visitor(), nullptr);
     }
@@ -222,26 +208,9 @@ TEST_F(LabTeleport, LeavingTheLabOnTheWayUpGivesTheHeroBack)
     EXPECT_TRUE(Entity::getBoolProperty(hero(), Key::PlayerCanShoot));
 }
 
-// The lab has no fades: it is in from its suit message to the next one. So it is sent away at once,
-// once in, while it is out, and brought back while it is out; each time the hero's lamps have just
-// been lit and its suit shocked.
-const std::vector<Visit>& labVisits()
-{
-    using themevisit::InFrames;
-    static const std::vector<Visit> all = {
-        {"AwayAtOnce", {{ThemeState::Entering, 0, false}}},
-        {"AwayOnceIn", {{ThemeState::Entering, InFrames, false}}},
-        {"AnotherWorldOnceOut", {{ThemeState::Entering, InFrames, false}, {ThemeState::Idle, 30, false}}},
-        {"BackOnceOutThenAway",
-            {{ThemeState::Entering, InFrames, false}, {ThemeState::Idle, 30, true},
-                {ThemeState::Entering, 60, false}}},
-    };
-    return all;
-}
-
 class LabVisit : public themevisit::ThemeVisits {
 protected:
-    void afterBoot() override { labPackage = loadTheLab(); }
+    void afterBoot() override { labPackage = themevisit::wearUnwornTheme(MadScientistEffects::ThemeKey); }
     void afterStep(const themevisit::Step&) override
     {
         for (const std::int32_t id : {Msg_Helmet_Light, Msg_Electrocute_Player}) {
@@ -264,7 +233,7 @@ std::string visitName(const ::testing::TestParamInfo<Visit>& row)
     return row.param.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Visits, LabVisit, ::testing::ValuesIn(labVisits()), visitName);
+INSTANTIATE_TEST_SUITE_P(Visits, LabVisit, ::testing::ValuesIn(themevisit::toggleVisits()), visitName);
 
 } // namespace
 } // namespace kz2

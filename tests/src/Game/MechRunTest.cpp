@@ -61,33 +61,14 @@ ThemeState yardStage(const Effects& theme)
 
 const ThemeRow Yard {MechEffects::ThemeKey, MechEffects::TypeId, yardStage};
 
-// Sent away at once, once in, once the ride is over, and brought back once it is over; each time the
-// hero has just climbed into the suit.
-const std::vector<Visit>& yardVisits()
-{
-    using themevisit::InFrames;
-    static const std::vector<Visit> all = {
-        {"AwayAtOnce", {{ThemeState::Entering, 0, false}}},
-        {"AwayOnceIn", {{ThemeState::Entering, InFrames, false}}},
-        {"AnotherWorldOnceOut", {{ThemeState::Entering, InFrames, false}, {ThemeState::Idle, 30, false}}},
-        {"BackOnceOutThenAway",
-            {{ThemeState::Entering, InFrames, false}, {ThemeState::Idle, 30, true},
-                {ThemeState::Entering, 60, false}}},
-    };
-    return all;
-}
-
 // A run in which the hero climbs into the suit as soon as the yard comes, and rides it to its end:
 // the suit lands on a platform of the run each time it starts to come down.
 class YardVisit : public themevisit::ThemeVisits {
 protected:
     void afterBoot() override
     {
-        yardPackage = createUnwornThemePackage(MechEffects::ThemeKey);
+        yardPackage = themevisit::wearUnwornTheme(MechEffects::ThemeKey);
         ASSERT_NE(yardPackage, nullptr);
-        ResourcePackage::finishLoads(std::chrono::seconds(60));
-        yardPackage->isPackageLoaded();
-        resourceHelper::setThemeFolder(MechEffects::ThemeKey);
     }
     void play() override
     {
@@ -129,7 +110,7 @@ std::string visitName(const ::testing::TestParamInfo<Visit>& row)
     return row.param.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Visits, YardVisit, ::testing::ValuesIn(yardVisits()), visitName);
+INSTANTIATE_TEST_SUITE_P(Visits, YardVisit, ::testing::ValuesIn(themevisit::toggleVisits()), visitName);
 
 } // namespace
 } // namespace kz2

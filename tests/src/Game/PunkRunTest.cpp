@@ -32,11 +32,8 @@ class PunkRun : public themevisit::ThemeVisits {
 protected:
     void afterBoot() override
     {
-        package = createUnwornThemePackage(PunkEffects::ThemeKey);
+        package = themevisit::wearUnwornTheme(PunkEffects::ThemeKey);
         ASSERT_NE(package, nullptr);
-        ResourcePackage::finishLoads(std::chrono::seconds(60));
-        package->isPackageLoaded();
-        resourceHelper::setThemeFolder(PunkEffects::ThemeKey);
     }
 
     PackagePtr package;

@@ -47,18 +47,6 @@ constexpr float RivalOnAPlatform = 75.0f; // points from a platform's middle up 
 constexpr float LandingSlack = 2.0f; // points
 constexpr float HeroBehindRival = 250.0f; // points: a dawdling hero stays this far under the lead rival
 
-PackagePtr loadTheRace()
-{
-    PackagePtr package = createUnwornThemePackage(RunnerEffects::ThemeKey);
-    EXPECT_NE(package, nullptr);
-    if (package) {
-        ResourcePackage::finishLoads(std::chrono::seconds(60));
-        package->isPackageLoaded();
-    }
-    resourceHelper::setThemeFolder(RunnerEffects::ThemeKey);
-    return package;
-}
-
 eng::Vec2 worldOf(EntityId id)
 {
     const Transform* transform = Entity::getTransform(id);
@@ -77,7 +65,7 @@ protected:
     {
         test::loadBuiltShapes(); // as the loading scene does, for the hero to land on things
         boot();
-        racePackage = loadTheRace();
+        racePackage = themevisit::wearUnwornTheme(RunnerEffects::ThemeKey);
         bringIn(RaceRow);
         ASSERT_NE(visitor(), nullptr);
     }
@@ -229,7 +217,7 @@ TEST_F(RaceRun, ACourseJumpedPastCallsTheRaceOffAndCountsTheNext)
 
 class RaceVisit : public themevisit::ThemeVisits {
 protected:
-    void afterBoot() override { racePackage = loadTheRace(); }
+    void afterBoot() override { racePackage = themevisit::wearUnwornTheme(RunnerEffects::ThemeKey); }
     PackagePtr racePackage;
 };
 

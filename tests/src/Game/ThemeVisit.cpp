@@ -8,9 +8,12 @@
 #include "Effects/OriginalEffects.h"
 #include "Game/GameScene.h"
 #include "Managers/CharactersManager.h"
+#include "Resources/ResourceHelper.h"
 #include "Resources/ResourceLibrary.h"
+#include "Resources/ResourcePackage.h"
 #include "Scene/Node.h"
 
+#include <chrono>
 #include <set>
 
 namespace kz2::themevisit {
@@ -50,6 +53,31 @@ const std::vector<Visit>& instantVisits()
                 {ThemeState::Active, 60, false}}},
     };
     return all;
+}
+
+const std::vector<Visit>& toggleVisits()
+{
+    static const std::vector<Visit> all = {
+        {"AwayAtOnce", {{ThemeState::Entering, 0, false}}},
+        {"AwayOnceIn", {{ThemeState::Entering, InFrames, false}}},
+        {"AnotherWorldOnceOut", {{ThemeState::Entering, InFrames, false}, {ThemeState::Idle, 30, false}}},
+        {"BackOnceOutThenAway",
+            {{ThemeState::Entering, InFrames, false}, {ThemeState::Idle, 30, true},
+                {ThemeState::Entering, 60, false}}},
+    };
+    return all;
+}
+
+PackagePtr wearUnwornTheme(const char* theme)
+{
+    PackagePtr package = createUnwornThemePackage(theme);
+    EXPECT_NE(package, nullptr) << theme;
+    if (package) {
+        ResourcePackage::finishLoads(std::chrono::seconds(60));
+        package->isPackageLoaded();
+    }
+    resourceHelper::setThemeFolder(theme);
+    return package;
 }
 
 void ThemeVisit::changeSuit(const char* theme)

@@ -2,6 +2,7 @@
 
 #include "Core/EntityId.h"
 #include "Effects/ThemeSteps.h"
+#include "Resources/ResourceLibrary.h"
 
 #include "WholeGame.h"
 
@@ -50,6 +51,13 @@ const std::vector<Visit>& visits();
 // For a theme that comes in and goes at once, with no stage between: sent away once in, and sent
 // away by its own key, brought back and sent away again.
 const std::vector<Visit>& instantVisits();
+// For a theme with no fades, in from its suit message to the next one: sent away at once, once in,
+// while it is out, and brought back while it is out.
+const std::vector<Visit>& toggleVisits();
+
+// The theme's own sheet, scenes and sounds, loaded as the tools load a theme that no character wears,
+// and its folder searched first; null, with a failure, when the theme has no package.
+PackagePtr wearUnwornTheme(const char* theme);
 
 inline void PrintTo(const Visit& visit, std::ostream* out)
 {
