@@ -60,6 +60,9 @@ BubbleParticleSystem::~BubbleParticleSystem()
     for (Bubble& bubble : _bubbles) {
         bubble.sprite->removeFromParent();
     }
+    for (eng::RefPtr<eng::Sprite>& sprite : _spareSprites) {
+        sprite->removeFromParent();
+    }
     if (_layer) {
         _layer->removeFromParent();
     }
@@ -74,6 +77,7 @@ bool BubbleParticleSystem::initWithMaxParticles(int capacity)
     _layer->setCascadeOpacityEnabled(true);
     _frame = resourceHelper::getSpriteFrameForTheme(BubbleFrame);
     _bubbles.reserve(static_cast<std::size_t>(std::max(capacity, 0)));
+    _spareSprites.reserve(static_cast<std::size_t>(std::max(capacity, 0)));
     resetParticles();
     return true;
 }
@@ -96,7 +100,7 @@ bool BubbleParticleSystem::addParticleAtPosX(float x, float y, bool jitter)
         return false;
     }
     Bubble bubble;
-    bubble.sprite = spriteOf(_frame);
+    bubble.sprite = takeSprite();
     bubble.phase = static_cast<float>(eng::randomInt(0, static_cast<int>(FullCircle) - 1));
     bubble.scale = _minimumScale + unit() * (_maximumScale - _minimumScale);
     bubble.rate = static_cast<float>(eng::randomInt(10, 20)) / 10 + 2;
@@ -114,9 +118,23 @@ bool BubbleParticleSystem::addParticleAtPosX(float x, float y, bool jitter)
     bubble.sprite->setScale(bubble.scale);
     bubble.sprite->setOpacity(bubble.opacity);
     bubble.sprite->setPosition({x, y});
-    addNodeToLayerWithCameraMask(bubble.sprite.get(), _layer.get(), 0);
     _bubbles.push_back(std::move(bubble));
     return true;
+}
+
+eng::RefPtr<eng::Sprite> BubbleParticleSystem::takeSprite()
+{
+    if (_spareSprites.empty()) {
+        eng::RefPtr<eng::Sprite> sprite = spriteOf(_frame);
+        addNodeToLayerWithCameraMask(sprite.get(), _layer.get(), 0);
+        return sprite;
+    }
+    eng::RefPtr<eng::Sprite> sprite = std::move(_spareSprites.back());
+    _spareSprites.pop_back();
+    sprite->setVisible(true);
+    // Drawn over the older bubbles, as a newly added sprite would be.
+    _layer->reorderChild(sprite.get(), 0);
+    return sprite;
 }
 
 void BubbleParticleSystem::updateParticlesWithOffset(float dy, float emitterX, float emitterY)
@@ -154,7 +172,8 @@ void BubbleParticleSystem::moveBubbles(float dy)
     const float fps = CoreTime::fpsFactor;
     for (auto it = _bubbles.begin(); it != _bubbles.end();) {
         if (it->opacity < FadedBubble) {
-            it->sprite->removeFromParent();
+            it->sprite->setVisible(false);
+            _spareSprites.push_back(std::move(it->sprite));
             it = _bubbles.erase(it);
             continue;
         }

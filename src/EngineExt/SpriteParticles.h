@@ -15,7 +15,8 @@ class SpriteFrame;
 namespace kz2 {
 
 // Bursts of rising, wobbling, fading bubbles with a bubble sound, emitted at a moving point and
-// scrolled with the camera. Its owner adds the layer to the scene and drives it every frame.
+// scrolled with the camera. Its owner adds the layer to the scene and drives it every frame. The
+// layer also holds hidden sprites of faded bubbles, at most the capacity in all.
 class BubbleParticleSystem {
 public:
     struct Bubble {
@@ -52,6 +53,7 @@ public:
 private:
     void emit(float emitterX, float emitterY);
     void moveBubbles(float dy);
+    eng::RefPtr<eng::Sprite> takeSprite();
 
     int _capacity = 0;
     std::int32_t _bursting = 0;
@@ -62,6 +64,9 @@ private:
     eng::RefPtr<eng::SpriteFrame> _frame;
     eng::RefPtr<eng::Layer> _layer;
     std::vector<Bubble> _bubbles;
+    // Sprites of faded bubbles, hidden in the layer for the next ones: a burst then makes and
+    // unlinks no node.
+    std::vector<eng::RefPtr<eng::Sprite>> _spareSprites;
 };
 
 // A layer of sprites that fly out from its origin and fade with distance: what the music notes,

@@ -3,15 +3,24 @@
 #include "../Resources/ResourceTestSupport.h"
 #include "Base/Random.h"
 #include "Core/Globals.h"
+#include "CountedAllocations.h"
 #include "Render/Sprite.h"
 #include "Render/SpriteFrame.h"
 #include "Resources/ResourceHelper.h"
 #include "Resources/ResourceLibrary.h"
 
+#include <algorithm>
+
 namespace kz2 {
 namespace {
 
 constexpr float Frame = 1.0f / 60.0f;
+
+std::size_t shownChildren(const eng::Node& layer)
+{
+    return static_cast<std::size_t>(std::count_if(layer.getChildren().begin(), layer.getChildren().end(),
+        [](const eng::Node* child) { return child->isVisible(); }));
+}
 
 class SpriteParticlesTest : public test::ResourceTest {
 protected:
@@ -57,7 +66,7 @@ TEST_F(SpriteParticlesTest, BubblesComeInBurstsOfTwentyFiveAndPauseBetween)
     EXPECT_EQ(bubbles.getEmitted(), 25);
     EXPECT_EQ(burstFrames, 51) << "one bubble every two frames, and the check after the last";
     EXPECT_FLOAT_EQ(bubbles.getTimer(), 80);
-    EXPECT_EQ(bubbles.getLayer()->getChildrenCount(), bubbles.getBubbles().size());
+    EXPECT_EQ(shownChildren(*bubbles.getLayer()), bubbles.getBubbles().size());
     EXPECT_NEAR(bubbles.getBubbles().back().sprite->getPositionY(), 115, 5)
         << "rising from above the emitter";
 
@@ -80,13 +89,49 @@ TEST_F(SpriteParticlesTest, ABubbleLivesSixtyThreeFramesAndTheCapacityHolds)
         ++frames;
     }
     EXPECT_EQ(frames, 64) << "63 frames of fading, removed on the next";
-    EXPECT_EQ(bubbles.getLayer()->getChildrenCount(), 0u);
+    EXPECT_EQ(shownChildren(*bubbles.getLayer()), 0u);
 
     for (int i = 0; i < 70; ++i) {
         ASSERT_TRUE(bubbles.addParticleAtPosX(0, 0, i % 2 == 0));
     }
     EXPECT_FALSE(bubbles.addParticleAtPosX(0, 0, false));
     EXPECT_EQ(bubbles.getBubbles()[0].opacity, 153) << "jittered bubbles start fainter";
+}
+
+// A faded bubble's sprite waits hidden for the next burst: once the first bursts have made their
+// sprites, the bubbles of a dive cost no heap from frame to frame (but the sound that opens a burst),
+// and the layer never outgrows them.
+TEST_F(SpriteParticlesTest, LaterBurstsReuseTheSpritesOfFadedBubbles)
+{
+    expectReports = true; // the bubble sounds are not among the fixtures
+    constexpr int Capacity = 70;
+    constexpr int WarmFrames = 400; // three bursts and their fading
+    constexpr int MeasuredFrames = 1000;
+    BubbleParticleSystem bubbles;
+    bubbles.initWithMaxParticles(Capacity);
+    for (int i = 0; i < WarmFrames; ++i) {
+        bubbles.updateParticlesWithOffset(1, 100, 100);
+    }
+    const std::size_t sprites = bubbles.getLayer()->getChildrenCount();
+    std::uint64_t allocations = 0;
+    int emitted = 0;
+    for (int i = 0; i < MeasuredFrames; ++i) {
+        const int wasEmitted = bubbles.getEmitted();
+        const bool wasBursting = bubbles.isBursting();
+        const std::uint64_t before = countedAllocations();
+        bubbles.updateParticlesWithOffset(1, 100, 100);
+        if (wasBursting || !bubbles.isBursting()) {
+            allocations += countedAllocations() - before;
+        }
+        emitted += std::max(0, bubbles.getEmitted() - wasEmitted);
+    }
+    ASSERT_GT(emitted, 2 * Capacity) << "more bubbles than the layer could hold at once";
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_EQ(bubbles.getLayer()->getChildrenCount(), sprites);
+    EXPECT_LE(sprites, static_cast<std::size_t>(Capacity));
+    const eng::Node* newest = bubbles.getBubbles().back().sprite.get();
+    bubbles.getLayer()->sortAllChildren();
+    EXPECT_EQ(bubbles.getLayer()->getChildren().back(), newest) << "the newest bubble draws on top";
 }
 
 // The camera's offset of a frame is already the frame's share of the climb: a bubble keeps its place in
