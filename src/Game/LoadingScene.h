@@ -51,6 +51,8 @@ float easedRiseFractionAt(float part);
 // probe when no measured value is stored) up to `Msg_Device_Performance_Known`.
 class LoadingScene : public Scene {
 public:
+    // Every sheet that the start-up loads, the default world's and every world's below.
+    static const std::vector<std::string>& startupSheets();
     // Sheets of objects that stand in every world in their default look, and the editor scenes that
     // any world's prebuilt scenes may hold: the start-up loads them after the default world's sheet.
     static const std::vector<std::string>& everyWorldSheets();

@@ -94,8 +94,6 @@ constexpr int SplashLast = 6;
 constexpr float SplashFrameSeconds = 0.055f;
 constexpr eng::Vec2 BottomCentre {0.5f, 0.0f};
 
-constexpr const char* DefaultLookSheet = "fireman-objects";
-
 constexpr const char* SmokeScene = "firesmoke";
 constexpr const char* SmokeClip = "smokeloop";
 constexpr eng::Size SmokeTop {640.0f, 88.0f}; // points of the animated edge
@@ -104,17 +102,6 @@ constexpr float SmokeBodyBottom = 44.0f;
 constexpr eng::Color4B SmokeColour {200, 202, 203, 153};
 constexpr eng::Color4B ClearSmoke {255, 255, 255, 0};
 constexpr float SmokeVisibleHeight = SmokeTop.height + 2.0f * SmokeBodyHeight;
-
-// Outside the fireman's world its objects wear their default look, from a sheet of their own that is
-// read the first time one is built there: the start-up pays nothing for a world that no suit offers.
-void holdDefaultLook()
-{
-    // The plain plank is the woodland's in the default look, loaded at start-up, so the probe is a
-    // frame that only this sheet has.
-    if (!resourceHelper::containsSpriteFrameForTheme(EditorWoodFrame, false)) {
-        resourceHelper::loadSpriteSheetToCache(DefaultLookSheet);
-    }
-}
 
 // A sprite of the themed frame; a blank one where the frame is missing, so what hangs on it stays.
 eng::Sprite* themedOrBlank(const char* frameName)
@@ -206,7 +193,6 @@ template<class T> T* attachAndWakeInScene(EntityId entity)
 
 EntityId createDisappearingWoodPlatform()
 {
-    holdDefaultLook();
     Recipe platform = platformparts::startPlatform(
         EntityType::DisappearingWoodPlatform, DisappearingWoodPlatformComponent::FirstFrame);
     platform.attach<DisappearingWoodPlatformComponent>();
@@ -219,7 +205,6 @@ EntityId createDisappearingWoodPlatform()
 
 EntityId createFiremansLadderEntity()
 {
-    holdDefaultLook();
     Recipe front(EntityType::FiremansLadder, EntityClass::SceneObject, EntityLayer::Items);
     front.themedSprite(LadderFrame);
     if (eng::Sprite* hinge = front.themedChild(HingeFrame, platformparts::CentredAnchor, HingePosition)) {
@@ -242,7 +227,6 @@ EntityId createFiremansLadderEntity()
 
 EntityId createFiremansKitty(EntityId host)
 {
-    holdDefaultLook();
     Recipe kitty(EntityType::FiremansKitty, EntityClass::SceneObject, EntityLayer::Platforms);
     eng::Node* scene = kitty.sceneNode(FiremansKittyBehaviorComponent::SceneName);
     VisibilityComponent* visibility = kitty.visibilityFromShape(shapes::firemansKittyVisibilityShape);
@@ -282,7 +266,6 @@ EntityId createFiremansKittyOnStaticPlatform()
 
 EntityId createFireMonster()
 {
-    holdDefaultLook();
     Recipe monster(EntityType::FireMonster, EntityClass::Monster, EntityLayer::Monsters);
     eng::Node* root = eng::Node::create();
     monster.holdNode(root);
@@ -315,7 +298,6 @@ EntityId createBurnableStaticPlatform()
 
 EntityId createBurnableWoodPlatform()
 {
-    holdDefaultLook();
     const EntityId platform = createBurnableStaticPlatform();
     if (auto* sprite = Entity::getComponent<SpriteComponent>(platform)) {
         sprite->loadWithSpriteFrameForTheme(isEditorScene() ? EditorWoodFrame : WoodFrame);
@@ -325,7 +307,6 @@ EntityId createBurnableWoodPlatform()
 
 void convertToBurningPlatform(EntityId platform)
 {
-    holdDefaultLook();
     eng::Sprite* sprite = platformSprite(platform);
     // A platform burns once: a second fire monster reaching it finds it alight.
     if (!sprite || Entity::getComponent<BurningPlatformComponent>(platform)) {
@@ -353,7 +334,6 @@ void convertToBurningPlatform(EntityId platform)
 
 EntityId createBurningWoodPlatform()
 {
-    holdDefaultLook();
     Recipe platform(EntityType::BurningWoodPlatform, EntityClass::Platform, EntityLayer::Platforms);
     eng::Node* scene = SceneFileCache::getInstance().createNode(BurningPlatformComponent::SceneName);
     if (eng::Sprite* look = burningScenePlatform(scene)) {
@@ -412,7 +392,6 @@ EntityId createFiremanProjectileSplashEntity()
 
 EntityId createFiremanSmoke()
 {
-    holdDefaultLook();
     const float width = eng::Director::getInstance()->getVisibleSize().width;
     Recipe smoke(EntityType::FiremanSmoke, EntityClass::PlatformCritter, EntityLayer::WorldFront);
     smoke.attach<SpriteComponent>();

@@ -34,6 +34,7 @@
 #include "Recipes/LaserShotRecipes.h"
 #include "Recipes/SharedSteps.h"
 #include "Render/Sprite.h"
+#include "Render/SpriteFrame.h"
 #include "Render/SpriteFrameCache.h"
 #include "Resources/ResourceHelper.h"
 #include "Resources/SceneFileCache.h"
@@ -44,7 +45,6 @@
 namespace kz2 {
 namespace {
 
-constexpr const char* YardSheet = "mech"; // the sheet and folder of the yard's art
 constexpr const char* BonusFrame = "mech.png";
 constexpr eng::Vec2 BonusPosition {60.0f, 90.0f}; // in the host sprite's space
 constexpr const char* TurretShotFrame = "projectile.png";
@@ -161,14 +161,9 @@ void endRideShooter(EntityId hero)
 
 std::string mechArtFrameName(const char* name)
 {
-    if (resourceHelper::containsSpriteFrameForTheme(name, true)) {
-        return resourceHelper::getSpriteNameForTheme(name);
-    }
-    std::string own = std::string(YardSheet) + "/" + name;
-    if (!eng::SpriteFrameCache::getInstance()->findSpriteFrame(own)) {
-        resourceHelper::loadSpriteSheetToCache(YardSheet);
-    }
-    return own;
+    // The lookup reports a frame that no folder holds: a sprite of a missing name would show nothing.
+    const eng::SpriteFrame* frame = resourceHelper::getSpriteFrameForTheme(name);
+    return frame != nullptr ? frame->getName() : resourceHelper::getSpriteNameForTheme(name);
 }
 
 EntityId createMechBonusOnPlatform(EntityId host)

@@ -7,8 +7,8 @@
 namespace kz2 {
 
 // The name of a frame of the yard's own art ("mech.png" ...): the running theme's look of it when the
-// theme has one, else the yard's, whose sheet is loaded on first use as its editor scenes load theirs,
-// so that the yard's objects look themselves in any world.
+// theme has one, else the default look, which the start-up loads so that the yard's objects stand in
+// any world without a sheet read in play.
 std::string mechArtFrameName(const char* name);
 
 // The mech world's objects. The walking suit's pick-up stands on a platform; putting the suit on and

@@ -19,11 +19,14 @@ protected:
             GTEST_SKIP() << "the built content is needed";
         }
         expectReports = true;
-        // The start-up loads these beside the default world's sheet.
-        eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("res/start-end-tiles.plist");
-        eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("res/plumber.plist");
-        for (const std::string& sheet : LoadingScene::everyWorldSheets()) {
-            eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("res/" + sheet + ".plist");
+        // Only what the start-up loads: a theme's object whose default look is in no start-up sheet
+        // would read its sheet in play, or show nothing, the first time a scene deals it.
+        auto* frames = eng::SpriteFrameCache::getInstance();
+        for (const std::string& sheet : LoadingScene::startupSheets()) {
+            if (const std::string file = "res/" + sheet + ".plist";
+                !frames->isSpriteFramesWithFileLoaded(file)) {
+                frames->addSpriteFramesWithFile(file);
+            }
         }
         root = eng::FileUtils::getInstance().getValueMapFromFile("res/scenes.plist");
     }
