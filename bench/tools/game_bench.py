@@ -2,10 +2,11 @@
 """The whole game's figures: kz2-sim plays each offered world, and each registered theme that no offered
 world wears (brought into every run by a suit change), with the climbing player on a fresh profile,
 first for a long run without drawing, then briefly while drawing offscreen, and the figures are
-checked against the limits below. Prints one table a world or theme and exits 1 if any limit is
-missed."""
+checked against the limits below. Prints one table with a column a world, and a second with the same
+rows and a column a theme, each missed limit marked, and exits 1 if any limit is missed."""
 
 import argparse
+import concurrent.futures
 import json
 import os
 import subprocess
@@ -46,7 +47,8 @@ def median(values):
 
 
 def figures(long_run, drawn, minutes):
-    """Rows of (what, measured, limit, met) for one world."""
+    """Rows of (what, measured, limit, met) for one world; the same rows in the same order for every
+    world, so that the worlds share one table."""
     rows = []
 
     def row(what, measured, limit, met):
@@ -62,9 +64,9 @@ def figures(long_run, drawn, minutes):
     if len(played) >= minutes:
         first, late = played[0], played[minutes - 1]
         # Each world costs its own: two minutes of different worlds say nothing of drift.
-        if first.get("world") != late.get("world"):
-            row(f"world of minute 1 and minute {minutes}", f"{first.get('world')} / {late.get('world')}",
-                "the same", False)
+        same_world = first.get("world") == late.get("world")
+        row(f"world of minute 1 / minute {minutes}", f"{first.get('world')} / {late.get('world')}", "the same",
+            same_world)
         ratio = late["logicMicros"] / first["logicMicros"] if first["logicMicros"] > 0 else None
         growth = late["residentMiB"] - first["residentMiB"]
         row(f"median logic, minute {minutes} / minute 1",
@@ -73,7 +75,10 @@ def figures(long_run, drawn, minutes):
         row(f"memory grown, minute 1 to {minutes} (MiB)", f"{growth:.1f}", f"< {LATE_MINUTE_GROWTH_MIB}",
             growth < LATE_MINUTE_GROWTH_MIB)
     else:
-        row(f"minute {minutes} against minute 1", f"only {len(played)} minutes played", "", False)
+        for what, limit in ((f"world of minute 1 / minute {minutes}", "the same"),
+                            (f"median logic, minute {minutes} / minute 1", f"<= {LATE_MINUTE_RATIO}"),
+                            (f"memory grown, minute 1 to {minutes} (MiB)", f"< {LATE_MINUTE_GROWTH_MIB}")):
+            row(what, f"only {len(played)} minutes played", limit, False)
     allocations = long_run.get("allocations", {}).get("p50")
     row("heap allocations, median frame", allocations, f"= {MEDIAN_ALLOCATIONS}",
         allocations == MEDIAN_ALLOCATIONS)
@@ -95,10 +100,38 @@ def figures(long_run, drawn, minutes):
     again = long_run.get("playAgainMicros", [])
     again_cpu = median([work["cpu"] for work in again])
     again_wall = median([work["wall"] for work in again])
-    row(f"play again, median of {len(again)} (ms cpu / wall)",
+    row("play again, median (ms cpu / wall)",
         f"{again_cpu / 1000:.1f} / {again_wall / 1000:.1f}" if again else None, f"< {PLAY_AGAIN_MICROS // 1000}",
         again_cpu is not None and again_cpu < PLAY_AGAIN_MICROS)
     return rows
+
+
+def measure(program, assets, where, minutes):
+    """One world or theme: the long run, then the drawn run, and the reasons either failed."""
+    long_run, failure = sim(program, assets, where, minutes * FRAMES_PER_MINUTE)
+    with tempfile.TemporaryDirectory() as pictures:
+        drawn, drawn_failure = sim(program, assets, where, DRAWN_FRAMES, "--shots", pictures, "--every", str(NEVER))
+    rows = figures(long_run, drawn, minutes)
+    rows.append(("both runs ended well", "; ".join(
+        f"the {run} failed: {reason}" for run, reason in (("long run", failure), ("drawn run", drawn_failure))
+        if reason) or "yes", "", not failure and not drawn_failure))
+    return rows
+
+
+def cell(measured, met):
+    return str(measured) if met else f"**{measured} MISSED**"
+
+
+def table(title, columns):
+    """A Markdown table: a row a figure, a column a world (name, rows)."""
+    if not columns:
+        return []
+    lines = [f"\n{title}\n", "| Figure | Limit | " + " | ".join(name for name, _ in columns) + " |",
+             "|---|---|" + "---|" * len(columns)]
+    for index, (what, _, limit, _) in enumerate(columns[0][1]):
+        cells = [cell(rows[index][1], rows[index][3]) for _, rows in columns]
+        lines.append(f"| {what} | {limit} | " + " | ".join(cells) + " |")
+    return lines
 
 
 def main():
@@ -111,6 +144,9 @@ def main():
     parser.add_argument("--theme", action="append",
                         help="a registered theme to bring into every run and measure (default: every one "
                              "that no offered world wears)")
+    # The processor times of a frame, of the start-up and of play again stretch on a busy machine:
+    # take those at a lower count when the other figures were taken side by side.
+    parser.add_argument("--jobs", type=int, default=1, help="worlds and themes measured at once")
     arguments = parser.parse_args()
     program = os.path.join(arguments.build, "bin", "kz2-sim")
     assets = os.path.join(arguments.build, "assets")
@@ -123,23 +159,15 @@ def main():
     worlds = arguments.world or ([] if chosen else listed("--list-worlds"))
     themes = arguments.theme or ([] if chosen else listed("--list-themes", "--unoffered"))
     places = [(world, ("--character", world)) for world in worlds]
-    places += [(f"theme {theme}", ("--theme", theme)) for theme in themes]
-    missed = []
-    for world, where in places:
-        long_run, failure = sim(program, assets, where, arguments.minutes * FRAMES_PER_MINUTE)
-        with tempfile.TemporaryDirectory() as pictures:
-            drawn, drawn_failure = sim(program, assets, where, DRAWN_FRAMES, "--shots", pictures, "--every",
-                                       str(NEVER))
-        print(f"\n{world}: {arguments.minutes} simulated minutes, seed {SEED}")
-        for what, measured, limit, met in figures(long_run, drawn, arguments.minutes):
-            mark = "ok" if met else "MISSED"
-            print(f"  {what:<48} {str(measured):>24}  {limit:<8} {mark}")
-            if not met:
-                missed.append(f"{world}: {what}")
-        for run, reason in (("long run", failure), ("drawn run", drawn_failure)):
-            if reason:
-                print(f"  the {run} failed: {reason}")
-                missed.append(f"{world}: the {run} failed")
+    places += [(theme, ("--theme", theme)) for theme in themes]
+    with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, arguments.jobs)) as pool:
+        measured = list(pool.map(lambda place: measure(program, assets, place[1], arguments.minutes), places))
+    columns = list(zip((name for name, _ in places), measured))
+    print(f"game bench: {arguments.minutes} simulated minutes a world, seed {SEED}, {arguments.jobs} at once, "
+          f"load average {os.getloadavg()[0]:.0f} at the end")
+    print("\n".join(table("The offered worlds (--character)", columns[:len(worlds)])))
+    print("\n".join(table("The themes that no offered world wears (--theme)", columns[len(worlds):])))
+    missed = [f"{name}: {what}: {measured}" for name, rows in columns for what, measured, _, met in rows if not met]
     if missed:
         print(f"\ngame bench: {len(missed)} limits missed:\n  " + "\n  ".join(missed), file=sys.stderr)
         return 1
