@@ -1,4 +1,3 @@
-// What the start-up loads: the sheets, scenes, sounds and textures that the boot screen waits for.
 #include "Game/LoadingScene.h"
 
 #include "Core/Physics/PhysicsShapeCache.h"
@@ -10,6 +9,7 @@
 #include <future>
 #include <memory>
 
+// What the start-up loads: the sheets, scenes, sounds and textures that the boot screen waits for.
 namespace kz2 {
 namespace {
 
@@ -125,7 +125,7 @@ const std::vector<std::string>& LoadingScene::everyWorldSheets()
 const std::vector<std::string>& LoadingScene::startupSheets()
 {
     static const std::vector<std::string> sheets = [] {
-        // The paper's ends, the default world, and the plumber's, whose frames stand in the menu.
+        // The paper's ends, the default world's sheet and the plumber's, then every world's objects.
         std::vector<std::string> all {"start-end-tiles", "original", "plumber"};
         all.insert(all.end(), everyWorldSheets().begin(), everyWorldSheets().end());
         return all;
