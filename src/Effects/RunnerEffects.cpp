@@ -7,6 +7,7 @@
 #include "Core/Message.h"
 #include "Core/NotificationCenter.h"
 #include "Effects/ThemeSteps.h"
+#include "Generation/ClassicWorldGenerator.h"
 #include "Generation/SceneLookup.h"
 
 namespace kz2 {
@@ -41,6 +42,8 @@ void RunnerEffects::handleMessage(Message& message)
         _race = Race::Idle;
     } else if (message.id == Msg_Race_Start_Line_Reached) {
         lineReached();
+    } else if (message.id == Msg_Generation_State) {
+        noteSceneStarted(message);
     }
 }
 
@@ -67,6 +70,28 @@ void RunnerEffects::schedule(const char* sceneName, Race next)
     _scheduledScene = Globals::NextScene;
     _race = next;
     _courseSeen = false;
+    _coursePlaced = false;
+}
+
+void RunnerEffects::noteSceneStarted(Message& message)
+{
+    const auto* generator = message.as<MsgWithInt>();
+    // The generator takes the forced scene and starts laying it out in one step; a scene started
+    // while the ask still stands is another one.
+    if (generator && generator->value == ClassicWorldGenerator::SceneEmission
+        && Globals::NextScene != _scheduledScene) {
+        _coursePlaced = true;
+    }
+}
+
+void RunnerEffects::askForCourse() const
+{
+    // The generator drops a forced scene that it cannot fit under a stretch of the world held for
+    // something else; a course so dropped would leave the race and its rivals waiting for the rest
+    // of the run, so it is asked for until it is laid out.
+    if (!_coursePlaced && Globals::NextScene == Globals::NoNextScene) {
+        Globals::NextScene = _scheduledScene;
+    }
 }
 
 void RunnerEffects::moveWithOffset(float offset)
@@ -83,6 +108,7 @@ void RunnerEffects::moveWithOffset(float offset)
             schedule(FinishScene, Race::FinishScheduled);
         }
     } else if (_race == Race::StartScheduled || _race == Race::FinishScheduled) {
+        askForCourse();
         watchCourse();
     }
 }

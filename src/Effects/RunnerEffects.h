@@ -35,6 +35,9 @@ private:
     void countToNextStart();
     void schedule(const char* sceneName, Race next);
     void lineReached();
+    // Notes when the generator starts to lay out the scene that was forced for the course.
+    void noteSceneStarted(Message& message);
+    void askForCourse() const;
     // Whether the course that was placed has gone below the screen with no landing on it.
     bool coursePassed();
     void watchCourse();
@@ -43,6 +46,7 @@ private:
     float _finishDistance = 0.0f; // points of climb
     float _startDistance = 0.0f; // points of climb
     bool _courseSeen = false;
+    bool _coursePlaced = false; // the generator has taken the course's scene and lays it out
     std::int32_t _scheduledScene = -1; // the prebuilt scene's index that it forced last
 };
 

@@ -1,9 +1,11 @@
 #include "Effects/RunnerEffects.h"
 #include "Components/Platforms/RaceLines.h"
+#include "Core/CommonPayloads.h"
 #include "Core/Entity.h"
 #include "Core/Globals.h"
 #include "Core/MessageHandler.h"
 #include "Core/NotificationCenter.h"
+#include "Generation/ClassicWorldGenerator.h"
 #include "Generation/SceneLookup.h"
 #include "Recipes/RaceRecipes.h"
 
@@ -37,12 +39,21 @@ protected:
         RecipeTest::SetUp();
         center.registerHandler(&news);
         Globals::NextScene = Globals::NoNextScene;
+        // The courses' scenes by name, behind another, so that no index is 0 or -1.
+        Globals::PrebuiltScenes = {{"scenes",
+            eng::ValueVector {eng::ValueMap {{"name", "other"}},
+                eng::ValueMap {{"name", RunnerEffects::StartScene}},
+                eng::ValueMap {{"name", RunnerEffects::FinishScene}}}}};
+        clearSceneIndexes();
+        prepareSceneIndexes("small");
         theme.awake();
     }
     void TearDown() override
     {
         theme.destruct();
         Globals::NextScene = Globals::NoNextScene;
+        clearSceneIndexes();
+        Globals::PrebuiltScenes.clear();
         center.unregisterHandler(&news);
         RecipeTest::TearDown();
     }
@@ -140,6 +151,33 @@ TEST_F(RunnerEffectsTest, ACourseJumpedPastMovesTheRaceOnOnceItHasGoneBelowTheSc
         EXPECT_EQ(theme.race(), Race::CountingToStart);
         ASSERT_FALSE(news.ids.empty());
         EXPECT_EQ(news.ids.back(), c.told);
+        suit("original");
+    }
+}
+
+TEST_F(RunnerEffectsTest, ACourseThatTheGeneratorDropsIsAskedForUntilItIsLaidOut)
+{
+    for (const bool finish : {false, true}) {
+        toTheStart();
+        if (finish) {
+            lineReached();
+            theme.moveWithOffset(RunnerEffects::FinishClimb);
+        }
+        const std::int32_t course
+            = getSceneIndexByName(finish ? RunnerEffects::FinishScene : RunnerEffects::StartScene);
+        ASSERT_EQ(Globals::NextScene, course);
+        MsgWithInt layingOut(Msg_Generation_State, ClassicWorldGenerator::SceneEmission);
+        // Another scene laid out while the course is still asked for is not the course.
+        theme.handleMessage(layingOut);
+        // The generator takes the course and refuses it: a stretch of the world is held.
+        Globals::NextScene = Globals::NoNextScene;
+        theme.moveWithOffset(5.0f);
+        EXPECT_EQ(Globals::NextScene, course) << "a dropped course is asked for again; finish " << finish;
+        // Taken again and laid out this time.
+        Globals::NextScene = Globals::NoNextScene;
+        theme.handleMessage(layingOut);
+        theme.moveWithOffset(5.0f);
+        EXPECT_EQ(Globals::NextScene, Globals::NoNextScene) << "a course laid out is asked for once";
         suit("original");
     }
 }
