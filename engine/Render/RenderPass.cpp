@@ -58,9 +58,10 @@ std::uint64_t lookOf(const Command& command, const std::vector<QuadVertex>& vert
     std::uint64_t hash = HashStart;
     mix(hash, vertices.data() + command.first * VerticesPerQuad,
         command.count * VerticesPerQuad * sizeof(QuadVertex));
-    mixValue(hash, command.texture);
+    // The objects themselves, by address: another texture or state may come to hold the same name.
+    mixValue(hash, reinterpret_cast<std::uintptr_t>(command.texture));
     mixValue(hash, command.texture ? command.texture->getName() : 0u);
-    mixValue(hash, command.programState);
+    mixValue(hash, reinterpret_cast<std::uintptr_t>(command.programState));
     mixValue(hash, command.programState ? command.programState->version() : 0u);
     mixValue(hash, command.blend.src);
     mixValue(hash, command.blend.dst);
