@@ -16,6 +16,8 @@
 namespace eng {
 namespace {
 
+constexpr std::size_t ReadChunkBytes = 1 << 16; // a read of a whole file takes it this much at a time
+
 std::string withTrailingSlash(std::string path)
 {
     if (!path.empty() && path.back() != '/') {
@@ -197,7 +199,7 @@ bool FileUtils::readWhole(const std::string& fullPath, std::string& contents) co
         reportf("{}: cannot open: {}", fullPath, std::strerror(errno));
         return false;
     }
-    char buffer[1 << 16];
+    char buffer[ReadChunkBytes];
     for (;;) {
         auto got = ::read(descriptor, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) {

@@ -2,6 +2,7 @@
 
 #include "Base/Ref.h"
 #include "Render/GLProgram.h"
+#include "Render/RenderPass.h"
 #include "Render/Texture2D.h"
 #include "Render/TextureCache.h"
 
@@ -15,18 +16,9 @@ namespace {
 
 constexpr int UpdatePriority = 1;
 constexpr float OpaqueAlpha = 255.0f;
-
-glm::mat4 toMat4(const AffineTransform& t)
-{
-    glm::mat4 m(1.0f);
-    m[0][0] = t.a;
-    m[0][1] = t.b;
-    m[1][0] = t.c;
-    m[1][1] = t.d;
-    m[3][0] = t.tx;
-    m[3][1] = t.ty;
-    return m;
-}
+// A new point keeps this many shortest segments from the point before the last, so that the strip
+// does not fold back on itself.
+constexpr float SegmentsFromBeforeLast = 2.0f;
 
 // Drawn when the streak has no texture of its own. Never released: it may outlive the context.
 Texture2D* whiteTexture()
@@ -182,7 +174,7 @@ void MotionStreak::addPoint(Vec2 position)
             = (_pointVertexes[static_cast<std::size_t>(_nuPoints - 1)] - position).lengthSquared() < minimum;
         bool nearBefore = _nuPoints > 1
             && (_pointVertexes[static_cast<std::size_t>(_nuPoints - 2)] - position).lengthSquared()
-                < minimum * 4;
+                < minimum * SegmentsFromBeforeLast * SegmentsFromBeforeLast;
         if (nearLast || nearBefore) {
             return;
         }

@@ -68,11 +68,6 @@ void DrawNode::drawLine(Vec2 from, Vec2 to, Color4F color)
     }
 }
 
-void DrawNode::drawTriangle(Vec2 a, Vec2 b, Vec2 c, Color4F color)
-{
-    addTriangle(a, b, c, color);
-}
-
 void DrawNode::drawPolygon(
     const Vec2* points, std::size_t count, Color4F fill, float borderWidth, Color4F border)
 {

@@ -18,7 +18,6 @@ public:
     void drawSegment(Vec2 from, Vec2 to, float radius, Color4F color);
     // A line `getLineWidth()` points wide.
     void drawLine(Vec2 from, Vec2 to, Color4F color);
-    void drawTriangle(Vec2 a, Vec2 b, Vec2 c, Color4F color);
     // Convex (or star-shaped from the first point) polygons. The border straddles the outline.
     void drawPolygon(const Vec2* points, std::size_t count, Color4F fill, float borderWidth, Color4F border);
     void drawSolidPoly(const Vec2* points, std::size_t count, Color4F color);

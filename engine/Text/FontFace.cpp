@@ -13,6 +13,9 @@ namespace {
 
 constexpr float FixedOne = 64.0f; // FreeType's 26.6 fixed point: 64 units a pixel
 constexpr FT_Int32 LoadFlags = FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP;
+// Sizes are asked for in pixels: at 72 dots an inch a point of the font is a pixel.
+constexpr FT_UInt PixelDpi = 72;
+constexpr float LinearOne = 65536.0f; // FreeType's 16.16 fixed point of linear advances: a pixel
 
 // One library for the program; faces are kept until exit, so it is never closed.
 FT_Library library()
@@ -83,7 +86,7 @@ bool FontFace::setSize(float size)
         return false;
     }
     if (size != _currentSize) {
-        if (FT_Set_Char_Size(_face, 0, sizeKey(size), 72, 72) != 0) {
+        if (FT_Set_Char_Size(_face, 0, sizeKey(size), PixelDpi, PixelDpi) != 0) {
             return false;
         }
         _currentSize = size;
@@ -111,7 +114,7 @@ GlyphMetrics FontFace::glyphMetrics(char32_t code, float size)
     }
     GlyphMetrics metrics;
     if (setSize(size) && FT_Load_Char(_face, code, LoadFlags) == 0) {
-        metrics.advance = static_cast<float>(_face->glyph->linearHoriAdvance) / 65536.0f;
+        metrics.advance = static_cast<float>(_face->glyph->linearHoriAdvance) / LinearOne;
     }
     _metrics.emplace(key, metrics);
     return metrics;

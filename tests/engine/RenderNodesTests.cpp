@@ -140,7 +140,6 @@ TEST_F(RenderNodesTest, DrawNodesFillDotsPolygonsBordersAndSegments)
     const Vec2 square[] = {{64, 64}, {112, 64}, {112, 112}, {64, 112}};
     shapes->drawPolygon(square, 4, Color4F(Green), 8, Color4F(Red));
     shapes->drawSegment({8, 100}, {40, 100}, 4, Color4F(Green));
-    shapes->drawTriangle({80, 8}, {120, 8}, {100, 40}, Color4F(0, 0, 1, 1));
     root->addChild(shapes);
     Pixels pixels = render(root);
     pixels.save("draw-node");
@@ -149,7 +148,6 @@ TEST_F(RenderNodesTest, DrawNodesFillDotsPolygonsBordersAndSegments)
     EXPECT_TRUE(near(pixels.at(88, 88), Green)) << "polygon fill";
     EXPECT_TRUE(near(pixels.at(64, 88), Red)) << "the border straddles the outline";
     EXPECT_TRUE(near(pixels.at(24, 100), Green));
-    EXPECT_TRUE(near(pixels.at(100, 16), {0, 0, 255, 255}));
     EXPECT_EQ(renderer().drawCallCount(), 1u);
 
     shapes->clear();

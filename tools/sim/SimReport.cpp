@@ -91,33 +91,12 @@ std::string hashJson(std::int64_t frames, std::uint64_t hash)
     return fmt::format("{{\"frames\":{},\"stateHash\":\"{:016x}\"}}", frames, hash);
 }
 
-std::string toJson(const SimReport& report)
+namespace {
+
+// The measures that only some runs take, each with its comma.
+std::string measuresJson(const SimReport& report)
 {
-    std::string objects;
-    std::string firstSeen;
-    for (std::size_t i = 0; i < report.objects.size(); ++i) {
-        const std::string name = quoted(report.objects[i]);
-        objects += (i == 0 ? "" : ",") + name;
-        if (i < report.firstSeen.size()) {
-            firstSeen += fmt::format("{}{}:{}", i == 0 ? "" : ",", name, report.firstSeen[i]);
-        }
-    }
-    auto frames = [](const std::map<std::string, std::int64_t>& firsts) {
-        std::string text;
-        for (const auto& [name, frame] : firsts) {
-            text += fmt::format("{}{}:{}", text.empty() ? "" : ",", quoted(name), frame);
-        }
-        return text;
-    };
-    std::string json
-        = fmt::format("{{\"frames\":{},\"runs\":{},\"bestScore\":{},\"stateHash\":\"{:016x}\","
-                      "\"contentReports\":{},\"objects\":[{}],\"firstSeen\":{{{}}},"
-                      "\"firstMet\":{{\"objects\":{{{}}},\"scenes\":{{{}}}}},\"heroAboveViewFrames\":{},"
-                      "\"runFrames\":{},\"coins\":[{}],\"logicMicros\":{},\"allocations\":{},",
-            report.frames, report.runs, report.bestScore, report.stateHash, report.contentReports, objects,
-            firstSeen, frames(report.firstMetObjects), frames(report.firstMetScenes),
-            report.heroAboveViewFrames, report.runFrames, fmt::join(report.runCoins, ","),
-            percentilesJson(report.logicMicros), percentilesJson(report.allocations));
+    std::string json;
     if (report.logicCpuMicros) {
         json += fmt::format("\"logicCpuMicros\":{},", percentilesJson(*report.logicCpuMicros));
     }
@@ -150,6 +129,39 @@ std::string toJson(const SimReport& report)
         }
         json += "],";
     }
+    return json;
+}
+
+} // namespace
+
+std::string toJson(const SimReport& report)
+{
+    std::string objects;
+    std::string firstSeen;
+    for (std::size_t i = 0; i < report.objects.size(); ++i) {
+        const std::string name = quoted(report.objects[i]);
+        objects += (i == 0 ? "" : ",") + name;
+        if (i < report.firstSeen.size()) {
+            firstSeen += fmt::format("{}{}:{}", i == 0 ? "" : ",", name, report.firstSeen[i]);
+        }
+    }
+    auto frames = [](const std::map<std::string, std::int64_t>& firsts) {
+        std::string text;
+        for (const auto& [name, frame] : firsts) {
+            text += fmt::format("{}{}:{}", text.empty() ? "" : ",", quoted(name), frame);
+        }
+        return text;
+    };
+    std::string json
+        = fmt::format("{{\"frames\":{},\"runs\":{},\"bestScore\":{},\"stateHash\":\"{:016x}\","
+                      "\"contentReports\":{},\"objects\":[{}],\"firstSeen\":{{{}}},"
+                      "\"firstMet\":{{\"objects\":{{{}}},\"scenes\":{{{}}}}},\"heroAboveViewFrames\":{},"
+                      "\"runFrames\":{},\"coins\":[{}],\"logicMicros\":{},\"allocations\":{},",
+            report.frames, report.runs, report.bestScore, report.stateHash, report.contentReports, objects,
+            firstSeen, frames(report.firstMetObjects), frames(report.firstMetScenes),
+            report.heroAboveViewFrames, report.runFrames, fmt::join(report.runCoins, ","),
+            percentilesJson(report.logicMicros), percentilesJson(report.allocations));
+    json += measuresJson(report);
     json += fmt::format("\"peakRssMiB\":{:.1f}", report.peakRssMiB);
     if (!report.stall.empty()) {
         json += ",\"stall\":" + quoted(report.stall);

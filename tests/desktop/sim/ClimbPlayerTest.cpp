@@ -1,4 +1,6 @@
+#include "JumpModel.h"
 #include "Players.h"
+#include "ShotAim.h"
 
 #include "Components/Player/BasketballThrow.h"
 #include "Components/Player/ProjectileBehaviorComponents.h"

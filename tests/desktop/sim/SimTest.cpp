@@ -1,5 +1,6 @@
 #include "FrameCosts.h"
 #include "GameWatch.h"
+#include "JumpModel.h"
 #include "Players.h"
 #include "Profile.h"
 #include "SimOptions.h"

@@ -13,6 +13,13 @@ LABEL_POINTS = 11
 CELL_MARGIN = 10  # pixels around each frame's canvas
 LABEL_HEIGHT = 16
 MAX_ROW_PIXELS = 1400
+MIDDLE_MARK = 4  # pixels from a frame's middle to the ends of the cross that marks it
+LABEL_GAP = 3  # pixels between a canvas and its label
+LEAST_SCENE_SIDE = 60  # pixels; a scene of no size still gets a cell that shows its name
+SENSOR_FILL_ALPHA = 40  # a sensor shows fainter than a solid shape
+SOLID_FILL_ALPHA = 90
+ORIGIN_MARK = 5  # pixels from a body's origin to the ends of its cross
+SHAPE_LABEL_GAP = 6  # pixels between a body's shapes and its name
 
 
 def _font():
@@ -55,9 +62,9 @@ def draw_sheet(args):
         image = art.straighten(Image.open(frame["cache"]).convert("RGBA"))
         page.alpha_composite(image, (left + frame["box"][0], top + frame["box"][1]))
         cx, cy = left + w // 2, top + h // 2
-        pen.line([cx - 4, cy, cx + 4, cy], fill=INK)
-        pen.line([cx, cy - 4, cx, cy + 4], fill=INK)
-        pen.text((left, top + h + 3), label, fill=INK, font=font)
+        pen.line([cx - MIDDLE_MARK, cy, cx + MIDDLE_MARK, cy], fill=INK)
+        pen.line([cx, cy - MIDDLE_MARK, cx, cy + MIDDLE_MARK], fill=INK)
+        pen.text((left, top + h + LABEL_GAP), label, fill=INK, font=font)
     write_if_changed(args["output"], art.png_bytes(page.convert("RGB")))
     return {}
 
@@ -101,7 +108,7 @@ def draw_scene(args):
     scene = args["scene"]
     painter = Painter(frames, args["nested"])
     w, h = scene["root"].get("size", [0, 0])
-    w, h = int(max(w, 60)), int(max(h, 60))
+    w, h = int(max(w, LEAST_SCENE_SIDE)), int(max(h, LEAST_SCENE_SIDE))
     samples = sample_frames(scene)
     cell_w, cell_h = w + 2 * CELL_MARGIN, h + 2 * CELL_MARGIN + LABEL_HEIGHT
     width, height, places = grid([(cell_w, cell_h)] * len(samples))
@@ -129,7 +136,7 @@ def draw_scene(args):
     pen = ImageDraw.Draw(page)
     font = _font()
     for (label, _frame), (x, y) in zip(samples, places):
-        pen.text((x + CELL_MARGIN, y + CELL_MARGIN + h + 3), label, fill=INK, font=font)
+        pen.text((x + CELL_MARGIN, y + CELL_MARGIN + h + LABEL_GAP), label, fill=INK, font=font)
     write_if_changed(args["output"], art.png_bytes(page.convert("RGB")))
     return {}
 
@@ -228,7 +235,7 @@ def draw_shapes(args):
         pen = ImageDraw.Draw(overlay)
         for shape in body["shapes"]:
             colour = CATEGORY_COLOURS[shape["category"].bit_length() % len(CATEGORY_COLOURS)]
-            fill = (*colour, 40 if shape["sensor"] else 90)
+            fill = (*colour, SENSOR_FILL_ALPHA if shape["sensor"] else SOLID_FILL_ALPHA)
             line = (*colour, 255)
             if shape["kind"] == "circle":
                 (cx, cy), r = shape["at"], shape["radius"]
@@ -236,10 +243,10 @@ def draw_shapes(args):
             else:
                 points = [(ox + px, oy - py) for px, py in shape["points"]]
                 pen.polygon(points, fill=fill, outline=line, width=2)
-        pen.line([ox - 5, oy, ox + 5, oy], fill=INK, width=1)
-        pen.line([ox, oy - 5, ox, oy + 5], fill=INK, width=1)
+        pen.line([ox - ORIGIN_MARK, oy, ox + ORIGIN_MARK, oy], fill=INK, width=1)
+        pen.line([ox, oy - ORIGIN_MARK, ox, oy + ORIGIN_MARK], fill=INK, width=1)
         page.alpha_composite(overlay)
-        ImageDraw.Draw(page).text((x + SHAPE_MARGIN, y + SHAPE_MARGIN + int(bot - top) + 6), body["name"],
+        ImageDraw.Draw(page).text((x + SHAPE_MARGIN, y + SHAPE_MARGIN + int(bot - top) + SHAPE_LABEL_GAP), body["name"],
                                   fill=INK, font=font)
     write_if_changed(args["output"], art.png_bytes(page.convert("RGB")))
     return {}

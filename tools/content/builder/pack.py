@@ -2,6 +2,8 @@
 
 PADDING = 2  # transparent pixels between frames, so that filtering never reads a neighbour
 MAX_SIDE = 4096  # pixels; the largest texture side that the builder makes
+FIRST_SIDE = 16  # pixels; the narrowest sheet tried, doubled from there
+MOST_HEIGHT_PER_WIDTH = 4  # a width is tried once the frames could fit in a sheet this much taller
 
 
 class PackError(Exception):
@@ -73,9 +75,9 @@ def pack(sizes, padding=PADDING, max_side=MAX_SIDE):
     widest = max(w for w, _ in sizes) + padding
     area = sum((w + padding) * (h + padding) for w, h in sizes)
     best = None
-    width = 16
+    width = FIRST_SIDE
     while width <= max_side:
-        if width >= widest and width * width * 4 >= area:
+        if width >= widest and width * width * MOST_HEIGHT_PER_WIDTH >= area:
             packed = pack_width(order, width, padding)
             if packed and packed[0] <= max_side:
                 height = packed[0]

@@ -7,6 +7,7 @@ lower-left content corner, a node's anchor a fraction of its content size.
 import math
 
 SAMPLES_A_CLIP = 6
+MAX_NESTING = 16  # scenes within scenes deeper than this are a loop, not a picture
 
 
 def _ease_value(a, b, t):
@@ -74,7 +75,7 @@ class Painter:
         return node.get("size", [0, 0])
 
     def paint(self, context, node, values, opacity=1.0, depth=0):
-        if depth > 16 or not self.value(node, values, "visible", True):
+        if depth > MAX_NESTING or not self.value(node, values, "visible", True):
             return
         w, h = self.content_size(node, values)
         default_anchor = [0.5, 0.5] if node["type"] in ("sprite", "nineSlice", "text") else [0, 0]

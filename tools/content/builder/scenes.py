@@ -205,6 +205,10 @@ class SceneCompiler:
             out["customProperty"] = _custom(line, o["custom"])
         if kind in WIDGETS:
             self.widget_options(line, kind, out)
+        self.kind_options(line, kind, out)
+
+    def kind_options(self, line, kind, out):
+        o = line.options
         if kind in ("sprite", "nineSlice", "imageView", "loadingBar", "editBox"):
             if "frame" not in o:
                 raise line.error(f"a {kind} needs frame=NAME")
