@@ -4,7 +4,10 @@
 // KZ2_GAP_HEIGHT (points a world) climbs higher than the default.
 #include "GenerationFixture.h"
 
+#include "Components/Boosters/Helicopter.h"
 #include "Components/Boosters/LiftReach.h"
+#include "Components/Platforms/BoostUpPlatform.h"
+#include "Components/Platforms/TeleportLight.h"
 #include "Components/Player/PlayerInputComponents.h"
 #include "Effects/Effects.h"
 #include "Effects/EffectsSystem.h"
@@ -114,7 +117,8 @@ std::vector<Gap> findGaps(std::vector<Step> steps, const JumpReach& jump)
     return gaps;
 }
 
-// The hero cannot bounce on these: they break, are not there, or hurt.
+// The hero cannot bounce on these: they break, are not there, or hurt. A platform that takes one
+// bounce before it crumbles, vanishes or blows up is a step: the climb needs it only once.
 bool usable(std::int32_t type)
 {
     switch (type) {
@@ -138,9 +142,20 @@ constexpr int PropellerHatFuelFrames = 200; // reference frames
 // The hat's own speeds; the hero rises at half of them.
 constexpr float PropellerHatStartSpeed = 2.0f, PropellerHatAcceleration = 0.09f;
 
+constexpr int HelicopterFlightFrames = 300; // reference frames
+
 float climbOf(const std::vector<float>& speeds)
 {
     return std::accumulate(speeds.begin(), speeds.end(), 0.0f);
+}
+
+float helicopterClimb()
+{
+    std::vector<float> speeds;
+    for (int frame = 0; frame < HelicopterFlightFrames; ++frame) {
+        speeds.push_back(helicopterRideSpeed(static_cast<float>(frame) * FrameSeconds));
+    }
+    return climbOf(speeds);
 }
 
 // Points above its platform that a booster carries the hero; 0 for none.
@@ -158,6 +173,11 @@ float liftOf(std::int32_t type)
         return HalfScale
             * climbOf(propellerLiftSpeeds(
                 PropellerHatFuelFrames, PropellerHatStartSpeed, PropellerHatAcceleration));
+    case EntityType::HelicopterBonus:
+        return helicopterClimb();
+    // The pad launches the hero once it lands on it.
+    case EntityType::TeleporterPlatform:
+        return findMaxDistanceForJumpOffset(teleport::LaunchJump);
     default:
         return 0.0f;
     }
@@ -348,10 +368,12 @@ protected:
                 continue;
             }
             ++seen[typeOf(id)];
+            // A launching platform is both a step and a lift.
             if (isPlatform(id) && usable(typeOf(id))) {
                 steps.push_back({heightOf(id), nodePosition(id).x, 0.0f, typeOf(id)});
-            } else if (liftOf(typeOf(id)) > 0.0f) {
-                steps.push_back({heightOf(id), nodePosition(id).x, liftOf(typeOf(id)), typeOf(id)});
+            }
+            if (const float lift = liftOfObject(id); lift > 0.0f) {
+                steps.push_back({heightOf(id), nodePosition(id).x, lift, typeOf(id)});
             }
             for (EntityId child : Entity::getChildren(id)) {
                 collectBooster(child, id, steps);
@@ -369,6 +391,14 @@ protected:
             steps.push_back(
                 {heightOf(platform), nodePosition(platform).x, liftOf(typeOf(booster)), typeOf(booster)});
         }
+    }
+
+    // The boost-up platform lifts the hero as high as its scene set it once the hero passes up
+    // through it.
+    static float liftOfObject(EntityId id)
+    {
+        const auto* boostUp = Entity::getComponent<BoostUpPlatformBehaviorComponent>(id);
+        return boostUp != nullptr ? boostUp->_boostHeight : liftOf(typeOf(id));
     }
 
     float heightOf(EntityId id) const { return world->getScrolledHeight() + nodePosition(id).y; }
