@@ -39,7 +39,17 @@ public:
 
     void act(const WorldView& world, SimInput& input) override
     {
-        _starter.act(world, input);
+        // A touch catches the gliding carousel and lets it settle back where it was, so the hands stay
+        // off while a step back glides; otherwise its taps can hold it on a locked entry for minutes.
+        if (_starter.act(world, input)) {
+            _handsOffFrames = StepBackGlideFrames;
+            _backgroundFrames = 0;
+            return;
+        }
+        if (_handsOffFrames > 0) {
+            --_handsOffFrames;
+            return;
+        }
         if (_backgroundFrames > 0) {
             --_backgroundFrames;
             return;
@@ -71,6 +81,8 @@ public:
 private:
     static constexpr int ChoiceCount = 40; // most frames pass with nothing done
     static constexpr int MaxBackgroundFrames = 30;
+    // One entry of 140 points at the controller's 280 points a second takes 30 frames, with a margin.
+    static constexpr int StepBackGlideFrames = 45;
 
     float coordinate(float extent) { return std::uniform_real_distribution<float>(0.0f, extent)(_random); }
     Key pick(std::initializer_list<Key> keys)
@@ -82,6 +94,7 @@ private:
     std::mt19937 _random;
     RunStarter _starter;
     int _backgroundFrames = 0;
+    int _handsOffFrames = 0;
 };
 
 } // namespace

@@ -24,30 +24,34 @@ RunStarter::RunStarter(Carousel carousel, std::string keptWorld)
 {
 }
 
-void RunStarter::act(const WorldView& world, SimInput& input)
+bool RunStarter::act(const WorldView& world, SimInput& input)
 {
     if (world.cardButton) {
         answerCard(world, *world.cardButton, input);
-        return;
+        return false;
     }
     _cardSince.reset();
     if (!world.interactive || world.sceneMode == Gameplay) {
         _menuSince.reset();
-        return;
+        return false;
     }
     if (!_menuSince) {
         _menuSince = world.frame;
     }
     const std::int64_t shown = world.frame - *_menuSince;
     if (shown < MenuLookFrames) {
-        return;
+        return false;
     }
     const std::int64_t sinceAsk = (shown - MenuLookFrames) % RepeatAskFrames;
     if (sinceAsk == 0) {
         input.press(showsAnotherWorld(world) ? Key::DpadLeft : Key::ButtonStart);
-    } else if (_carousel == Carousel::StepBack && sinceAsk == RepeatAskFrames / 2) {
-        input.press(Key::DpadLeft);
+        return showsAnotherWorld(world);
     }
+    if (_carousel == Carousel::StepBack && sinceAsk == RepeatAskFrames / 2) {
+        input.press(Key::DpadLeft);
+        return true;
+    }
+    return false;
 }
 
 bool RunStarter::showsAnotherWorld(const WorldView& world) const

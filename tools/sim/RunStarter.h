@@ -20,7 +20,8 @@ public:
 
     explicit RunStarter(Carousel carousel = Carousel::Leave, std::string keptWorld = {});
 
-    void act(const WorldView& world, SimInput& input);
+    // True in the frame in which it steps the carousel back.
+    bool act(const WorldView& world, SimInput& input);
 
 private:
     bool showsAnotherWorld(const WorldView& world) const;
