@@ -238,6 +238,13 @@ PackagePtr createClimberResourcePackage()
         "climber", {{"climber"}, {"rope.png"}, {}, {{Root, {"skyhook-contact", "skyhook-launch"}}}});
 }
 
+// The storm's snow caps are drawn in the default world's sheet, which the start-up loads: the package
+// brings only the flake that the storm blows and the storm's howl, which loops.
+PackagePtr createBlizzardResourcePackage()
+{
+    return makePackage("blizzard", {{}, {"snow.png"}, {}, {{Root, {"blizzard*"}}}});
+}
+
 PackagePtr createMenuSoundsResourcePackage()
 {
     return makePackage("menuSounds",

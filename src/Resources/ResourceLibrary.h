@@ -121,6 +121,7 @@ PackagePtr createDiverResourcePackage();
 PackagePtr createPunkResourcePackage();
 PackagePtr createMechResourcePackage();
 PackagePtr createClimberResourcePackage();
+PackagePtr createBlizzardResourcePackage();
 PackagePtr createWhatsNewResourcePackage();
 // Follows Globals::ActiveCharacter at the moment it runs.
 PackagePtr createThemeSoundsResourcePackage();

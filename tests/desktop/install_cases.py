@@ -1,9 +1,11 @@
 """The installed game: `cmake --install` into a player's ~/.local, as the readme has it, lays out the
-program, its content, the menu entry and the icon, and the installed program starts from another
-folder, keeps its saves apart from its content and ends cleanly. Run by ctest with KZ2_BUILD naming
+program, its content, the menu entry, the icon, the software centres' listing and the manual page,
+and the installed program starts from another folder, keeps its saves apart from its content and
+ends cleanly. Run by ctest with KZ2_BUILD naming
 the build folder."""
 
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -11,6 +13,7 @@ import tempfile
 import time
 import unittest
 from pathlib import Path
+from xml.etree import ElementTree
 
 from PIL import Image
 
@@ -19,6 +22,8 @@ ICON_SIZES = (32, 48, 64, 128, 256)
 START_SECONDS = 60  # for the first frames under the sanitizers on a loaded machine
 RUN_SECONDS = 8  # of play after the first save folder appears
 EXIT_SECONDS = 30
+LISTING = "example.kz2.kz2.metainfo.xml"
+OPTION = re.compile(r"(?<![\w-])--?[a-z][a-z-]*")
 SAVE_FILES = {"UserDefaults.plist", "UserDefaults.plist.previous", "kzchar-user.evm", "kzchar-inv.evm",
               "running.lock"}
 
@@ -67,6 +72,42 @@ class InstalledGame(unittest.TestCase):
         if validator:
             done = subprocess.run([validator, str(entry)], capture_output=True, text=True, check=False)
             self.assertEqual((done.returncode, done.stdout + done.stderr), (0, ""))
+
+    def test_the_listing_validates_and_names_the_menu_entry_and_the_program(self):
+        share = self.prefix / "share"
+        listing = share / "metainfo" / LISTING
+        component = ElementTree.parse(listing).getroot()
+        self.assertEqual(component.findtext("id") + ".metainfo.xml", LISTING)
+        launchable = component.findtext("launchable")
+        self.assertTrue((share / "applications" / launchable).is_file(), launchable)
+        self.assertEqual(component.findtext("provides/binary"), "kz2")
+        validator = shutil.which("appstreamcli")
+        if not validator:
+            self.skipTest("appstreamcli is not installed")
+        done = subprocess.run([validator, "validate", "--no-net", str(listing)], capture_output=True, text=True,
+                              check=False)
+        self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+
+    def test_the_manual_page_renders_with_the_options_and_the_version_of_the_program(self):
+        page = self.prefix / "share" / "man" / "man6" / "kz2.6"
+        self.assertTrue(page.is_file())
+        if not shutil.which("man"):
+            self.skipTest("man is not installed")
+        environment = dict(os.environ, MANWIDTH="80", MAN_KEEP_FORMATTING="0", LC_ALL="C.UTF-8")
+        shown = subprocess.run(["man", "--warnings", "-l", str(page)], capture_output=True, text=True,
+                               env=environment, check=False)
+        self.assertEqual((shown.returncode, shown.stderr), (0, ""))
+        text = re.sub(r".\x08", "", shown.stdout)
+        self.assertIn("EXIT STATUS", text)
+        program = str(self.prefix / "bin" / "kz2")
+        helped = subprocess.run([program, "--help"], capture_output=True, text=True, timeout=EXIT_SECONDS,
+                                check=True)
+        options = set(OPTION.findall(helped.stdout))
+        self.assertIn("--data-dir", options)
+        self.assertEqual(set(OPTION.findall(text.split("OPTIONS", 1)[1].split("FILES", 1)[0])), options)
+        version = subprocess.run([program, "--version"], capture_output=True, text=True, timeout=EXIT_SECONDS,
+                                 check=True).stdout.split()[-1]
+        self.assertIn(f"KZ2 {version}", text)
 
     def test_the_installed_program_plays_from_another_folder_and_saves_on_sigterm(self):
         elsewhere = self.root / "elsewhere"
