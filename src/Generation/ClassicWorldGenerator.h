@@ -84,6 +84,9 @@ public:
     void reset() { generationState = Random; }
     bool isSceneGenerationAllowed() const;
     bool isObjectsSafeArea() const;
+    // The first tracked chasing object that still wants escape platforms and whose path ends more
+    // than a stretch below the top platform; invalid when none does or there is no top.
+    EntityId processChasingObjects(EntityId top) const;
     bool isPlatformsSafeArea() const;
     void generateSafeAreaForDistance(std::int32_t type, float distance, float height, float release);
     void processThemedControlValues();
@@ -149,6 +152,9 @@ private:
     void processExtraValue(EntityId object, const std::string& key, const eng::Value& value, eng::Vec2 p);
     // Sets the x (and raises y while blocked); `below` is the platform whose column stays clear.
     void modifyPlatformAmongObstacles(GenerateDesc& desc, float width, EntityId below);
+    // Makes a fresh platform the chaser's next escape: it carries the item's stand and, unless the
+    // obstacles placed it, stands across the screen from the path's end.
+    void layEscapePlatform(EntityId chaser, EntityId platform, GenerateDesc& desc);
     void renewThemeDecks(std::uint64_t theme);
     void renewEndDecks(std::uint64_t theme);
     void addObstacles(const MsgSceneObstacles& message);

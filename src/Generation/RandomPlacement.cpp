@@ -1,4 +1,5 @@
 #include "Base/Report.h"
+#include "Components/Boosters/ChasingObjects.h"
 #include "Core/Entity.h"
 #include "Core/Globals.h"
 #include "Core/NotificationCenter.h"
@@ -25,6 +26,11 @@ constexpr float SideMargin = 28.5f; // half-scale; truncation makes the usable c
 constexpr float RetryStartX = 480.0f; // half-scale, outside the world until a stretch is chosen
 constexpr int MaxPlacementRetries = 64; // bands of obstacles above one another that a platform may climb
 constexpr float SpeedScale = 2.0f; // the choice gives half-scale speeds
+constexpr float ChaserPathStretch = 300.0f; // points above its path's top that a chaser gets a platform
+constexpr float ChaserPlatformOffset = 35.0f; // points the item stands above an escape platform
+constexpr float ChaserLeftSideFrom = 160.0f; // points: a path that ends right of this goes left
+constexpr int ChaserLeftColumnFrom = 28, ChaserLeftColumnTo = 100; // half-scale
+constexpr int ChaserRightColumnFrom = 220; // half-scale, up to the usable column's right end
 
 const char* platformName(std::int32_t type)
 {
@@ -85,12 +91,14 @@ EntityId ClassicWorldGenerator::generateRandom(Scene& scene)
     const float topY = nodePosition(top).y;
     const float offset = Entity::getFloatProperty(top, Key::OffsetHeight);
     const bool objectsSafe = isObjectsSafeArea();
+    const EntityId chaser = processChasingObjects(top);
 
     const PlatformDesc choice
         = difficulty.getDesiredPlatform(generatedHeight, typeBelow, isPlatformsSafeArea());
     GenerateDesc desc;
     desc.speed = choice.speed;
-    desc.type = choice.kind;
+    // A fleeing pick-up needs somewhere to land: a platform that holds still.
+    desc.type = chaser.isSet() ? EntityType::StaticPlatform : choice.kind;
 
     const float jump = globalFloat(Key::MaxJumpDistance);
     const int randomPart = uniformInt(0, randomGapRange(tuning, generatedHeight));
@@ -118,9 +126,46 @@ EntityId ClassicWorldGenerator::generateRandom(Scene& scene)
     }
     generatedHeight += desc.y - topY * HalfScale;
     Globals::_properties[Key::AccumulatedDistance].setFloat(generatedHeight);
+    if (chaser.isSet()) {
+        layEscapePlatform(chaser, platform, desc);
+    }
     placeNode(
         platform, {2.0f * (desc.x + (visibleWidth() - DesignWidth) * HalfScale * HalfScale), 2.0f * desc.y});
     return platform;
+}
+
+EntityId ClassicWorldGenerator::processChasingObjects(EntityId top) const
+{
+    if (!Entity::isValid(top)) {
+        return EntityId::invalid();
+    }
+    const float topY = nodePosition(top).y;
+    for (const EntityId object : chasingObjects) {
+        const auto* chasing = Entity::getComponent<ChasingObjectBehaviorComponent>(object);
+        if (chasing != nullptr && chasing->getProjectedChases() >= 1
+            && topY - nodePosition(chasing->getTopEntityOfGeneratedPath()).y > ChaserPathStretch) {
+            return object;
+        }
+    }
+    return EntityId::invalid();
+}
+
+void ClassicWorldGenerator::layEscapePlatform(EntityId chaser, EntityId platform, GenerateDesc& desc)
+{
+    auto* chasing = Entity::getComponent<ChasingObjectBehaviorComponent>(chaser);
+    if (chasing == nullptr) {
+        return;
+    }
+    Entity::setFloatProperty(platform, Key::OffsetHeight, ChaserPlatformOffset);
+    Entity::setBoolProperty(platform, Key::HasCollectible, true);
+    // The next escape crosses the screen: a path that ends on the right goes on at the left.
+    if (!desc.movedByObstacles) {
+        const bool pathOnRight = nodePosition(chasing->getTopEntityOfGeneratedPath()).x > ChaserLeftSideFrom;
+        desc.x = static_cast<float>(pathOnRight
+                ? uniformInt(ChaserLeftColumnFrom, ChaserLeftColumnTo)
+                : uniformInt(ChaserRightColumnFrom, static_cast<int>(visibleWidth() * HalfScale - SideMargin)));
+    }
+    chasing->addEntityToGeneratedPath(platform);
 }
 
 void ClassicWorldGenerator::modifyPlatformAmongObstacles(GenerateDesc& desc, float width, EntityId below)

@@ -16,10 +16,8 @@ LONGEST_SECONDS = 15
 # Two seeds a world that met the limit with margin (under 11 s) when the decks or the climber last
 # changed, so that a small change to the content does not flip them. A world not listed here plays
 # the first two seeds.
-SEEDS = {"original": (1, 5), "headphones": (4, 5), "rainy": (7, 10), "sleepy": (1, 8), "pilot": (8, 30),
-         "basketball": (2, 3), "stoneage": (7, 9), "space": (15, 28),
-         "miner": (5, 9),
-         "desert": (6, 8)}
+SEEDS = {"original": (3, 6), "headphones": (4, 5), "rainy": (9, 10), "sleepy": (2, 3), "pilot": (2, 8),
+         "basketball": (2, 3), "stoneage": (7, 9), "space": (1, 8), "miner": (8, 9), "desert": (5, 8)}
 FIRST_SEEDS = (1, 2)
 
 

@@ -1,5 +1,7 @@
 #include "GenerationFixture.h"
 
+#include "Components/Boosters/ChasingObjects.h"
+#include "Core/ComponentPool.h"
 #include "Core/GenerationMessages.h"
 #include "Core/NotificationCenter.h"
 #include "Core/SceneMessages.h"
@@ -406,6 +408,52 @@ TEST_F(WorldTest, QueuedBalloonsAndCoinsBecomeObstaclesThatTheScrollAndRemovalsC
     generator.moveWithOffset(-800);
     generator.moveWithOffset(-10);
     EXPECT_TRUE(generator.getObstacles().empty());
+}
+
+TEST_F(WorldTest, AFleeingPickUpGetsStillPlatformsAcrossTheScreenUntilItsEscapesAreLaid)
+{
+    struct Case {
+        float itemX; // points
+        float fromX, toX; // points, where its first escape platform may stand
+    };
+    // A path that ends right of the left quarter goes on at the left, any other at the right.
+    for (const Case c : {Case {500, 56, 200}, Case {100, 440, 582}}) {
+        scene.destroyAllEntities();
+        generator.reset();
+        Globals::Randomizer.reset(7);
+        generator.prepare();
+        Globals::_properties[Key::ScenesEnabled].setFloat(0.0f);
+        step();
+        const EntityId item = Entity::create();
+        Entity::getTransform(item)->getNode()->setPosition({c.itemX, 0});
+        auto* chasing = createComponent<ChasingObjectBehaviorComponent>(item);
+        chasing->setProjectedChasesRange(2, 2);
+        chasing->awake();
+        std::vector<EntityId> escapes;
+        EntityId pathTop = item;
+        for (int i = 0; i < 60; ++i) {
+            const EntityId top = ClassicWorldGenerator::getTopPlatform(scene);
+            const bool due = nodePosition(top).y - nodePosition(pathTop).y > 300.0f && escapes.size() < 2;
+            const EntityId made = step();
+            if (!made.isSet() || !isPlatform(made) || Entity::isValid(Entity::getParent(made))) {
+                continue;
+            }
+            const bool escape = Entity::getBoolProperty(made, Key::HasCollectible);
+            EXPECT_EQ(escape, due) << "step " << i;
+            if (escape) {
+                EXPECT_EQ(typeOf(made), EntityType::StaticPlatform);
+                EXPECT_FLOAT_EQ(Entity::getFloatProperty(made, Key::OffsetHeight), 35.0f);
+                EXPECT_EQ(chasing->getTopEntityOfGeneratedPath(), made);
+                escapes.push_back(made);
+                pathTop = made;
+            }
+        }
+        ASSERT_EQ(escapes.size(), 2u) << c.itemX;
+        EXPECT_GE(nodePosition(escapes[0]).x, c.fromX);
+        EXPECT_LE(nodePosition(escapes[0]).x, c.toX);
+        EXPECT_EQ(chasing->getProjectedChases(), 0) << "no more platforms once every escape has one";
+        chasing->destruct();
+    }
 }
 
 TEST_F(WorldTest, CharactersAndTestGroupsSetTheirOwnGaps)
