@@ -37,10 +37,11 @@ void AIProxySystem::evaluateProxyEntities()
             break;
         }
     }
+    // The pool reuses freed slots, so its order is not the order in which the proxies were left.
     for (AIProxyComponent& proxy : ComponentAllocator<AIProxyComponent>::getInstances()) {
         const eng::Node* node = entityNode(proxy.getEntityId());
         if (_rivalFound && node && node->getPosition().y >= _rivalPosition.y - PassedBelowRival) {
-            break;
+            continue;
         }
         _proxiesToRemove.push_back(proxy.getEntityId());
     }

@@ -18,7 +18,9 @@ from dataclasses import dataclass, field
 from .source import SourceError
 
 STATE_FORMAT = 3  # bump when the state file's layout changes
-STUCK_SECONDS = 120  # no step of the builder takes this long; one that does is stuck
+# No step of the builder takes this long, even on a machine that runs other builds beside it; one
+# that does is stuck.
+STUCK_SECONDS = 600
 
 
 @dataclass
@@ -112,7 +114,8 @@ class Runner:
         self.state = State(state_path)
         self.hashes = FileHashes(self.state.files)
         self.builder = builder_digest()
-        self.jobs = jobs or os.cpu_count() or 1
+        # The cores that this process may run on: a build confined to some of them starts no more.
+        self.jobs = jobs or len(os.sched_getaffinity(0)) or 1
         self.errors = []
         self.results = {}
         self.ran = 0

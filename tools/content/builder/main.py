@@ -82,6 +82,20 @@ def build(content, out, cache, contact=None, jobs=None, header=None):
     return runner.errors, runner
 
 
+def write_shape_header(content, out, cache, header):
+    """Writes the shape-name header alone, from the planned shapes, and returns the errors: the code
+    that includes it need not wait for the art to be drawn. An unchanged header keeps its time."""
+    context = Context(content, out, cache, None, 1, header)
+    found = context.sources()
+    sheet_plan, shape_plan = sheets.Sheets(context), shapes.Shapes(context)
+    sheet_plan.plan(found["sheets"])
+    frames = {name: entry[0] for name, entry in sheet_plan.frames.items()}
+    shape_plan.plan(found["shapes"], frames)
+    for step in shape_plan.header_step(header) if not context.runner.errors else []:
+        step.run(step.args)
+    return context.runner.errors
+
+
 def main(argv=None):
     parser = argparse.ArgumentParser(prog="kz2-content", description="Builds the game's assets from content/.")
     parser.add_argument("--content", required=True, help="the folder of text sources")
@@ -90,8 +104,14 @@ def main(argv=None):
     parser.add_argument("--contact", help="where to draw contact sheets (default: none)")
     parser.add_argument("--jobs", type=int, help="parallel steps (default: one a core)")
     parser.add_argument("--shape-header", help="where to write the header that names every physics shape")
+    parser.add_argument("--only-shape-header", action="store_true", help="write the header alone, no assets")
     options = parser.parse_args(argv)
     cache = options.cache or os.path.join(os.path.dirname(os.path.abspath(options.out)), "content-cache")
+    if options.only_shape_header:
+        errors = write_shape_header(options.content, options.out, cache, options.shape_header)
+        for error in errors:
+            print(f"error: {error}", file=sys.stderr)
+        return 1 if errors else 0
     start = time.monotonic()
     errors, runner = build(options.content, options.out, cache, options.contact, options.jobs,
                            options.shape_header)
