@@ -44,13 +44,7 @@ void drawAndCheckLayout(Carousel& fixture, CharacterSelectionScreenController& s
     if (!eng::test::GLContext::get().ok()) {
         return;
     }
-    eng::RefPtr<eng::Node> paper = eng::LayerColor::create({251, 241, 221, 255}, 640.0f, height);
-    stage->addChild(paper.get(), -1);
-    eng::RenderTexture* target = eng::RenderTexture::create(640, static_cast<int>(height));
-    target->beginWithClear(0, 0, 0, 0);
-    target->visitNode(stage);
-    target->end();
-    paper->removeFromParent();
+    eng::RenderTexture* target = cardtests::drawOverPaper(stage, height);
     const char* folder = std::getenv("KZ2_SHOTS");
     const std::filesystem::path dir = folder ? std::filesystem::path(folder)
                                              : std::filesystem::temp_directory_path() / "kz2-render-tests";
@@ -80,19 +74,6 @@ TEST_F(TallCarousel, StandsApartOnTheTallestScreen)
     EXPECT_TRUE(screen->getEntries()[2].unlocked);
     EXPECT_FALSE(screen->getEntries()[2].lockNode->isVisible());
     drawAndCheckLayout(*this, *screen, stage.get(), "carousel-9x19.5-opened.png", screenHeight);
-}
-
-// The screen drawn over paper, as the player sees it.
-eng::test::Pixels drawScreen(eng::Node* stage, float height)
-{
-    eng::RefPtr<eng::Node> paper = eng::LayerColor::create({251, 241, 221, 255}, 640.0f, height);
-    stage->addChild(paper.get(), -1);
-    eng::RenderTexture* target = eng::RenderTexture::create(640, static_cast<int>(height));
-    target->beginWithClear(0, 0, 0, 0);
-    target->visitNode(stage);
-    target->end();
-    paper->removeFromParent();
-    return {640, static_cast<int>(height), target->readPixels()};
 }
 
 // Whether some pixel inside `box` is close to `colour`.
@@ -178,7 +159,7 @@ TEST_F(Carousel, TheLevelLabelsAndTheBarsWordsAndNumbersReadClearly)
     CharacterDescScroll& centred
         = screen->getEntries()[static_cast<std::size_t>(screen->getSelectedIndex() + 1)];
     CharacterLevelBar& bar = screen->getLevelBar();
-    const eng::test::Pixels pixels = drawScreen(stage.get(), screenHeight);
+    const eng::test::Pixels pixels = cardtests::pixelsOverPaper(stage.get(), screenHeight);
     constexpr eng::Color4B Highlight = CharacterSelectionScreenController::HighlightColor;
     EXPECT_TRUE(drawsColour(pixels, worldBox(centred.levelNumberText), Highlight)) << "the number";
     EXPECT_TRUE(drawsColour(pixels, worldBox(centred.levelText), Highlight)) << "its caption";
