@@ -96,7 +96,8 @@ const std::vector<eng::RefPtr<eng::SpriteFrame>>& PunkEffects::groupFrames(const
 // The deepest sprites are taken first; a sprite outside the six groups keeps its picture for good.
 void PunkEffects::processGraffitiChildNodes(eng::Node* node)
 {
-    const std::vector<eng::Node*> children = node->getChildren();
+    // A copy, since the loop takes the sprites out of the node.
+    std::vector<eng::Node*> children = node->getChildren();
     for (eng::Node* child : children) {
         processGraffitiChildNodes(child);
         auto* sprite = dynamic_cast<eng::Sprite*>(child);

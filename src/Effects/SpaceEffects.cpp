@@ -229,10 +229,11 @@ void SpaceEffects::backgroundObjectTick()
         return;
     }
     const auto mode = static_cast<GameSceneMode>(getSceneMode());
-    if (mode == GameSceneMode::MenuStart || mode == GameSceneMode::GameOver) {
-        generateCarObject();
-    } else if (mode == GameSceneMode::Gameplay && Globals::MainScreenUpOffset > CarsFromClimb
-        && eng::randomInt(0, CarDraws) <= CarAtMost) {
+    // The menus keep a car going; in play one comes now and then, once the climb is high enough.
+    const bool inMenu = mode == GameSceneMode::MenuStart || mode == GameSceneMode::GameOver;
+    if (inMenu
+        || (mode == GameSceneMode::Gameplay && Globals::MainScreenUpOffset > CarsFromClimb
+            && eng::randomInt(0, CarDraws) <= CarAtMost)) {
         generateCarObject();
     }
 }

@@ -2,6 +2,7 @@
 
 #include "Components/Platforms/ObjectMotion.h"
 #include "Components/Platforms/TeleportLight.h"
+#include "Core/Broadcast.h"
 #include "Core/CommonPayloads.h"
 #include "Core/Entity.h"
 #include "Core/NotificationCenter.h"
@@ -21,18 +22,6 @@ constexpr float SlowedRise = 36.0f; // points a frame below which the portal is 
 constexpr float StalledRise = 10.0f; // points a frame below which the rise is kept going
 constexpr float AboveThePortal = 80.0f; // points from the portal's middle to the hero's
 constexpr eng::Vec2 FlashAt {62.0f, 36.0f}; // on the portal's picture
-
-void broadcast(std::int32_t id)
-{
-    Message message(id);
-    sendMessage(message);
-}
-
-void setCameraOffset(std::int32_t offset)
-{
-    MsgWithInt message(Msg_Set_Camera_Offset, offset);
-    sendMessage(message);
-}
 
 // A platform that nothing else stands on, carries or will take away: springs, monsters and the
 // platforms a monster will destroy make no place to arrive on.

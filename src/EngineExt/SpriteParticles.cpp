@@ -30,6 +30,11 @@ constexpr std::uint8_t FadedBubble = 5;
 constexpr std::uint8_t BubbleFadePerFrame = 4;
 constexpr float FullCircle = 360; // degrees
 constexpr float WobbleAmplitude = 0.25f; // points a frame
+// A bubble wobbles at 3 to 4 degrees of phase a frame, drawn in tenths.
+constexpr int WobbleRateTenthsLow = 10;
+constexpr int WobbleRateTenthsHigh = 20;
+constexpr float WobbleRateBase = 2; // degrees a frame
+constexpr float Tenths = 10;
 constexpr std::uint8_t SharpBubbleOpacity = 255;
 constexpr std::uint8_t JitteredBubbleOpacity = 153;
 constexpr int JitterPoints = 2;
@@ -103,7 +108,8 @@ bool BubbleParticleSystem::addParticleAtPosX(float x, float y, bool jitter)
     bubble.sprite = takeSprite();
     bubble.phase = static_cast<float>(eng::randomInt(0, static_cast<int>(FullCircle) - 1));
     bubble.scale = _minimumScale + unit() * (_maximumScale - _minimumScale);
-    bubble.rate = static_cast<float>(eng::randomInt(10, 20)) / 10 + 2;
+    bubble.rate = static_cast<float>(eng::randomInt(WobbleRateTenthsLow, WobbleRateTenthsHigh)) / Tenths
+        + WobbleRateBase;
     if (jitter) {
         x += static_cast<float>(eng::randomInt(0, 2 * JitterPoints) - JitterPoints);
         y += static_cast<float>(eng::randomInt(0, 2 * JitterPoints) - JitterPoints);

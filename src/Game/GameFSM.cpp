@@ -2,6 +2,7 @@
 #include "Game/TransitionScene.h"
 
 #include "Components/Player/JumpModel.h"
+#include "Core/Broadcast.h"
 #include "Core/Entity.h"
 #include "Core/Scene.h"
 #include "Core/SceneMessages.h"
@@ -63,12 +64,6 @@ void resetTilt()
 bool tiltControlEnabled()
 {
     return Entity::readBool(Globals::_properties, Key::TiltControlEnabled);
-}
-
-void broadcast(std::int32_t id)
-{
-    Message message(id);
-    sendMessage(message);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "Game/GameFSM.h"
 
+#include "Core/Broadcast.h"
 #include "Core/Scene.h"
 #include "Core/SceneMessages.h"
 #include "Game/PauseScreen.h"
@@ -16,12 +17,6 @@ namespace {
 
 constexpr float FirstFrameSeconds = 1.0f / 60.0f;
 constexpr float ReturnAfterAdSeconds = 0.5f;
-
-void broadcast(std::int32_t id)
-{
-    Message message(id);
-    sendMessage(message);
-}
 
 void setEffectsPaused(bool paused)
 {

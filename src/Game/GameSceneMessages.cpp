@@ -1,5 +1,6 @@
 #include "Game/GameScene.h"
 
+#include "Core/Broadcast.h"
 #include "Core/Entity.h"
 #include "Core/Globals.h"
 #include "Core/NotificationCenter.h"
@@ -16,12 +17,6 @@ namespace kz2 {
 namespace {
 
 constexpr const char* PlatformsTransitionSound = "audio-ogg/ui/ui_platforms_transition_v2.ogg";
-
-void broadcast(std::int32_t id)
-{
-    Message message(id);
-    sendMessage(message);
-}
 
 void playEffect(const char* file)
 {

@@ -3,6 +3,7 @@
 #include "Actions/CompositeActions.h"
 #include "Actions/InstantActions.h"
 #include "Actions/IntervalActions.h"
+#include "Core/Broadcast.h"
 #include "Core/Entity.h"
 #include "Core/Globals.h"
 #include "Core/NotificationCenter.h"
@@ -39,12 +40,6 @@ bool killerTakesTheHeroAway(std::int32_t killerType)
 {
     return killerType == EntityType::Ufo || killerType == EntityType::BlackHoleMonster
         || killerType == EntityType::SleepyPillowMonster;
-}
-
-void broadcast(std::int32_t id)
-{
-    Message message(id);
-    sendMessage(message);
 }
 
 void returnToMenu(float delay)

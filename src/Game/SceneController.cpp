@@ -1,5 +1,6 @@
 #include "Game/SceneController.h"
 
+#include "Core/Broadcast.h"
 #include "Core/Entity.h"
 #include "Core/Globals.h"
 #include "Core/NotificationCenter.h"
@@ -33,12 +34,6 @@ constexpr int LeadingDevice = 0;
 constexpr int code(Key_ key)
 {
     return static_cast<int>(key);
-}
-
-void broadcast(std::int32_t id)
-{
-    Message message(id);
-    sendMessage(message);
 }
 
 void tapAt(float x)

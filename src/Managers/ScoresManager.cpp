@@ -1,6 +1,7 @@
 #include "Managers/ScoresManager.h"
 
 #include "Base/Random.h"
+#include "Core/Broadcast.h"
 #include "Core/CommonPayloads.h"
 #include "Core/NotificationCenter.h"
 #include "Files/FileUtils.h"
@@ -26,12 +27,6 @@ constexpr const char* DefaultErrorText
 constexpr const char* OkButton = "OK";
 
 using State = ScoresManager::RequestState;
-
-void broadcast(std::int32_t id)
-{
-    Message message(id);
-    sendMessage(message);
-}
 
 std::vector<std::string> readMaskedWords()
 {

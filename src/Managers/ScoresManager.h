@@ -92,6 +92,8 @@ public:
 
 private:
     bool actOnLeaderboardMessage(Message& message);
+    // The asking for lists, and what comes back when none can come.
+    bool actOnRequestMessage(Message& message);
     ScoresManager();
     void loadIdentity();
     void recordRun(const Message& message);

@@ -1,5 +1,6 @@
 #include "Managers/ScoresManager.h"
 
+#include "Core/Broadcast.h"
 #include "Core/CommonPayloads.h"
 #include "Core/NotificationCenter.h"
 #include "Core/SceneMessages.h"
@@ -27,17 +28,11 @@ bool showsLeaderboard(std::int32_t mode)
     return modeIs(mode, GameSceneMode::Mode2) || modeIs(mode, GameSceneMode::Mode5);
 }
 
-void broadcast(std::int32_t id)
-{
-    Message message(id);
-    sendMessage(message);
-}
-
 } // namespace
 
 void ScoresManager::handleMessage(Message& message)
 {
-    if (actOnLeaderboardMessage(message)) {
+    if (actOnLeaderboardMessage(message) || actOnRequestMessage(message)) {
         return;
     }
     switch (message.id) {
@@ -66,27 +61,6 @@ void ScoresManager::handleMessage(Message& message)
         break;
     case Msg_Show_Scores:
         handleShowScores();
-        break;
-    case Msg_Request_Scores:
-        if (_requestState != State::ListSent) {
-            askPlatformForNetwork(_currentScoresType);
-        }
-        break;
-    case Msg_Switch_Scores_Type:
-        if (const auto* type = message.as<MsgWithInt>();
-            type && type->value >= 0 && _requestState != State::ListSent) {
-            _requestState = State::Idle;
-            getHighScoresFromServerToLeaderboard(type->value);
-        }
-        break;
-    case Msg_Scores_NoNetwork:
-        handleNoNetwork();
-        break;
-    case Msg_Scores_Load_Failed:
-        handleLoadFailed(message);
-        break;
-    case Msg_Hide_Leaderboard:
-        handleHideLeaderboard(message);
         break;
     case Msg_Game_Stats:
         recordRun(message);
@@ -218,6 +192,36 @@ void ScoresManager::takePlatformId(const Message& message)
 }
 
 // What the menus and the world ask of the leaderboard's view; false for any other message.
+bool ScoresManager::actOnRequestMessage(Message& message)
+{
+    switch (message.id) {
+    case Msg_Request_Scores:
+        if (_requestState != State::ListSent) {
+            askPlatformForNetwork(_currentScoresType);
+        }
+        break;
+    case Msg_Switch_Scores_Type:
+        if (const auto* type = message.as<MsgWithInt>();
+            type && type->value >= 0 && _requestState != State::ListSent) {
+            _requestState = State::Idle;
+            getHighScoresFromServerToLeaderboard(type->value);
+        }
+        break;
+    case Msg_Scores_NoNetwork:
+        handleNoNetwork();
+        break;
+    case Msg_Scores_Load_Failed:
+        handleLoadFailed(message);
+        break;
+    case Msg_Hide_Leaderboard:
+        handleHideLeaderboard(message);
+        break;
+    default:
+        return false;
+    }
+    return true;
+}
+
 bool ScoresManager::actOnLeaderboardMessage(Message& message)
 {
     switch (message.id) {

@@ -32,6 +32,17 @@ constexpr float BobHeight = 35.0f; // points
 constexpr float SwayWidth = 30.0f;
 constexpr float CurveSpeed = 0.08f;
 constexpr float PhaseStagger = 1.5707964f; // a quarter turn per block already in the scene
+
+// The hop across a pair of platforms: half a hop up and half down each way, the second way higher.
+constexpr float HalfHopAcross = 48.0f; // points
+constexpr float HopStartHeight = 13.0f; // points above the root's place
+constexpr float LeftHopRise = 18.0f; // points
+constexpr float RightHopRise = 22.0f;
+constexpr float HopDrop = 20.0f;
+constexpr float HopFirstWait = 0.1875f; // seconds
+constexpr float HopTurnWait = 0.25f;
+constexpr float LeftHalfHopSeconds = 0.14583334f;
+constexpr float RightHalfHopSeconds = 0.16666667f;
 // The jumpers.
 constexpr const char* ReboundSound = "monster/basketball/mo_basketball_rebound";
 constexpr int ReboundChance = 50; // of draws in [0, 100]
@@ -80,11 +91,13 @@ void hopAcrossThePair(EntityId monster)
     if (!root) {
         return;
     }
-    root->setPosition({48.0f, 13.0f});
-    root->runAction(eng::Sequence::create({eng::DelayTime::create(0.1875f),
-        eng::MoveBy::create(0.14583334f, {-48.0f, 18.0f}), eng::MoveBy::create(0.14583334f, {-48.0f, -20.0f}),
-        eng::DelayTime::create(0.25f), eng::MoveBy::create(0.16666667f, {48.0f, 22.0f}),
-        eng::MoveBy::create(0.16666667f, {48.0f, -20.0f})}));
+    root->setPosition({HalfHopAcross, HopStartHeight});
+    root->runAction(eng::Sequence::create({eng::DelayTime::create(HopFirstWait),
+        eng::MoveBy::create(LeftHalfHopSeconds, {-HalfHopAcross, LeftHopRise}),
+        eng::MoveBy::create(LeftHalfHopSeconds, {-HalfHopAcross, -HopDrop}),
+        eng::DelayTime::create(HopTurnWait),
+        eng::MoveBy::create(RightHalfHopSeconds, {HalfHopAcross, RightHopRise}),
+        eng::MoveBy::create(RightHalfHopSeconds, {HalfHopAcross, -HopDrop})}));
 }
 
 EntityId greenJumper(EntityId host, const char* scene)

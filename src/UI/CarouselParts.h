@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Broadcast.h"
 #include "Core/Message.h"
 #include "Core/NotificationCenter.h"
 #include "EngineExt/NodeHelpers.h"
@@ -28,12 +29,6 @@ inline void playSoundAtVolume(const char* path, float volume)
     if (AudioManager* audio = AudioManager::getInstance()) {
         audio->setEffectVolume(audio->playEffect(path, false, 1.0f, 0.0f, 1.0f), volume);
     }
-}
-
-inline void broadcast(std::int32_t id)
-{
-    Message message(id);
-    sendMessage(message);
 }
 
 inline eng::Size visibleSize()

@@ -4,6 +4,7 @@
 #include "Actions/CompositeActions.h"
 #include "Actions/InstantActions.h"
 #include "Actions/IntervalActions.h"
+#include "Core/Broadcast.h"
 #include "Core/Entity.h"
 #include "Core/Globals.h"
 #include "Core/NotificationCenter.h"
@@ -89,12 +90,6 @@ constexpr ButtonNames MenuButtons[] = {
     {GameOverMenuController::ScoresIndex, "ScoresButtonNode", "ui_buttons_shadow_scores", "ScoresButton",
         "ui/wbuttons/highscores.png", "ui/wbuttons/highscores.png"},
 };
-
-void broadcast(std::int32_t id)
-{
-    Message message(id);
-    sendMessage(message);
-}
 
 bool soundOn()
 {

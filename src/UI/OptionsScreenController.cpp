@@ -1,5 +1,6 @@
 #include "UI/OptionsScreenController.h"
 
+#include "Core/Broadcast.h"
 #include "Core/NotificationCenter.h"
 #include "Core/Scene.h"
 #include "EngineExt/NodeHelpers.h"
@@ -22,12 +23,6 @@ constexpr const char* PlayerNameKey = "PogolarkPlayerName";
 constexpr float ScoreCardHeight = 129.0f; // points
 constexpr float CardRise = 360.5f + 89.0f; // points above the middle of the rest
 constexpr float TopMargin = 24.0f;
-
-void broadcast(std::int32_t id)
-{
-    Message message(id);
-    sendMessage(message);
-}
 
 } // namespace
 

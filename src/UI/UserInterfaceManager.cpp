@@ -4,6 +4,7 @@
 #include "Actions/InstantActions.h"
 #include "Actions/IntervalActions.h"
 #include "Components/Boosters/SceneCollectibles.h"
+#include "Core/Broadcast.h"
 #include "Core/CommonPayloads.h"
 #include "Core/Globals.h"
 #include "Core/NotificationCenter.h"
@@ -45,12 +46,6 @@ constexpr std::int32_t NeverAgain = -1;
 constexpr const char* GoldIcon = "original/gold-coin.png";
 constexpr const char* MenuSound = "audio-ogg/ui/ui_button.ogg";
 constexpr auto InterfaceCamera = static_cast<std::uint16_t>(eng::CameraFlag::User3);
-
-void broadcast(std::int32_t id)
-{
-    Message message(id);
-    sendMessage(message);
-}
 
 eng::Node* layerNode(SceneLayerIndex index)
 {

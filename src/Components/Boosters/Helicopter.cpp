@@ -7,6 +7,7 @@
 #include "Components/Platforms/ObjectMotion.h"
 #include "Components/Platforms/ObjectSound.h"
 #include "Components/Player/PlayerMessages.h"
+#include "Core/Broadcast.h"
 #include "Core/CommonPayloads.h"
 #include "Core/ComponentPool.h"
 #include "Core/Entity.h"
@@ -48,18 +49,6 @@ void setPowerUpBit(EntityId hero, bool on)
     const std::int32_t worn = Entity::getIntegerProperty(hero, Key::HasPowerUp);
     Entity::setIntegerProperty(
         hero, Key::HasPowerUp, on ? worn | PowerUpBit::Helicopter : worn & ~PowerUpBit::Helicopter);
-}
-
-void broadcast(std::int32_t id)
-{
-    Message message(id);
-    sendMessage(message);
-}
-
-void setCameraOffset(std::int32_t offset)
-{
-    MsgWithInt message(Msg_Set_Camera_Offset, offset);
-    sendMessage(message);
 }
 
 // Puts the hero at a world position, in the space of the layer that holds it.

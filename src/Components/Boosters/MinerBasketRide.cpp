@@ -5,6 +5,7 @@
 #include "Actions/IntervalActions.h"
 #include "Components/Platforms/ObjectMotion.h"
 #include "Components/Platforms/ObjectSound.h"
+#include "Core/Broadcast.h"
 #include "Core/CommonPayloads.h"
 #include "Core/ComponentPool.h"
 #include "Core/Entity.h"
@@ -52,18 +53,6 @@ eng::Vec2 turned(eng::Vec2 v, float degrees)
 {
     const float a = eng::degreesToRadians(degrees);
     return {v.x * std::cos(a) - v.y * std::sin(a), v.x * std::sin(a) + v.y * std::cos(a)};
-}
-
-void broadcast(std::int32_t id)
-{
-    Message message(id);
-    sendMessage(message);
-}
-
-void setCameraOffset(std::int32_t offset)
-{
-    MsgWithInt message(Msg_Set_Camera_Offset, offset);
-    sendMessage(message);
 }
 
 void setMinerBasketBit(EntityId hero, bool on)

@@ -4,6 +4,14 @@
 #include "Managers/MiniCoptersManager.h"
 
 namespace kz2 {
+namespace {
+
+// A formation that breaks off its tease leaves along a long tangent and meets its escape point on a
+// short one, in the path's tangent units.
+constexpr float EscapeLeadTangents = 20.0f;
+constexpr float EscapeArrivalTangents = 5.0f;
+
+} // namespace
 
 using State = MiniCopterRootState;
 
@@ -226,7 +234,7 @@ void MiniCopterRootComponent::stepTeaseCurve(float distance, float heightAboveHe
             setState(State::Escaping);
             enableNextEscapePoint();
             MiniCoptersManager::getInstance().wentFromTeaseMode(selfId);
-            configureMoveCurveTopTangent(20, 5);
+            configureMoveCurveTopTangent(EscapeLeadTangents, EscapeArrivalTangents);
         } else {
             setState(State::TeaseTurn);
             configureTeaseTurn();
@@ -241,7 +249,7 @@ void MiniCopterRootComponent::stepTeaseCurve(float distance, float heightAboveHe
         modifySplineAtPoint(targetIndex, position(), true);
         enableNextEscapePoint();
         setState(State::Escaping);
-        configureMoveCurveTopTangent(20, 5);
+        configureMoveCurveTopTangent(EscapeLeadTangents, EscapeArrivalTangents);
         MiniCoptersManager::getInstance().wentFromTeaseMode(selfId);
     } else if (escapePoint >= lastIndex() - 1) {
         startMovingOut();

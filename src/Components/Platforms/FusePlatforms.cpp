@@ -33,7 +33,6 @@ namespace kz2 {
 namespace {
 
 constexpr float HissFadeHeight = 600; // points above the screen's middle at which the hiss is silent
-constexpr float TriggerSide = 200; // points to either side
 constexpr float BurningVolume = 0.8f;
 constexpr float FrameSeconds = 0.0167f; // of the idle spark and the smoke
 constexpr float BurningFrameSeconds = 0.05f;

@@ -123,7 +123,7 @@ void flashPad(EntityId pad, eng::Vec2 at)
         {eng::DelayTime::create(FlashSeconds), eng::FadeOut::create(FlashFadeSeconds)}));
 }
 
-void playLight(EntityId hero, Turn turn, std::function<void()> done)
+void playLight(EntityId hero, Turn turn, const std::function<void()>& done)
 {
     const auto* look = Entity::getComponent<SpriteComponent>(hero);
     eng::Node* heroNode = look ? look->getNode() : nullptr;

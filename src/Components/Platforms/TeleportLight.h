@@ -45,7 +45,7 @@ void flashPad(EntityId pad, eng::Vec2 at);
 
 // The light column over the hero and the body's turn. `done` runs once when the light has played,
 // also when its frames or the hero's body are missing: the hero must never stay out of play.
-void playLight(EntityId hero, Turn turn, std::function<void()> done);
+void playLight(EntityId hero, Turn turn, const std::function<void()>& done);
 
 } // namespace teleport
 } // namespace kz2

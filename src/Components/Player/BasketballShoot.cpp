@@ -27,7 +27,6 @@ namespace kz2 {
 namespace {
 
 constexpr float PointsPerMetre = 32.0f;
-constexpr float FramesPerSecond = 60.0f;
 constexpr float TouchTurn = 0.0625f; // of the touch's distance from the middle
 constexpr float AngleScale = 1.9f; // degrees per unit of turn
 constexpr float SpawnAcross = 90.0f; // points from the hero along the throw

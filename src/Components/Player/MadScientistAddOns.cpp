@@ -87,7 +87,9 @@ void MadScientistHelmetLightComponent::flicker()
     _animationIndex = eng::randomInt(0, Animations - 1);
     const std::pair<eng::Timeline*, eng::Node*> lamps[]
         = {{_sideTimeline.get(), side}, {_shootingTimeline.get(), shooting}};
-    for (const auto& [timeline, node] : lamps) {
+    for (const auto& lamp : lamps) {
+        eng::Timeline* timeline = lamp.first;
+        eng::Node* node = lamp.second; // a plain name, which the flicker's callback can capture
         node->setVisible(true);
         if (!timeline) {
             continue;

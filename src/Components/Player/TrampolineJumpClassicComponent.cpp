@@ -2,6 +2,7 @@
 
 #include "Components/Player/PlayerMessages.h"
 #include "Components/Player/ZibbetJumpAnimationComponent.h"
+#include "Core/Broadcast.h"
 #include "Core/ComponentPool.h"
 #include "Core/Entity.h"
 #include "Core/Globals.h"
@@ -43,12 +44,6 @@ eng::Node* nodeOf(EntityId entity)
 {
     Transform* transform = Entity::getTransform(entity);
     return transform ? transform->getNode() : nullptr;
-}
-
-void setCameraOffset(std::int32_t offset)
-{
-    MsgWithInt message(Msg_Set_Camera_Offset, offset);
-    sendMessage(message);
 }
 
 } // namespace

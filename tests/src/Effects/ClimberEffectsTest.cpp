@@ -85,10 +85,10 @@ TEST_F(ClimberTest, PlainPlatformsComeAsLedgesWithRocksCrumblingOrClassic)
         }
         Entity::destroy(made);
     }
-    EXPECT_NEAR(crumbling, Requests / 5, 38);
-    EXPECT_NEAR(stones, Requests * 2 / 5, 47);
-    EXPECT_NEAR(classic, Requests * 2 / 5, 47);
-    EXPECT_NEAR(otherLook, (stones + classic) / 5, 36);
+    EXPECT_NEAR(crumbling, Requests / 5.0, 38);
+    EXPECT_NEAR(stones, Requests * 2 / 5.0, 47);
+    EXPECT_NEAR(classic, Requests * 2 / 5.0, 47);
+    EXPECT_NEAR(otherLook, (stones + classic) / 5.0, 36);
 }
 
 // A draw in [-1, 1) below 0.2 picks the second look: six sliding platforms in ten.
@@ -102,7 +102,7 @@ TEST_F(ClimberTest, SlidingPlatformsShowTheSecondLookSixTimesInTen)
         otherLook += shows(made, "platforms/moving-platform-2.png") ? 1 : 0;
         Entity::destroy(made);
     }
-    EXPECT_NEAR(otherLook, Requests * 6 / 10, 47);
+    EXPECT_NEAR(otherLook, Requests * 6 / 10.0, 47);
     EXPECT_FALSE(Entity::isValid(theme.createObject(sdbm("broken"))));
 }
 

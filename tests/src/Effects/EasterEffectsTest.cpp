@@ -123,8 +123,8 @@ TEST_F(EasterTest, AboutFourInTenPlatformsComeUnderLeavesAndAThirdOfThoseHideAnE
         Entity::destroy(made);
     }
     // 45 of 101 first draws, then 35 of 101 second draws; the bounds lie three deviations out.
-    EXPECT_NEAR(leaves, Requests * 45 / 101, 48);
-    EXPECT_NEAR(eggs, leaves * 35 / 101, 30);
+    EXPECT_NEAR(leaves, Requests * 45 / 101.0, 48);
+    EXPECT_NEAR(eggs, leaves * 35 / 101.0, 30);
 }
 
 TEST_F(EasterTest, AnyOtherNameIsLeftToTheRegistryButStillTakesItsDraws)

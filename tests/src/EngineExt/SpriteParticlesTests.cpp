@@ -27,10 +27,7 @@ protected:
     void SetUp() override
     {
         ResourceTest::SetUp();
-        write(
-            "res/shaders/basic.vsh", "attribute vec4 a_position; void main() { gl_Position = a_position; }");
-        write("res/shaders/flashglow.fsh", "void main() { gl_FragColor = vec4(1.0); }");
-        ResourceLibrary::prepareLibrary();
+        prepareLibraryOverStandInShaders();
         resourceHelper::setThemeResourceFolder("original");
         for (const char* name : {"original/bubble.png", "original/music-note-01.png",
                  "original/music-note-02.png", "original/zzz.png"}) {

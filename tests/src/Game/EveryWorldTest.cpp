@@ -223,7 +223,38 @@ protected:
 };
 
 using WorldUnlock = EveryWorld;
-using CarouselSwitches = EveryWorld;
+class CarouselSwitches : public EveryWorld {
+protected:
+    // A press to the neighbour, as a controller gives it once the carousel is still, then a rest.
+    void switchTo(int index, int hold)
+    {
+        runUntil([&] { return !carousel()->getCarousel()->isAnimatedActionActive(); }, "a still carousel");
+        Message press(carousel()->getSelectedIndex() < index ? Msg_Controller_Right : Msg_Controller_Left);
+        sendMessage(press);
+        runUntil(
+            [&] {
+                return carousel()->getSelectedIndex() == index
+                    && !carousel()->getCarousel()->isAnimatedActionActive();
+            },
+            "the carousel to turn");
+        runFor(hold);
+        ++switches;
+    }
+
+    static void expectNothingLeftBehind(const Holdings& rested, const Holdings& after)
+    {
+        EXPECT_EQ(after.nodes, rested.nodes) << "stray nodes in the scene";
+        EXPECT_EQ(after.callbacks, rested.callbacks) << "stray timers";
+        EXPECT_LE(after.sounds, rested.sounds) << "stray sounds";
+        EXPECT_EQ(after.entities, rested.entities) << "stray entities";
+        EXPECT_EQ(after.themes, rested.themes);
+        EXPECT_LT(after.heapBytes - rested.heapBytes, HeapGrowthLimit)
+            << "the heap grew from " << rested.heapBytes << " to " << after.heapBytes << " bytes, with "
+            << rested.keptTextures << " and then " << after.keptTextures << " released textures kept";
+    }
+
+    int switches = 0;
+};
 
 TEST_P(WorldUnlock, CoinsFillTheBarOpenTheWorldWithItsAnimationAndItIsChosenAndPlayed)
 {
@@ -296,21 +327,6 @@ TEST_P(CarouselSwitches, TwoHundredQuickSwitchesToTheWorldBeforeLeaveNothingBehi
     const int leftIndex = left->carouselIndex;
     const int rightIndex = right->carouselIndex;
 
-    // A press to the neighbour, as a controller gives it once the carousel is still, then a rest.
-    int switches = 0;
-    const auto switchTo = [&](int index, int hold) {
-        runUntil([&] { return !carousel()->getCarousel()->isAnimatedActionActive(); }, "a still carousel");
-        Message press(carousel()->getSelectedIndex() < index ? Msg_Controller_Right : Msg_Controller_Left);
-        sendMessage(press);
-        runUntil(
-            [&] {
-                return carousel()->getSelectedIndex() == index
-                    && !carousel()->getCarousel()->isAnimatedActionActive();
-            },
-            "the carousel to turn");
-        runFor(hold);
-        ++switches;
-    };
     // Both worlds once, at rest, so that their themes, packages and caches exist before counting.
     // The menu may open on another world than these two; the carousel is turned to them first.
     for (int selected = carousel()->getSelectedIndex(); selected != leftIndex && !HasFatalFailure();
@@ -342,14 +358,7 @@ TEST_P(CarouselSwitches, TwoHundredQuickSwitchesToTheWorldBeforeLeaveNothingBehi
     ASSERT_EQ(carousel()->getSelectedIndex(), leftIndex);
     const Holdings after = settledHoldings();
     EXPECT_EQ(activeThemeId(), themeIdOf(before.theme));
-    EXPECT_EQ(after.nodes, rested.nodes) << "stray nodes in the scene";
-    EXPECT_EQ(after.callbacks, rested.callbacks) << "stray timers";
-    EXPECT_LE(after.sounds, rested.sounds) << "stray sounds";
-    EXPECT_EQ(after.entities, rested.entities) << "stray entities";
-    EXPECT_EQ(after.themes, rested.themes);
-    EXPECT_LT(after.heapBytes - rested.heapBytes, HeapGrowthLimit)
-        << "the heap grew from " << rested.heapBytes << " to " << after.heapBytes << " bytes, with "
-        << rested.keptTextures << " and then " << after.keptTextures << " released textures kept";
+    expectNothingLeftBehind(rested, after);
     EXPECT_TRUE(test::gameOverMenuOnScreen());
     EXPECT_TRUE(carousel()->areTouchesEnabled());
 }

@@ -239,6 +239,48 @@ TEST_F(GameFlowTest, EachPauseShowsAFreshPictureAndEveryWayOfResumingTakesItAway
     EXPECT_EQ(blurPictures(sceneNode, *screen), 0);
 }
 
+// The layers of the scene that are drawn now.
+std::vector<eng::Node*> visibleSceneLayers()
+{
+    std::vector<eng::Node*> shown;
+    for (int index = 0; index <= static_cast<int>(SceneLayerIndex::Topmost); ++index) {
+        eng::Node* layer = getSceneLayerNode(static_cast<SceneLayerIndex>(index));
+        if (layer != nullptr && layer->isVisible()) {
+            shown.push_back(layer);
+        }
+    }
+    return shown;
+}
+
+// The pause screen hides only what it covers: the paused frame is the same with the layers that were
+// `shown` before it drawn again.
+void expectPauseScreenCovers(eng::Node* sceneNode, const std::vector<eng::Node*>& shown)
+{
+    if (!eng::test::GLContext::get().ok()) {
+        return;
+    }
+    const auto frame = [sceneNode] {
+        eng::RenderTexture* target = eng::RenderTexture::create(640, 960);
+        target->beginWithClear(0, 0, 0, 0);
+        target->visitNode(sceneNode);
+        target->end();
+        return target->readPixels();
+    };
+    const std::vector<std::uint8_t> paused = frame();
+    std::vector<eng::Node*> hidden;
+    for (eng::Node* layer : shown) {
+        if (!layer->isVisible()) {
+            hidden.push_back(layer);
+            layer->setVisible(true);
+        }
+    }
+    EXPECT_FALSE(hidden.empty());
+    EXPECT_TRUE(frame() == paused) << "a hidden layer showed through the pause screen";
+    for (eng::Node* layer : hidden) {
+        layer->setVisible(false);
+    }
+}
+
 TEST_F(GameFlowTest, ThePauseScreenLeavesTheRunUndrawnBeneathItAndEachResumeShowsItAgain)
 {
     MsgWithInt open(Msg_Open_Game_Scene, static_cast<std::int32_t>(GameSceneMode::Gameplay));
@@ -251,39 +293,10 @@ TEST_F(GameFlowTest, ThePauseScreenLeavesTheRunUndrawnBeneathItAndEachResumeShow
     ASSERT_NE(world, nullptr);
     ASSERT_NE(fade, nullptr);
     ASSERT_TRUE(world->isVisible());
-    // The screen hides only what it covers: the paused frame is the same with the layers drawn.
-    std::vector<eng::Node*> shown;
-    for (int index = 0; index <= static_cast<int>(SceneLayerIndex::Topmost); ++index) {
-        eng::Node* layer = getSceneLayerNode(static_cast<SceneLayerIndex>(index));
-        if (layer != nullptr && layer->isVisible()) {
-            shown.push_back(layer);
-        }
-    }
+    const std::vector<eng::Node*> shown = visibleSceneLayers();
     Message pause(Msg_Pause);
     sendMessage(pause);
-    eng::Node* sceneNode = machine->getCurrentScene()->getSceneNode();
-    const auto frame = [sceneNode] {
-        eng::RenderTexture* target = eng::RenderTexture::create(640, 960);
-        target->beginWithClear(0, 0, 0, 0);
-        target->visitNode(sceneNode);
-        target->end();
-        return target->readPixels();
-    };
-    if (eng::test::GLContext::get().ok()) {
-        const std::vector<std::uint8_t> paused = frame();
-        std::vector<eng::Node*> hidden;
-        for (eng::Node* layer : shown) {
-            if (!layer->isVisible()) {
-                hidden.push_back(layer);
-                layer->setVisible(true);
-            }
-        }
-        EXPECT_FALSE(hidden.empty());
-        EXPECT_TRUE(frame() == paused) << "a hidden layer showed through the pause screen";
-        for (eng::Node* layer : hidden) {
-            layer->setVisible(false);
-        }
-    }
+    expectPauseScreenCovers(machine->getCurrentScene()->getSceneNode(), shown);
     screen->onResumeButtonClicked();
     for (eng::Node* layer : shown) {
         EXPECT_TRUE(layer->isVisible());

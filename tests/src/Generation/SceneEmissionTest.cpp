@@ -50,7 +50,23 @@ protected:
     void SetUp() override
     {
         GenerationTest::SetUp();
-        const eng::ValueMap file {
+        SceneLibrary::initLibrary(sceneFile(), "small");
+        registerStandIns();
+        generator.prepare();
+        Globals::_properties[Key::ScenesEnabled].setFloat(1.0f);
+        MsgTranstionSuit suit;
+        suit.suit = {"original", "original", "original"};
+        center.sendMessage(suit);
+        top = step(); // the first platform of an empty world
+        ASSERT_TRUE(top.isSet());
+        placeNode(top, {320, 200});
+        Entity::setFloatProperty(top, Key::OffsetHeight, 10);
+    }
+
+    // The scenes of a small library, each with what one check needs.
+    static eng::ValueMap sceneFile()
+    {
+        return {
             {"scenes",
                 eng::ValueVector {
                     sceneEntry("steps",
@@ -86,7 +102,11 @@ protected:
             {"easy", list({0})},
             {"hard", list({4})},
         };
-        SceneLibrary::initLibrary(file, "small");
+    }
+
+    // Recipes known here, whatever the registry's own of those kinds attach.
+    static void registerStandIns()
+    {
         // A sliding platform whose recipe is known here, whatever the registry's moving one attaches.
         EntityFactory::addEntryToMap("slider", "", [] {
             Recipe platform(EntityType::MovingPlatform, EntityClass::Platform, EntityLayer::Platforms);
@@ -135,15 +155,6 @@ protected:
             platform.attach<PropellerPlatformBehaviorComponent>();
             return platform.id();
         });
-        generator.prepare();
-        Globals::_properties[Key::ScenesEnabled].setFloat(1.0f);
-        MsgTranstionSuit suit;
-        suit.suit = {"original", "original", "original"};
-        center.sendMessage(suit);
-        top = step(); // the first platform of an empty world
-        ASSERT_TRUE(top.isSet());
-        placeNode(top, {320, 200});
-        Entity::setFloatProperty(top, Key::OffsetHeight, 10);
     }
 
     // The type of the first object of the scene that starts with the world scrolled that far.

@@ -76,8 +76,9 @@ TEST_F(RecipeTest, MountainRopesLieToTheRightAndTheStrongOneIsTied)
         EXPECT_EQ(rope.lastSegment.resolve() != nullptr, c.count >= 2);
         const std::vector<b2Body*> bodies = segmentBodies(rope.rope);
         ASSERT_EQ(bodies.size(), static_cast<std::size_t>(c.count));
+        const std::int32_t halfSpacing = c.spacing / 2; // whole points, as the rope lays it
         for (std::int32_t i = 0; i < c.count; ++i) {
-            const float centre = static_cast<float>(c.spacing / 2 + i * c.spacing);
+            const float centre = static_cast<float>(halfSpacing + i * c.spacing);
             EXPECT_NEAR(bodies[i]->GetPosition().x * 32, centre, 1e-3f);
             EXPECT_NEAR(bodies[i]->GetPosition().y, 0.0f, 1e-6f);
             EXPECT_FLOAT_EQ(bodies[i]->GetGravityScale(), c.strong ? 0.25f : 1.0f);

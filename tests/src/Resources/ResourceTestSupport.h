@@ -5,6 +5,7 @@
 #include "Files/FileUtils.h"
 #include "Render/SpriteFrameCache.h"
 #include "Render/TextureCache.h"
+#include "Resources/ResourceLibrary.h"
 #include "Resources/ResourcePackage.h"
 #include "Resources/SceneFileCache.h"
 #include "Scene/Director.h"
@@ -82,6 +83,15 @@ protected:
         std::ofstream out(folder / name, std::ios::binary);
         out.write(reinterpret_cast<const char*>(SheetImage.data()),
             static_cast<std::streamsize>(SheetImage.size()));
+    }
+
+    // The shaders that the library loads, as small stand-ins, and the library prepared over them.
+    void prepareLibraryOverStandInShaders() const
+    {
+        write(
+            "res/shaders/basic.vsh", "attribute vec4 a_position; void main() { gl_Position = a_position; }");
+        write("res/shaders/flashglow.fsh", "void main() { gl_FragColor = vec4(1.0); }");
+        ResourceLibrary::prepareLibrary();
     }
 
     // res/<name>.plist and .png holding two frames.

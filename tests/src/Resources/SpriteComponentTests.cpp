@@ -16,10 +16,7 @@ protected:
     void SetUp() override
     {
         ResourceTest::SetUp();
-        write(
-            "res/shaders/basic.vsh", "attribute vec4 a_position; void main() { gl_Position = a_position; }");
-        write("res/shaders/flashglow.fsh", "void main() { gl_FragColor = vec4(1.0); }");
-        ResourceLibrary::prepareLibrary();
+        prepareLibraryOverStandInShaders();
         auto* frames = eng::SpriteFrameCache::getInstance();
         for (const char* name :
             {"original/bonus/trampoline.png", "rainy/bonus/trampoline.png", "editor/exit.png"}) {

@@ -21,10 +21,7 @@ protected:
     void SetUp() override
     {
         ResourceTest::SetUp();
-        write(
-            "res/shaders/basic.vsh", "attribute vec4 a_position; void main() { gl_Position = a_position; }");
-        write("res/shaders/flashglow.fsh", "void main() { gl_FragColor = vec4(1.0); }");
-        ResourceLibrary::prepareLibrary();
+        prepareLibraryOverStandInShaders();
         auto* frames = eng::SpriteFrameCache::getInstance();
         for (const char* name : {"headphones/only-headphones.png", "rainy/shared.png", "original/shared.png",
                  "original/gold-coin.png", "rainy/gold-coin.png", "gold-coin.png"}) {

@@ -9,21 +9,6 @@ namespace {
 
 using cardtests::StagedCardsTest;
 
-constexpr eng::Color4B Paper {251, 241, 221, 255};
-
-// The stage over paper, as the screen shows it.
-eng::test::Pixels drawStage(eng::Node* stage, float height)
-{
-    eng::RefPtr<eng::Node> paper = eng::LayerColor::create(Paper, 640.0f, height);
-    stage->addChild(paper.get(), -1);
-    eng::RenderTexture* target = eng::RenderTexture::create(640, static_cast<int>(height));
-    target->beginWithClear(0, 0, 0, 0);
-    target->visitNode(stage);
-    target->end();
-    paper->removeFromParent();
-    return {640, static_cast<int>(height), target->readPixels()};
-}
-
 // Pixels that differ from the one in the lower-left corner, where no card reaches.
 int pixelsUnlike(const eng::test::Pixels& pixels, eng::Color4B& corner)
 {
@@ -57,12 +42,13 @@ TEST_F(CardFade, TheConsentCardLeavesNothingBehindWhenItFadesOut)
     card->animateCardIntoView(stage.get());
     step(60);
     eng::Color4B corner;
-    ASSERT_GT(pixelsUnlike(drawStage(stage.get(), ScreenHeight), corner), 10000) << "the card is drawn";
+    ASSERT_GT(pixelsUnlike(cardtests::pixelsOverPaper(stage.get(), ScreenHeight), corner), 10000)
+        << "the card is drawn";
 
     card->animateCardOutView(true);
     step(18); // the card has faded, its dimming not yet
     ASSERT_NE(card->getCardNode()->getParent(), nullptr);
-    const eng::test::Pixels faded = drawStage(stage.get(), ScreenHeight);
+    const eng::test::Pixels faded = cardtests::pixelsOverPaper(stage.get(), ScreenHeight);
     EXPECT_EQ(pixelsUnlike(faded, corner), 0) << "words or links are left on the screen";
     faded.save("consent-faded");
 }
@@ -74,14 +60,15 @@ TEST_F(CardFade, TheAgeCardLeavesNothingBehindWhenItFadesOut)
     card->animateCardIntoView(stage.get());
     step(60);
     eng::Color4B corner;
-    ASSERT_GT(pixelsUnlike(drawStage(stage.get(), ScreenHeight), corner), 10000) << "the card is drawn";
+    ASSERT_GT(pixelsUnlike(cardtests::pixelsOverPaper(stage.get(), ScreenHeight), corner), 10000)
+        << "the card is drawn";
 
     card->getWheel()->setContentOffset({-36.0f * agegate::PageWidth, 0.0f});
     card->convertOffsetToAge();
     card->animateCardOutView();
     step(18); // the card has faded, its dimming not yet
     ASSERT_NE(card->getCardNode()->getParent(), nullptr);
-    const eng::test::Pixels faded = drawStage(stage.get(), ScreenHeight);
+    const eng::test::Pixels faded = cardtests::pixelsOverPaper(stage.get(), ScreenHeight);
     EXPECT_EQ(pixelsUnlike(faded, corner), 0) << "years, arrows or words are left on the screen";
     faded.save("agegate-faded");
 }

@@ -120,16 +120,37 @@ bool overlap(const eng::Rect& a, const eng::Rect& b)
     return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
 }
 
+// Sizes the window to the shape and gives the height of the screen it shows.
+float useScreenShape(const ScreenShape& shape)
+{
+    auto* director = eng::Director::getInstance();
+    director->setFrameSize({static_cast<float>(Width), static_cast<float>(shape.height)});
+    director->setDesignResolutionSize({static_cast<float>(Width), 960.0f});
+    Globals::DeviceScreenCoefficient = shape.coefficient;
+    return director->getVisibleSize().height;
+}
+
+// Each named part stands whole on a screen `height` tall and clear of every other.
+void expectOnScreenAndApart(const std::vector<std::pair<std::string, eng::Node*>>& parts, float height)
+{
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const eng::Rect box = parts[i].second->getCascadeBoundingBox();
+        EXPECT_TRUE(inside(box, height))
+            << parts[i].first << " is cut off at " << box.origin.x << ", " << box.origin.y << " ("
+            << box.size.width << " x " << box.size.height << ")";
+        for (std::size_t j = i + 1; j < parts.size(); ++j) {
+            EXPECT_FALSE(overlap(box, parts[j].second->getCascadeBoundingBox()))
+                << parts[i].first << " overlaps " << parts[j].first;
+        }
+    }
+}
+
 TEST_F(ScreensFit, TheScoreCardTheMenuColumnAndTheBannersStayOnScreenApartAndReadableOnShortAndTallScreens)
 {
     UserSettings::getInstance().setIntegerForKey("coins", 1234);
     for (const ScreenShape shape : {ScreenShape {"9x16", 1138, 0.0f}, ScreenShape {"9x19.5", 1387, 1.0f}}) {
         SCOPED_TRACE(shape.name);
-        auto* director = eng::Director::getInstance();
-        director->setFrameSize({static_cast<float>(Width), static_cast<float>(shape.height)});
-        director->setDesignResolutionSize({static_cast<float>(Width), 960.0f});
-        Globals::DeviceScreenCoefficient = shape.coefficient;
-        const float height = director->getVisibleSize().height;
+        const float height = useScreenShape(shape);
         ASSERT_FLOAT_EQ(height, static_cast<float>(shape.height));
 
         eng::RefPtr<eng::Node> screen = eng::LayerColor::create({251, 241, 221, 255}, Width, height);
@@ -138,7 +159,7 @@ TEST_F(ScreensFit, TheScoreCardTheMenuColumnAndTheBannersStayOnScreenApartAndRea
         screen->addChild(overFade.get());
         screen->addChild(topmost.get());
         eng::RefPtr<eng::Scene> stage = eng::Scene::create();
-        director->runWithScene(stage.get());
+        eng::Director::getInstance()->runWithScene(stage.get());
         stage->addChild(screen.get());
 
         ScorecardController card;
@@ -163,7 +184,7 @@ TEST_F(ScreensFit, TheScoreCardTheMenuColumnAndTheBannersStayOnScreenApartAndRea
         banners.handleMessage(lasting);
         steps(RestFrames);
 
-        std::vector<std::pair<const char*, eng::Node*>> parts;
+        std::vector<std::pair<std::string, eng::Node*>> parts;
         parts.emplace_back("score", card.getScoreLabel());
         parts.emplace_back("best", card.getHighScoreOval());
         parts.emplace_back("coins", card.getCoinsOval());
@@ -175,16 +196,7 @@ TEST_F(ScreensFit, TheScoreCardTheMenuColumnAndTheBannersStayOnScreenApartAndRea
             parts.emplace_back(index == GameOverMenuController::SoundIndex ? "sound" : "scores",
                 menu.getButton(index)->button.get());
         }
-        for (std::size_t i = 0; i < parts.size(); ++i) {
-            const eng::Rect box = parts[i].second->getCascadeBoundingBox();
-            EXPECT_TRUE(inside(box, height))
-                << parts[i].first << " is cut off at " << box.origin.x << ", " << box.origin.y << " ("
-                << box.size.width << " x " << box.size.height << ")";
-            for (std::size_t j = i + 1; j < parts.size(); ++j) {
-                EXPECT_FALSE(overlap(box, parts[j].second->getCascadeBoundingBox()))
-                    << parts[i].first << " overlaps " << parts[j].first;
-            }
-        }
+        expectOnScreenAndApart(parts, height);
         expectReadableTexts(screen.get(), height);
         keep(screen.get(), shape.height, std::string("menus-") + shape.name + ".png");
         screen->removeFromParent();
@@ -197,19 +209,26 @@ struct CardOffers : MessageHandler {
     EndGameCardManager cards;
 };
 
+// The title of the suit card among the shown ones, if one shows.
+eng::ui::Text* suitTitle(const EndGameCardManager& cards)
+{
+    eng::ui::Text* title = nullptr;
+    for (const auto& card : cards.shownCards()) {
+        auto* found = dynamic_cast<eng::ui::Text*>(findFirstNodeWithName("SuitTitleLabel", card.get()));
+        title = found != nullptr ? found : title;
+    }
+    return title;
+}
+
 TEST_F(ScreensFit, TheEndOfRunCardsStandOnScreenApartAndReadableOnShortAndTallScreens)
 {
     for (const ScreenShape shape : {ScreenShape {"9x16", 1138, 0.0f}, ScreenShape {"9x19.5", 1387, 1.0f}}) {
         SCOPED_TRACE(shape.name);
-        auto* director = eng::Director::getInstance();
-        director->setFrameSize({static_cast<float>(Width), static_cast<float>(shape.height)});
-        director->setDesignResolutionSize({static_cast<float>(Width), 960.0f});
-        Globals::DeviceScreenCoefficient = shape.coefficient;
-        const float height = director->getVisibleSize().height;
+        const float height = useScreenShape(shape);
 
         eng::RefPtr<eng::Node> screen = eng::LayerColor::create({251, 241, 221, 255}, Width, height);
         eng::RefPtr<eng::Scene> stage = eng::Scene::create();
-        director->runWithScene(stage.get());
+        eng::Director::getInstance()->runWithScene(stage.get());
         stage->addChild(screen.get());
         CardOffers offers;
         center.registerHandler(&offers);
@@ -240,23 +259,15 @@ TEST_F(ScreensFit, TheEndOfRunCardsStandOnScreenApartAndReadableOnShortAndTallSc
         steps(RestFrames);
 
         const auto& shown = offers.cards.shownCards();
-        eng::ui::Text* title = nullptr;
-        for (const auto& card : shown) {
-            auto* found = dynamic_cast<eng::ui::Text*>(findFirstNodeWithName("SuitTitleLabel", card.get()));
-            title = found != nullptr ? found : title;
-        }
+        eng::ui::Text* title = suitTitle(offers.cards);
         ASSERT_NE(title, nullptr) << "the suit card shows, with a title that the game can set";
         EXPECT_EQ(title->getString(), "don't drown, get rainy suit!");
         EXPECT_GE(shown.size(), 3u) << "a layout holds the large card and at least two small ones";
-        for (std::size_t i = 0; i < shown.size(); ++i) {
-            const eng::Rect box = shown[i]->getCascadeBoundingBox();
-            EXPECT_TRUE(inside(box, height))
-                << "card " << i << " is cut off at " << box.origin.x << ", " << box.origin.y << " ("
-                << box.size.width << " x " << box.size.height << ")";
-            for (std::size_t j = i + 1; j < shown.size(); ++j) {
-                EXPECT_FALSE(overlap(box, shown[j]->getCascadeBoundingBox())) << i << " overlaps " << j;
-            }
+        std::vector<std::pair<std::string, eng::Node*>> cards;
+        for (const auto& card : shown) {
+            cards.emplace_back("card " + std::to_string(cards.size()), card.get());
         }
+        expectOnScreenAndApart(cards, height);
         // The scores card has no caller in the game and keeps its small rows;
         // every card that play shows reads in the narrowest window.
         for (const auto& card : shown) {

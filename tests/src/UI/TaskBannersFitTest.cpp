@@ -74,6 +74,32 @@ protected:
     std::optional<test::ContentSearchPath> content;
 };
 
+// Each banner stands whole on the screen with its text on its card; standard banners stack up from
+// their place and lasting ones down from theirs, and wide ones of the two kinds meet across the screen.
+void expectOnScreenAndApart(const std::vector<eng::Node*>& shown, eng::Size visible)
+{
+    for (eng::Node* banner : shown) {
+        auto* text = dynamic_cast<eng::ui::Text*>(findFirstNodeWithName("NotificationText", banner));
+        eng::Node* card = findFirstNodeWithName("card", banner);
+        ASSERT_TRUE(text && card);
+        SCOPED_TRACE(text->getString());
+        const eng::Rect box = banner->getCascadeBoundingBox();
+        EXPECT_TRUE(box.minX() >= 0.0f && box.minY() >= 0.0f && box.maxX() <= visible.width
+            && box.maxY() <= visible.height)
+            << "cut off at " << box.origin.x << ", " << box.origin.y;
+        EXPECT_LE(text->getBoundingBox().maxX(), card->getBoundingBox().maxX())
+            << "the text runs off its card";
+    }
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        for (std::size_t j = i + 1; j < shown.size(); ++j) {
+            const eng::Rect a = shown[i]->getCascadeBoundingBox(), b = shown[j]->getCascadeBoundingBox();
+            EXPECT_FALSE(
+                a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY())
+                << "banners " << i << " and " << j << " overlap";
+        }
+    }
+}
+
 TEST_F(TaskBannersFit, TheMissionsOfAClimbStandOnScreenAndApart)
 {
     const struct {
@@ -116,28 +142,7 @@ TEST_F(TaskBannersFit, TheMissionsOfAClimbStandOnScreenAndApart)
             shown.push_back(holder.node.get());
         }
         EXPECT_EQ(shown.size(), 4u);
-        for (eng::Node* banner : shown) {
-            auto* text = dynamic_cast<eng::ui::Text*>(findFirstNodeWithName("NotificationText", banner));
-            eng::Node* card = findFirstNodeWithName("card", banner);
-            ASSERT_TRUE(text && card);
-            SCOPED_TRACE(text->getString());
-            const eng::Rect box = banner->getCascadeBoundingBox();
-            EXPECT_TRUE(box.minX() >= 0.0f && box.minY() >= 0.0f && box.maxX() <= visible.width
-                && box.maxY() <= visible.height)
-                << "cut off at " << box.origin.x << ", " << box.origin.y;
-            EXPECT_LE(text->getBoundingBox().maxX(), card->getBoundingBox().maxX())
-                << "the text runs off its card";
-        }
-        // Standard banners stack up from their place and lasting ones down from theirs, and wide ones
-        // of the two kinds meet across the screen.
-        for (std::size_t i = 0; i < shown.size(); ++i) {
-            for (std::size_t j = i + 1; j < shown.size(); ++j) {
-                const eng::Rect a = shown[i]->getCascadeBoundingBox(), b = shown[j]->getCascadeBoundingBox();
-                EXPECT_FALSE(
-                    a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY())
-                    << "banners " << i << " and " << j << " overlap";
-            }
-        }
+        expectOnScreenAndApart(shown, visible);
         if (const char* shots = std::getenv("KZ2_SHOTS")) {
             eng::RenderTexture* target = eng::RenderTexture::create(
                 static_cast<int>(visible.width), static_cast<int>(visible.height));
