@@ -161,9 +161,10 @@ void ClassicWorldGenerator::layEscapePlatform(EntityId chaser, EntityId platform
     // The next escape crosses the screen: a path that ends on the right goes on at the left.
     if (!desc.movedByObstacles) {
         const bool pathOnRight = nodePosition(chasing->getTopEntityOfGeneratedPath()).x > ChaserLeftSideFrom;
-        desc.x = static_cast<float>(pathOnRight
-                ? uniformInt(ChaserLeftColumnFrom, ChaserLeftColumnTo)
-                : uniformInt(ChaserRightColumnFrom, static_cast<int>(visibleWidth() * HalfScale - SideMargin)));
+        desc.x
+            = static_cast<float>(pathOnRight ? uniformInt(ChaserLeftColumnFrom, ChaserLeftColumnTo)
+                                             : uniformInt(ChaserRightColumnFrom,
+                                                 static_cast<int>(visibleWidth() * HalfScale - SideMargin)));
     }
     chasing->addEntityToGeneratedPath(platform);
 }
