@@ -339,11 +339,6 @@ void AudioEngine::setMasterVolume(float volume)
     }
 }
 
-float AudioEngine::getMasterVolume()
-{
-    return audio().masterVolume;
-}
-
 void AudioEngine::preload(const std::string& path, const std::function<void(bool)>& callback)
 {
     openOnce();
@@ -371,13 +366,6 @@ bool AudioEngine::isCached(const std::string& path)
 {
     auto fullPath = FileUtils::getInstance().fullPathForFilename(path);
     return !fullPath.empty() && audio().cache.contains(fullPath);
-}
-
-void AudioEngine::uncacheAll()
-{
-    audio().cache.clear();
-    forgetKept();
-    audio().reported.clear();
 }
 
 std::size_t AudioEngine::decodedBytes()

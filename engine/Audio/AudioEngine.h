@@ -9,7 +9,7 @@ namespace eng {
 // Sound effects. Files load on first use (or `preload`) and stay cached until `uncache`; a sound
 // that is playing when its file is uncached plays to its end. The latest uncached files stay
 // decoded within a bounded number of bytes, so loading one again while its file is unchanged
-// costs no decoding; `uncacheAll` and `end` free them too. Each play gets a new id, counting
+// costs no decoding; `end` frees them too. Each play gets a new id, counting
 // from 1 and never reused; calls with an unknown or finished id do nothing.
 //
 // The sound device opens on first use. When it cannot be opened the game runs on in silence: every
@@ -42,14 +42,12 @@ public:
     // Scales every sound, for the player's volume setting; clamped to [0, 1]. Kept when the
     // device is closed and opened again.
     static void setMasterVolume(float volume);
-    static float getMasterVolume();
 
     // Loads the file now; the callback, when given, is told whether that worked.
     static void preload(const std::string& path, const std::function<void(bool)>& callback = {});
     static void uncache(const std::string& path);
     // Whether the file is loaded and kept for the next play.
     static bool isCached(const std::string& path);
-    static void uncacheAll();
     // Bytes of decoded samples held: of cached files and of those kept after uncaching.
     static std::size_t decodedBytes();
 

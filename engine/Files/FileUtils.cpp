@@ -220,12 +220,6 @@ bool FileUtils::readWhole(const std::string& fullPath, std::string& contents) co
     return true;
 }
 
-std::vector<std::uint8_t> FileUtils::getDataFromFile(std::string_view filename) const
-{
-    auto text = getStringFromFile(filename);
-    return {text.begin(), text.end()};
-}
-
 std::string FileUtils::getStringFromFile(std::string_view filename) const
 {
     auto path = fullPathForFilename(filename);

@@ -44,7 +44,6 @@ public:
     std::string fullPathForFilename(std::string_view filename) const;
     bool isFileExist(std::string_view filename) const;
 
-    std::vector<std::uint8_t> getDataFromFile(std::string_view filename) const;
     std::string getStringFromFile(std::string_view filename) const;
     ValueMap getValueMapFromFile(std::string_view filename) const;
 

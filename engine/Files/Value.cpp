@@ -143,17 +143,6 @@ std::int32_t Value::asInt() const
     }
 }
 
-std::uint32_t Value::asUnsignedInt() const
-{
-    switch (getType()) {
-    case Type::Float:
-    case Type::Double:
-        return saturate<std::uint32_t>(asDouble());
-    default:
-        return narrow<std::uint32_t>(asInt64());
-    }
-}
-
 double Value::asDouble() const
 {
     switch (getType()) {

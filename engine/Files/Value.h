@@ -81,7 +81,6 @@ public:
     // Reals are truncated towards zero and saturate; texts read as the C library reads a number.
     std::int32_t asInt() const;
     std::int64_t asInt64() const;
-    std::uint32_t asUnsignedInt() const;
     float asFloat() const;
     double asDouble() const;
     // Numbers in their shortest exact form, booleans as "true" or "false", containers as "".

@@ -33,10 +33,9 @@ int lowestFreeDeviceId()
 
 } // namespace
 
-Controller::Controller(int deviceId, int hostHandle, std::string name)
+Controller::Controller(int deviceId, int hostHandle)
     : _deviceId(deviceId)
     , _hostHandle(hostHandle)
-    , _deviceName(std::move(name))
     , _keys(ControllerKeyCount)
 {
     for (auto axis :
@@ -81,12 +80,12 @@ Controller::KeyStatus Controller::getKeyStatus(int keyCode) const
     return index >= 0 && index < ControllerKeyCount ? _keys[static_cast<std::size_t>(index)] : KeyStatus {};
 }
 
-Controller* Controller::connect(EventDispatcher& dispatcher, int hostHandle, std::string name)
+Controller* Controller::connect(EventDispatcher& dispatcher, int hostHandle)
 {
     if (Controller* known = byHostHandle(hostHandle)) {
         return known;
     }
-    auto* controller = new Controller(lowestFreeDeviceId(), hostHandle, std::move(name));
+    auto* controller = new Controller(lowestFreeDeviceId(), hostHandle);
     owned().emplace_back(controller);
     connected().push_back(controller);
     auto event = EventController::connection(controller, true);

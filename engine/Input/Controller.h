@@ -63,13 +63,12 @@ public:
     static void setBuiltInDiscoveryEnabled(bool enabled);
 
     int getDeviceId() const { return _deviceId; }
-    const std::string& getDeviceName() const { return _deviceName; }
     // Unknown codes give a released key with value 0.
     KeyStatus getKeyStatus(int keyCode) const;
 
     // The dispatcher's side: change the state, then tell the controller listeners. `hostHandle`
     // names the host device; connecting it twice returns the controller already made.
-    static Controller* connect(EventDispatcher& dispatcher, int hostHandle, std::string name);
+    static Controller* connect(EventDispatcher& dispatcher, int hostHandle);
     static void disconnect(EventDispatcher& dispatcher, int hostHandle);
     static void changeButton(
         EventDispatcher& dispatcher, int hostHandle, int keyCode, bool pressed, float value);
@@ -82,13 +81,12 @@ public:
     Controller& operator=(const Controller&) = delete;
 
 private:
-    Controller(int deviceId, int hostHandle, std::string name);
+    Controller(int deviceId, int hostHandle);
     static Controller* byHostHandle(int hostHandle);
     KeyStatus* status(int keyCode);
 
     int _deviceId;
     int _hostHandle;
-    std::string _deviceName;
     std::vector<KeyStatus> _keys;
 };
 

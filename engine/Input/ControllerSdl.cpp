@@ -69,7 +69,7 @@ std::pair<int, float> axisOf(Uint8 axis, Sint16 raw)
 }
 
 // Opens a pad once; returns its instance id, or -1 when it is no game controller.
-int openDevice(int deviceIndex, std::string& name)
+int openDevice(int deviceIndex)
 {
     if (!SDL_IsGameController(deviceIndex)) {
         return -1;
@@ -79,8 +79,6 @@ int openDevice(int deviceIndex, std::string& name)
     if (!pad && !(pad = SDL_GameControllerOpen(deviceIndex))) {
         return -1;
     }
-    const char* padName = SDL_GameControllerName(pad);
-    name = padName ? padName : "";
     return instance;
 }
 
@@ -89,9 +87,8 @@ int watchEvent(void* /*userData*/, SDL_Event* event)
     auto* dispatcher = Director::getInstance()->getEventDispatcher();
     switch (event->type) {
     case SDL_CONTROLLERDEVICEADDED: {
-        std::string name;
-        if (int instance = openDevice(event->cdevice.which, name); instance >= 0) {
-            dispatcher->queueControllerConnected(instance, std::move(name));
+        if (int instance = openDevice(event->cdevice.which); instance >= 0) {
+            dispatcher->queueControllerConnected(instance, {});
         }
         break;
     }
@@ -137,9 +134,8 @@ void Controller::startDiscoveryController()
     // Pads attached before now count at once, so a caller can ask right after starting.
     auto* dispatcher = Director::getInstance()->getEventDispatcher();
     for (int index = 0; index < SDL_NumJoysticks(); ++index) {
-        std::string name;
-        if (int instance = openDevice(index, name); instance >= 0) {
-            connect(*dispatcher, instance, std::move(name));
+        if (int instance = openDevice(index); instance >= 0) {
+            connect(*dispatcher, instance);
         }
     }
 }

@@ -502,12 +502,11 @@ void EventDispatcher::queueTouches(TouchPhase phase, std::vector<TouchPoint> win
         });
 }
 
-void EventDispatcher::queueControllerConnected(int hostHandle, std::string name)
+void EventDispatcher::queueControllerConnected(int hostHandle, std::string /*name*/)
 {
     std::lock_guard lock(_state->queueMutex);
-    _state->queue.emplace_back([hostHandle, name = std::move(name)](EventDispatcher& dispatcher) mutable {
-        Controller::connect(dispatcher, hostHandle, std::move(name));
-    });
+    _state->queue.emplace_back(
+        [hostHandle](EventDispatcher& dispatcher) { Controller::connect(dispatcher, hostHandle); });
 }
 
 void EventDispatcher::queueControllerDisconnected(int hostHandle)

@@ -57,7 +57,8 @@ public:
 
     // Safe from any thread: the host and test runners queue raw window-pixel touches here.
     void queueTouches(TouchPhase phase, std::vector<TouchPoint> windowPixels);
-    // Controller changes from the host, by its own device handle; see `Controller`.
+    // Controller changes from the host, by its own device handle; see `Controller`. The host's name
+    // for a pad is not kept: the game tells pads apart by id only.
     void queueControllerConnected(int hostHandle, std::string name);
     void queueControllerDisconnected(int hostHandle);
     void queueControllerButton(int hostHandle, int keyCode, bool pressed, float value);

@@ -119,6 +119,18 @@ struct Rect {
         float y0 = std::min(minY(), o.minY());
         return {x0, y0, std::max(maxX(), o.maxX()) - x0, std::max(maxY(), o.maxY()) - y0};
     }
+    // The common part of both; of zero size, at the nearest corner, when they do not overlap.
+    Rect intersection(const Rect& o) const
+    {
+        float x0 = std::max(minX(), o.minX());
+        float y0 = std::max(minY(), o.minY());
+        float x1 = std::min(maxX(), o.maxX());
+        float y1 = std::min(maxY(), o.maxY());
+        if (x1 <= x0 || y1 <= y0) {
+            return {x0, y0, 0, 0};
+        }
+        return {x0, y0, x1 - x0, y1 - y0};
+    }
 };
 
 struct Color3B {

@@ -27,20 +27,15 @@ constexpr int NetworkThreads = 4;
 struct Job {
     std::uint64_t id = 0;
     std::uint64_t sentInFrame = 0; // the director's frame count at the send
-    HttpRequest::Type type = HttpRequest::Type::Get;
     std::string url;
-    std::string data;
-    std::vector<std::string> headers;
     long connectTimeoutSeconds = 0;
     long readTimeoutSeconds = 0;
-    std::size_t maxResponseBytes = 0;
 };
 
 struct Result {
     bool succeeded = false;
     long code = 0;
     std::vector<char> data;
-    std::string error;
 };
 
 struct Download {
@@ -61,12 +56,7 @@ std::size_t collect(char* bytes, std::size_t size, std::size_t count, void* user
     return length;
 }
 
-struct CurlHeaders {
-    curl_slist* list = nullptr;
-    ~CurlHeaders() { curl_slist_free_all(list); }
-};
-
-void configure(CURL* curl, const Job& job, Download& download, CurlHeaders& headers, char* errorBuffer)
+void configure(CURL* curl, const Job& job, Download& download)
 {
     curl_easy_setopt(curl, CURLOPT_URL, job.url.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, FetchableSchemes);
@@ -79,57 +69,34 @@ void configure(CURL* curl, const Job& job, Download& download, CurlHeaders& head
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, job.connectTimeoutSeconds);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, job.connectTimeoutSeconds + job.readTimeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(job.maxResponseBytes));
+    curl_easy_setopt(
+        curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(HttpClient::DefaultMaxResponseBytes));
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &download);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
-    if (job.type == HttpRequest::Type::Post) {
-        curl_easy_setopt(curl, CURLOPT_POST, 1L);
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(job.data.size()));
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, job.data.c_str());
-    }
-    for (const auto& line : job.headers) {
-        headers.list = curl_slist_append(headers.list, line.c_str());
-    }
-    if (headers.list) {
-        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.list);
-    }
 }
 
 Result perform(const Job& job)
 {
     Result result;
-    if (job.url.empty()) {
-        result.error = "no server address";
-        return result;
-    }
+    // No server address, or one that is not http or https, fails without a connection.
     if (!isFetchableUrl(job.url)) {
-        result.error = "only http and https addresses are fetched";
         return result;
     }
     CURL* curl = curl_easy_init();
     if (!curl) {
-        result.error = "the network library could not start";
         return result;
     }
-    char errorBuffer[CURL_ERROR_SIZE] = {};
-    Download download {&result.data, job.maxResponseBytes};
-    CurlHeaders headers;
-    configure(curl, job, download, headers, errorBuffer);
+    Download download {&result.data, HttpClient::DefaultMaxResponseBytes};
+    configure(curl, job, download);
     CURLcode code = curl_easy_perform(curl);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.code);
     curl_easy_cleanup(curl);
 
-    if (download.overflowed || code == CURLE_FILESIZE_EXCEEDED) {
-        result.error = "the reply is larger than the bound";
+    if (download.overflowed || code != CURLE_OK) {
+        // A cut-off or oversized reply is no reply.
         result.data.clear();
-    } else if (code != CURLE_OK) {
-        result.error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
-        result.data.clear();
-    } else if (result.code < SuccessFirst || result.code > SuccessLast) {
-        result.error = "the server answered " + std::to_string(result.code);
     } else {
-        result.succeeded = true;
+        result.succeeded = result.code >= SuccessFirst && result.code <= SuccessLast;
     }
     return result;
 }
@@ -165,7 +132,6 @@ bool HttpResponse::init(HttpRequest* request)
 struct HttpClient::State {
     std::atomic<int> connectTimeout {DefaultConnectTimeoutSeconds};
     std::atomic<int> readTimeout {DefaultReadTimeoutSeconds};
-    std::atomic<std::size_t> maxResponseBytes {DefaultMaxResponseBytes};
 
     // Main thread only: the requests in flight, held until delivered.
     std::vector<std::pair<std::uint64_t, RefPtr<HttpRequest>>> inFlight;
@@ -238,7 +204,6 @@ void HttpClient::State::deliver(HttpClient* client, std::uint64_t id, Result res
     response->setSucceed(result.succeeded);
     response->setResponseCode(result.code);
     response->setResponseData(std::move(result.data));
-    response->setErrorBuffer(result.error);
     // A copy: the callback may drop the request's last other holder.
     if (auto callback = request->getResponseCallback()) {
         callback(client, response.get());
@@ -253,13 +218,9 @@ void HttpClient::send(HttpRequest* request)
     Job job;
     job.id = ++_state->nextId;
     job.sentInFrame = Director::getInstance()->getTotalFrames();
-    job.type = request->getRequestType();
     job.url = request->getUrl();
-    job.data = request->getRequestData();
-    job.headers = request->getHeaders();
     job.connectTimeoutSeconds = _state->connectTimeout.load();
     job.readTimeoutSeconds = _state->readTimeout.load();
-    job.maxResponseBytes = _state->maxResponseBytes.load();
     _state->inFlight.emplace_back(job.id, request);
     {
         std::lock_guard lock(_state->mutex);
@@ -286,11 +247,6 @@ void HttpClient::setTimeoutForRead(int seconds)
 int HttpClient::getTimeoutForRead() const
 {
     return _state->readTimeout;
-}
-
-void HttpClient::setMaxResponseBytes(std::size_t bytes)
-{
-    _state->maxResponseBytes = bytes;
 }
 
 std::size_t HttpClient::pendingRequestCount() const

@@ -17,7 +17,7 @@ class HttpResponse;
 // One HTTP request. Made and read on the main thread; the client copies what it sends.
 class HttpRequest : public Ref {
 public:
-    enum class Type { Get, Post };
+    enum class Type { Get };
     using Callback = std::function<void(HttpClient*, HttpResponse*)>;
 
     static HttpRequest* create();
@@ -27,12 +27,6 @@ public:
     Type getRequestType() const { return _type; }
     void setUrl(std::string_view url) { _url = url; }
     const std::string& getUrl() const { return _url; }
-    // The body of a post.
-    void setRequestData(std::string_view data) { _data = data; }
-    const std::string& getRequestData() const { return _data; }
-    // Whole header lines, "Name: value".
-    void setHeaders(std::vector<std::string> headers) { _headers = std::move(headers); }
-    const std::vector<std::string>& getHeaders() const { return _headers; }
     void setTag(std::string_view tag) { _tag = tag; }
     const std::string& getTag() const { return _tag; }
     void setResponseCallback(Callback callback) { _callback = std::move(callback); }
@@ -41,14 +35,12 @@ public:
 private:
     Type _type = Type::Get;
     std::string _url;
-    std::string _data;
-    std::vector<std::string> _headers;
     std::string _tag;
     Callback _callback;
 };
 
 // What came back. Succeeded means the exchange completed with a 2xx status; the code is the
-// server's status (0 when none arrived) and the error text says what went wrong otherwise.
+// server's status (0 when none arrived).
 class HttpResponse : public Ref {
 public:
     static HttpResponse* create(HttpRequest* request);
@@ -58,19 +50,16 @@ public:
     bool isSucceed() const { return _succeeded; }
     long getResponseCode() const { return _code; }
     std::string getResponseDataString() const { return {_data.begin(), _data.end()}; }
-    const std::string& getErrorBuffer() const { return _error; }
 
     void setSucceed(bool succeeded) { _succeeded = succeeded; }
     void setResponseCode(long code) { _code = code; }
     void setResponseData(std::vector<char> data) { _data = std::move(data); }
-    void setErrorBuffer(std::string_view error) { _error = error; }
 
 private:
     RefPtr<HttpRequest> _request;
     bool _succeeded = false;
     long _code = 0;
     std::vector<char> _data;
-    std::string _error;
 };
 
 // Only these schemes are fetched: a URL from a setting or a reply never reaches a file or another protocol.
@@ -83,6 +72,7 @@ class HttpClient {
 public:
     static constexpr int DefaultConnectTimeoutSeconds = 30;
     static constexpr int DefaultReadTimeoutSeconds = 60;
+    // A reply larger than this fails.
     static constexpr std::size_t DefaultMaxResponseBytes = 4 * 1024 * 1024;
 
     static HttpClient* getInstance();
@@ -96,7 +86,6 @@ public:
     int getTimeoutForConnect() const;
     void setTimeoutForRead(int seconds);
     int getTimeoutForRead() const;
-    void setMaxResponseBytes(std::size_t bytes);
 
     // Requests sent and not yet delivered.
     std::size_t pendingRequestCount() const;

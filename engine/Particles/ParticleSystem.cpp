@@ -147,11 +147,6 @@ void ParticleSystem::update(float dt)
     }
     removeDead();
     postStep();
-    if (!_isActive && _particleCount == 0 && _autoRemoveOnFinish) {
-        unscheduleUpdate();
-        // Removal may release this system: nothing may follow it.
-        removeFromParent();
-    }
 }
 
 void ParticleSystem::emit(int count)

@@ -74,12 +74,9 @@ public:
     // Stops emitting; the live particles live out their lives.
     void stopSystem();
     bool isActive() const { return _isActive; }
-    bool isFull() const { return _particleCount == _totalParticles; }
     int getParticleCount() const { return _particleCount; }
     int getTotalParticles() const { return _totalParticles; }
     virtual void setTotalParticles(int count);
-    // Removes the system from its parent once it has stopped and its last particle has died.
-    void setAutoRemoveOnFinish(bool remove) { _autoRemoveOnFinish = remove; }
 
     void update(float dt) override;
     void onEnter() override;
@@ -91,32 +88,24 @@ public:
 
     float getDuration() const { return _duration; }
     void setDuration(float seconds) { _duration = seconds; }
-    float getEmissionRate() const { return _emissionRate; }
     void setEmissionRate(float perSecond) { _emissionRate = perSecond; }
     void setSourcePosition(Vec2 position) { _sourcePosition = position; }
-    Vec2 getPosVar() const { return _posVar; }
     void setPosVar(Vec2 variance) { _posVar = variance; }
     void setLife(float seconds) { _life = seconds; }
     void setLifeVar(float seconds) { _lifeVar = seconds; }
-    float getAngle() const { return _angle; }
     void setAngle(float degrees) { _angle = degrees; }
     void setAngleVar(float degrees) { _angleVar = degrees; }
 
-    Color4F getStartColor() const { return _startColor; }
     void setStartColor(Color4F color) { _startColor = color; }
-    Color4F getEndColor() const { return _endColor; }
     void setEndColor(Color4F color) { _endColor = color; }
     void setStartSize(float points) { _startSize = points; }
-    float getEndSize() const { return _endSize; }
     void setEndSize(float points) { _endSize = points; }
     void setStartSpin(float degrees) { _startSpin = degrees; }
     void setStartSpinVar(float degrees) { _startSpinVar = degrees; }
     void setEndSpin(float degrees) { _endSpin = degrees; }
 
     // Gravity mode.
-    Vec2 getGravity() const { return _gravity; }
     void setGravity(Vec2 gravity) { _gravity = gravity; }
-    float getSpeed() const { return _speed; }
     void setSpeed(float speed) { _speed = speed; }
     void setSpeedVar(float speed) { _speedVar = speed; }
     void setRadialAccel(float accel) { _radialAccel = accel; }
@@ -125,8 +114,6 @@ public:
     void setEndRadius(float points) { _endRadius = points; }
     void setRotatePerSecond(float degrees) { _rotatePerSecond = degrees; }
 
-    // +1, or -1 when the file asks for y to grow downwards.
-    float getYCoordFlipped() const { return _yCoordFlipped; }
     // The texture that the file names, resolved to a full path (empty when it names none).
     const std::string& getTextureFileName() const { return _textureFileName; }
 
@@ -160,7 +147,6 @@ private:
     void readModeKeys(const ValueMap& dictionary);
 
     bool _isActive = true;
-    bool _autoRemoveOnFinish = false;
     int _totalParticles = 0;
     float _elapsed = 0;
     float _emitCounter = 0;

@@ -33,18 +33,6 @@ bool pixelEdgesInWorld(
     return true;
 }
 
-Rect intersection(const Rect& a, const Rect& b)
-{
-    float x0 = std::max(a.minX(), b.minX());
-    float y0 = std::max(a.minY(), b.minY());
-    float x1 = std::min(a.maxX(), b.maxX());
-    float y1 = std::min(a.maxY(), b.maxY());
-    if (x1 <= x0 || y1 <= y0) {
-        return {x0, y0, 0, 0};
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
 } // namespace
 
 PixelBox scissorPixels(const PixelBox& target, const glm::mat4& toClip, const Rect& worldPoints)
@@ -67,7 +55,7 @@ ClipBox makeClipBox(
     const PixelBox& target, const glm::mat4& toClip, const Rect& worldBox, const ClipBox* enclosing)
 {
     ClipBox clip;
-    clip.world = enclosing ? intersection(worldBox, enclosing->world) : worldBox;
+    clip.world = enclosing ? worldBox.intersection(enclosing->world) : worldBox;
     clip.pixels = scissorPixels(target, toClip, clip.world);
     clip.cutsQuads = pixelEdgesInWorld(target, toClip, clip.pixels, clip.pixelEdges);
     return clip;

@@ -32,7 +32,6 @@ public:
     // Pixels a point for what is drawn from the next `begin`: a picture of the screen taken at the
     // frame's resolution draws the design's points as the screen does.
     void setDrawScale(float pixelsPerPoint) { _drawScale = pixelsPerPoint; }
-    float getDrawScale() const { return _drawScale; }
     // Draws the subtree into this texture; only between `begin` and `end`.
     void visitNode(Node* node);
 

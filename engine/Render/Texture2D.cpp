@@ -218,14 +218,6 @@ void Texture2D::setTexParameters(const TexParams& params)
     applyParams();
 }
 
-void Texture2D::setAliasTexParameters()
-{
-    TexParams params = _params;
-    params.minFilter = Filter::Nearest;
-    params.magFilter = Filter::Nearest;
-    setTexParameters(params);
-}
-
 void Texture2D::applyParams()
 {
     if (_name == 0 || !hasGLContext()) {

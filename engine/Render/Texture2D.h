@@ -73,8 +73,6 @@ public:
     void setPath(std::string_view path) { _path = path; }
 
     void setTexParameters(const TexParams& params);
-    // Nearest filtering, for pixel art.
-    void setAliasTexParameters();
 
 protected:
     ~Texture2D() override;

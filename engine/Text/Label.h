@@ -67,7 +67,6 @@ public:
     Size getShadowOffset() const { return _shadowOffset; }
     int getShadowBlurRadius() const { return _shadowBlur; }
 
-    int getStringNumLines() const { return _layout.lineCount(); }
     float getLineWidth(int line) const;
     float getLineOffsetX(int line) const;
     float getTextHeight() const { return _layout.textHeight; }

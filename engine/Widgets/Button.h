@@ -40,7 +40,6 @@ public:
 
     // While pressed the button's images and title grow by the zoom scale (0.1 is 10%).
     void setPressedActionEnabled(bool enabled) { _pressedActionEnabled = enabled; }
-    bool isPressedActionEnabled() const { return _pressedActionEnabled; }
     void setZoomScale(float scale) { _zoomScale = scale; }
     float getZoomScale() const { return _zoomScale; }
 

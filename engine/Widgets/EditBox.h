@@ -45,7 +45,6 @@ public:
     void setText(std::string_view text);
     const std::string& getText() const { return _text; }
     void setPlaceHolder(std::string_view text);
-    const std::string& getPlaceHolder() const { return _placeHolder; }
 
     void setFontName(std::string_view font);
     void setFontSize(float size);

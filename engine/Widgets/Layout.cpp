@@ -239,7 +239,7 @@ Rect Layout::getClippingRect() const
     for (Node* node = getParent(); node; node = node->getParent()) {
         auto* layout = dynamic_cast<Layout*>(node);
         if (layout && layout->isClippingEnabled()) {
-            return scroll::intersectRects(box, layout->getClippingRect());
+            return box.intersection(layout->getClippingRect());
         }
     }
     return box;

@@ -30,7 +30,6 @@ public:
     void setGravity(Gravity gravity);
     Gravity getGravity() const { return _gravity; }
     void setItemsMargin(float margin);
-    float getItemsMargin() const { return _itemsMargin; }
     void setDirection(Direction direction) override;
     // A widget added as a child becomes the last item.
     void addChild(Node* child, int localZOrder = 0, int tag = InvalidTag) override;

@@ -106,18 +106,6 @@ float flingProgress(float t, float totalSeconds)
     return (1 - std::exp(-FlingDecelerationPerSecond * t)) / whole;
 }
 
-Rect intersectRects(const Rect& a, const Rect& b)
-{
-    float x0 = std::max(a.minX(), b.minX());
-    float y0 = std::max(a.minY(), b.minY());
-    float x1 = std::min(a.maxX(), b.maxX());
-    float y1 = std::min(a.maxY(), b.maxY());
-    if (x1 <= x0 || y1 <= y0) {
-        return {x0, y0, 0, 0};
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
 float verticalOffsetForPercent(float percent, float viewHeight, float contentHeight)
 {
     float top = viewHeight - contentHeight;

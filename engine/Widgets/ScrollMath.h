@@ -88,9 +88,6 @@ float easeOutQuint(float t);
 // The progress of a fling at time t of its total: matches the exponential decay of its speed.
 float flingProgress(float t, float totalSeconds);
 
-// The common part of two rectangles; of zero size when they do not overlap.
-Rect intersectRects(const Rect& a, const Rect& b);
-
 // Vertical percent 0 is the top of the content, 100 its bottom; horizontal 0 is its left edge.
 float verticalOffsetForPercent(float percent, float viewHeight, float contentHeight);
 float horizontalOffsetForPercent(float percent, float viewWidth, float contentWidth);

@@ -3,6 +3,7 @@
 #include "Base/Ref.h"
 #include "Widgets/CameraPick.h"
 #include "Widgets/ScissorClip.h"
+#include "Widgets/TouchListening.h"
 
 #include "Input/EventDispatcher.h"
 #include "Input/EventListener.h"
@@ -212,14 +213,6 @@ Vec2 ScrollView::maxContainerOffset() const
     return {0, 0};
 }
 
-bool ScrollView::isNodeVisible(const Node* node) const
-{
-    Vec2 offset = getContentOffset();
-    float scale = getZoomScale();
-    Rect view(-offset.x / scale, -offset.y / scale, _viewSize.width / scale, _viewSize.height / scale);
-    return view.intersects(node->getBoundingBox());
-}
-
 void ScrollView::setViewSize(Size size)
 {
     _viewSize = size;
@@ -291,13 +284,7 @@ void ScrollView::setTouchEnabled(bool enabled)
         _touches.clear();
         return;
     }
-    _touchListener = EventListenerTouchOneByOne::create();
-    _touchListener->setSwallowTouches(_swallowTouches);
-    _touchListener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
-    _touchListener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
-    _touchListener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
-    _touchListener->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchCancelled(touch, event); };
-    dispatcher().addEventListenerWithSceneGraphPriority(_touchListener.get(), this);
+    _touchListener = listenToTouches(this, _swallowTouches);
 }
 
 void ScrollView::setSwallowTouches(bool swallow)

@@ -46,7 +46,6 @@ public:
 
     Vec2 minContainerOffset() const;
     Vec2 maxContainerOffset() const;
-    bool isNodeVisible(const Node* node) const;
 
     void setViewSize(Size size);
     Node* getContainer() const { return _container.get(); }

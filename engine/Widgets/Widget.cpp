@@ -2,6 +2,7 @@
 
 #include "Base/Ref.h"
 #include "Widgets/CameraPick.h"
+#include "Widgets/TouchListening.h"
 
 #include "Input/EventDispatcher.h"
 #include "Input/EventListener.h"
@@ -65,13 +66,7 @@ void Widget::setTouchEnabled(bool enabled)
         removeTouchListener();
         return;
     }
-    _touchListener = EventListenerTouchOneByOne::create();
-    _touchListener->setSwallowTouches(_swallowTouches);
-    _touchListener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
-    _touchListener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
-    _touchListener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
-    _touchListener->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchCancelled(touch, event); };
-    dispatcher().addEventListenerWithSceneGraphPriority(_touchListener.get(), this);
+    _touchListener = listenToTouches(this, _swallowTouches);
 }
 
 void Widget::removeTouchListener()

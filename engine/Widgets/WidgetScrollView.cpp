@@ -257,21 +257,6 @@ void ScrollView::jumpToTop()
     jumpTo(edgeOffset(Edge::Top));
 }
 
-void ScrollView::jumpToBottom()
-{
-    jumpTo(edgeOffset(Edge::Bottom));
-}
-
-void ScrollView::jumpToPercentVertical(float percent)
-{
-    jumpTo(percentOffset(true, percent));
-}
-
-void ScrollView::scrollToTop(float seconds, bool attenuated)
-{
-    scrollTo(edgeOffset(Edge::Top), seconds, attenuated);
-}
-
 void ScrollView::scrollToBottom(float seconds, bool attenuated)
 {
     scrollTo(edgeOffset(Edge::Bottom), seconds, attenuated);

@@ -55,14 +55,10 @@ public:
     ScrollViewBar* getHorizontalScrollBar() const { return _horizontalBar.get(); }
 
     void jumpToTop();
-    void jumpToBottom();
-    void jumpToPercentVertical(float percent);
-    // An animated move over `seconds`; attenuated moves slow down towards the end.
-    void scrollToTop(float seconds, bool attenuated);
+    // An animated move over `seconds` (none jumps); attenuated moves slow down towards the end.
     void scrollToBottom(float seconds, bool attenuated);
     void scrollToPercentVertical(float percent, float seconds, bool attenuated);
     void stopAutoScroll();
-    bool isAutoScrolling() const { return _autoScrolling; }
 
     void addEventListener(EventCallback callback) { _eventCallback = std::move(callback); }
 

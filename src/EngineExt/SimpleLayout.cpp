@@ -312,7 +312,7 @@ eng::Rect SimpleLayout::getClippingRect() const
             break;
         }
         if (layout->isClippingEnabled()) {
-            return eng::scroll::intersectRects(box, layout->getClippingRect());
+            return box.intersection(layout->getClippingRect());
         }
     }
     return box;

@@ -81,7 +81,7 @@ TEST_F(FileUtilsTest, MissingFilesReadEmptyWithoutReports)
     EXPECT_EQ(files.fullPathForFilename(""), "");
     EXPECT_FALSE(files.isFileExist("res/none.plist"));
     EXPECT_TRUE(files.getValueMapFromFile("res/none.plist").empty());
-    EXPECT_TRUE(files.getDataFromFile("res/none.plist").empty());
+    EXPECT_TRUE(files.getStringFromFile("res/none.plist").empty());
     EXPECT_TRUE(capture.reports.empty());
 }
 

@@ -17,7 +17,6 @@ namespace eng::test {
 namespace {
 
 constexpr auto ReplyDeadline = std::chrono::seconds(15);
-constexpr std::size_t SmallBound = 64 * 1024; // bytes
 
 // A loopback server on a free port, stopped with the test.
 class LoopbackServer {
@@ -32,7 +31,7 @@ public:
             reply.set_content("gone", "text/plain");
         });
         _server.Get("/big", [](const httplib::Request&, httplib::Response& reply) {
-            reply.set_content(std::string(SmallBound * 2, 'x'), "text/plain");
+            reply.set_content(std::string(HttpClient::DefaultMaxResponseBytes + 1, 'x'), "text/plain");
         });
         _server.Get("/to-a-file", [](const httplib::Request&, httplib::Response& reply) {
             reply.set_redirect("file:///etc/hostname");
@@ -40,9 +39,6 @@ public:
         _server.Get("/slow", [](const httplib::Request&, httplib::Response& reply) {
             std::this_thread::sleep_for(std::chrono::seconds(3));
             reply.set_content("late", "text/plain");
-        });
-        _server.Post("/echo", [](const httplib::Request& request, httplib::Response& reply) {
-            reply.set_content(request.body + "|" + request.get_header_value("X-Kind"), "text/plain");
         });
         _port = _server.bind_to_any_port("127.0.0.1");
         // Bound means listening: connections queue until the thread accepts them.
@@ -68,7 +64,6 @@ struct Reply {
     bool succeeded = false;
     long code = 0;
     std::string body;
-    std::string error;
     std::string tag;
     std::uint64_t frame = 0;
 };
@@ -84,28 +79,23 @@ protected:
     void TearDown() override
     {
         auto* client = HttpClient::getInstance();
-        client->setMaxResponseBytes(HttpClient::DefaultMaxResponseBytes);
         client->setTimeoutForConnect(HttpClient::DefaultConnectTimeoutSeconds);
         client->setTimeoutForRead(HttpClient::DefaultReadTimeoutSeconds);
         DirectorTest::TearDown();
     }
 
     // Sends and runs frames until the reply arrives; the reply must not arrive inside `send`.
-    std::optional<Reply> fetch(
-        const std::string& url, HttpRequest::Type type = HttpRequest::Type::Get, const std::string& body = {})
+    std::optional<Reply> fetch(const std::string& url)
     {
         auto* director = Director::getInstance();
         std::optional<Reply> reply;
         auto* request = HttpRequest::create();
         request->setUrl(url);
-        request->setRequestType(type);
-        request->setRequestData(body);
-        request->setHeaders({"X-Kind: probe"});
         request->setTag("TAG");
         request->setResponseCallback([&reply, director](HttpClient*, HttpResponse* response) {
             reply = Reply {response->isSucceed(), response->getResponseCode(),
-                response->getResponseDataString(), response->getErrorBuffer(),
-                response->getHttpRequest()->getTag(), director->getTotalFrames()};
+                response->getResponseDataString(), response->getHttpRequest()->getTag(),
+                director->getTotalFrames()};
         });
         std::uint64_t sentInFrame = director->getTotalFrames();
         HttpClient::getInstance()->send(request);
@@ -159,16 +149,11 @@ TEST_F(HttpClientTest, RepliesArriveOnALaterFrameWithTheirStatus)
     EXPECT_FALSE(missing->succeeded);
     EXPECT_EQ(missing->code, 404);
     EXPECT_EQ(missing->body, "gone") << "the body of an error still arrives";
-
-    auto echo = fetch(server.url("/echo"), HttpRequest::Type::Post, "a=1&b=2");
-    ASSERT_TRUE(echo);
-    EXPECT_EQ(echo->body, "a=1&b=2|probe");
 }
 
 TEST_F(HttpClientTest, FailuresStillCompleteOnALaterFrame)
 {
     LoopbackServer server;
-    HttpClient::getInstance()->setMaxResponseBytes(SmallBound);
 
     // A port that nothing listens on: bound, never listened on, and let go.
     std::string deadUrl;
@@ -195,7 +180,6 @@ TEST_F(HttpClientTest, FailuresStillCompleteOnALaterFrame)
         auto reply = fetch(url);
         ASSERT_TRUE(reply) << url;
         EXPECT_FALSE(reply->succeeded) << url;
-        EXPECT_FALSE(reply->error.empty()) << url;
         EXPECT_TRUE(reply->body.empty()) << url << " gave " << reply->body.size() << " bytes";
     }
 }

@@ -85,10 +85,12 @@ TEST_F(LabelTest, WrapsToItsWidthAndReportsLines)
     float oneLine = label->getContentSize().width;
     label->setDimensions(oneLine / 2, 0);
     EXPECT_EQ(label->getContentSize().width, oneLine / 2);
-    EXPECT_GE(label->getStringNumLines(), 2);
-    for (int line = 0; line < label->getStringNumLines(); ++line) {
-        EXPECT_LE(label->getLineWidth(line), oneLine / 2);
+    // Past the last line the width reads 0.
+    int lines = 0;
+    for (; label->getLineWidth(lines) > 0; ++lines) {
+        EXPECT_LE(label->getLineWidth(lines), oneLine / 2);
     }
+    EXPECT_GE(lines, 2);
     EXPECT_EQ(label->getContentSize().height, label->getTextHeight());
 }
 

@@ -353,7 +353,7 @@ TEST_F(RenderCacheTest, ARemovedImageComesBackUndecodedWhileItsFileIsUnchanged)
     Texture2D* first = textures->addImage(file);
     ASSERT_NE(first, nullptr);
     const unsigned name = first->getName();
-    first->setAliasTexParameters();
+    sampleNearest(first);
     textures->removeTextureForKey(file);
     EXPECT_EQ(textures->getTextureForKey(file), nullptr) << "no longer in the cache";
     EXPECT_EQ(textures->getReleasedTextures().count(), 1u);

@@ -33,7 +33,7 @@ Texture2D* halfTransparent()
         }
     }
     Texture2D* texture = Texture2D::createWithPixels(pixels.data(), 4, 4, false);
-    texture->setAliasTexParameters();
+    sampleNearest(texture);
     return texture;
 }
 
@@ -211,7 +211,7 @@ Texture2D* ninePatch()
         }
     }
     Texture2D* texture = Texture2D::createWithPixels(pixels.data(), 12, 12, false);
-    texture->setAliasTexParameters();
+    sampleNearest(texture);
     return texture;
 }
 

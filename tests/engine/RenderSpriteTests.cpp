@@ -38,7 +38,7 @@ Texture2D* markedTexture()
         }
     }
     Texture2D* texture = Texture2D::createWithPixels(pixels.data(), Size, Size, false);
-    texture->setAliasTexParameters();
+    sampleNearest(texture);
     return texture;
 }
 

@@ -3,6 +3,7 @@
 #include "Base/Ref.h"
 #include "Base/Report.h"
 #include "Render/GLRenderer.h"
+#include "Render/Texture2D.h"
 #include "Scene/Node.h"
 
 #include <SDL.h>
@@ -142,6 +143,12 @@ inline std::vector<std::uint8_t> solid(int width, int height, Color4B color)
         pixels.insert(pixels.end(), {color.r, color.g, color.b, color.a});
     }
     return pixels;
+}
+
+// Nearest filtering: each texel reads back exactly, with no blend of its neighbours.
+inline void sampleNearest(Texture2D* texture)
+{
+    texture->setTexParameters({Texture2D::Filter::Nearest, Texture2D::Filter::Nearest});
 }
 
 // Fails on any report; the GL context is made on first use. Tests skip without a GL driver.

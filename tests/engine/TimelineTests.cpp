@@ -428,7 +428,6 @@ TEST_F(SceneReaderTest, MenusFindTheirWidgetsByNameWithTheirImagesAndSettings)
     auto* who = dynamic_cast<ui::EditBox*>(menu->getChildByName("who"));
     ASSERT_NE(who, nullptr);
     EXPECT_EQ(who->getContentSize(), (Size {8, 8})) << "no size given: the background frame's";
-    EXPECT_EQ(who->getPlaceHolder(), "Name");
     EXPECT_EQ(who->getText(), "Lad") << "the length limit applies to the text the scene gives";
     auto* progress = dynamic_cast<ui::LoadingBar*>(menu->getChildByName("progress"));
     ASSERT_NE(progress, nullptr);
@@ -439,7 +438,9 @@ TEST_F(SceneReaderTest, MenusFindTheirWidgetsByNameWithTheirImagesAndSettings)
     ASSERT_NE(levels, nullptr);
     EXPECT_EQ(levels->getDirection(), ui::ScrollView::Direction::Horizontal);
     EXPECT_EQ(levels->getItems().size(), 2u) << "children of a list are its items";
-    EXPECT_EQ(levels->getItemsMargin(), 4);
+    levels->doLayout();
+    std::vector<ui::Widget*> items = levels->getItems();
+    EXPECT_FLOAT_EQ(items[1]->getBoundingBox().minX() - items[0]->getBoundingBox().maxX(), 4) << "the margin";
 
     auto* news = dynamic_cast<ui::ScrollView*>(menu->getChildByName("news"));
     ASSERT_NE(news, nullptr);

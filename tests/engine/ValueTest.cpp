@@ -61,7 +61,6 @@ TEST(Value, KeepsExactTypes)
     EXPECT_FALSE(Value(1.0f) == Value(1.0));
     EXPECT_FALSE(Value(1) == Value(std::int64_t {1}));
     EXPECT_EQ(Value(0.1f).asFloat(), 0.1f);
-    EXPECT_EQ(Value(-1).asUnsignedInt(), 0U);
 }
 
 TEST(Value, ContainersOfAnotherTypeReadEmpty)

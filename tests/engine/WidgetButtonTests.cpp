@@ -154,8 +154,9 @@ TEST_F(ButtonTest, CloneKeepsImagesTitleAndZoom)
     EXPECT_EQ(cloned->getPressedFile().file, "test/button-on.png");
     EXPECT_EQ(cloned->getTitleText(), "Go");
     EXPECT_EQ(cloned->getTitleFontSize(), 30);
-    EXPECT_TRUE(cloned->isPressedActionEnabled());
     EXPECT_EQ(cloned->getContentSize(), Size(120, 40));
+    cloned->setHighlighted(true);
+    EXPECT_EQ(cloned->getRendererClicked()->getNumberOfRunningActions(), 1u) << "a press on the copy zooms";
 }
 
 TEST_F(ButtonTest, TextMeasuresAtOnceAndImageViewsTakeTheirImagesSize)

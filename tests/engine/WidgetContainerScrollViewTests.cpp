@@ -159,16 +159,13 @@ TEST_F(ContainerScrollViewTest, UnderAUserCameraTouchesAreSeenThroughThatCamera)
     touch(TouchPhase::Cancelled, {200, 400});
 }
 
-TEST_F(ContainerScrollViewTest, ChildrenGoIntoTheContainerAndVisibilityIsTheViewWindow)
+TEST_F(ContainerScrollViewTest, ChildrenGoIntoTheContainer)
 {
     Node* item = Node::create();
     item->setContentSize({50, 50});
     item->setPosition(0, 950);
     view->addChild(item);
     EXPECT_EQ(item->getParent(), view->getContainer());
-    EXPECT_TRUE(view->isNodeVisible(item));
-    view->setContentOffset({0, 0});
-    EXPECT_FALSE(view->isNodeVisible(item));
 }
 
 } // namespace

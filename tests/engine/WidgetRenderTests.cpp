@@ -176,7 +176,7 @@ TEST_F(WidgetRenderTest, ScreenOfWidgetsDrawsBarsToTheirPercentAndListsWithinThe
 
     bar->setDirection(LoadingBar::Direction::Right);
     bar->setPercent(25);
-    list->jumpToBottom();
+    list->scrollToBottom(0, false);
     pixels = draw(screen.get(), "widgets-screen-moved");
     EXPECT_TRUE(test::near(at(pixels, 300, 320), Amber));
     EXPECT_TRUE(test::near(at(pixels, 200, 320), Ink));

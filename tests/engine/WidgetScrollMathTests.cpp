@@ -102,9 +102,9 @@ TEST(ScrollMathTest, PercentsAndIntersections)
     EXPECT_FLOAT_EQ(verticalOffsetForPercent(25, 100, 500), -300);
     EXPECT_FLOAT_EQ(horizontalOffsetForPercent(50, 100, 300), -100);
 
-    EXPECT_EQ(intersectRects({0, 0, 100, 100}, {50, 60, 100, 100}), Rect(50, 60, 50, 40));
+    EXPECT_EQ(Rect(0, 0, 100, 100).intersection({50, 60, 100, 100}), Rect(50, 60, 50, 40));
     // Apart on one axis only is apart.
-    EXPECT_EQ(intersectRects({0, 0, 10, 10}, {50, 0, 10, 10}).size, Size(0, 0));
+    EXPECT_EQ(Rect(0, 0, 10, 10).intersection({50, 0, 10, 10}).size, Size(0, 0));
 }
 
 } // namespace

@@ -103,7 +103,7 @@ TEST_F(WidgetScrollViewTest, ScrollBarShowsWhileScrollingThenFadesAway)
     ScrollViewBar* bar = view->getVerticalScrollBar();
     ASSERT_NE(bar, nullptr);
     view->setScrollBarOpacity(200);
-    view->jumpToPercentVertical(50);
+    view->scrollToPercentVertical(50, 0, false);
     EXPECT_EQ(bar->getOpacity(), 200);
     // Half the content is hidden above: the bar (a quarter of the track long) sits in its middle.
     EXPECT_NEAR(bar->getPositionY() + 73 / 2.0f, 150, 1);
@@ -145,7 +145,9 @@ TEST_F(WidgetScrollViewTest, FlingGlidesOnWithinTheLimits)
     frames(5);
     EXPECT_GT(offsetY(), released) << "the fling carries on after the finger lifts";
     frames(300);
-    EXPECT_FALSE(view->isAutoScrolling());
+    const float settled = offsetY();
+    frames(10);
+    EXPECT_EQ(offsetY(), settled) << "the fling has ended";
     EXPECT_LE(offsetY(), 0);
     EXPECT_EQ(events.front(), ScrollView::EventType::ScrollingBegan);
     EXPECT_EQ(events.back(), ScrollView::EventType::ScrollingEnded);
@@ -160,7 +162,7 @@ TEST_F(WidgetScrollViewTest, FlingGlidesOnWithinTheLimits)
 
 TEST_F(WidgetScrollViewTest, BounceLetsADragPastTheEndAndBringsItBack)
 {
-    view->jumpToBottom();
+    view->scrollToBottom(0, false);
     drag({150, 120}, {150, 280}, 8);
     EXPECT_EQ(offsetY(), 0) << "without bounce the end holds";
 
@@ -174,12 +176,12 @@ TEST_F(WidgetScrollViewTest, BounceLetsADragPastTheEndAndBringsItBack)
 
 TEST_F(WidgetScrollViewTest, JumpsAndTimedScrollsReachTheirTargetsAndReportMoves)
 {
-    view->jumpToPercentVertical(50);
+    view->scrollToPercentVertical(50, 0, false);
     EXPECT_FLOAT_EQ(offsetY(), -450);
     EXPECT_EQ(events, (std::vector {ScrollView::EventType::ContainerMoved}));
-    view->jumpToBottom();
+    view->scrollToBottom(0, false);
     EXPECT_EQ(offsetY(), 0);
-    view->scrollToTop(0.5f, true);
+    view->scrollToPercentVertical(0, 0.5f, true);
     frames(15);
     EXPECT_LT(offsetY(), -450) << "attenuated: more than half the way at half the time";
     EXPECT_GT(offsetY(), -900);
