@@ -15,7 +15,6 @@ namespace {
 
 constexpr int BackgroundWaitMs = 250; // how long a minimised window sleeps between looks at its events
 constexpr int MergedControllerHandle = 0; // the host's one controller, see ControllerHub
-constexpr const char* MergedControllerName = "Keyboard and controllers";
 constexpr float BarRed = 0x33 / 255.0f; // the ink colour, darker than any paper
 constexpr float BarGreen = 0x20 / 255.0f;
 constexpr float BarBlue = 0x3f / 255.0f;
@@ -360,7 +359,7 @@ void Host::queueControllerEvents()
         int code = static_cast<int>(event.code);
         switch (event.kind) {
         case Kind::Connected:
-            dispatcher->queueControllerConnected(MergedControllerHandle, MergedControllerName);
+            dispatcher->queueControllerConnected(MergedControllerHandle);
             break;
         case Kind::Disconnected:
             dispatcher->queueControllerDisconnected(MergedControllerHandle);

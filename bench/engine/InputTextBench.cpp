@@ -64,7 +64,7 @@ void stickStreamOnBusyScene(benchmark::State& state)
     steering->onAxisEvent
         = [&](eng::Controller* c, int axis, eng::Event*) { last = c->getKeyStatus(axis).value; };
     dispatcher->addEventListenerWithSceneGraphPriority(steering, scene);
-    dispatcher->queueControllerConnected(ControllerHandle, "bench pad");
+    dispatcher->queueControllerConnected(ControllerHandle);
     dispatcher->dispatchQueuedInput();
     for (auto _ : state) {
         for (int i = 0; i < AxisEventsPerFrame; ++i) {

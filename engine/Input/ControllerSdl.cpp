@@ -88,7 +88,7 @@ int watchEvent(void* /*userData*/, SDL_Event* event)
     switch (event->type) {
     case SDL_CONTROLLERDEVICEADDED: {
         if (int instance = openDevice(event->cdevice.which); instance >= 0) {
-            dispatcher->queueControllerConnected(instance, {});
+            dispatcher->queueControllerConnected(instance);
         }
         break;
     }

@@ -502,7 +502,7 @@ void EventDispatcher::queueTouches(TouchPhase phase, std::vector<TouchPoint> win
         });
 }
 
-void EventDispatcher::queueControllerConnected(int hostHandle, std::string /*name*/)
+void EventDispatcher::queueControllerConnected(int hostHandle)
 {
     std::lock_guard lock(_state->queueMutex);
     _state->queue.emplace_back(

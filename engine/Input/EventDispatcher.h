@@ -59,7 +59,7 @@ public:
     void queueTouches(TouchPhase phase, std::vector<TouchPoint> windowPixels);
     // Controller changes from the host, by its own device handle; see `Controller`. The host's name
     // for a pad is not kept: the game tells pads apart by id only.
-    void queueControllerConnected(int hostHandle, std::string name);
+    void queueControllerConnected(int hostHandle);
     void queueControllerDisconnected(int hostHandle);
     void queueControllerButton(int hostHandle, int keyCode, bool pressed, float value);
     void queueControllerAxis(int hostHandle, int axisCode, float value);

@@ -52,7 +52,7 @@ protected:
         keysBeneath = eng::EventListenerController::create();
         keysBeneath->onKeyDown = [this](eng::Controller*, int, eng::Event*) { ++heardBeneath; };
         dispatcher()->addEventListenerWithSceneGraphPriority(keysBeneath.get(), stage.get());
-        dispatcher()->queueControllerConnected(Pad, "keyboard");
+        dispatcher()->queueControllerConnected(Pad);
         step(1);
     }
     void TearDown() override

@@ -371,8 +371,8 @@ TEST_F(EventDispatcherTest, ControllersGetSmallDeviceIdsAndKeepTheirKeyState)
     constexpr int B = static_cast<int>(ControllerKey::ButtonB);
     constexpr int RightX = static_cast<int>(ControllerKey::JoystickRightX);
 
-    dispatcher->queueControllerConnected(PadA, "pad a");
-    dispatcher->queueControllerConnected(PadB, "pad b");
+    dispatcher->queueControllerConnected(PadA);
+    dispatcher->queueControllerConnected(PadB);
     dispatcher->queueControllerButton(PadB, B, true, 1);
     dispatcher->queueControllerAxis(PadA, RightX, 1.5f);
     director->mainLoop(Frame);
@@ -385,7 +385,7 @@ TEST_F(EventDispatcherTest, ControllersGetSmallDeviceIdsAndKeepTheirKeyState)
     EXPECT_FALSE(b->getKeyStatus(9999).isPressed);
 
     dispatcher->queueControllerDisconnected(PadA);
-    dispatcher->queueControllerConnected(99, "pad c"); // takes the freed id 0
+    dispatcher->queueControllerConnected(99); // takes the freed id 0
     dispatcher->queueControllerButton(PadB, B, false, 0);
     dispatcher->queueControllerButton(PadA, B, true, 1); // gone: ignored
     director->mainLoop(Frame);
@@ -412,7 +412,7 @@ TEST_F(EventDispatcherTest, AControllerEventStoppedByOneListenerReachesNoLaterOn
     dispatcher->addEventListenerWithSceneGraphPriority(taker, card);
     constexpr int Start = static_cast<int>(ControllerKey::ButtonStart);
 
-    dispatcher->queueControllerConnected(1, "pad");
+    dispatcher->queueControllerConnected(1);
     dispatcher->queueControllerButton(1, Start, true, 1);
     dispatcher->queueControllerButton(1, Start, false, 0);
     director->mainLoop(Frame);

@@ -6,8 +6,6 @@
 namespace kz2::sim {
 namespace {
 
-constexpr const char* DeviceName = "kz2-sim";
-
 eng::Vec2 framePixelOf(eng::Vec2 points)
 {
     eng::Director* director = eng::Director::getInstance();
@@ -36,7 +34,7 @@ void SimInput::connect()
 {
     if (!_connected) {
         _connected = true;
-        eng::Director::getInstance()->getEventDispatcher()->queueControllerConnected(Device, DeviceName);
+        eng::Director::getInstance()->getEventDispatcher()->queueControllerConnected(Device);
     }
 }
 

@@ -189,7 +189,7 @@ TEST_F(AgeGateCard, KeysChooseAYearAndPressOkThroughTheFocus)
     menu->onKeyDown = [&](eng::Controller*, int key, eng::Event*) { beneath.push_back(key); };
     menu->onAxisEvent = [&](eng::Controller*, int axis, eng::Event*) { beneath.push_back(axis); };
     dispatcher->addEventListenerWithSceneGraphPriority(menu.get(), stage.get());
-    dispatcher->queueControllerConnected(Pad, "keyboard");
+    dispatcher->queueControllerConnected(Pad);
     const auto press = [&](Key_ key) {
         dispatcher->queueControllerButton(Pad, static_cast<int>(key), true, 1);
         dispatcher->queueControllerButton(Pad, static_cast<int>(key), false, 0);
